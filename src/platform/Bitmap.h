@@ -1,0 +1,35 @@
+#pragma once
+// An off-screen bitmap with a canvas of its own. Created empty (0 x 0);
+// pixels that a resize adds are white, pixels kept by it keep their colour.
+#include <QImage>
+
+#include "platform/Canvas.h"
+#include "platform/Color.h"
+
+class Bitmap {
+ public:
+  Bitmap();
+  Bitmap(int width, int height);  // all white
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+  void SetWidth(int width);
+  void SetHeight(int height);
+
+  // The pixels of `other` and its size, copied; this canvas is reset to a new canvas.
+  void Assign(const Bitmap& other);
+
+  Canvas& GetCanvas() { return canvas_; }
+  // The colour of pixel (x, y), which must lie inside the bitmap.
+  Color Pixel(int x, int y) const;
+  const QImage& Image() const { return image_; }
+  // Writes the bitmap as a PNG file; throws IoError when it cannot.
+  void SavePng(const std::string& path) const;
+
+ private:
+  void Resize(int width, int height);
+  QImage image_;
+  Canvas canvas_;
+};

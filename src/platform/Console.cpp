@@ -1,0 +1,27 @@
+#include "platform/Console.h"
+
+#include <cerrno>
+#include <string>
+
+#include "platform/Errors.h"
+
+namespace {
+std::FILE* consoleStream = stdout;
+}
+
+void WriteConsoleLine(std::string_view line) {
+  if (consoleStream == nullptr) return;
+  std::string whole(line);
+  whole += '\n';
+  errno = 0;
+  if (std::fwrite(whole.data(), 1, whole.size(), consoleStream) != whole.size() ||
+      std::fflush(consoleStream) != 0) {
+    throw IoError::From("write to", "the console", errno != 0 ? errno : EIO);
+  }
+}
+
+std::FILE* SetConsoleStream(std::FILE* stream) {
+  std::FILE* previous = consoleStream;
+  consoleStream = stream;
+  return previous;
+}

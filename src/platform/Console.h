@@ -1,0 +1,15 @@
+#pragma once
+// The text console beside the window. Every console line of the program goes
+// through WriteConsoleLine, which writes it whole, with its line end, in one
+// write and flushes at once.
+#include <cstdio>
+#include <string_view>
+
+// Writes `line` and "\n" to the console stream and flushes it. Throws IoError
+// when the write fails. Writes nothing while the stream is null.
+void WriteConsoleLine(std::string_view line);
+
+// Sets the console stream (standard output by default); null discards the
+// lines. Returns the previous stream. Tests and the command-line companion
+// use it to capture or redirect the console.
+std::FILE* SetConsoleStream(std::FILE* stream);

@@ -1,0 +1,42 @@
+#include "platform/Errors.h"
+
+#include <cstring>
+
+namespace {
+std::string WithContext(std::string_view what, std::string_view context) {
+  std::string message(what);
+  if (!context.empty()) {
+    message += ": ";
+    message += context;
+  }
+  return message;
+}
+}  // namespace
+
+void PlatformError::AddContext(std::string_view context) {
+  message_ += " (";
+  message_ += context;
+  message_ += ")";
+}
+
+IoError IoError::From(std::string_view action, std::string_view file, int errnum) {
+  std::string message = "cannot ";
+  message += action;
+  message += " \"";
+  message += file;
+  message += "\": ";
+  message += std::strerror(errnum);
+  return IoError(std::move(message));
+}
+
+InvalidOperation::InvalidOperation(std::string_view context)
+    : FloatError(WithContext("invalid floating-point operation", context)) {}
+
+DivisionByZero::DivisionByZero(std::string_view context)
+    : FloatError(WithContext("floating-point division by zero", context)) {}
+
+FloatOverflow::FloatOverflow(std::string_view context)
+    : FloatError(WithContext("floating-point overflow", context)) {}
+
+ConversionError::ConversionError(std::string_view text)
+    : PlatformError("\"" + std::string(text) + "\" is not a valid 32-bit integer") {}

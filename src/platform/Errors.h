@@ -1,0 +1,59 @@
+#pragma once
+// The errors that end a command. Every one carries a message for the user that
+// says what went wrong and where; command handlers catch PlatformError at
+// their boundary and show what() in a message box.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class PlatformError : public std::exception {
+ public:
+  explicit PlatformError(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+  // Appends " (context)" to the message, e.g. the file or the date being read.
+  void AddContext(std::string_view context);
+
+ private:
+  std::string message_;
+};
+
+// A file or stream that cannot be opened, read or written.
+class IoError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+
+  // 'cannot <action> "<file>": <reason of the operating system for errnum>'.
+  static IoError From(std::string_view action, std::string_view file, int errnum);
+};
+
+// A floating-point fault: invalid operation, division by zero or overflow.
+class FloatError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+// "invalid floating-point operation: <context>", such as 0/0.
+class InvalidOperation : public FloatError {
+ public:
+  explicit InvalidOperation(std::string_view context);
+};
+
+// "floating-point division by zero: <context>".
+class DivisionByZero : public FloatError {
+ public:
+  explicit DivisionByZero(std::string_view context);
+};
+
+// "floating-point overflow: <context>".
+class FloatOverflow : public FloatError {
+ public:
+  explicit FloatOverflow(std::string_view context);
+};
+
+// A text that cannot be converted to a 32-bit signed integer:
+// '"<text>" is not a valid 32-bit integer'.
+class ConversionError : public PlatformError {
+ public:
+  explicit ConversionError(std::string_view text);
+};

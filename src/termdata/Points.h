@@ -1,0 +1,30 @@
+#pragma once
+// Point records of one day of the term data file.
+#include <string>
+#include <vector>
+
+// One point: `valid` says the column held a number; `x` is the term in
+// months as loaded (a fraction of 360 months after scaling), `y` the rate in
+// percent as loaded (a fraction of the day's rate range after scaling).
+struct punt {
+  bool valid = false;
+  double x = 0.0;
+  double y = 0.0;
+  friend bool operator==(const punt&, const punt&) = default;
+};
+
+// A data set: twelve elements or none. Element 0 is never a point; readers
+// walk the elements 1 to size - 1 and use only the valid ones.
+using punten = std::vector<punt>;
+
+// The pieces of a data line.
+using stukken = std::vector<std::string>;
+
+// Smallest and largest term and rate of the valid points; all 0 when none is valid.
+struct PointBounds {
+  double minX = 0.0;
+  double maxX = 0.0;
+  double minY = 0.0;
+  double maxY = 0.0;
+  friend bool operator==(const PointBounds&, const PointBounds&) = default;
+};

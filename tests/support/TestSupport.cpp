@@ -1,0 +1,74 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/Console.h"
+
+namespace fs = std::filesystem;
+
+TempWorkDir::TempWorkDir() : previous_(fs::current_path()) {
+  std::string pattern = (fs::temp_directory_path() / "ts-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  fs::current_path(dir_);
+}
+
+TempWorkDir::~TempWorkDir() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  fs::remove_all(dir_, ec);
+}
+
+void TempWorkDir::Write(const std::string& name, std::string_view content) const {
+  std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!out) throw std::runtime_error("cannot write fixture " + name);
+}
+
+std::string TermFile(const std::vector<std::string>& lines, std::string_view eol) {
+  std::string text;
+  for (int i = 1; i <= 41; ++i) text += "header line " + std::to_string(i) + "\r\n";
+  for (const std::string& line : lines) {
+    text += line;
+    text += eol;
+  }
+  return text;
+}
+
+ConsoleCapture::ConsoleCapture() : file_(std::tmpfile()), previous_(nullptr) {
+  if (file_ == nullptr) throw std::runtime_error("tmpfile failed");
+  previous_ = SetConsoleStream(file_);
+}
+
+ConsoleCapture::~ConsoleCapture() {
+  SetConsoleStream(previous_);
+  std::fclose(file_);
+}
+
+std::vector<std::string> ConsoleCapture::Lines() const {
+  std::fflush(file_);
+  std::rewind(file_);
+  std::vector<std::string> lines;
+  std::string current;
+  for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
+    if (c == '\n') {
+      lines.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(c);
+    }
+  }
+  if (!current.empty()) lines.push_back(current);
+  std::fseek(file_, 0, SEEK_END);
+  return lines;
+}
+
+fs::path SharedDataFile(const std::string& name) {
+  const fs::path path = fs::path(TS_SHARED_DATA_DIR) / name;
+  std::error_code ec;
+  return fs::exists(path, ec) ? path : fs::path();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by the tests: a temporary working directory with fixture
+// files, console capture, and the path of the real yield data.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Creates a fresh temporary directory and makes it the working directory;
+// the destructor goes back and removes it.
+class TempWorkDir {
+ public:
+  TempWorkDir();
+  ~TempWorkDir();
+  TempWorkDir(const TempWorkDir&) = delete;
+  TempWorkDir& operator=(const TempWorkDir&) = delete;
+  const std::filesystem::path& Path() const { return dir_; }
+  // Writes `content` byte for byte into the file `name` of the directory.
+  void Write(const std::string& name, std::string_view content) const;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
+// 41 header lines (each "header line N\r\n") followed by `lines`, each ended by `eol`.
+std::string TermFile(const std::vector<std::string>& lines, std::string_view eol = "\r\n");
+
+// Captures every console line written while it lives.
+class ConsoleCapture {
+ public:
+  ConsoleCapture();
+  ~ConsoleCapture();
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+  // The lines written so far, without their line ends.
+  std::vector<std::string> Lines() const;
+
+ private:
+  std::FILE* file_;
+  std::FILE* previous_;
+};
+
+// The path of a file in the shared real-data folder, or an empty path when
+// that folder is absent (tests then skip with SkipWithoutSharedData).
+std::filesystem::path SharedDataFile(const std::string& name);
+
+// Skips the current test, saying why, when the shared file is absent.
+#define SKIP_WITHOUT_SHARED(path_var, name)                                                 \
+  const std::filesystem::path path_var = SharedDataFile(name);                              \
+  if (path_var.empty())                                                                     \
+  GTEST_SKIP() << "real data file ../shared/data/" << (name)                                \
+               << " is absent; this test runs only in a checkout beside shared/"
