@@ -1,1 +1,249 @@
-// (being written)
+#include "app/Unit1.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/AppState.h"
+#include "dataset/DataSet.h"
+#include "model/Fit.h"
+#include "platform/Bitmap.h"
+#include "platform/Cursor.h"
+#include "platform/MessageBox.h"
+#include "plot/Plot.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const char* const caption = "Term Structure of Interest Rates";
+
+template <class Control>
+Control* Place(Control* control, int left, int top, int width, int height) {
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int width, int height) {
+  return Place(new QLabel(QString::fromUtf8(text), parent), left, top, width, height);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, int left, int top, int width, int height) {
+  return Place(new QPushButton(QString::fromUtf8(text), parent), left, top, width, height);
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* text, int left, int top) {
+  return Place(new QLineEdit(QString::fromUtf8(text), parent), left, top, 25, 21);
+}
+
+std::array<QPushButton*, 6> Buttons() {
+  return {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5, Form1->Button6};
+}
+
+}  // namespace
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 2, 4, 2);
+  layout->setSpacing(0);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* item = new QRadioButton(items[i], this);
+    buttons_->addButton(item, i);
+    layout->addWidget(item);
+  }
+  connect(buttons_, &QButtonGroup::idClicked, this, &TRadioGroup::Click);
+}
+
+int TRadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (QAbstractButton* item = buttons_->button(index)) item->setChecked(true);
+}
+
+QAbstractButton* TRadioGroup::Item(int index) const { return buttons_->button(index); }
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
+  setRange(1, 100);
+  setValue(30);
+  lineEdit()->setReadOnly(true);
+}
+
+TForm1::TForm1() {
+  Form1 = this;
+  setWindowTitle(caption);
+  BuildLayout();
+  ConnectEvents();
+  Command([this] { starten(); });
+}
+
+void TForm1::BuildLayout() {
+  move(312, 164);
+  setFixedSize(521, 505);  // the client area that the controls fill
+  Image1 = Place(new TImage(this), 0, 0, 393, 505);
+  Label1 = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
+  Label2 = MakeLabel(this, "_", 432, 296, 6, 13);
+  Label3 = MakeLabel(this, "_", 480, 296, 6, 13);
+  Label4 = MakeLabel(this, "year", 400, 280, 20, 13);
+  Label5 = MakeLabel(this, "month", 448, 280, 29, 13);
+  Label6 = MakeLabel(this, "day", 496, 280, 17, 13);
+  Button1 = MakeButton(this, "Redraw", 400, 8, 89, 25);
+  SpinEdit1 = Place(new TSpinEdit(this), 416, 40, 41, 22);
+  RadioGroup1 = Place(new TRadioGroup(" LifeTimes ", {"Calibrate", "Single", "Uniform ", "Linear ", "1/4 Circle"}, this),
+                      408, 72, 81, 97);
+  RadioGroup1->SetItemIndex(1);
+  Edit1 = MakeEdit(this, "01", 400, 296);
+  Edit2 = MakeEdit(this, "11", 448, 296);
+  Edit3 = MakeEdit(this, "09", 496, 296);
+  Button2 = MakeButton(this, "Read Data : ", 400, 256, 97, 25);
+  Button3 = MakeButton(this, "Previous", 400, 328, 57, 25);
+  Button4 = MakeButton(this, "Next", 464, 328, 49, 25);
+  Button5 = MakeButton(this, "Reset", 432, 360, 57, 25);
+  Button6 = MakeButton(this, "Best Fit", 408, 176, 81, 25);
+  CheckBox1 = Place(new QCheckBox("Bleeding", this), 408, 200, 81, 17);
+
+  const QWidget* order[] = {Button1, SpinEdit1, RadioGroup1, Edit1,   Edit2,   Edit3,
+                            Button2, Button3,   Button4,     Button5, Button6, CheckBox1};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+}
+
+void TForm1::ConnectEvents() {
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+  connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+  connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+  connect(RadioGroup1, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
+}
+
+void TForm1::Command(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    EndBusy();
+    ShowMessageBox(caption, error.what());
+  } catch (...) {
+    EndBusy();
+    ShowMessageBox(caption, "an unknown error ended the command");
+  }
+}
+
+void TForm1::starten() {
+  AppState.enabled.fill(true);
+  AppState.dates = new Datering();
+  AppState.image = Image1;
+  AppState.frame.imageWidth = Image1->width();
+  AppState.frame.imageHeight = Image1->height();
+  AppState.shade = new Bitmap();
+  AppState.shade->SetHeight(AppState.frame.imageHeight);
+  AppState.shade->SetWidth(AppState.frame.imageWidth);
+  AppState.frame = MakePlotFrame(AppState.frame.imageWidth, AppState.frame.imageHeight);
+  AppState.points = ReadDataSet();
+  Redraw();
+  EndBusy();
+}
+
+void TForm1::Button1Click() {
+  const QObject* Sender = sender();
+  Command([&] {
+    BeginBusy();
+    if (Sender == Button2) AppState.points = ReadDataSet();
+    Redraw();
+    EndBusy();
+  });
+}
+
+void TForm1::Button3Click() {
+  const QObject* Sender = sender();
+  Command([&] {
+    if (!DateIsValid()) return;
+    BeginBusy();
+    const int step = Sender == Button3 ? -1 : 1;
+    ClearPlot();
+    const Datering& dates = *AppState.dates;
+    const std::int32_t firstDay = dates.DayNumberOfTexts("62", "01", "02");
+    const std::int32_t lastDay = dates.DayNumberOfTexts("02", "11", "22");
+    for (;;) {
+      StepDate(step);
+      const DateTexts texts = GetDateTexts();
+      if (!dates.IsValid(texts)) break;
+      const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts));
+      if (day > lastDay || day < firstDay) break;
+      AppState.points = ReadDataSet();
+      if (Redraw()) break;
+    }
+    EndBusy();
+  });
+}
+
+void TForm1::Button5Click() {
+  Command([] {
+    BeginBusy();
+    SetDateTexts(AppState.dates->MakeTexts("01", "11", "09"));
+    AppState.points = ReadDataSet();
+    Redraw();
+    EndBusy();
+  });
+}
+
+void TForm1::Button6Click() {
+  Command([this] {
+    BeginBusy();
+    const std::optional<double> tau = BestFitSearch();
+    if (!tau) {
+      EndBusy();
+      return;
+    }
+    SpinEdit1->setValue(MtbfPercent(*tau));
+    DrawFitPlot(CheckBox1->isChecked(), RadioGroup1->ItemIndex(), SpinEdit1->value());
+    EndBusy();
+  });
+}
+
+void TForm1::Edit1Change() {
+  Command([] {
+    if (!AppState.dates->AreDigits(GetDateTexts())) SetDateTexts(AppState.dates->MakeTexts("01", "11", "09"));
+  });
+}
+
+void TForm1::RadioGroup1Click() {
+  Command([] { Redraw(); });
+}
+
+DateTexts GetDateTexts() {
+  return {Form1->Edit1->text().toStdString(), Form1->Edit2->text().toStdString(), Form1->Edit3->text().toStdString()};
+}
+
+void SetDateTexts(const DateTexts& texts) {
+  QLineEdit* const fields[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const QString text = QString::fromStdString(texts[i]);
+    if (fields[i]->text() != text) fields[i]->setText(text);
+  }
+}
+
+bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
+
+punten ReadDataSet() { return ReadDataSet(GetDateTexts()); }
+
+void StepDate(int days) {
+  if (const std::optional<DateTexts> next = SteppedDate(GetDateTexts(), days)) SetDateTexts(*next);
+}
+
+bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }
+
+void BeginBusy() {
+  SetScreenCursor(CursorShape::Hourglass);
+  for (QPushButton* button : Buttons()) button->setEnabled(false);
+}
+
+void EndBusy() {
+  const std::array<QPushButton*, 6> buttons = Buttons();
+  for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(AppState.enabled[i]);
+  SetScreenCursor(CursorShape::Default);
+}

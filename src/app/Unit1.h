@@ -1,0 +1,119 @@
+#pragma once
+// The main window "Term Structure of Interest Rates": the plot image on the
+// left, the controls on the right, and the handlers of its commands.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "calendar/Dateren.h"
+#include "platform/Image.h"
+#include "termdata/Points.h"
+
+// A group box of radio buttons, one per item, stacked from the top.
+class TRadioGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+  // The index of the selected item, -1 when none is selected.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  QAbstractButton* Item(int index) const;
+
+ signals:
+  // A click on one of the items.
+  void Click();
+
+ private:
+  QButtonGroup* buttons_;
+};
+
+// A spin edit whose value changes only with its arrows and the up and down
+// keys; its text cannot be typed into.
+class TSpinEdit : public QSpinBox {
+  Q_OBJECT
+ public:
+  explicit TSpinEdit(QWidget* parent);
+};
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the window from its layout, then runs the creation handler starten.
+  TForm1();
+
+  TImage* Image1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QPushButton* Button1;
+  TSpinEdit* SpinEdit1;
+  TRadioGroup* RadioGroup1;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QLineEdit* Edit3;
+  QPushButton* Button2;
+  QPushButton* Button3;
+  QPushButton* Button4;
+  QPushButton* Button5;
+  QPushButton* Button6;
+  QCheckBox* CheckBox1;
+
+  // The creation handler: fills AppState, reads and draws the date of the fields.
+  void starten();
+
+ public slots:
+  // "Redraw" (Button1) and "Read Data : " (Button2), told apart by the sender.
+  void Button1Click();
+  // "Previous" (Button3) and "Next" (Button4): walk to the nearest day with data.
+  void Button3Click();
+  // "Reset": the default date, read and drawn.
+  void Button5Click();
+  // "Best Fit".
+  void Button6Click();
+  // The guard of the three date fields.
+  void Edit1Change();
+  // A click in the " LifeTimes " group: redraw.
+  void RadioGroup1Click();
+
+ private:
+  void BuildLayout();
+  void ConnectEvents();
+  // Runs one command at the handler boundary: an error that escapes it is
+  // shown in a message box titled with the caption, and the window returns
+  // to its idle state (buttons enabled, default cursor); the data set stays
+  // as it was, since commands assign it only after a read succeeds.
+  void Command(const std::function<void()>& work);
+};
+
+// The one main window.
+extern TForm1* Form1;
+
+// The routines of the main window's unit; they reach the controls through Form1.
+// The texts of Edit1, Edit2, Edit3, read in this order.
+DateTexts GetDateTexts();
+// Writes the year, month and day texts into Edit1, Edit2, Edit3 in this
+// order; a write that changes a field runs Edit1Change before the next
+// field is written, a write of the text a field holds does nothing.
+void SetDateTexts(const DateTexts& texts);
+// IsValid of the fields' texts (which writes its message when false).
+bool DateIsValid();
+// The data set of the date in the fields.
+punten ReadDataSet();
+// Moves the date in the fields by `days` days (nothing for an invalid date or day 0).
+void StepDate(int days);
+// ClearPlot, then markers, axes and curve when there are points; true then.
+bool Redraw();
+// The busy state: hourglass cursor, Button1 to Button6 disabled.
+void BeginBusy();
+// The idle state: Button1 to Button6 as AppState.enabled says, default cursor.
+void EndBusy();

@@ -1,0 +1,38 @@
+#pragma once
+// The data set of a date: loading its row, listing it on the console and
+// scaling it into the unit square, and stepping a date by days. The window
+// passes the texts of its date fields; the command-line companion passes its
+// own. The date routines run on the one Datering object, *AppState.dates.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calendar/Dateren.h"
+#include "termdata/Begrepen.h"
+#include "termdata/Points.h"
+
+// The raw points of the row of `texts`, which IsValid has accepted: writes
+// the key line on the console, then gives LoadPoints of the key (which may
+// write "Not Found" or "No Data" and give the empty set).
+punten LoadForDate(const DateTexts& texts, const std::string& path = dataFileName);
+
+// Lists the raw points `raw` (" Term Rate", then one line per valid point)
+// and scales every valid point: x = term / 360, y = (rate - lowest) /
+// (highest - lowest). Throws InvalidOperation, after the first listing line,
+// when all valid rates are equal; `where` names the day in its message.
+punten ScaleDataSet(punten raw, std::string_view where);
+
+// The normalised data set of `texts`: empty after IsValid's message for an
+// invalid date, empty when the row is missing or holds no number, else the
+// scaled points of the row.
+punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
+
+// One listing line: the term right-aligned in 5 characters without decimals,
+// then at once the rate right-aligned in 5 characters with 2 decimals
+// ("    3 1.90", "  12010.50"); wider values take the room they need.
+std::string ListingLine(double term, double rate);
+
+// The texts of the date `days` days after `texts`, or nothing when IsValid
+// refuses `texts` (it has written its message) or the date lies on day 0
+// (1 January 1962) or before it, which never moves.
+std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days);
