@@ -1,0 +1,16 @@
+#include "app/AppState.h"
+
+#include <gtest/gtest.h>
+
+TEST(PlotFrameTest, FollowsTheImageSize) {
+  struct Case {
+    int width, height;
+    PlotFrame frame;
+  } cases[] = {
+      {393, 505, {393, 505, 43, 379, 25, 438}},
+      {100, 505, {100, 505, 43, 91, 25, 438}},
+      {394, 200, {394, 200, 43, 379, 25, 133}},
+      {52, 67, {52, 67, 43, 43, 25, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MakePlotFrame(c.width, c.height), c.frame) << c.width << "x" << c.height;
+}

@@ -1,0 +1,339 @@
+// The window's commands: start-up, redraw, reading, stepping, the date guard,
+// reset and Best Fit, with their failures.
+#include <QTest>
+#include <filesystem>
+
+#include "WindowFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string line20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+const Lines record20011109 = {"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02",
+                              "   24 2.45", "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34",
+                              "  240 5.05", "  360 4.88"};
+
+// A day with two points, whose listing is short.
+std::string TwoPoints(const std::string& key) { return key + "   ND ND ND 2.00 ND ND ND ND 6.00 ND ND ND"; }
+Lines TwoPointRecord(const std::string& key) { return {key, " Term Rate", "   12 2.00", "  120 6.00"}; }
+
+const std::string walkFile = TermFile({
+    TwoPoints("196201.02"),
+    TwoPoints("200102.28"),
+    TwoPoints("200103.01"),
+    line20011109,
+    "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND",
+    TwoPoints("200111.13"),
+    TwoPoints("200211.20"),
+    "200211.22   ND ND ND ND ND ND ND ND ND ND ND ND",
+    TwoPoints("200212.31"),
+});
+
+// A black pixel on the term axis means the axes were drawn.
+bool AxesDrawn(Color pixel) { return pixel == clBlack; }
+
+TEST_F(WindowTest, StartUpReadsAndDrawsTheDefaultDate) {
+  Open(walkFile);
+  EXPECT_EQ(Console(), record20011109);
+  EXPECT_EQ(AppState.frame, (PlotFrame{393, 505, 43, 379, 25, 438}));
+  ASSERT_NE(AppState.shade, nullptr);
+  EXPECT_EQ(AppState.shade->Width(), 393);
+  EXPECT_EQ(AppState.shade->Height(), 505);
+  EXPECT_EQ(AppState.points.size(), 12u);
+  EXPECT_EQ(AppState.kind, Single);
+  EXPECT_EQ(AppState.mtbf, 0.3);
+  EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
+  EXPECT_TRUE(Idle());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WindowTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
+  Open(nullptr);
+  EXPECT_EQ(messages_, (std::vector<Message>{{caption, "cannot open \"termdata.txt\": No such file or directory"}}));
+  EXPECT_EQ(Console(), Lines{"200111.09"});
+  EXPECT_TRUE(AppState.points.empty());
+  EXPECT_TRUE(PlainWhite());
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, StartUpWithoutARowLeavesAPlainWhitePlot) {
+  Open(TermFile({TwoPoints("200111.13")}));
+  EXPECT_EQ(Console(), (Lines{"200111.09", "Not Found"}));
+  EXPECT_TRUE(AppState.points.empty());
+  EXPECT_TRUE(PlainWhite());
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, RedrawDoesNotRereadTheFile) {
+  Open(walkFile);
+  Console();
+  const punten before = AppState.points;
+  dir_.Write("termdata.txt", TermFile({}));
+  form_->Button1->click();
+  EXPECT_TRUE(Console().empty());
+  EXPECT_EQ(AppState.points, before);
+  EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, ReadDataReadsTheDateInTheFields) {
+  Open(walkFile);
+  Console();
+  SetDateTexts({"01", "11", "13"});
+  form_->Button2->click();
+  EXPECT_EQ(Console(), TwoPointRecord("200111.13"));
+  EXPECT_EQ(AppState.points[3], (punt{true, 12.0 / 360, 0.0}));
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
+  Open(walkFile);
+  struct Case {
+    DateTexts date;
+    Lines console;
+  } cases[] = {
+      {{"01", "11", "10"}, {"200111.10", "Not Found"}},
+      {{"01", "11", "12"}, {"200111.12", "No Data"}},
+      {{"01", "13", "09"}, {"Invalid Date"}},
+  };
+  for (const Case& c : cases) {
+    SetDateTexts({"01", "11", "09"});
+    form_->Button2->click();
+    Console();
+    SetDateTexts(c.date);
+    form_->Button2->click();
+    EXPECT_EQ(Console(), c.console);
+    EXPECT_TRUE(AppState.points.empty());
+    EXPECT_TRUE(PlainWhite());
+    EXPECT_TRUE(Idle());
+  }
+}
+
+TEST_F(WindowTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
+  Open(TermFile({line20011109, "200111.13   ND 4.25 ND ND ND ND ND ND ND ND ND ND"}));
+  Console();
+  const punten before = AppState.points;
+  SetDateTexts({"01", "11", "13"});
+  form_->Button2->click();
+  EXPECT_EQ(Console(), (Lines{"200111.13", " Term Rate", "    3 4.25"}));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].title, caption);
+  EXPECT_EQ(messages_[0].text,
+            "invalid floating-point operation: scaling the rates of 200111.13 in \"termdata.txt\", whose valid rates "
+            "are all equal");
+  EXPECT_EQ(AppState.points, before);
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, RadioGroupClickRedrawsWithTheNewKind) {
+  Open(walkFile);
+  Console();
+  form_->RadioGroup1->Item(0)->click();
+  EXPECT_EQ(AppState.kind, Calibrate);
+  // Calibrate's curve is the diagonal: the middle column lies on row 232.
+  EXPECT_EQ(PixelAt(211, 232), clRed);
+  EXPECT_TRUE(Console().empty());
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, MtbfChangeWaitsForTheNextRedraw) {
+  Open(walkFile);
+  form_->SpinEdit1->setValue(50);
+  EXPECT_EQ(AppState.mtbf, 0.3);
+  form_->Button1->click();
+  EXPECT_EQ(AppState.mtbf, 0.5);
+}
+
+struct Walk {
+  const char* name;
+  DateTexts from;
+  bool next;
+  DateTexts to;
+  Lines console;
+  bool plotted;
+};
+
+class WalkTest : public WindowTest, public testing::WithParamInterface<Walk> {};
+
+TEST_P(WalkTest, StepsToTheNearestDayWithData) {
+  const Walk& w = GetParam();
+  Open(walkFile);
+  Console();
+  const punten before = AppState.points;
+  SetDateTexts(w.from);
+  (w.next ? form_->Button4 : form_->Button3)->click();
+  EXPECT_EQ(Fields(), w.to);
+  EXPECT_EQ(Console(), w.console);
+  EXPECT_EQ(!PlainWhite(), w.plotted);
+  if (w.console.empty()) EXPECT_EQ(AppState.points, before);
+  EXPECT_TRUE(Idle());
+  EXPECT_TRUE(messages_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, WalkTest,
+    testing::Values(
+        Walk{"AcrossDaysWithoutRows",
+             {"01", "11", "09"},
+             true,
+             {"01", "11", "13"},
+             {"200111.10", "Not Found", "200111.11", "Not Found", "200111.12", "No Data", "200111.13", " Term Rate",
+              "   12 2.00", "  120 6.00"},
+             true},
+        Walk{"ThroughLeapDay",
+             {"01", "02", "28"},
+             true,
+             {"01", "03", "01"},
+             {"200102.29", "Not Found", "200103.01", " Term Rate", "   12 2.00", "  120 6.00"},
+             true},
+        Walk{"FromTheLastDayOfTheSpan", {"02", "11", "22"}, true, {"02", "11", "23"}, {}, false},
+        Walk{"ForwardBeyondTheSpan", {"02", "12", "15"}, true, {"02", "12", "16"}, {}, false},
+        Walk{"BackIntoTheSpanAndOn",
+             {"02", "11", "23"},
+             false,
+             {"02", "11", "20"},
+             {"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate", "   12 2.00", "  120 6.00"},
+             true},
+        Walk{"BackFromTheFirstDayOfTheSpan", {"62", "01", "02"}, false, {"62", "01", "01"}, {}, false},
+        Walk{"FromDayZeroBack", {"62", "01", "01"}, false, {"62", "01", "01"}, {}, false},
+        Walk{"FromDayZeroForward", {"62", "01", "01"}, true, {"62", "01", "01"}, {}, false},
+        Walk{"IntoARefusedYear", {"02", "12", "31"}, true, {"03", "01", "01"}, {"Not Found"}, false}),
+    [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, WalkFromAnInvalidDateTouchesNothing) {
+  Open(walkFile);
+  Console();
+  const punten before = AppState.points;
+  SetDateTexts({"01", "13", "09"});
+  form_->Button3->click();
+  EXPECT_EQ(Console(), Lines{"Invalid Date"});
+  EXPECT_EQ(Fields(), (DateTexts{"01", "13", "09"}));
+  EXPECT_EQ(AppState.points, before);
+  EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
+  Open(walkFile);
+  Console();
+  std::filesystem::remove(dir_.Path() / "termdata.txt");
+  form_->Button4->click();
+  EXPECT_EQ(messages_, (std::vector<Message>{{caption, "cannot open \"termdata.txt\": No such file or directory"}}));
+  EXPECT_EQ(Console(), Lines{"200111.10"});
+  EXPECT_EQ(Fields(), (DateTexts{"01", "11", "10"}));
+  EXPECT_EQ(AppState.points.size(), 12u);
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, GuardResetsAllFieldsOnANonDigit) {
+  Open(walkFile);
+  SetDateTexts({"95", "03", "07"});
+  Console();
+  const punten before = AppState.points;
+  form_->Edit3->setFocus();
+  form_->Edit3->end(false);
+  QTest::keyClicks(form_->Edit3, "a");
+  EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
+  EXPECT_TRUE(Console().empty());
+  EXPECT_EQ(AppState.points, before);
+}
+
+TEST_F(WindowTest, GuardLetsDigitsAndEmptyFieldsPass) {
+  Open(walkFile);
+  form_->Edit1->setText("1962");
+  EXPECT_EQ(Fields(), (DateTexts{"1962", "11", "09"}));
+  form_->Edit2->clear();
+  EXPECT_EQ(Fields(), (DateTexts{"1962", "", "09"}));
+}
+
+TEST_F(WindowTest, ResetAlwaysReadsAndRedraws) {
+  Open(walkFile);
+  Console();
+  form_->Button5->click();
+  EXPECT_EQ(Console(), record20011109);
+  SetDateTexts({"01", "11", "13"});
+  form_->Button5->click();
+  EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
+  EXPECT_EQ(Console(), record20011109);
+  EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, BestFitWritesThePercentageAndRedraws) {
+  Open(walkFile);
+  form_->Button6->click();
+  const int percent = form_->SpinEdit1->value();
+  EXPECT_GE(percent, 1);
+  EXPECT_LE(percent, 99);
+  EXPECT_GT(AppState.precision, 0.0);
+  EXPECT_EQ(AppState.mtbf, percent / 100.0);
+  EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
+  EXPECT_EQ(PixelAt(100, 100), clWhite);
+  EXPECT_TRUE(Idle());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WindowTest, BestFitWithBleedingShadesThePlot) {
+  Open(walkFile);
+  form_->CheckBox1->setChecked(true);
+  form_->Button6->click();
+  // Bottom-left inside the plot lies near the curve's start: a shaded pixel.
+  const Color c = PixelAt(45, 436);
+  EXPECT_EQ(c.red, 255);
+  EXPECT_LT(c.green, 255);
+  EXPECT_EQ(c.green, c.blue);
+  EXPECT_EQ(PixelAt(5, 5), clWhite);
+  EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
+  // The markers and the curve are drawn on the image, not into the shade bitmap.
+  EXPECT_EQ(AppState.shade->Pixel(200, 438).red, 255);
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, BestFitWithoutBleedingLeavesTheShadeBitmap) {
+  Open(walkFile);
+  form_->Button6->click();
+  for (int y = 0; y < 505; y += 7)
+    for (int x = 0; x < 393; x += 7) ASSERT_EQ(AppState.shade->Pixel(x, y), clWhite) << x << "," << y;
+}
+
+TEST_F(WindowTest, BestFitOnAnEmptySetChangesNothing) {
+  Open(TermFile({}));
+  form_->Button6->click();
+  EXPECT_EQ(form_->SpinEdit1->value(), 30);
+  EXPECT_EQ(AppState.precision, 0.0);
+  EXPECT_TRUE(PlainWhite());
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, BestFitFaultsLeaveControlAndPlotUnchanged) {
+  struct Case {
+    punten points;
+    const char* prefix;
+  } cases[] = {
+      {punten(12), "invalid floating-point operation"},
+      {[] {
+         punten p(12);
+         p[4] = {true, 24.0 / 360, 0.5};
+         return p;
+       }(),
+       "floating-point division by zero"},
+  };
+  for (const Case& c : cases) {
+    Open(walkFile);
+    messages_.clear();
+    const QImage before = form_->Image1->Picture()->Image();
+    AppState.points = c.points;
+    form_->Button6->click();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, caption);
+    EXPECT_EQ(messages_[0].text.rfind(c.prefix, 0), 0u) << messages_[0].text;
+    EXPECT_EQ(form_->SpinEdit1->value(), 30);
+    EXPECT_EQ(AppState.precision, 0.0);
+    EXPECT_EQ(form_->Image1->Picture()->Image(), before);
+    EXPECT_TRUE(Idle());
+  }
+}
+
+}  // namespace

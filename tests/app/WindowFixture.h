@@ -1,0 +1,95 @@
+#pragma once
+// A main window opened on a fixture data file in a temporary working
+// directory, with the console captured and message boxes intercepted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/AppState.h"
+#include "app/Unit1.h"
+#include "calendar/Dateren.h"
+#include "platform/Bitmap.h"
+#include "platform/Cursor.h"
+#include "platform/MessageBox.h"
+
+class WindowTest : public testing::Test {
+ protected:
+  struct Message {
+    std::string title, text;
+    friend bool operator==(const Message&, const Message&) = default;
+  };
+
+  void SetUp() override {
+    SetMessageBoxInterceptor([this](const std::string& title, const std::string& text) {
+      messages_.push_back({title, text});
+    });
+  }
+
+  void TearDown() override {
+    Close();
+    SetMessageBoxInterceptor({});
+  }
+
+  // Closes the window and empties the state that its start-up filled.
+  void Close() {
+    form_.reset();
+    Form1 = nullptr;
+    delete AppState.shade;
+    delete AppState.dates;
+    AppState = TAppState{};
+    SetScreenCursor(CursorShape::Default);
+    console_.reset();
+  }
+
+  // Writes `content` as termdata.txt (unless null) and opens the window.
+  void Open(const std::string* content) {
+    Close();
+    if (content != nullptr) dir_.Write("termdata.txt", *content);
+    seen_ = 0;
+    console_ = std::make_unique<ConsoleCapture>();
+    form_ = std::make_unique<TForm1>();
+  }
+  void Open(const std::string& content) { Open(&content); }
+
+  // The console lines written since the last call.
+  std::vector<std::string> Console() {
+    std::vector<std::string> all = console_->Lines();
+    std::vector<std::string> fresh(all.begin() + static_cast<long>(seen_), all.end());
+    seen_ = all.size();
+    return fresh;
+  }
+
+  DateTexts Fields() const { return GetDateTexts(); }
+
+  bool ButtonsEnabled() const {
+    for (QPushButton* b : {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5,
+                           form_->Button6})
+      if (!b->isEnabled()) return false;
+    return true;
+  }
+
+  bool Idle() const { return ButtonsEnabled() && ScreenCursor() == CursorShape::Default; }
+
+  // True when no pixel of the image differs from white.
+  bool PlainWhite() const {
+    const Bitmap* picture = form_->Image1->Picture();
+    if (picture == nullptr) return true;
+    for (int y = 0; y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x)
+        if (!(picture->Pixel(x, y) == clWhite)) return false;
+    return true;
+  }
+
+  Color PixelAt(int x, int y) const { return form_->Image1->Picture()->Pixel(x, y); }
+
+  TempWorkDir dir_;
+  std::unique_ptr<ConsoleCapture> console_;
+  std::unique_ptr<TForm1> form_;
+  std::vector<Message> messages_;
+  std::size_t seen_ = 0;
+};
+
+inline const std::string caption = "Term Structure of Interest Rates";

@@ -1,0 +1,162 @@
+#include "dataset/DataSet.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/AppState.h"
+#include "platform/Errors.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class DataSetTest : public testing::Test {
+ protected:
+  void SetUp() override { AppState.dates = &dates_; }
+  void TearDown() override { AppState.dates = nullptr; }
+
+  Datering dates_;
+  TempWorkDir dir_;
+};
+
+const std::string day20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+
+TEST(ListingLineTest, RightAlignsTermAndRate) {
+  struct Case {
+    double term, rate;
+    const char* line;
+  } cases[] = {
+      {3, 1.9, "    3 1.90"}, {360, 5.25, "  360 5.25"}, {120, 10.5, "  12010.50"},
+      {240, 0, "  240 0.00"},  {36, -1.5, "   36-1.50"}, {12, 123456.789, "   12123456.79"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ListingLine(c.term, c.rate), c.line) << c.term << " " << c.rate;
+}
+
+TEST_F(DataSetTest, SuccessfulReadListsRawPointsAndScalesThem) {
+  dir_.Write("termdata.txt", TermFile({"200111.08   1 2 3 4 5 6 7 8 9 ND 10 11", day20011109}));
+  ConsoleCapture console;
+  const punten points = ReadDataSet({"01", "11", "09"});
+  EXPECT_EQ(console.Lines(), (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02",
+                                    "   24 2.45", "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34",
+                                    "  240 5.05", "  360 4.88"}));
+  ASSERT_EQ(points.size(), 12u);
+  EXPECT_EQ(points[0], (punt{false, 0, 0}));
+  EXPECT_FALSE(points[9].valid);
+  EXPECT_EQ(points[1].x, 3.0 / 360);
+  EXPECT_EQ(points[11].x, 1.0);
+  EXPECT_EQ(points[2].y, 0.0);  // 1.82 is the lowest rate
+  EXPECT_EQ(points[10].y, 1.0);  // 5.05 the highest
+  EXPECT_EQ(points[5].y, (2.86 - 1.82) / (5.05 - 1.82));
+}
+
+TEST_F(DataSetTest, TermRangeIsFixedAndTwoPointsSpanTheUnitRange) {
+  dir_.Write("termdata.txt", TermFile({"199001.02   ND ND ND 2.00 ND ND ND ND 6.00 ND ND ND"}));
+  ConsoleCapture console;
+  const punten points = ReadDataSet({"90", "01", "02"});
+  EXPECT_EQ(console.Lines(), (Lines{"199001.02", " Term Rate", "   12 2.00", "  120 6.00"}));
+  EXPECT_EQ(points[3], (punt{true, 12.0 / 360, 0.0}));
+  EXPECT_EQ(points[8], (punt{true, 120.0 / 360, 1.0}));
+}
+
+TEST_F(DataSetTest, EmptyResultsWriteOnlyTheirMessages) {
+  dir_.Write("termdata.txt", TermFile({day20011109, "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND"}));
+  struct Case {
+    DateTexts texts;
+    Lines console;
+  } cases[] = {
+      {{"01", "11", "10"}, {"200111.10", "Not Found"}},
+      {{"01", "11", "12"}, {"200111.12", "No Data"}},
+      {{"05", "11", "09"}, {"Not Found"}},
+      {{"01", "13", "09"}, {"Invalid Date"}},
+      {{"01", "", "09"}, {"Invalid Date"}},
+  };
+  for (const Case& c : cases) {
+    ConsoleCapture console;
+    EXPECT_TRUE(ReadDataSet(c.texts).empty()) << c.texts[0] << c.texts[1] << c.texts[2];
+    EXPECT_EQ(console.Lines(), c.console) << c.texts[0] << c.texts[1] << c.texts[2];
+  }
+}
+
+TEST_F(DataSetTest, InvalidDateDoesNotReadTheFile) {
+  // No termdata.txt at all: a refused date must not try to open it.
+  ConsoleCapture console;
+  EXPECT_TRUE(ReadDataSet({"01", "02", "30"}).empty());
+  EXPECT_EQ(console.Lines(), Lines{"Invalid Date"});
+}
+
+TEST_F(DataSetTest, EqualRatesFailAfterTheFirstListingLine) {
+  dir_.Write("termdata.txt", TermFile({"200111.09   ND 4.25 ND ND ND ND ND ND ND ND ND ND",
+                                       "200111.13   ND 4.25 4.25 ND ND ND ND ND ND ND ND ND"}));
+  for (const char* day : {"09", "13"}) {
+    ConsoleCapture console;
+    try {
+      ReadDataSet({"01", "11", day});
+      ADD_FAILURE() << "no error for day " << day;
+    } catch (const InvalidOperation& e) {
+      EXPECT_EQ(std::string(e.what()), "invalid floating-point operation: scaling the rates of 200111." +
+                                           std::string(day) +
+                                           " in \"termdata.txt\", whose valid rates are all equal");
+    }
+    EXPECT_EQ(console.Lines(), (Lines{"200111." + std::string(day), " Term Rate", "    3 4.25"}));
+  }
+}
+
+TEST_F(DataSetTest, MissingFileRaisesTheIoErrorAfterTheKey) {
+  ConsoleCapture console;
+  try {
+    ReadDataSet({"01", "11", "09"});
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot open \"termdata.txt\": No such file or directory");
+  }
+  EXPECT_EQ(console.Lines(), Lines{"200111.09"});
+}
+
+TEST_F(DataSetTest, SteppedDate) {
+  struct Case {
+    DateTexts from;
+    int days;
+    std::optional<DateTexts> to;
+  } cases[] = {
+      {{"01", "02", "28"}, 1, DateTexts{"01", "02", "29"}},
+      {{"01", "02", "29"}, 1, DateTexts{"01", "03", "01"}},
+      {{"02", "11", "22"}, 1, DateTexts{"02", "11", "23"}},
+      {{"02", "12", "31"}, 1, DateTexts{"03", "01", "01"}},
+      {{"62", "01", "02"}, -1, DateTexts{"62", "01", "01"}},
+      {{"62", "01", "01"}, -1, std::nullopt},
+      {{"62", "01", "01"}, 1, std::nullopt},
+      {{"2", "11", "9"}, 1, DateTexts{"02", "11", "10"}},
+  };
+  for (const Case& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(SteppedDate(c.from, c.days), c.to) << c.from[0] << "-" << c.from[1] << "-" << c.from[2];
+    EXPECT_TRUE(console.Lines().empty());
+  }
+}
+
+TEST_F(DataSetTest, SteppedDateRefusesInvalidDatesWithTheirMessage) {
+  ConsoleCapture console;
+  EXPECT_EQ(SteppedDate({"01", "13", "09"}, 1), std::nullopt);
+  EXPECT_EQ(SteppedDate({"30", "01", "01"}, -1), std::nullopt);
+  EXPECT_EQ(console.Lines(), (Lines{"Invalid Date", "Not Found"}));
+}
+
+TEST_F(DataSetTest, SteppedDateOfTheLargestYearIsDefined) {
+  // The day number of such a year is held at the top of the int range, and
+  // the step from there stays defined.
+  ConsoleCapture console;
+  EXPECT_TRUE(SteppedDate({"2147483647", "12", "31"}, 1).has_value());
+  EXPECT_TRUE(SteppedDate({"2147483647", "12", "31"}, -1).has_value());
+}
+
+TEST_F(DataSetTest, RealFileRecordOf20011109) {
+  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
+  ConsoleCapture console;
+  const punten points = ReadDataSet({"01", "11", "09"}, path.string());
+  EXPECT_EQ(console.Lines(), (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02",
+                                    "   24 2.45", "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34",
+                                    "  240 5.05", "  360 4.88"}));
+  EXPECT_EQ(points.size(), 12u);
+}
+
+}  // namespace
