@@ -1,1 +1,56 @@
-// (being written)
+// Lookups in the real yield table: FindDataLine against a plain getline
+// reader of the same file, for a key near the end and for an absent key.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "termdata/Begrepen.h"
+
+namespace {
+
+const std::string realFile = std::string(TS_SHARED_DATA_DIR) + "/termdata-h15.txt";
+constexpr const char* nearEndKey = "200212.30";
+constexpr const char* absentKey = "200111.10";
+
+bool RealFilePresent(benchmark::State& state) {
+  std::error_code ec;
+  if (std::filesystem::exists(realFile, ec)) return true;
+  state.SkipWithError(("real data file " + realFile + " is absent").c_str());
+  return false;
+}
+
+// The plain reader: std::ifstream, 41 header lines skipped with getline,
+// then each line compared on its first nine characters.
+std::string GetlineFind(const std::string& key, const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  for (int i = 0; i < 41; ++i) std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (line.compare(0, 9, key) == 0) return line;
+  }
+  return {};
+}
+
+void FindDataLineLoop(benchmark::State& state, const char* key) {
+  if (!RealFilePresent(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(FindDataLine(key, realFile));
+}
+
+void GetlineReaderLoop(benchmark::State& state, const char* key) {
+  if (!RealFilePresent(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(GetlineFind(key, realFile));
+}
+
+void BM_FindDataLine_NearEnd(benchmark::State& state) { FindDataLineLoop(state, nearEndKey); }
+void BM_GetlineReader_NearEnd(benchmark::State& state) { GetlineReaderLoop(state, nearEndKey); }
+void BM_FindDataLine_Absent(benchmark::State& state) { FindDataLineLoop(state, absentKey); }
+void BM_GetlineReader_Absent(benchmark::State& state) { GetlineReaderLoop(state, absentKey); }
+
+BENCHMARK(BM_FindDataLine_NearEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetlineReader_NearEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDataLine_Absent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetlineReader_Absent)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,1 +1,141 @@
-// (being written)
+#include "calendar/Dateren.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/Console.h"
+#include "platform/Errors.h"
+
+const std::array<int, 12> monthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+const std::string_view digitChars = "1234567890";
+
+namespace {
+
+constexpr std::int64_t firstYear = 1962;
+constexpr std::int64_t daysPerYear = 366;
+
+// The days of the months 1 to month - 1, counting only months that exist.
+std::int64_t DaysBeforeMonth(std::int32_t month) {
+  std::int64_t days = 0;
+  for (std::int32_t m = 1; m < month && m <= 12; ++m) days += monthDays[static_cast<std::size_t>(m - 1)];
+  return days;
+}
+
+}  // namespace
+
+std::string TwoDigits(std::int64_t n) {
+  if (n < 0 || n > 99) return "";
+  std::string text = std::to_string(n);
+  if (n < 10) text.insert(text.begin(), '0');
+  return text;
+}
+
+bool IsDigit(char c) {
+  for (const char d : digitChars) {
+    if (c == d) return true;
+  }
+  return false;
+}
+
+bool IsDigitText(std::string_view text) {
+  bool result = true;
+  for (const char c : text) {
+    if (!IsDigit(c)) result = false;
+  }
+  return result;
+}
+
+std::int64_t FullYear(std::int64_t y) {
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  if (y >= 62) return y > largest - 1900 ? largest : y + 1900;
+  return y + 2000;
+}
+
+std::int32_t StrToInt(std::string_view text) {
+  constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+  if (text.empty()) throw ConversionError(text);
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) throw ConversionError(text);
+    value = value * 10 + (c - '0');
+    if (value > largest) throw ConversionError(text);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+bool Datering::AreDigits(const DateTexts& texts) const {
+  bool result = true;
+  for (const std::string& text : texts) {
+    if (result) result = IsDigitText(text);
+  }
+  return result;
+}
+
+bool Datering::IsValid(const DateTexts& texts) const {
+  const auto& [yearText, monthText, dayText] = texts;
+  if (yearText.empty() || monthText.empty() || dayText.empty()) {
+    WriteConsoleLine("Invalid Date");
+    return false;
+  }
+  const std::int32_t year = StrToInt(yearText);
+  if (year >= 3 && year <= 61) {
+    WriteConsoleLine("Not Found");
+    return false;
+  }
+  const std::int32_t month = StrToInt(monthText);
+  if (month < 1 || month > 12) {
+    WriteConsoleLine("Invalid Date");
+    return false;
+  }
+  const std::int32_t day = StrToInt(dayText);
+  if (day < 1 || day > monthDays[static_cast<std::size_t>(month - 1)]) {
+    WriteConsoleLine("Invalid Date");
+    return false;
+  }
+  return true;
+}
+
+DateTexts Datering::ToTexts(const DateNumbers& numbers) const {
+  return {TwoDigits(numbers[0]), TwoDigits(numbers[1]), TwoDigits(numbers[2])};
+}
+
+DateNumbers Datering::ToNumbers(const DateTexts& texts) const {
+  DateNumbers result = {0, 0, 0};
+  if (IsValid(texts)) result = {StrToInt(texts[0]), StrToInt(texts[1]), StrToInt(texts[2])};
+  return result;
+}
+
+std::int32_t Datering::DayNumber(const DateNumbers& numbers) const {
+  const auto [year, month, day] = numbers;
+  // Every term fits easily in 64 bits for 32-bit inputs: at most about 8e11.
+  const std::int64_t n = (FullYear(year) - firstYear) * daysPerYear + DaysBeforeMonth(month) + (std::int64_t{day} - 1);
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+DateNumbers Datering::FromDayNumber(std::int32_t n) const {
+  if (n < 0) return {0, 0, 0};
+  const auto year = static_cast<std::int32_t>((n / daysPerYear + firstYear) % 100);
+  auto r = static_cast<std::int32_t>(n % daysPerYear);
+  std::int32_t month = 1;
+  // The twelve months add up to 366, so r < 366 finds its month by December.
+  while (r - monthDays[static_cast<std::size_t>(month - 1)] >= 0) {
+    r -= monthDays[static_cast<std::size_t>(month - 1)];
+    ++month;
+  }
+  return {year, month, r + 1};
+}
+
+std::string Datering::KeyText(const DateNumbers& numbers) const {
+  return std::to_string(FullYear(numbers[0])) + TwoDigits(numbers[1]) + "." + TwoDigits(numbers[2]);
+}
+
+std::int32_t Datering::DayNumberOfTexts(const std::string& year, const std::string& month,
+                                        const std::string& day) const {
+  return DayNumber(ToNumbers(MakeTexts(year, month, day)));
+}
+
+DateTexts Datering::MakeTexts(const std::string& year, const std::string& month, const std::string& day) const {
+  return {year, month, day};
+}

@@ -1,1 +1,84 @@
-// (being written)
+#include "model/Fit.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "app/AppState.h"
+#include "model/Gedaald.h"
+#include "model/LifeTime.h"
+#include "platform/Float.h"
+#include "platform/Rounding.h"
+
+namespace {
+// The bracket of tau and the tolerance of the Best Fit search.
+constexpr double fitLower = 0.01;
+constexpr double fitUpper = 0.99;
+constexpr double fitTolerance = 0.001;
+}  // namespace
+
+double LikelihoodOf(double m, double x, double y) {
+  const double d = y - m;
+  const double k = (AppState.precision * 10.0) * (x + 1.0);
+  return std::exp(d * d * (-0.5 * k));
+}
+
+double Likelihood(double x, double y) { return LikelihoodOf(LifeTimeModel(x), x, y); }
+
+bool ComputePrecision() {
+  const punten& p = AppState.points;
+  if (p.empty()) return false;
+
+  // The counter is not reset between the two walks: the sums of squared
+  // deviations are divided by twice the number of valid points.
+  std::size_t n = 0;
+  double sx = 0.0;
+  double sy = 0.0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (!p[i].valid) continue;
+    n = n + 1;
+    sx = sx + p[i].x;
+    sy = sy + p[i].y;
+  }
+  const char* noPoint = "computing the precision of the data set: no valid point";
+  const double mx = CheckedDivide(sx, static_cast<double>(n), noPoint);
+  const double my = CheckedDivide(sy, static_cast<double>(n), noPoint);
+
+  double qx = 0.0;
+  double qy = 0.0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (!p[i].valid) continue;
+    n = n + 1;
+    qx = qx + (p[i].x - mx) * (p[i].x - mx);
+    qy = qy + (p[i].y - my) * (p[i].y - my);
+  }
+  const double vx = qx / static_cast<double>(n);
+  const double vy = qy / static_cast<double>(n);
+
+  // n now counts each valid point twice: 2 means a single valid point.
+  const char* noSpread = n == 2 ? "computing the precision of the data set: only one valid point"
+                                : "computing the precision of the data set: the valid points do not spread";
+  AppState.precision = CheckedDivide(1.0, vx + vy, noSpread);
+  return true;
+}
+
+double FitObjective(double tau) {
+  AppState.mtbf = tau;
+  const punten& p = AppState.points;
+  if (p.empty()) return 1.0;
+
+  double s = 0.0;
+  std::size_t n = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (!p[i].valid) continue;
+    n = n + 1;
+    s = s + Likelihood(p[i].x, p[i].y);
+  }
+  return 1.0 - CheckedDivide(s, static_cast<double>(n), "computing the fit of the model: no valid point");
+}
+
+std::optional<double> BestFitSearch() {
+  if (!ComputePrecision()) return std::nullopt;
+  return GoldenSection(FitObjective, fitLower, fitUpper, fitTolerance);
+}
+
+int MtbfPercent(double tau) { return RoundHalfEven(tau * 100.0); }

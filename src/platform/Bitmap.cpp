@@ -1,1 +1,73 @@
-// (being written)
+#include "platform/Bitmap.h"
+
+#include <QImageWriter>
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Errors.h"
+
+namespace {
+
+// A white image of the given size; null when either side is 0.
+QImage WhiteImage(int width, int height) {
+  if (width <= 0 || height <= 0) return QImage();
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(qRgb(255, 255, 255));
+  return image;
+}
+
+}  // namespace
+
+Bitmap::Bitmap() : canvas_(&image_) {}
+
+Bitmap::Bitmap(int width, int height) : canvas_(&image_) { Resize(width, height); }
+
+void Bitmap::SetWidth(int width) { Resize(width, Height()); }
+
+void Bitmap::SetHeight(int height) { Resize(Width(), height); }
+
+// A negative side counts as 0. The new image is white; the part that the old
+// and the new size share is copied over.
+void Bitmap::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == Width() && height == Height()) return;
+  QImage resized = WhiteImage(width, height);
+  const int keptWidth = std::min(width, Width());
+  const int keptHeight = std::min(height, Height());
+  for (int row = 0; row < keptHeight; ++row) {
+    const uchar* from = image_.constScanLine(row);
+    std::copy(from, from + keptWidth * 4, resized.scanLine(row));
+  }
+  image_ = resized;
+  width_ = width;
+  height_ = height;
+}
+
+void Bitmap::Assign(const Bitmap& other) {
+  image_ = other.image_;
+  width_ = other.width_;
+  height_ = other.height_;
+  canvas_.Reset();
+}
+
+Color Bitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
+    throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                            ") lies outside the bitmap of " + std::to_string(Width()) + " x " +
+                            std::to_string(Height()) + " pixels");
+  }
+  const QRgb rgb = reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
+  return Color{static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+               static_cast<std::uint8_t>(qBlue(rgb))};
+}
+
+void Bitmap::SavePng(const std::string& path) const {
+  QImageWriter writer(QString::fromStdString(path), "png");
+  errno = 0;
+  if (!writer.write(image_)) {
+    throw IoError::From("write", path, errno != 0 ? errno : EIO);
+  }
+}

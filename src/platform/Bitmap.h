@@ -13,8 +13,8 @@ class Bitmap {
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   void SetWidth(int width);
   void SetHeight(int height);
 
@@ -30,6 +30,10 @@ class Bitmap {
 
  private:
   void Resize(int width, int height);
+  // The size is kept apart from the image: an image with one side 0 is null
+  // and would forget the other side.
+  int width_ = 0;
+  int height_ = 0;
   QImage image_;
   Canvas canvas_;
 };

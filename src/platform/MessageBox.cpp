@@ -1,1 +1,23 @@
-// (being written)
+#include "platform/MessageBox.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <utility>
+
+#include "platform/Window.h"
+
+namespace {
+MessageBoxInterceptor interceptor;
+}
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+  if (interceptor) {
+    interceptor(title, text);
+    return;
+  }
+  QMessageBox::critical(MainWindow(), QString::fromStdString(title), QString::fromStdString(text));
+}
+
+MessageBoxInterceptor SetMessageBoxInterceptor(MessageBoxInterceptor next) {
+  return std::exchange(interceptor, std::move(next));
+}

@@ -11,9 +11,10 @@
 #include "platform/Errors.h"
 #include "termdata/Begrepen.h"
 
-namespace {
+// Found by argument-dependent lookup, so it stands beside NumberPart.
+static void PrintTo(const NumberPart& p, std::ostream* os) { *os << "(" << p.value << ", " << p.digits << ")"; }
 
-void PrintTo(const NumberPart& p, std::ostream* os) { *os << "(" << p.value << ", " << p.digits << ")"; }
+namespace {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 

@@ -1,0 +1,394 @@
+#include "calendar/Dateren.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/Errors.h"
+
+namespace {
+
+constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
+
+using Lines = std::vector<std::string>;
+
+const Datering dates;
+
+TEST(TwoDigits, FormsOfZeroToNinetyNineAndEmptyOutside) {
+  const struct {
+    std::int64_t n;
+    std::string text;
+  } cases[] = {
+      {0, "00"},
+      {9, "09"},
+      {10, "10"},
+      {99, "99"},
+      {100, ""},
+      {-1, ""},
+      {int32Max, ""},
+      {int32Min, ""},
+      {std::numeric_limits<std::int64_t>::max(), ""},
+      {std::numeric_limits<std::int64_t>::min(), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TwoDigits(c.n), c.text) << "n = " << c.n;
+}
+
+TEST(IsDigit, OnlyTheTenDigitCharacters) {
+  for (const char c : std::string("0123456789")) EXPECT_TRUE(IsDigit(c)) << c;
+  // The neighbours of '0' and '9' in ASCII, a sign, a blank, NUL and a
+  // Latin-1 superscript two, which some locales count as a digit.
+  for (const char c : {'/', ':', '-', '+', ' ', 'a', 'O', '\0', static_cast<char>(0xB2)}) {
+    EXPECT_FALSE(IsDigit(c)) << static_cast<int>(c);
+  }
+}
+
+TEST(IsDigitText, EveryCharacterMustBeADigit) {
+  const struct {
+    std::string text;
+    bool digits;
+  } cases[] = {
+      {"", true},    {"0", true},    {"09", true},     {"1234567890", true}, {"0000000000000000000000", true},
+      {"1a", false}, {" 1", false},  {"1 ", false},    {"a1", false},        {"-1", false},
+      {"+1", false}, {"1.0", false}, {"12a45", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDigitText(c.text), c.digits) << '"' << c.text << '"';
+}
+
+TEST(AreDigits, AllThreeTextsMustBeDigitTexts) {
+  const struct {
+    DateTexts texts;
+    bool digits;
+  } cases[] = {
+      {{"", "", ""}, true},        {{"01", "11", "09"}, true},   {{"1962", "1", ""}, true}, {{"a", "11", "09"}, false},
+      {{"01", "1a", "09"}, false}, {{"01", "11", "0 9"}, false}, {{"", "", "x"}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dates.AreDigits(c.texts), c.digits) << c.texts[0] << "|" << c.texts[1] << "|" << c.texts[2];
+  }
+}
+
+TEST(StrToInt, DecimalDigitsWithLeadingZeros) {
+  const struct {
+    std::string text;
+    std::int32_t value;
+  } cases[] = {
+      {"0", 0}, {"00", 0}, {"09", 9}, {"1962", 1962}, {"2147483647", int32Max}, {"0000000000002147483647", int32Max},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+}
+
+TEST(StrToInt, RejectsEverythingElseNamingTheText) {
+  // 4294967296 and 4294967305 wrap to 0 and 9 in 32 bits; 18446744073709551626
+  // wraps to 10 in 64 bits.
+  const std::string texts[] = {"",     "-1",  "+1",         " 1",         "1 ",         "1a",
+                               "0x10", "1.0", "2147483648", "4294967296", "4294967305", "18446744073709551626"};
+  for (const std::string& text : texts) {
+    try {
+      StrToInt(text);
+      ADD_FAILURE() << "no error for \"" << text << '"';
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), "\"" + text + "\" is not a valid 32-bit integer");
+    }
+  }
+}
+
+TEST(IsValid, AcceptsOrWritesItsOneLine) {
+  const struct {
+    DateTexts texts;
+    bool valid;
+    Lines console;
+  } cases[] = {
+      {{"01", "11", "09"}, true, {}},
+      {{"01", "02", "29"}, true, {}},
+      {{"01", "02", "30"}, false, {"Invalid Date"}},
+      {{"01", "04", "30"}, true, {}},
+      {{"01", "04", "31"}, false, {"Invalid Date"}},
+      {{"01", "01", "31"}, true, {}},
+      {{"01", "01", "32"}, false, {"Invalid Date"}},
+      {{"01", "12", "31"}, true, {}},
+      {{"01", "01", "00"}, false, {"Invalid Date"}},
+      {{"01", "00", "09"}, false, {"Invalid Date"}},
+      {{"01", "13", "09"}, false, {"Invalid Date"}},
+      // The year alone.
+      {{"61", "11", "09"}, false, {"Not Found"}},
+      {{"03", "11", "09"}, false, {"Not Found"}},
+      {{"62", "11", "09"}, true, {}},
+      {{"99", "11", "09"}, true, {}},
+      {{"00", "11", "09"}, true, {}},
+      {{"02", "11", "09"}, true, {}},
+      {{"2", "11", "9"}, true, {}},
+      {{"100", "11", "09"}, true, {}},
+      {{"1962", "11", "09"}, true, {}},
+      {{"2147483647", "12", "31"}, true, {}},
+      {{"0000000001", "011", "009"}, true, {}},
+      // An empty text is found before anything is converted.
+      {{"", "11", "09"}, false, {"Invalid Date"}},
+      {{"01", "", "09"}, false, {"Invalid Date"}},
+      {{"01", "11", ""}, false, {"Invalid Date"}},
+      {{"", "13", "40"}, false, {"Invalid Date"}},
+      {{"", "x", "2147483648"}, false, {"Invalid Date"}},
+      // The year is tested first; later texts are then never converted.
+      {{"05", "13", "40"}, false, {"Not Found"}},
+      {{"05", "2147483648", "x"}, false, {"Not Found"}},
+      {{"01", "13", "2147483648"}, false, {"Invalid Date"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
+    ConsoleCapture console;
+    EXPECT_EQ(dates.IsValid(c.texts), c.valid);
+    EXPECT_EQ(console.Lines(), c.console);
+  }
+}
+
+TEST(IsValid, TextTooLargeForAnIntegerEndsTheConversions) {
+  const struct {
+    DateTexts texts;
+    std::string message;
+  } cases[] = {
+      {{"2147483648", "11", "09"}, "\"2147483648\" is not a valid 32-bit integer"},
+      {{"01", "2147483648", "09"}, "\"2147483648\" is not a valid 32-bit integer"},
+      {{"01", "11", "99999999999"}, "\"99999999999\" is not a valid 32-bit integer"},
+      {{"01", "1a", "09"}, "\"1a\" is not a valid 32-bit integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
+    ConsoleCapture console;
+    const auto expectError = [&](auto call) {
+      try {
+        call();
+        ADD_FAILURE() << "no ConversionError";
+      } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      }
+    };
+    expectError([&] { dates.IsValid(c.texts); });
+    expectError([&] { dates.ToNumbers(c.texts); });
+    expectError([&] { dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2]); });
+    EXPECT_EQ(console.Lines(), Lines{});
+  }
+}
+
+TEST(ToNumbers, TheTextsAsIntegersOrNoDate) {
+  const struct {
+    DateTexts texts;
+    DateNumbers numbers;
+    Lines console;
+  } cases[] = {
+      {{"01", "11", "09"}, {1, 11, 9}, {}},           {{"2", "11", "9"}, {2, 11, 9}, {}},
+      {{"100", "11", "09"}, {100, 11, 9}, {}},        {{"2147483647", "12", "31"}, {int32Max, 12, 31}, {}},
+      {{"05", "11", "09"}, {0, 0, 0}, {"Not Found"}}, {{"01", "13", "09"}, {0, 0, 0}, {"Invalid Date"}},
+      {{"", "", ""}, {0, 0, 0}, {"Invalid Date"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
+    ConsoleCapture console;
+    EXPECT_EQ(dates.ToNumbers(c.texts), c.numbers);
+    EXPECT_EQ(console.Lines(), c.console);
+  }
+}
+
+TEST(ToTexts, TwoDigitsOfEachNumber) {
+  const struct {
+    DateNumbers numbers;
+    DateTexts texts;
+  } cases[] = {
+      {{0, 0, 0}, {"00", "00", "00"}},
+      {{1, 11, 9}, {"01", "11", "09"}},
+      {{100, 13, -1}, {"", "13", ""}},
+      {{int32Max, int32Min, 5}, {"", "", "05"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dates.ToTexts(c.numbers), c.texts);
+}
+
+TEST(MakeTexts, KeepsTheTextsInOrder) { EXPECT_EQ(dates.MakeTexts("1962", "", "x"), (DateTexts{"1962", "", "x"})); }
+
+TEST(FullYear, CenturyOfTwoDigitYearsAndTheFullValueOfOthers) {
+  const struct {
+    std::int64_t y;
+    std::int64_t full;
+  } cases[] = {
+      {62, 1962},
+      {99, 1999},
+      {0, 2000},
+      {2, 2002},
+      {61, 2061},
+      {100, 2000},
+      {1962, 3862},
+      {-1, 1999},
+      {int32Max, 2147485547},
+      {int32Min, -2147481648},
+      {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FullYear(c.y), c.full) << "y = " << c.y;
+}
+
+TEST(KeyText, KeysOfTypedDates) {
+  const struct {
+    DateTexts texts;
+    std::string key;
+  } cases[] = {
+      {{"01", "11", "09"}, "200111.09"},   {{"2", "11", "9"}, "200211.09"},
+      {{"100", "11", "09"}, "200011.09"},  {{"00", "11", "09"}, "200011.09"},
+      {{"1962", "11", "09"}, "386211.09"}, {{"99", "01", "31"}, "199901.31"},
+      {{"62", "01", "01"}, "196201.01"},   {{"2147483647", "12", "31"}, "214748554712.31"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dates.KeyText(dates.ToNumbers(c.texts)), c.key) << c.key;
+}
+
+TEST(KeyText, NumbersOutsideTheCalendar) {
+  const struct {
+    DateNumbers numbers;
+    std::string key;
+  } cases[] = {
+      {{0, 0, 0}, "200000.00"},
+      {{int32Min, 100, -1}, "-2147481648."},
+      {{int32Max, int32Max, int32Min}, "2147485547."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dates.KeyText(c.numbers), c.key) << c.key;
+}
+
+TEST(DayNumber, DaysSinceTheFirstOfJanuary1962) {
+  const struct {
+    DateNumbers numbers;
+    std::int32_t n;
+  } cases[] = {
+      {{62, 1, 1}, 0},
+      {{62, 1, 2}, 1},
+      {{62, 12, 31}, 365},
+      {{63, 1, 1}, 366},
+      {{1, 11, 9}, 14587},
+      {{2, 11, 22}, 14966},
+      {{2, 11, 23}, 14967},
+      {{1, 2, 28}, 14332},
+      {{1, 2, 29}, 14333},
+      {{1, 3, 1}, 14334},
+      {{61, 12, 31}, 36599},
+      {{0, 0, 0}, 13907},
+      {{99, 12, 31}, 13907},
+      // No validation: a month above 12 counts the whole year, below 1 none.
+      {{62, 13, 1}, 366},
+      {{62, -5, 1}, 0},
+      // The last days that fit in 32 bits; later days give INT32_MAX,
+      // days before INT32_MIN give INT32_MIN.
+      {{5867503, 1, 1}, 2147483406},
+      {{5867503, 8, 29}, 2147483647},
+      {{5867503, 8, 30}, int32Max},
+      {{5867504, 1, 1}, int32Max},
+      {{int32Max, 12, 31}, int32Max},
+      {{int32Max, int32Max, int32Max}, int32Max},
+      {{int32Min, 1, 1}, int32Min},
+      {{int32Min, int32Min, int32Min}, int32Min},
+      {{62, 1, int32Min}, int32Min},
+      {{0, int32Min, int32Min}, 13908 + int32Min - 1},
+      {{0, 1, int32Max}, int32Max},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dates.DayNumber(c.numbers), c.n) << c.numbers[0] << "-" << c.numbers[1] << "-" << c.numbers[2];
+  }
+}
+
+TEST(FromDayNumber, DateOfADayNumber) {
+  const struct {
+    std::int32_t n;
+    DateNumbers numbers;
+  } cases[] = {
+      {-1, {0, 0, 0}},      {int32Min, {0, 0, 0}}, {0, {62, 1, 1}},       {1, {62, 1, 2}},     {365, {62, 12, 31}},
+      {366, {63, 1, 1}},    {14332, {1, 2, 28}},   {14333, {1, 2, 29}},   {14334, {1, 3, 1}},  {14587, {1, 11, 9}},
+      {14967, {2, 11, 23}}, {15006, {3, 1, 1}},    {36599, {61, 12, 31}}, {36600, {62, 1, 1}}, {int32Max, {3, 8, 29}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dates.FromDayNumber(c.n), c.numbers) << "n = " << c.n;
+}
+
+TEST(DayNumberOfTexts, DayNumberOfTheTypedDate) {
+  const struct {
+    DateTexts texts;
+    std::int32_t n;
+    Lines console;
+  } cases[] = {
+      {{"62", "01", "02"}, 1, {}},
+      {{"02", "11", "22"}, 14966, {}},
+      {{"01", "11", "09"}, 14587, {}},
+      {{"2147483647", "12", "31"}, int32Max, {}},
+      {{"01", "13", "09"}, 13907, {"Invalid Date"}},
+      {{"05", "11", "09"}, 13907, {"Not Found"}},
+      {{"", "", ""}, 13907, {"Invalid Date"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
+    ConsoleCapture console;
+    EXPECT_EQ(dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2]), c.n);
+    EXPECT_EQ(console.Lines(), c.console);
+  }
+}
+
+// From 36600 on the two-digit year wraps round, so every day number comes
+// back modulo 36600.
+TEST(RoundTrip, DayNumberOfFromDayNumber) {
+  std::vector<std::int32_t> numbers;
+  for (std::int32_t n = 0; n < 2 * 36600; ++n) numbers.push_back(n);
+  numbers.push_back(int32Max);
+  for (const std::int32_t n : numbers) {
+    const DateNumbers d = dates.FromDayNumber(n);
+    ASSERT_TRUE(d[1] >= 1 && d[1] <= 12 && d[2] >= 1 && d[2] <= monthDays[static_cast<std::size_t>(d[1] - 1)])
+        << "n = " << n << " gives " << d[0] << "-" << d[1] << "-" << d[2];
+    ASSERT_EQ(dates.DayNumber(d), n % 36600) << "n = " << n;
+  }
+}
+
+// Every date of the calendar with a year from 0 to 99, 29 February included,
+// comes back from its day number and from its texts; the texts of years 3 to
+// 61 are refused with "Not Found".
+TEST(RoundTrip, EveryTwoDigitDate) {
+  ConsoleCapture console;
+  Lines refused;
+  for (std::int32_t y = 0; y <= 99; ++y) {
+    for (std::int32_t m = 1; m <= 12; ++m) {
+      for (std::int32_t d = 1; d <= monthDays[static_cast<std::size_t>(m - 1)]; ++d) {
+        const DateNumbers date = {y, m, d};
+        ASSERT_EQ(dates.FromDayNumber(dates.DayNumber(date)), date);
+        const bool refusedYear = y >= 3 && y <= 61;
+        if (refusedYear) refused.push_back("Not Found");
+        const DateNumbers back = refusedYear ? DateNumbers{0, 0, 0} : date;
+        ASSERT_EQ(dates.ToNumbers(dates.ToTexts(date)), back);
+      }
+    }
+  }
+  EXPECT_EQ(console.Lines(), refused);
+}
+
+// Every row key of the real data file is the key of its own date, and the
+// rows follow each other in ascending day numbers from 2 January 1962.
+TEST(RealData, KeysOfTheRowsAreTheirDatesKeys) {
+  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path;
+  std::string line;
+  for (int i = 0; i < 41; ++i) std::getline(in, line);
+  ConsoleCapture console;
+  std::int32_t previous = 0;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    ASSERT_GE(line.size(), 9U) << line;
+    const std::string key = line.substr(0, 9);
+    const DateTexts texts = {key.substr(2, 2), key.substr(4, 2), key.substr(7, 2)};
+    ASSERT_EQ(dates.KeyText(dates.ToNumbers(texts)), key);
+    const std::int32_t n = dates.DayNumber(dates.ToNumbers(texts));
+    if (rows == 0) {
+      EXPECT_EQ(n, 1) << key;
+    }
+    ASSERT_GT(n, previous) << key;
+    ASSERT_LE(n, dates.DayNumberOfTexts("02", "12", "31")) << key;
+    previous = n;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(console.Lines(), Lines{});
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "ModelState.h"
+#include "model/LifeTime.h"
+
+namespace {
+
+struct ModelCase {
+  int kind;
+  double tau;
+  double x;
+  double expected;  // to six decimals
+};
+
+// The default MTBF of 30 %, the saturation at tau = 0.01, the upper end of
+// the search at tau = 0.99, and tau = 1 at x = 1, which must equal
+// x = tau = 0.3 because the model depends only on x / tau.
+const ModelCase modelCases[] = {
+    {Calibrate, 0.3, 0.0, 0.0},
+    {Calibrate, 0.3, 0.1, 0.1},
+    {Calibrate, 0.3, 0.3, 0.3},
+    {Calibrate, 0.3, 0.5, 0.5},
+    {Calibrate, 0.3, 1.0, 1.0},
+    {Single, 0.3, 0.0, 0.0},
+    {Single, 0.3, 0.1, 0.283469},
+    {Single, 0.3, 0.3, 0.632121},
+    {Single, 0.3, 0.5, 0.811124},
+    {Single, 0.3, 1.0, 0.964326},
+    {Uniform, 0.3, 0.0, 0.0},
+    {Uniform, 0.3, 0.1, 0.547800},
+    {Uniform, 0.3, 0.3, 0.845339},
+    {Uniform, 0.3, 0.5, 0.938503},
+    {Uniform, 0.3, 1.0, 0.992302},
+    {Linear, 0.3, 0.0, 0.0},
+    {Linear, 0.3, 0.1, 0.475644},
+    {Linear, 0.3, 0.3, 0.756700},
+    {Linear, 0.3, 0.5, 0.860737},
+    {Linear, 0.3, 1.0, 0.941738},
+    {QuarterCircle, 0.3, 0.0, 0.0},
+    {QuarterCircle, 0.3, 0.1, 0.524941},
+    {QuarterCircle, 0.3, 0.3, 0.812609},
+    {QuarterCircle, 0.3, 0.5, 0.906440},
+    {QuarterCircle, 0.3, 1.0, 0.965681},
+    {Single, 0.01, 1.0, 1.000000},
+    {Uniform, 0.01, 1.0, 1.000000},
+    {Linear, 0.01, 1.0, 0.966667},
+    {QuarterCircle, 0.01, 1.0, 0.976504},
+    {Single, 0.99, 1.0, 0.635818},
+    {Uniform, 0.99, 1.0, 0.847598},
+    {Linear, 0.99, 1.0, 0.759038},
+    {QuarterCircle, 0.99, 1.0, 0.814838},
+    {Single, 1.0, 1.0, 0.632121},
+    {Uniform, 1.0, 1.0, 0.845339},
+    {Linear, 1.0, 1.0, 0.756700},
+    {QuarterCircle, 1.0, 1.0, 0.812609},
+    {Single, 0.05, 0.05, 0.632121},
+    {Single, 0.77, 0.77, 0.632121},
+};
+
+class LifeTimeModelTest : public ModelStateTest {};
+
+TEST_F(LifeTimeModelTest, GivesTheTabulatedValues) {
+  for (const ModelCase& c : modelCases) {
+    UseModel(c.kind, c.tau);
+    const double value = LifeTimeModel(c.x);
+    EXPECT_NEAR(value, c.expected, 5e-7) << "kind " << c.kind << ", tau " << c.tau << ", x " << c.x;
+    EXPECT_TRUE(std::isfinite(value)) << "kind " << c.kind << ", tau " << c.tau << ", x " << c.x;
+  }
+}
+
+TEST_F(LifeTimeModelTest, IsExactlyZeroAtTermZero) {
+  for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
+    UseModel(kind, 0.3);
+    EXPECT_EQ(LifeTimeModel(0.0), 0.0) << "kind " << kind;
+  }
+}
+
+TEST_F(LifeTimeModelTest, UnknownKindsGiveZero) {
+  for (const int kind : {-1, 5}) {
+    for (const double tau : {0.01, 0.3, 0.99}) {
+      for (const double x : {0.0, 0.25, 1.0}) {
+        UseModel(kind, tau);
+        EXPECT_EQ(LifeTimeModel(x), 0.0) << "kind " << kind << ", tau " << tau << ", x " << x;
+      }
+    }
+  }
+}
+
+TEST_F(LifeTimeModelTest, CalibrateIgnoresTauEvenWhenItIsZero) {
+  for (const double x : {0.0, 0.37, 1.0}) {
+    UseModel(Calibrate, 0.0);
+    EXPECT_EQ(LifeTimeModel(x), x);
+  }
+}
+
+TEST_F(LifeTimeModelTest, RisesWithTheTerm) {
+  for (int kind = Single; kind <= QuarterCircle; ++kind) {
+    UseModel(kind, 0.3);
+    double previous = LifeTimeModel(0.0);
+    for (int column = 1; column <= 336; ++column) {
+      const double value = LifeTimeModel(column / 336.0);
+      ASSERT_GT(value, previous) << "kind " << kind << ", column " << column;
+      previous = value;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, std::string_view name) {
+  const auto it = std::find_if(specs.begin(), specs.end(),
+                               [name](const OptionSpec& spec) { return spec.name == name; });
+  return it == specs.end() ? nullptr : &*it;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The value of the `count` decimal digits at `text[first]`, or -1 when one
+// of them is not a digit.
+int DigitsValue(std::string_view text, std::size_t first, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = first; i < first + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+}  // namespace
+
+std::string ParsedArgs::Value(const std::string& name) const {
+  const auto it = options.find(name);
+  return it == options.end() ? std::string() : it->second;
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs) {
+  ParsedArgs parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* spec = FindSpec(specs, name);
+    if (spec == nullptr) {
+      parsed.error = "unknown option " + Quoted(name);
+      return parsed;
+    }
+    if (parsed.Has(name)) {
+      parsed.error = "option " + name + " given twice";
+      return parsed;
+    }
+    std::string value;
+    if (!spec->takesValue) {
+      if (equals != std::string::npos) {
+        parsed.error = "option " + name + " takes no value";
+        return parsed;
+      }
+    } else if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    }
+    if (spec->takesValue && value.empty()) {
+      parsed.error = "option " + name + " needs a value";
+      return parsed;
+    }
+    parsed.options[name] = value;
+  }
+  return parsed;
+}
+
+int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem,
+                     std::string_view usage) {
+  err << "termfit " << command << ": " << problem << '\n' << usage << '\n';
+  return kExitUsage;
+}
+
+std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const CalendarDate date{DigitsValue(text, 0, 4), DigitsValue(text, 5, 2),
+                          DigitsValue(text, 8, 2)};
+  if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
+  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
+  return date;
+}
+
+std::string Quoted(std::string_view text, std::size_t maxBytes) {
+  std::size_t length = text.size();
+  if (length > maxBytes) {
+    length = maxBytes;
+    // Step back over UTF-8 continuation bytes so no character is cut in two.
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      quoted += escaped;
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  quoted += '"';
+  if (length < text.size()) quoted += "...";
+  return quoted;
+}

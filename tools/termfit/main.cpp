@@ -1,0 +1,74 @@
+// termfit, the command-line companion: hands the arguments after the command
+// word to the subcommand's Run function.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Import.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: termfit import|fit|render ARGUMENTS...\n"
+    "       termfit --help | --version";
+
+constexpr std::string_view kHelp =
+    "Commands:\n"
+    "  import   build a term data file from FRED tables\n"
+    "  fit      (not available yet)\n"
+    "  render   (not available yet)\n"
+    "\"termfit COMMAND --help\" describes the arguments of a command.\n";
+
+using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+// A subcommand by its word; `run` is null for one announced but not written yet.
+struct Subcommand {
+  std::string_view name;
+  Command run;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"import", RunImport},
+    {"fit", nullptr},
+    {"render", nullptr},
+};
+
+int Dispatch(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::cerr << kUsage << '\n';
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::cout << kUsage << '\n' << kHelp;
+    return kExitOk;
+  }
+  if (args[0] == "--version") {
+    std::cout << "termfit " << PROJECT_VERSION << '\n';
+    return kExitOk;
+  }
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (args[0] != subcommand.name) continue;
+    if (subcommand.run == nullptr) {
+      std::cerr << "termfit " << subcommand.name << ": not available yet\n";
+      return kExitUsage;
+    }
+    return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                          std::cerr);
+  }
+  std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << kUsage << '\n';
+  return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    std::cerr << "termfit: " << error.what() << '\n';
+    return kExitFailure;
+  }
+}
