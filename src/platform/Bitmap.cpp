@@ -14,6 +14,10 @@ namespace {
 QImage WhiteImage(int width, int height) {
   if (width <= 0 || height <= 0) return QImage();
   QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) {
+    throw PlatformError("cannot make a bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels: not enough memory");
+  }
   image.fill(qRgb(255, 255, 255));
   return image;
 }
@@ -37,7 +41,7 @@ void Bitmap::Resize(int width, int height) {
   QImage resized = WhiteImage(width, height);
   const int keptWidth = std::min(width, Width());
   const int keptHeight = std::min(height, Height());
-  for (int row = 0; row < keptHeight; ++row) {
+  for (int row = 0; keptWidth > 0 && row < keptHeight; ++row) {
     const uchar* from = image_.constScanLine(row);
     std::copy(from, from + keptWidth * 4, resized.scanLine(row));
   }

@@ -107,6 +107,14 @@ class LineReader {
   bool atEnd_ = false;
 };
 
+// The first nine characters of `line` (the whole line when shorter) equal
+// `key` in length and characters. A key of nine characters, the usual case,
+// is compared with a fixed-length memcmp that the compiler expands in place.
+bool KeyMatches(std::string_view line, std::string_view key) {
+  if (key.size() == keyLength) return line.size() >= keyLength && std::memcmp(line.data(), key.data(), keyLength) == 0;
+  return line.substr(0, keyLength) == key;
+}
+
 }  // namespace
 
 stukken SplitFields(std::string_view text, char separator) {
@@ -159,7 +167,7 @@ void ForEachDataLine(const std::string& path, const std::function<bool(std::stri
 std::string FindDataLine(std::string_view key, const std::string& path) {
   std::string found;
   ForEachDataLine(path, [&](std::string_view line) {
-    if (line.substr(0, keyLength) != key) return true;
+    if (!KeyMatches(line, key)) return true;
     found.assign(line);
     return false;
   });

@@ -112,12 +112,9 @@ TEST_F(AxesTest, LabelsUseTheCurrentFontSizeAndTitlesTwelvePoints) {
     ExpectTextAt(148, 458, "Term in Months", 12);
     // The boxes of the title's characters are taller than their 18-pixel
     // spacing; each covers the bottom of the one before.
-    for (int k = 0; k < 13; ++k) ExpectTextAt(23, 93 + 18 * k, rateAxisTitle.substr(k, 1), 12, 18);
+    const std::string title = "Interest Rate";
+    for (int k = 0; k < 13; ++k) ExpectTextAt(23, 93 + 18 * k, title.substr(k, 1), 12, 18);
   }
-}
-
-TEST(RateAxisTitleTest, IsTheThirteenCharactersOfTheTitle) {
-  EXPECT_EQ(rateAxisTitle, "Interest Rate");
 }
 
 }  // namespace

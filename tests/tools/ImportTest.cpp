@@ -3,9 +3,11 @@
 // never leaves a changed or half-written output. Also the command-line
 // helpers it is built on.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -404,12 +406,51 @@ TEST_F(ImportTest, AnErrorLeavesTheOldOutputAndNoTemporaryFile) {
   EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"bad.csv", "good.csv", "out.txt"}));
 }
 
-TEST_F(ImportTest, OutputThatCannotBeCreatedGivesTheIoError) {
+TEST_F(ImportTest, OutputThatCannotBeWrittenGivesTheIoErrorAndLeavesNoTemporaryFile) {
   dir.Write("s.csv", "DATE,DGS10\n1962-01-02,4.06\n");
-  const Outcome outcome = Import({"--out", "no-folder/out.txt", "s.csv"});
+  fs::create_directory(dir.Path() / "folder");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--out", "no-folder/out.txt"}, "cannot create \"no-folder/out.txt\": No such file or directory"},
+      {{"--force", "--out", "folder"}, "cannot write \"folder\": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.push_back("s.csv");
+    const Outcome outcome = Import(args);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "termfit import: " + c.message + "\n");
+    EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"folder", "s.csv"}));
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "folder"));
+  }
+}
+
+TEST_F(ImportTest, AWriteFailingHalfWayLeavesTheOldOutput) {
+  std::string table = "DATE,DGS10\n";
+  for (int day = 1; day <= 28; ++day) table += "1962-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ",4.06\n";
+  dir.Write("s.csv", table);
+  dir.Write("out.txt", "old contents\n");
+
+  // The file size limit makes write() fail with EFBIG after 1000 bytes, well
+  // within the 41 header lines and 28 data lines.
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Outcome outcome = Import({"--force", "--out", "out.txt", "s.csv"});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "termfit import: cannot create \"no-folder/out.txt\": No such file or directory\n");
-  EXPECT_EQ(DirectoryNames(dir.Path()), std::vector<std::string>{"s.csv"});
+  EXPECT_EQ(outcome.err, "termfit import: cannot write \"out.txt\": File too large\n");
+  EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), "old contents\n");
+  EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"out.txt", "s.csv"}));
 }
 
 TEST_F(ImportTest, OutputGetsTheModeOfANewFile) {

@@ -22,6 +22,7 @@ constexpr std::string_view kUsage =
     "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...";
 
 constexpr std::string_view kHelp =
+    "\n"
     "Builds a term data file from FRED tables: tab-separated multi-series tables\n"
     "and single-series CSV files (DATE or observation_date, then DGS* columns),\n"
     "combined by date.\n"

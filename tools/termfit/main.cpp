@@ -16,6 +16,7 @@ constexpr std::string_view kUsage =
     "       termfit --help | --version";
 
 constexpr std::string_view kHelp =
+    "\n"
     "Commands:\n"
     "  import   build a term data file from FRED tables\n"
     "  fit      (not available yet)\n"

@@ -1,0 +1,233 @@
+// The data markers, the model curve with its overlay, and the redraw sequence.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PlotFixture.h"
+#include "platform/Errors.h"
+#include "plot/Plot.h"
+
+namespace {
+
+using Columns = std::set<int>;
+
+class MarkersTest : public PlotTest {
+ protected:
+  void SetUp() override {
+    PlotTest::SetUp();
+    ClearPlot();
+  }
+};
+
+TEST_F(MarkersTest, TriangleCornersRoundHalfToEven) {
+  struct Case {
+    double x, y;
+    Point apex, left, right;
+  } cases[] = {
+      {0.5, 0.5, {211, 227}, {207, 234}, {215, 234}},
+      // Reaches below and left of the frame.
+      {0, 0, {43, 434}, {39, 440}, {47, 440}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    ClearPlot();
+    DrawTriangle(c.x, c.y, 0.01);
+    EXPECT_EQ(At(c.apex.x, c.apex.y), clBlue);
+    EXPECT_EQ(At(c.apex.x, c.apex.y - 1), clWhite);
+    Columns base;
+    for (int x = c.left.x; x <= c.right.x; ++x) base.insert(x);
+    EXPECT_EQ(ColumnsOf(c.left.y, clBlue), base);
+    EXPECT_EQ(ColumnsOf(c.left.y + 1, clBlue), Columns{});
+  }
+}
+
+TEST_F(MarkersTest, DrawPointsMarksTheValidElementsAfterElementZero) {
+  const punt centre{true, 0.5, 0.5};
+  const punt invalid{false, 0.5, 0.5};
+  struct Case {
+    const char* name;
+    punten points;
+    bool result;
+    bool marked;  // the triangle of (0.5, 0.5) drawn
+  } cases[] = {
+      {"no elements", {}, false, false},
+      {"element 0 only, valid", {centre}, true, false},
+      {"no valid element", punten(12, invalid), true, false},
+      {"element 1 valid", {invalid, centre}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPlot();
+    AppState.points = c.points;
+    EXPECT_EQ(DrawPoints(), c.result);
+    if (c.marked) {
+      EXPECT_EQ(At(211, 227), clBlue);
+    } else {
+      EXPECT_EQ(CountOf(Picture(), clBlue), 0);
+    }
+  }
+}
+
+TEST_F(MarkersTest, DrawModelTakesKindAndMtbfFromItsArguments) {
+  struct Case {
+    int kind, percent;
+    double mtbf;
+  } cases[] = {{Linear, 45, 0.45}, {-1, 100, 1.0}, {Calibrate, 1, 0.01}, {QuarterCircle, 30, 0.3}};
+  for (const Case& c : cases) {
+    DrawModel(c.kind, c.percent);
+    EXPECT_EQ(AppState.kind, c.kind);
+    EXPECT_EQ(AppState.mtbf, c.mtbf);
+  }
+}
+
+// The vertex of the middle column, x = 0.5, for each kind at the MTBF 30.
+TEST_F(MarkersTest, CurveHasAVertexPerColumnOnTheModelValue) {
+  struct Case {
+    int kind;
+    int row;  // 438 + R(-413 * F(0.5))
+  } cases[] = {
+      {Calibrate, 232},  // -206.5 rounds to -206
+      {Single, 103},     // F 0.811124
+      {Uniform, 50},     // F 0.938503
+      {Linear, 83},      // F 0.860737
+      {QuarterCircle, 64},  // F 0.906440
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClearPlot();
+    DrawModel(c.kind, 30);
+    EXPECT_EQ(At(211, c.row), clRed);
+    EXPECT_EQ(At(43, 438), c.kind == Single ? clGrey : clRed);
+  }
+  // The Calibrate line passes column 211 on rows 232 and 231 only.
+  ClearPlot();
+  DrawModel(Calibrate, 30);
+  EXPECT_EQ(RowsOf(211, clRed), (std::set<int>{231, 232}));
+  EXPECT_EQ(CountOf(Picture(), clGrey), 0);
+}
+
+TEST_F(MarkersTest, KindOutsideTheChoiceDrawsTheCurveOnTheBottomAndNoOverlay) {
+  Columns bottom;
+  for (int x = 43; x < 379; ++x) bottom.insert(x);
+  for (int kind : {-1, 5}) {
+    SCOPED_TRACE(kind);
+    ClearPlot();
+    DrawModel(kind, 30);
+    EXPECT_EQ(ColumnsOf(438, clRed), bottom);
+    EXPECT_EQ(CountOf(Picture(), clRed), 336);
+    EXPECT_EQ(CountOf(Picture(), clGrey), 0);
+  }
+}
+
+TEST_F(MarkersTest, SingleOverlayIsTangentLevelAndTerm) {
+  DrawModel(Single, 30);
+  // The tangent from (43, 438) to (144, 25), its end pixel left out.
+  EXPECT_EQ(At(43, 438), clGrey);
+  EXPECT_EQ(At(144, 26), clGrey);
+  EXPECT_EQ(At(144, 25), clWhite);
+  // The level line on row 177 from column 43 to 144.
+  Columns level;
+  for (int x = 43; x <= 144; ++x) level.insert(x);
+  EXPECT_EQ(ColumnsOf(177, clGrey), level);
+  // The term line on column 144 from row 177 up to 26, and the tangent's
+  // last pixel beside it.
+  std::set<int> term;
+  for (int y = 26; y <= 177; ++y) term.insert(y);
+  EXPECT_EQ(RowsOf(144, clGrey), term);
+}
+
+TEST_F(MarkersTest, SpreadOverlayHangsOneBarPerSubLifetimeFromTheTop) {
+  struct Case {
+    const char* name;
+    int kind, percent;
+    std::size_t bars;  // with a length, so on row 25
+    int first, second, last;
+    int firstEnd;  // the first bar's end row, left out
+  } cases[] = {
+      {"Uniform 30", Uniform, 30, 30, 46, 50, 144, 66},
+      // The 30th Linear bar, at column 245, has no length.
+      {"Linear 30", Linear, 30, 29, 50, 56, 238, 105},
+      {"1/4 Circle 30", QuarterCircle, 30, 29, 47, 52, 167, 78},
+      // Bars right of column 392 lie beyond the image.
+      {"Linear 60", Linear, 60, 26, 56, 70, 392, 105},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPlot();
+    DrawModel(c.kind, c.percent);
+    const Columns bars = ColumnsOf(25, clGrey);
+    ASSERT_EQ(bars.size(), c.bars);
+    EXPECT_EQ(*bars.begin(), c.first);
+    EXPECT_EQ(*std::next(bars.begin()), c.second);
+    EXPECT_EQ(*bars.rbegin(), c.last);
+    std::set<int> firstBar;
+    for (int y = 25; y < c.firstEnd; ++y) firstBar.insert(y);
+    EXPECT_EQ(RowsOf(c.first, clGrey), firstBar);
+    EXPECT_EQ(ColumnsOf(24, clGrey), Columns{});
+  }
+}
+
+TEST_F(MarkersTest, UniformBarsAreAllFortyOnePixelsLong) {
+  DrawModel(Uniform, 30);
+  const Columns bars = ColumnsOf(25, clGrey);
+  for (int y = 25; y <= 65; ++y) EXPECT_EQ(ColumnsOf(y, clGrey), bars) << y;
+  EXPECT_EQ(ColumnsOf(66, clGrey), Columns{});
+}
+
+TEST_F(MarkersTest, LinearBarOfWeightZeroHasNoLength) {
+  DrawModel(Linear, 30);
+  EXPECT_EQ(RowsOf(245, clGrey), std::set<int>{});
+}
+
+TEST_F(MarkersTest, QuarterCircleOverlayWithMtbfZeroIsAnInvalidOperation) {
+  try {
+    DrawModel(QuarterCircle, 0);
+    FAIL() << "no error";
+  } catch (const InvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "invalid floating-point operation: the 1/4 Circle overlay with an MTBF of 0");
+  }
+}
+
+TEST_F(MarkersTest, CurveOfAPlotZeroPixelsWideIsAnInvalidOperation) {
+  AppState.frame.right = AppState.frame.left;
+  try {
+    DrawModel(Calibrate, 30);
+    FAIL() << "no error";
+  } catch (const InvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "invalid floating-point operation: the term of a column of a plot 0 pixels wide");
+  }
+}
+
+TEST_F(MarkersTest, TriangleOnAnImageZeroPixelsWideIsADivisionByZero) {
+  AppState.frame.imageWidth = 0;
+  try {
+    DrawTriangle(0.5, 0.5, 0.01);
+    FAIL() << "no error";
+  } catch (const DivisionByZero& e) {
+    EXPECT_STREQ(e.what(), "floating-point division by zero: the marker size on a plot image 0 pixels wide");
+  }
+}
+
+TEST_F(MarkersTest, RedrawOfAnEmptySetLeavesAPlainWhiteImage) {
+  AppState.points = {punt{}, punt{true, 0.5, 0.5}};
+  ASSERT_TRUE(RedrawPlot(Single, 30));
+  AppState.points.clear();
+  EXPECT_FALSE(RedrawPlot(Single, 30));
+  EXPECT_EQ(CountOf(Picture(), clWhite), width * height);
+}
+
+TEST_F(MarkersTest, RedrawDrawsMarkersThenFrameThenCurve) {
+  AppState.points = {punt{}, punt{true, 0, 0}};
+  ASSERT_TRUE(RedrawPlot(Calibrate, 30));
+  EXPECT_EQ(At(39, 440), clBlue);   // a corner of the marker outside the frame
+  EXPECT_EQ(At(43, 434), clBlack);  // its apex under the left side
+  EXPECT_EQ(At(43, 438), clRed);    // the curve's start over the frame's corner
+  EXPECT_EQ(At(211, 232), clRed);
+  EXPECT_EQ(At(379, 100), clBlack);
+  EXPECT_EQ(AppState.kind, Calibrate);
+  EXPECT_EQ(AppState.mtbf, 0.3);
+}
+
+}  // namespace
