@@ -119,20 +119,30 @@ void Canvas::LineTo(int x, int y) {
   }
 }
 
+// The box is clipped to the image before anything is drawn, in 64-bit
+// arithmetic, so a text far outside costs nothing and cannot overflow.
 void Canvas::TextOut(int x, int y, std::string_view text) {
   const int pixelSize = RoundHalfEven(static_cast<double>(fontSize_) * 96 / 72.0);
   if (target_->isNull() || pixelSize < 1 || text.empty()) return;
   const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFont font = PlotFont(pixelSize);
+  const QFontMetrics metrics(font, target_);
+
+  const std::int64_t width = metrics.horizontalAdvance(qtext);
+  const std::int64_t height = metrics.height();
+  const int left = static_cast<int>(std::max<std::int64_t>(x, 0));
+  const int top = static_cast<int>(std::max<std::int64_t>(y, 0));
+  const int right = static_cast<int>(std::min<std::int64_t>(x + width, target_->width()));
+  const int bottom = static_cast<int>(std::min<std::int64_t>(y + height, target_->height()));
+  if (left >= right || top >= bottom) return;
+  FillRect(left, top, right, bottom);
 
   QPainter painter(target_);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setFont(PlotFont(pixelSize));
-  const QFontMetrics metrics = painter.fontMetrics();
-  const QRect box(x, y, metrics.horizontalAdvance(qtext), metrics.height());
-  painter.fillRect(box, QColor(ToRgb(brush_)));
+  painter.setFont(font);
   // Glyphs that overhang their advance stay inside the box.
-  painter.setClipRect(box);
+  painter.setClipRect(QRect(left, top, right - left, bottom - top));
   painter.setPen(QColor(ToRgb(font_)));
   painter.drawText(x, y + metrics.ascent(), qtext);
 }

@@ -55,8 +55,8 @@ Color ShadeColor(double v);
 // stands for, and nothing outside it; reads AppState.kind, mtbf and precision
 // as they stand. modelPerColumn: evaluate LifeTimeModel once per column (the
 // default; identical pixels) instead of once per pixel (kept for the
-// benchmark's comparison; one loop serves both). Throws InvalidOperation for
-// a plot rectangle zero pixels wide or high.
+// benchmark's comparison; one loop serves both). Throws DivisionByZero for a
+// plot rectangle zero pixels wide or high.
 void DrawShading(bool modelPerColumn = true);
 
 // The redraw sequence: ClearPlot; if DrawPoints: DrawAxes,

@@ -289,17 +289,34 @@ TEST(TextOutTest, ABlankIsABoxInTheBrushColour) {
 }
 
 TEST(TextOutTest, IsClippedToTheBitmap) {
-  const TextBox box = DrawText(12, 190, 40, "Term");
-  EXPECT_EQ(box.left, 190);
-  EXPECT_EQ(box.top, 40);
-  EXPECT_EQ(box.width, 10);
-  EXPECT_EQ(box.height, 10);
+  // "Term" at 12 points is 37 wide and 19 high; the bitmap is 200 x 50.
+  const struct {
+    int x, y;
+    TextBox box;
+  } cases[] = {
+      {190, 40, {190, 40, 10, 10, 0}},
+      {-3, -2, {0, 0, 34, 17, 0}},
+  };
+  for (const auto& c : cases) {
+    const TextBox box = DrawText(12, c.x, c.y, "Term");
+    EXPECT_EQ(box.left, c.box.left) << c.x;
+    EXPECT_EQ(box.top, c.box.top) << c.x;
+    EXPECT_EQ(box.width, c.box.width) << c.x;
+    EXPECT_EQ(box.height, c.box.height) << c.x;
+    EXPECT_GT(box.fontPixels, 0) << c.x;
+  }
 }
 
-TEST(TextOutTest, EmptyTextOrNoFontSizeDrawsNothing) {
-  EXPECT_EQ(DrawText(8, 10, 10, "").width, 0);
-  EXPECT_EQ(DrawText(0, 10, 10, "Rate").width, 0);
-  EXPECT_EQ(DrawText(-4, 10, 10, "Rate").width, 0);
+TEST(TextOutTest, DrawsNothingWithoutTextSizeOrRoomInside) {
+  const struct {
+    int fontSize, x, y;
+    const char* text;
+  } cases[] = {
+      {8, 10, 10, ""},           {0, 10, 10, "Rate"},         {-4, 10, 10, "Rate"},
+      {8, 200, 10, "Rate"},      {8, 10, 50, "Rate"},         {8, -40, 10, "Rate"},
+      {8, INT_MAX, INT_MAX, "Rate"}, {INT_MAX, INT_MIN, INT_MIN, "Rate"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DrawText(c.fontSize, c.x, c.y, c.text).width, 0) << c.x << ", " << c.y;
 }
 
 }  // namespace

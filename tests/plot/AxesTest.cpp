@@ -17,8 +17,10 @@ class AxesTest : public PlotTest {
   // Checks that `text` stands at (x, y) in `points` on a box of
   // labelBrush: the pixels of its box, as the canvas draws the text alone
   // on a white image, over the first `rows` rows of the box (a later text
-  // may cover the rest), and white left of and above the box.
-  void ExpectTextAt(int x, int y, const std::string& text, int points, int rows = INT_MAX) {
+  // may cover the rest), white left of the box and, unless an earlier text
+  // covers it, above the box.
+  void ExpectTextAt(int x, int y, const std::string& text, int points, int rows = INT_MAX,
+                    bool whiteAbove = true) {
     SCOPED_TRACE("\"" + text + "\" at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
     Bitmap alone(width, height);
     Canvas& canvas = alone.GetCanvas();
@@ -42,7 +44,9 @@ class AxesTest : public PlotTest {
     EXPECT_GT(compared, 0);
     EXPECT_EQ(mismatches, 0) << "first differing pixel " << first;
     EXPECT_EQ(At(x - 1, y), clWhite);
-    EXPECT_EQ(At(x, y - 1), clWhite);
+    if (whiteAbove) {
+      EXPECT_EQ(At(x, y - 1), clWhite);
+    }
   }
 };
 
@@ -94,7 +98,7 @@ TEST_F(AxesTest, TicksPointIntoThePlotFivePixelsLong) {
 }
 
 TEST_F(AxesTest, LabelsUseTheCurrentFontSizeAndTitlesTwelvePoints) {
-  for (int labelSize : {8, 10}) {
+  for (int labelSize : {8, 6}) {
     SCOPED_TRACE("label font size " + std::to_string(labelSize));
     ClearPlot();
     Canvas& canvas = ImageCanvas();
@@ -113,7 +117,7 @@ TEST_F(AxesTest, LabelsUseTheCurrentFontSizeAndTitlesTwelvePoints) {
     // The boxes of the title's characters are taller than their 18-pixel
     // spacing; each covers the bottom of the one before.
     const std::string title = "Interest Rate";
-    for (int k = 0; k < 13; ++k) ExpectTextAt(23, 93 + 18 * k, title.substr(k, 1), 12, 18);
+    for (int k = 0; k < 13; ++k) ExpectTextAt(23, 93 + 18 * k, title.substr(k, 1), 12, 18, k == 0);
   }
 }
 

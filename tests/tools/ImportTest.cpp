@@ -73,7 +73,8 @@ std::vector<std::string> CrlfLines(const std::string& text) {
 // The names in the working directory, to see that no temporary file stayed.
 std::vector<std::string> DirectoryNames(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -107,7 +108,8 @@ TEST_F(ImportTest, TableBecomesHeaderAndOneLinePerDateInOrder) {
 
   const std::vector<std::string> lines = CrlfLines(ReadFile(dir.Path() / "out.txt"));
   ASSERT_EQ(lines.size(), 45u);
-  EXPECT_EQ(lines[4], "  \"table.tsv\": DGS1 DGS10 DGS1MO DGS2 DGS20 DGS3 DGS30 DGS3MO DGS5 DGS6MO DGS7");
+  EXPECT_EQ(lines[4],
+            "  \"table.tsv\": DGS1 DGS10 DGS1MO DGS2 DGS20 DGS3 DGS30 DGS3MO DGS5 DGS6MO DGS7");
   const std::vector<std::string> data(lines.begin() + 41, lines.end());
   EXPECT_EQ(data, (std::vector<std::string>{
                       "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
@@ -201,7 +203,8 @@ TEST_F(ImportTest, BadSourcesAreRefusedWithFileLineAndProblem) {
   const std::string longValue(100000, '9');
   const Case cases[] = {
       {"unknown series", "DATE,DGS4\n1962-01-02,4.06\n", "line 1: unknown series \"DGS4\""},
-      {"series names are case-sensitive", "DATE\tDGS1\tdgs10\n", "line 1: unknown series \"dgs10\""},
+      {"series names are case-sensitive", "DATE\tDGS1\tdgs10\n",
+       "line 1: unknown series \"dgs10\""},
       {"empty column name", "DATE,DGS10,\n", "line 1: unknown series \"\""},
       {"duplicate series", "DATE,DGS10,DGS1,DGS10\n", "line 1: duplicate series \"DGS10\""},
       {"no date column", "Date,DGS10\n1962-01-02,4.06\n",
@@ -213,11 +216,15 @@ TEST_F(ImportTest, BadSourcesAreRefusedWithFileLineAndProblem) {
        "line 1: unknown series \"DGS10\\x0D1962-01-02\""},
       {"too many fields", "DATE,DGS10\n1962-01-02,4.06\n1962-01-03,4.03,4.01\n",
        "line 3: 3 fields where the header has 2"},
-      {"too few fields", "DATE\tDGS1\tDGS10\n1962-01-02\t3.22\n", "line 2: 2 fields where the header has 3"},
-      {"date without leading zeros", "DATE,DGS10\n1962-1-02,4.06\n", "line 2: malformed date \"1962-1-02\""},
-      {"date in another order", "DATE,DGS10\n02/01/1962,4.06\n", "line 2: malformed date \"02/01/1962\""},
+      {"too few fields", "DATE\tDGS1\tDGS10\n1962-01-02\t3.22\n",
+       "line 2: 2 fields where the header has 3"},
+      {"date without leading zeros", "DATE,DGS10\n1962-1-02,4.06\n",
+       "line 2: malformed date \"1962-1-02\""},
+      {"date in another order", "DATE,DGS10\n02/01/1962,4.06\n",
+       "line 2: malformed date \"02/01/1962\""},
       {"no such day", "DATE,DGS10\n1962-02-30,4.06\n", "line 2: malformed date \"1962-02-30\""},
-      {"no leap day in 1900", "DATE,DGS10\n1900-02-29,4.06\n", "line 2: malformed date \"1900-02-29\""},
+      {"no leap day in 1900", "DATE,DGS10\n1900-02-29,4.06\n",
+       "line 2: malformed date \"1900-02-29\""},
       {"month 13", "DATE,DGS10\n1962-13-01,4.06\n", "line 2: malformed date \"1962-13-01\""},
       {"NUL byte in a date", std::string("DATE,DGS10\n1962-01-0") + '\0' + "2,4.06\n",
        "line 2: malformed date \"1962-01-0\\x002\""},
@@ -244,18 +251,33 @@ TEST_F(ImportTest, OnlyPlainDecimalNumbersAreValues) {
   for (const std::string& value : accepted) {
     SCOPED_TRACE(value);
     dir.Write("s.tsv", "DATE\tDGS10\n1962-01-02\t" + value + "\n");
-    EXPECT_EQ(ImportData({"--force", "s.tsv"}), "196201.02   ND ND ND ND ND ND ND ND " + value + " ND ND ND\r\n");
+    EXPECT_EQ(ImportData({"--force", "s.tsv"}),
+              "196201.02   ND ND ND ND ND ND ND ND " + value + " ND ND ND\r\n");
   }
-  const std::string refused[] = {"4,06", ".5",  "5.",   "+5",  "-",     "--1",        "1.2.3",
-                                 "1e3",  "NaN", "ND",   "4.06 ", " 4.06", "1 000",     "4.0\x7F",
-                                 "1234567890", "0.1234567890", std::string("4.0\0", 4)};
+  const std::string refused[] = {"4,06",
+                                 ".5",
+                                 "5.",
+                                 "+5",
+                                 "-",
+                                 "--1",
+                                 "1.2.3",
+                                 "1e3",
+                                 "NaN",
+                                 "ND",
+                                 "4.06 ",
+                                 " 4.06",
+                                 "1 000",
+                                 "4.0\x7F",
+                                 "1234567890",
+                                 "0.1234567890",
+                                 std::string("4.0\0", 4)};
   for (const std::string& value : refused) {
     SCOPED_TRACE(value);
     dir.Write("s.tsv", "DATE\tDGS10\n1962-01-02\t" + value + "\n");
     const Outcome outcome = Import({"--out", "bad.txt", "s.tsv"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err,
-              "termfit import: \"s.tsv\", line 2: malformed value " + Quoted(value) + " for DGS10\n");
+    EXPECT_EQ(outcome.err, "termfit import: \"s.tsv\", line 2: malformed value " + Quoted(value) +
+                               " for DGS10\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "bad.txt"));
   }
 }
@@ -298,7 +320,8 @@ TEST_F(ImportTest, BadArgumentsGiveTheUsage) {
       {{"--out", "o.txt", "--force=yes", "s.csv"}, "option --force takes no value"},
       {{"--out", "o.txt", "--from", "2002-02-29", "s.csv"},
        "--from \"2002-02-29\" is not a calendar date YYYY-MM-DD"},
-      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"}, "--to \"2002-12-1\" is not a calendar date YYYY-MM-DD"},
+      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"},
+       "--to \"2002-12-1\" is not a calendar date YYYY-MM-DD"},
       {{"--out", "o.txt", "--from", "2003-01-01", "--to", "2002-12-31", "s.csv"},
        "--from 2003-01-01 is after --to 2002-12-31"},
   };
@@ -321,7 +344,8 @@ TEST_F(ImportTest, HelpGoesToOut) {
 
 TEST_F(ImportTest, OperandsAfterDoubleDashAreSources) {
   dir.Write("--odd.csv", "DATE,DGS10\n1962-01-02,4.06\n");
-  EXPECT_EQ(ImportData({"--", "--odd.csv"}), "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
+  EXPECT_EQ(ImportData({"--", "--odd.csv"}),
+            "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
 }
 
 TEST_F(ImportTest, FromAndToKeepTheDaysBetweenThemInclusive) {
@@ -340,7 +364,8 @@ TEST_F(ImportTest, FromAndToKeepTheDaysBetweenThemInclusive) {
       {{"--to", "1962-01-05"}, {"196201.02", "196201.03", "196201.05"}},
       {{"--from", "1962-01-04", "--to", "1962-01-07"}, {"196201.05"}},
       {{"--from", "1962-01-08", "--to", "1962-01-08"}, {"196201.08"}},
-      {{"--from", "1961-12-31", "--to", "1999-12-31"}, {"196201.02", "196201.03", "196201.05", "196201.08"}},
+      {{"--from", "1961-12-31", "--to", "1999-12-31"},
+       {"196201.02", "196201.03", "196201.05", "196201.08"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.range));
@@ -361,7 +386,8 @@ TEST_F(ImportTest, NoDateInTheRangeIsRefused) {
   };
   const Case cases[] = {
       {{"--from", "1962-01-03", "s.csv"}, "no dates to write from 1962-01-03"},
-      {{"--from", "1961-01-01", "--to", "1961-12-31", "s.csv"}, "no dates to write from 1961-01-01 to 1961-12-31"},
+      {{"--from", "1961-01-01", "--to", "1961-12-31", "s.csv"},
+       "no dates to write from 1961-01-01 to 1961-12-31"},
       {{"empty.csv"}, "no dates to write"},
   };
   for (const Case& c : cases) {
@@ -388,10 +414,12 @@ TEST_F(ImportTest, ExistingOutputIsReplacedOnlyWithForce) {
 
   const Outcome refused = Import({"--out", "out.txt", "s.csv"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "termfit import: \"out.txt\" exists already; give --force to replace it\n");
+  EXPECT_EQ(refused.err,
+            "termfit import: \"out.txt\" exists already; give --force to replace it\n");
   EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), "old contents\n");
 
-  EXPECT_EQ(ImportData({"--force", "s.csv"}), "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
+  EXPECT_EQ(ImportData({"--force", "s.csv"}),
+            "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
   EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"out.txt", "s.csv"}));
 }
 
@@ -403,7 +431,8 @@ TEST_F(ImportTest, AnErrorLeavesTheOldOutputAndNoTemporaryFile) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "termfit import: \"bad.csv\", line 3: malformed value \"x\" for DGS10\n");
   EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), "old contents\n");
-  EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"bad.csv", "good.csv", "out.txt"}));
+  EXPECT_EQ(DirectoryNames(dir.Path()),
+            (std::vector<std::string>{"bad.csv", "good.csv", "out.txt"}));
 }
 
 TEST_F(ImportTest, OutputThatCannotBeWrittenGivesTheIoErrorAndLeavesNoTemporaryFile) {
@@ -414,7 +443,8 @@ TEST_F(ImportTest, OutputThatCannotBeWrittenGivesTheIoErrorAndLeavesNoTemporaryF
     std::string message;
   };
   const Case cases[] = {
-      {{"--out", "no-folder/out.txt"}, "cannot create \"no-folder/out.txt\": No such file or directory"},
+      {{"--out", "no-folder/out.txt"},
+       "cannot create \"no-folder/out.txt\": No such file or directory"},
       {{"--force", "--out", "folder"}, "cannot write \"folder\": Is a directory"},
   };
   for (const Case& c : cases) {
@@ -431,7 +461,8 @@ TEST_F(ImportTest, OutputThatCannotBeWrittenGivesTheIoErrorAndLeavesNoTemporaryF
 
 TEST_F(ImportTest, AWriteFailingHalfWayLeavesTheOldOutput) {
   std::string table = "DATE,DGS10\n";
-  for (int day = 1; day <= 28; ++day) table += "1962-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ",4.06\n";
+  for (int day = 1; day <= 28; ++day)
+    table += "1962-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ",4.06\n";
   dir.Write("s.csv", table);
   dir.Write("out.txt", "old contents\n");
 
@@ -460,7 +491,8 @@ TEST_F(ImportTest, OutputGetsTheModeOfANewFile) {
   umask(previous);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(fs::status(dir.Path() / "out.txt").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
 }
 
 TEST_F(ImportTest, HeaderIsAlways41LinesWhateverTheSources) {
@@ -499,9 +531,9 @@ TEST(ParseIsoDate, AcceptsOnlyRealCalendarDays) {
     bool valid;
   };
   const Case cases[] = {
-      {"2002-12-31", true}, {"2000-02-29", true},  {"2004-02-29", true},  {"0001-01-01", true},
-      {"9999-12-31", true}, {"2001-02-29", false}, {"1900-02-29", false}, {"2002-04-31", false},
-      {"2002-00-10", false}, {"2002-01-00", false}, {"0000-06-15", false}, {"2002-12-1", false},
+      {"2002-12-31", true},  {"2000-02-29", true},  {"2004-02-29", true},   {"0001-01-01", true},
+      {"9999-12-31", true},  {"2001-02-29", false}, {"1900-02-29", false},  {"2002-04-31", false},
+      {"2002-00-10", false}, {"2002-01-00", false}, {"0000-06-15", false},  {"2002-12-1", false},
       {"2002/12/31", false}, {"20021231", false},   {"2002-12-31 ", false}, {"+002-12-31", false},
       {"", false},
   };

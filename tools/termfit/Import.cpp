@@ -34,8 +34,9 @@ constexpr std::string_view kHelp =
 // The series of the term data file in the order of its columns. The column
 // after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
 // column further on.
-constexpr std::array<std::string_view, 11> kSeries = {
-    "DGS1MO", "DGS3MO", "DGS6MO", "DGS1", "DGS2", "DGS3", "DGS5", "DGS7", "DGS10", "DGS20", "DGS30"};
+constexpr std::array<std::string_view, 11> kSeries = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",
+                                                      "DGS2",   "DGS3",   "DGS5",   "DGS7",
+                                                      "DGS10",  "DGS20",  "DGS30"};
 constexpr std::size_t kFirstAfterUnusedSlot = 9;  // kSeries[9], DGS20
 
 constexpr std::size_t kHeaderLines = 41;
@@ -51,7 +52,7 @@ struct SourceTable {
   std::vector<std::size_t> series;  // the kSeries index of each column after the date
   struct Row {
     std::string date;  // YYYY-MM-DD
-    int line = 0;
+    std::size_t line = 0;
     std::vector<std::string> values;
   };
   std::vector<Row> rows;
@@ -61,13 +62,13 @@ struct SourceTable {
 struct Cell {
   std::string value;  // empty: no source gave a value
   std::size_t source = 0;
-  int line = 0;
+  std::size_t line = 0;
 };
 
 // All dates of all sources, in ascending order, with the value of each series.
 using Days = std::map<std::string, std::array<Cell, kSeries.size()>>;
 
-ImportError AtLine(const std::string& file, int line, const std::string& problem) {
+ImportError AtLine(const std::string& file, std::size_t line, const std::string& problem) {
   return ImportError("\"" + file + "\", line " + std::to_string(line) + ": " + problem);
 }
 
@@ -146,7 +147,8 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
     throw AtLine(table.file, 1,
                  "not a FRED table: the first line does not begin with DATE or observation_date");
   }
-  if (fields.size() == 1) throw AtLine(table.file, 1, "no series column after " + std::string(fields[0]));
+  if (fields.size() == 1)
+    throw AtLine(table.file, 1, "no series column after " + std::string(fields[0]));
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const std::size_t index = SeriesIndex(fields[i]);
     if (index == kSeries.size()) throw AtLine(table.file, 1, "unknown series " + Quoted(fields[i]));
@@ -158,16 +160,17 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
 }
 
 // Reads one data line: its date and the value of each series column.
-SourceTable::Row ParseRow(std::string_view line, int lineNumber, char separator,
+SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char separator,
                           const SourceTable& table) {
   const std::vector<std::string_view> fields = SplitAt(line, separator);
   const std::size_t expected = table.series.size() + 1;
   if (fields.size() != expected) {
-    throw AtLine(table.file, lineNumber,
-                 std::to_string(fields.size()) + " fields where the header has " +
-                     std::to_string(expected));
+    throw AtLine(
+        table.file, lineNumber,
+        std::to_string(fields.size()) + " fields where the header has " + std::to_string(expected));
   }
-  if (!ParseIsoDate(fields[0])) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(fields[0]));
+  if (!ParseIsoDate(fields[0]))
+    throw AtLine(table.file, lineNumber, "malformed date " + Quoted(fields[0]));
   SourceTable::Row row{std::string(fields[0]), lineNumber, {}};
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const std::string_view value = fields[i];
@@ -176,9 +179,9 @@ SourceTable::Row ParseRow(std::string_view line, int lineNumber, char separator,
     } else if (IsPlainDecimal(value)) {
       row.values.emplace_back(value);
     } else {
-      throw AtLine(table.file, lineNumber,
-                   "malformed value " + Quoted(value) + " for " +
-                       std::string(kSeries[table.series[i - 1]]));
+      throw AtLine(
+          table.file, lineNumber,
+          "malformed value " + Quoted(value) + " for " + std::string(kSeries[table.series[i - 1]]));
     }
   }
   return row;
@@ -196,15 +199,16 @@ SourceTable ParseTable(const std::string& file) {
   const char separator = header.find('\t') != std::string_view::npos ? '\t' : ',';
   ParseHeader(header, separator, table);
 
-  std::map<std::string, int> lineOfDate;
-  for (int lineNumber = 2; !rest.empty(); ++lineNumber) {
+  std::map<std::string, std::size_t> lineOfDate;
+  for (std::size_t lineNumber = 2; !rest.empty(); ++lineNumber) {
     const std::string_view line = NextLine(rest);
     if (line.empty()) continue;
     SourceTable::Row row = ParseRow(line, lineNumber, separator, table);
     const auto [seen, isNew] = lineOfDate.emplace(row.date, lineNumber);
     if (!isNew) {
-      throw AtLine(file, lineNumber,
-                   "duplicate date " + row.date + " (also on line " + std::to_string(seen->second) + ")");
+      throw AtLine(
+          file, lineNumber,
+          "duplicate date " + row.date + " (also on line " + std::to_string(seen->second) + ")");
     }
     table.rows.push_back(std::move(row));
   }
@@ -322,10 +326,12 @@ void WriteReplacing(const std::string& target, std::string_view text) {
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
-  if (fsync(fd) != 0) throw IoError::From("write", target, errno);
+  // EINVAL: the file system has nothing to flush to (it keeps files in memory).
+  if (fsync(fd) != 0 && errno != EINVAL) throw IoError::From("write", target, errno);
   cleanup.fd = -1;
   if (close(fd) != 0) throw IoError::From("write", target, errno);
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) throw IoError::From("write", target, errno);
+  if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    throw IoError::From("write", target, errno);
   cleanup.renamed = true;
 }
 
@@ -386,7 +392,8 @@ std::string Import(const ParsedArgs& parsed) {
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const ParsedArgs parsed = ParseArgs(
-      args, {{"--out", true}, {"--force", false}, {"--from", true}, {"--to", true}, {"--help", false}});
+      args,
+      {{"--out", true}, {"--force", false}, {"--from", true}, {"--to", true}, {"--help", false}});
   if (parsed.error.empty() && parsed.Has("--help")) {
     out << kUsage << '\n' << kHelp;
     return kExitOk;
