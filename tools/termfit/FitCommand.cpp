@@ -1,0 +1,186 @@
+#include "FitCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <set>
+
+#include "CommandLine.h"
+#include "Kinds.h"
+#include "app/AppState.h"
+#include "calendar/Dateren.h"
+#include "dataset/DataSet.h"
+#include "model/Fit.h"
+#include "platform/Console.h"
+#include "platform/Errors.h"
+#include "termdata/Begrepen.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
+    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]";
+
+const std::vector<OptionSpec> kOptions = {
+    {"--data", true}, {"--kind", true}, {"--from", true}, {"--to", true}, {"--verbose", false}, {"--help", false},
+};
+
+// A day to fit: its date as YYYY-MM-DD and either the texts of the window's
+// date fields (looked up like "Read Data : ") or its data line and key.
+struct Day {
+  std::string iso;
+  DateTexts texts;
+  std::string key;
+  std::string line;
+};
+
+// A progress bar on standard error, drawn only when that is a terminal and
+// the run is long enough to want one.
+class Progress {
+ public:
+  explicit Progress(std::size_t total) : total_(total), shown_(total >= 500 && isatty(STDERR_FILENO) != 0) {}
+  ~Progress() {
+    if (shown_) std::fputs("\n", stderr);
+  }
+  void Step(std::size_t done) {
+    if (!shown_ || done * 100 / total_ == percent_) return;
+    percent_ = done * 100 / total_;
+    const int bar = static_cast<int>(percent_ / 2);
+    std::fprintf(stderr, "\r[%-50.*s] %3zu%% %zu/%zu", bar, "##################################################",
+                 percent_, done, total_);
+    std::fflush(stderr);
+  }
+
+ private:
+  std::size_t total_;
+  bool shown_;
+  std::size_t percent_ = 0;
+};
+
+std::string G17(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+int ValidPoints(const punten& points) {
+  return static_cast<int>(std::count_if(points.begin() + 1, points.end(), [](const punt& p) { return p.valid; }));
+}
+
+// The CSV rows of one day's data set, one per kind: Best Fit as the button
+// runs it, then the objective at the fitted tau.
+int WriteRows(const std::string& iso, const punten& points, const std::vector<int>& kinds, std::ostream& out) {
+  int rows = 0;
+  for (int kind : kinds) {
+    AppState.points = points;
+    AppState.kind = kind;
+    const std::optional<double> tau = BestFitSearch();
+    if (!tau) continue;
+    const double objective = FitObjective(*tau);
+    out << iso << ',' << kKindNames[kind] << ',' << MtbfPercent(*tau) << ',' << G17(*tau) << ',' << G17(objective)
+        << ',' << ValidPoints(points) << '\n';
+    ++rows;
+  }
+  return rows;
+}
+
+// The date of a data line's key "YYYYMM.DD" as YYYY-MM-DD, when the window's
+// date fields can show it (the key is the one they would build).
+std::optional<Day> DayOfLine(std::string_view line) {
+  if (line.size() < 9) return std::nullopt;
+  const std::string key(line.substr(0, 9));
+  if (key[6] != '.') return std::nullopt;
+  const std::string year = key.substr(0, 4), month = key.substr(4, 2), day = key.substr(7, 2);
+  if (!IsDigitText(year) || !IsDigitText(month) || !IsDigitText(day)) return std::nullopt;
+  const Datering& dates = *AppState.dates;
+  const DateTexts texts = dates.MakeTexts(year.substr(2), month, day);
+  if (!dates.IsValid(texts) || dates.KeyText(dates.ToNumbers(texts)) != key) return std::nullopt;
+  return Day{year + "-" + month + "-" + day, texts, key, std::string(line)};
+}
+
+// The window's date field texts for a date, or nothing for a year that two
+// digits cannot show (outside 1962 to 2061).
+std::optional<DateTexts> FieldTexts(const CalendarDate& date) {
+  if (date.year < 1962 || date.year > 2061) return std::nullopt;
+  return AppState.dates->ToTexts({date.year % 100, date.month, date.day});
+}
+
+// Resets the shared state and the console when the run ends.
+class RunState {
+ public:
+  explicit RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) {
+    AppState.dates = &dates_;
+  }
+  ~RunState() {
+    SetConsoleStream(previous_);
+    AppState = TAppState{};
+  }
+
+ private:
+  Datering dates_;
+  std::FILE* previous_;
+};
+
+}  // namespace
+
+int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs parsed = ParseArgs(args, kOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, kUsage);
+  if (parsed.Has("--help")) {
+    out << kUsage << '\n';
+    return kExitOk;
+  }
+  const std::optional<std::vector<int>> kinds = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", true);
+  if (!kinds) return ReportUsageError(err, "fit", "unknown kind " + Quoted(parsed.Value("--kind")), kUsage);
+  std::optional<CalendarDate> from, to;
+  for (const auto& [name, date] : {std::pair{"--from", &from}, std::pair{"--to", &to}}) {
+    if (!parsed.Has(name)) continue;
+    *date = ParseIsoDate(parsed.Value(name));
+    if (!*date) return ReportUsageError(err, "fit", "malformed date " + Quoted(parsed.Value(name)), kUsage);
+  }
+  const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
+  RunState state(parsed.Has("--verbose"));
+
+  std::vector<Day> days;
+  for (const std::string& operand : parsed.operands) {
+    const std::optional<CalendarDate> date = ParseIsoDate(operand);
+    if (!date) return ReportUsageError(err, "fit", "malformed date " + Quoted(operand), kUsage);
+    const std::optional<DateTexts> texts = FieldTexts(*date);
+    if (!texts) return ReportUsageError(err, "fit", "date outside 1962 to 2061: " + operand, kUsage);
+    days.push_back(Day{operand, *texts, {}, {}});
+  }
+  try {
+    if (parsed.operands.empty()) {
+      // Every data line in file order; the first line of a key counts, as in the window.
+      const std::string first = from ? "" : "0000";
+      std::set<std::string> seen;
+      ForEachDataLine(path, [&](std::string_view line) {
+        std::optional<Day> day = DayOfLine(line);
+        if (!day || !seen.insert(day->key).second) return true;
+        const std::optional<CalendarDate> date = ParseIsoDate(day->iso);
+        const bool inRange = !date || ((!from || *date >= *from) && (!to || *date <= *to));
+        if (inRange) days.push_back(std::move(*day));
+        return true;
+      });
+    }
+    int rows = 0;
+    Progress progress(days.size());
+    out << "date,kind,mtbf_percent,tau,objective,points\n";
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      const Day& day = days[i];
+      try {
+        const punten points = day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
+        if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
+      } catch (const FloatError& fault) {
+        err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+      }
+      progress.Step(i + 1);
+    }
+    return rows > 0 ? kExitOk : kExitFailure;
+  } catch (const PlatformError& error) {
+    err << "termfit fit: " << error.what() << '\n';
+    return kExitFailure;
+  }
+}
