@@ -31,13 +31,14 @@ std::string ListingLine(double term, double rate) {
   return line;
 }
 
-punten ScaleDataSet(punten raw, std::string_view where) {
+punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
   PointBounds bounds = BoundsOf(raw);
   bounds.minX = 0;
   bounds.maxX = 360;
   const double termRange = bounds.maxX - bounds.minX;
   const double rateRange = bounds.maxY - bounds.minY;
-  const std::string context = "scaling the rates of " + std::string(where) + ", whose valid rates are all equal";
+  const std::string context =
+      "scaling the rates of " + std::string(key) + " in \"" + path + "\", whose valid rates are all equal";
   WriteConsoleLine(" Term Rate");
   for (std::size_t i = 1; i < raw.size(); ++i) {
     punt& p = raw[i];
@@ -53,7 +54,14 @@ punten ReadDataSet(const DateTexts& texts, const std::string& path) {
   if (!Dates().IsValid(texts)) return {};
   punten raw = LoadForDate(texts, path);
   if (raw.empty()) return raw;
-  return ScaleDataSet(std::move(raw), KeyOf(texts) + " in \"" + path + "\"");
+  return ScaleDataSet(std::move(raw), KeyOf(texts), path);
+}
+
+punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
+  WriteConsoleLine(key);
+  punten raw = PointsOfLine(line, key, path);
+  if (raw.empty()) return raw;
+  return ScaleDataSet(std::move(raw), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days) {

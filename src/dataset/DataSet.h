@@ -16,16 +16,23 @@
 // write "Not Found" or "No Data" and give the empty set).
 punten LoadForDate(const DateTexts& texts, const std::string& path = dataFileName);
 
-// Lists the raw points `raw` (" Term Rate", then one line per valid point)
-// and scales every valid point: x = term / 360, y = (rate - lowest) /
-// (highest - lowest). Throws InvalidOperation, after the first listing line,
-// when all valid rates are equal; `where` names the day in its message.
-punten ScaleDataSet(punten raw, std::string_view where);
+// Lists the raw points `raw` of the row `key` of the file `path` (" Term
+// Rate", then one line per valid point) and scales every valid point:
+// x = term / 360, y = (rate - lowest) / (highest - lowest). Throws
+// InvalidOperation, after the first listing line, when all valid rates are
+// equal; its message names the key and the file.
+punten ScaleDataSet(punten raw, std::string_view key, const std::string& path);
 
 // The normalised data set of `texts`: empty after IsValid's message for an
 // invalid date, empty when the row is missing or holds no number, else the
 // scaled points of the row.
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
+
+// The data set of one data line of `path` whose key is `key`, as
+// ReadDataSet gives it for that key when the line is the first with it:
+// writes the key line, then "No Data" and gives the empty set when the line
+// holds no number, else lists and scales the points.
+punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path);
 
 // One listing line: the term right-aligned in 5 characters without decimals,
 // then at once the rate right-aligned in 5 characters with 2 decimals

@@ -13,7 +13,7 @@
 // Exit statuses of every subcommand.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // the command was understood but refused or failed
-inline constexpr int kExitUsage = 2;    // bad arguments, or a command not available yet
+inline constexpr int kExitUsage = 2;    // bad arguments
 
 // One option a subcommand accepts, named with its leading "--": either a flag
 // ("--force") or an option with a value ("--out FILE" or "--out=FILE").

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "FitCommand.h"
 #include "Import.h"
+#include "RenderCommand.h"
 
 namespace {
 
@@ -19,13 +21,13 @@ constexpr std::string_view kHelp =
     "\n"
     "Commands:\n"
     "  import   build a term data file from FRED tables\n"
-    "  fit      (not available yet)\n"
-    "  render   (not available yet)\n"
+    "  fit      fit the lifetime model to many days, as CSV\n"
+    "  render   draw the plot of one day as a PNG image\n"
     "\"termfit COMMAND --help\" describes the arguments of a command.\n";
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
-// A subcommand by its word; `run` is null for one announced but not written yet.
+// A subcommand by its word.
 struct Subcommand {
   std::string_view name;
   Command run;
@@ -33,8 +35,8 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"import", RunImport},
-    {"fit", nullptr},
-    {"render", nullptr},
+    {"fit", RunFit},
+    {"render", RunRender},
 };
 
 int Dispatch(const std::vector<std::string>& args) {
@@ -52,10 +54,6 @@ int Dispatch(const std::vector<std::string>& args) {
   }
   for (const Subcommand& subcommand : kSubcommands) {
     if (args[0] != subcommand.name) continue;
-    if (subcommand.run == nullptr) {
-      std::cerr << "termfit " << subcommand.name << ": not available yet\n";
-      return kExitUsage;
-    }
     return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                           std::cerr);
   }

@@ -1,0 +1,120 @@
+#include "RenderCommand.h"
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+
+#include "CommandLine.h"
+#include "Kinds.h"
+#include "app/AppState.h"
+#include "calendar/Dateren.h"
+#include "dataset/DataSet.h"
+#include "model/Fit.h"
+#include "platform/Bitmap.h"
+#include "platform/Console.h"
+#include "platform/Errors.h"
+#include "platform/Image.h"
+#include "plot/Plot.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
+    "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
+    "                      [--fit [--bleeding]] [--verbose]";
+
+const std::vector<OptionSpec> kOptions = {
+    {"--date", true}, {"--out", true},  {"--data", true},     {"--kind", true},    {"--mtbf", true},
+    {"--fit", false}, {"--bleeding", false}, {"--verbose", false}, {"--help", false},
+};
+
+// The size of the window's plot image.
+constexpr int kImageWidth = 393;
+constexpr int kImageHeight = 505;
+
+// Qt for drawing text into bitmaps, on the offscreen platform.
+void StartQt() {
+  if (QCoreApplication::instance() != nullptr) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "termfit";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+}
+
+// The state the window's start-up fills, for one drawing; emptied again at the end.
+class PlotState {
+ public:
+  explicit PlotState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) {
+    image_.resize(kImageWidth, kImageHeight);
+    shade_.SetHeight(kImageHeight);
+    shade_.SetWidth(kImageWidth);
+    AppState.enabled.fill(true);
+    AppState.dates = &dates_;
+    AppState.image = &image_;
+    AppState.shade = &shade_;
+    AppState.frame = MakePlotFrame(kImageWidth, kImageHeight);
+  }
+  ~PlotState() {
+    SetConsoleStream(previous_);
+    AppState = TAppState{};
+  }
+  TImage& Image() { return image_; }
+
+ private:
+  Datering dates_;
+  TImage image_;
+  Bitmap shade_;
+  std::FILE* previous_;
+};
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs parsed = ParseArgs(args, kOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "render", parsed.error, kUsage);
+  if (parsed.Has("--help")) {
+    out << kUsage << '\n';
+    return kExitOk;
+  }
+  if (!parsed.operands.empty()) return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), kUsage);
+  if (!parsed.Has("--date") || !parsed.Has("--out"))
+    return ReportUsageError(err, "render", "--date and --out are required", kUsage);
+  const std::optional<CalendarDate> date = ParseIsoDate(parsed.Value("--date"));
+  if (!date) return ReportUsageError(err, "render", "malformed date " + Quoted(parsed.Value("--date")), kUsage);
+  if (date->year < 1962 || date->year > 2061)
+    return ReportUsageError(err, "render", "date outside 1962 to 2061: " + parsed.Value("--date"), kUsage);
+  const std::optional<std::vector<int>> kind = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", false);
+  if (!kind) return ReportUsageError(err, "render", "unknown kind " + Quoted(parsed.Value("--kind")), kUsage);
+  int mtbf = 30;
+  if (parsed.Has("--mtbf")) {
+    const std::string text = parsed.Value("--mtbf");
+    if (text.size() > 3 || !IsDigitText(text) || StrToInt(text) < 1 || StrToInt(text) > 100)
+      return ReportUsageError(err, "render", "--mtbf takes a whole percentage from 1 to 100, not " + Quoted(text), kUsage);
+    mtbf = StrToInt(text);
+  }
+  if (parsed.Has("--bleeding") && !parsed.Has("--fit"))
+    return ReportUsageError(err, "render", "--bleeding shades the plot of --fit only", kUsage);
+  const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
+
+  StartQt();
+  PlotState state(parsed.Has("--verbose"));
+  try {
+    const DateTexts texts = AppState.dates->ToTexts({date->year % 100, date->month, date->day});
+    AppState.points = ReadDataSet(texts, path);
+    if (AppState.points.empty()) {
+      err << "termfit render: no data for " << parsed.Value("--date") << " in " << Quoted(path) << '\n';
+      return kExitFailure;
+    }
+    RedrawPlot(kind->front(), mtbf);
+    if (parsed.Has("--fit")) {
+      if (const std::optional<double> tau = BestFitSearch())
+        DrawFitPlot(parsed.Has("--bleeding"), kind->front(), MtbfPercent(*tau));
+    }
+    state.Image().Picture()->SavePng(parsed.Value("--out"));
+    return kExitOk;
+  } catch (const std::exception& error) {
+    err << "termfit render: " << parsed.Value("--date") << ": " << error.what() << '\n';
+    return kExitFailure;
+  }
+}
