@@ -102,6 +102,12 @@ std::string FindDataLine(std::string_view key, const std::string& path = dataFil
 // FloatOverflow with the file and the key added to its message.
 punten LoadPoints(std::string_view key, const std::string& path = dataFileName);
 
+// The points of the data line `line`, whose key is `key`, of the file
+// `path`: LineToPoints of it when a point is valid, else the empty array
+// after the console line "No Data". Throws FloatOverflow with the file and
+// the key added to its message.
+punten PointsOfLine(std::string_view line, std::string_view key, const std::string& path);
+
 // Smallest and largest x and y of the valid elements 1 to size - 1, seeded
 // from the first valid one; all 0 when none is valid. Element 0 is ignored.
 PointBounds BoundsOf(const punten& points);

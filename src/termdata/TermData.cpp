@@ -180,6 +180,10 @@ punten LoadPoints(std::string_view key, const std::string& path) {
     WriteConsoleLine("Not Found");
     return {};
   }
+  return PointsOfLine(line, key, path);
+}
+
+punten PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {
   punten points;
   try {
     points = LineToPoints(line);

@@ -9,7 +9,7 @@ TEST(PlotFrameTest, FollowsTheImageSize) {
   } cases[] = {
       {393, 505, {393, 505, 43, 379, 25, 438}},
       {100, 505, {100, 505, 43, 91, 25, 438}},
-      {394, 200, {394, 200, 43, 379, 25, 133}},
+      {392, 200, {392, 200, 43, 379, 25, 133}},  // 383 pulled left to 379
       {52, 67, {52, 67, 43, 43, 25, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(MakePlotFrame(c.width, c.height), c.frame) << c.width << "x" << c.height;

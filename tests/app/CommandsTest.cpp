@@ -166,7 +166,9 @@ TEST_P(WalkTest, StepsToTheNearestDayWithData) {
   EXPECT_EQ(Fields(), w.to);
   EXPECT_EQ(Console(), w.console);
   EXPECT_EQ(!PlainWhite(), w.plotted);
-  if (w.console.empty()) EXPECT_EQ(AppState.points, before);
+  if (w.console.empty()) {
+    EXPECT_EQ(AppState.points, before);
+  }
   EXPECT_TRUE(Idle());
   EXPECT_TRUE(messages_.empty());
 }
