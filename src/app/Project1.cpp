@@ -1,7 +1,6 @@
 // The program entry: a console program with one window. Everything written
 // to the console goes to the standard output of the terminal that started it.
 #include <QApplication>
-#include <QFont>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,9 +30,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
-  QFont font(PlotFontFamily());
-  font.setPixelSize(11);
-  QApplication::setFont(font);
   auto* window = new TForm1();
   SetMainWindow(window);
   window->show();

@@ -10,6 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "plot/Plot.h"
 
 TForm1* Form1 = nullptr;
@@ -78,6 +79,12 @@ TForm1::TForm1() {
 }
 
 void TForm1::BuildLayout() {
+  // The window's font: 8 points (11 pixels high) of the plot's sans face,
+  // narrowed so that the captions fit their small controls.
+  QFont font(PlotFontFamily());
+  font.setPixelSize(11);
+  font.setStretch(80);
+  setFont(font);
   move(312, 164);
   setFixedSize(521, 505);  // the client area that the controls fill
   Image1 = Place(new TImage(this), 0, 0, 393, 505);

@@ -12,14 +12,12 @@
 #include "platform/Window.h"
 #include "plot/Plot.h"
 
-[[gnu::always_inline]] inline Color ShadeColorInl(double v) {
+Color ShadeColor(double v) {
   if (!(v >= 0)) v = 0;
   if (v > 1) v = 1;
   const auto s = static_cast<std::uint8_t>(RoundHalfEven((1 - shadeFactor * v) * 255));
   return Color{255, s, s};
 }
-
-Color ShadeColor(double v) { return ShadeColorInl(v); }
 
 void DrawShading(bool modelPerColumn) {
   const PlotFrame& f = AppState.frame;
@@ -39,7 +37,7 @@ void DrawShading(bool modelPerColumn) {
     for (int i = f.left; i <= f.right; ++i) {
       const double x = (i - f.left) * ix;
       const double v = modelPerColumn ? LikelihoodOf(model[i - f.left], x, y) : Likelihood(x, y);
-      canvas.SetPixel(i, e, ShadeColorInl(v));
+      canvas.SetPixel(i, e, ShadeColor(v));
     }
   }
 
