@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "PlainReader.h"
 #include "termdata/Begrepen.h"
 
 namespace {
@@ -19,18 +19,6 @@ bool RealFilePresent(benchmark::State& state) {
   if (std::filesystem::exists(realFile, ec)) return true;
   state.SkipWithError(("real data file " + realFile + " is absent").c_str());
   return false;
-}
-
-// The plain reader: std::ifstream, 41 header lines skipped with getline,
-// then each line compared on its first nine characters.
-std::string GetlineFind(const std::string& key, const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  for (int i = 0; i < 41; ++i) std::getline(in, line);
-  while (std::getline(in, line)) {
-    if (line.compare(0, 9, key) == 0) return line;
-  }
-  return {};
 }
 
 void FindDataLineLoop(benchmark::State& state, const char* key) {

@@ -1,0 +1,118 @@
+// Commands of the window, measured end to end on the offscreen platform:
+// a walk of "Next" that finds no data up to the end of the span, and one
+// "Best Fit" without shading.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "PlainReader.h"
+#include "app/AppState.h"
+#include "app/Unit1.h"
+#include "platform/Bitmap.h"
+#include "platform/Console.h"
+#include "platform/MessageBox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string realFile = std::string(TS_SHARED_DATA_DIR) + "/termdata-h15.txt";
+
+// A working directory holding `termdata.txt`; the previous one comes back at the end.
+class BenchDir {
+ public:
+  BenchDir() : previous_(fs::current_path()), dir_(fs::temp_directory_path() / "ts-bench") {
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  ~BenchDir() {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+ private:
+  fs::path previous_, dir_;
+};
+
+// The real file with every data key made unmatchable ('x' for its first
+// character): the same size, but no day has data, so every lookup reads to the end.
+bool WriteFileWithoutData(benchmark::State& state) {
+  std::ifstream in(realFile, std::ios::binary);
+  if (!in) {
+    state.SkipWithError(("real data file " + realFile + " is absent").c_str());
+    return false;
+  }
+  std::ofstream out("termdata.txt", std::ios::binary);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (n > 41 && !line.empty()) line[0] = 'x';
+    out << line << '\n';
+  }
+  return true;
+}
+
+// The window opened in the current directory, with the console writing to
+// /dev/null and message boxes counted instead of shown.
+class BenchWindow {
+ public:
+  BenchWindow() : null_(std::fopen("/dev/null", "w")), previous_(SetConsoleStream(null_)) {
+    SetMessageBoxInterceptor([this](const std::string&, const std::string&) { ++messages; });
+    form = std::make_unique<TForm1>();
+  }
+  ~BenchWindow() {
+    form.reset();
+    Form1 = nullptr;
+    delete AppState.shade;
+    delete AppState.dates;
+    AppState = TAppState{};
+    SetMessageBoxInterceptor({});
+    SetConsoleStream(previous_);
+    std::fclose(null_);
+  }
+  std::unique_ptr<TForm1> form;
+  int messages = 0;
+
+ private:
+  std::FILE* null_;
+  std::FILE* previous_;
+};
+
+// "Next" from 2 January 1962: 14,965 lookups, each reading the whole file.
+void BM_WalkNextToEndOfSpan(benchmark::State& state) {
+  BenchDir dir;
+  if (!WriteFileWithoutData(state)) return;
+  BenchWindow window;
+  for (auto _ : state) {
+    SetDateTexts({"62", "01", "02"});
+    window.form->Button4->click();
+  }
+  if (GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
+    state.SkipWithError("the walk did not run to the end of the span");
+  state.counters["lookups"] = 14965;
+}
+BENCHMARK(BM_WalkNextToEndOfSpan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plain reader on the same file, one lookup: 14,965 of them make the walk's share of reading.
+void BM_GetlineReader_FileWithoutData(benchmark::State& state) {
+  BenchDir dir;
+  if (!WriteFileWithoutData(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(GetlineFind("196201.03", "termdata.txt"));
+}
+BENCHMARK(BM_GetlineReader_FileWithoutData)->Unit(benchmark::kMicrosecond);
+
+// One "Best Fit" click without shading on 9 November 2001: search and drawing.
+void BM_BestFitClick(benchmark::State& state) {
+  BenchDir dir;
+  std::error_code ec;
+  fs::copy_file(fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt", "termdata.txt", ec);
+  BenchWindow window;
+  for (auto _ : state) window.form->Button6->click();
+  if (window.messages != 0 || AppState.points.empty()) state.SkipWithError("Best Fit failed");
+}
+BENCHMARK(BM_BestFitClick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
