@@ -16,12 +16,6 @@ constexpr double fitUpper = 0.99;
 constexpr double fitTolerance = 0.001;
 }  // namespace
 
-double LikelihoodOf(double m, double x, double y) {
-  const double d = y - m;
-  const double k = (AppState.precision * 10.0) * (x + 1.0);
-  return std::exp(d * d * (-0.5 * k));
-}
-
 double Likelihood(double x, double y) { return LikelihoodOf(LifeTimeModel(x), x, y); }
 
 bool ComputePrecision() {

@@ -1,13 +1,21 @@
 #pragma once
 // The closeness score of a point to the model curve, the precision of the
 // data set and the search of "Best Fit".
+#include <cmath>
 #include <optional>
+
+#include "app/AppState.h"
 
 // The score of the point (x, y) for the model value m at term x, with the
 // sharpness AppState.precision: exp(d*d * (-0.5 * k)) with d = y - m and
 // k = (precision * 10) * (x + 1). 1 on the curve, falling off as a Gaussian
 // in d; far from the curve it underflows silently to 0.
-double LikelihoodOf(double m, double x, double y);
+// Inline: the shading calls it for every pixel.
+inline double LikelihoodOf(double m, double x, double y) {
+  const double d = y - m;
+  const double k = (AppState.precision * 10.0) * (x + 1.0);
+  return std::exp(d * d * (-0.5 * k));
+}
 
 // The score of the point (x, y) against the current model:
 // exactly LikelihoodOf(LifeTimeModel(x), x, y).

@@ -160,6 +160,14 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
   }
 }
 
+void Canvas::SetPixelRow(int x, int y, const Color* colours, int count) {
+  if (y < 0 || y >= target_->height()) return;
+  const int first = std::max(x, 0);
+  const int end = std::min<std::int64_t>(std::int64_t{x} + count, target_->width());
+  QRgb* row = reinterpret_cast<QRgb*>(target_->scanLine(y));
+  for (int i = first; i < end; ++i) row[i] = ToRgb(colours[i - x]);
+}
+
 void Canvas::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
   reinterpret_cast<QRgb*>(target_->scanLine(y))[x] = ToRgb(c);

@@ -47,6 +47,9 @@ class Canvas {
   void FillRect(int left, int top, int right, int bottom);
   // The pixel (x, y) takes colour c.
   void SetPixel(int x, int y, Color c);
+  // The pixels (x, y) to (x + count - 1, y) take colours[0] to
+  // colours[count - 1]: SetPixel for a run of one row, in one step.
+  void SetPixelRow(int x, int y, const Color* colours, int count);
 
  private:
   QImage* target_;

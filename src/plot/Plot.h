@@ -3,9 +3,11 @@
 // lifetimes, and the likelihood shading. Every routine draws on the canvas of
 // the plot image AppState.image with the geometry AppState.frame; pixel
 // coordinates are computed in double precision and rounded half to even.
+#include <cstdint>
 #include <string>
 
 #include "platform/Color.h"
+#include "platform/Rounding.h"
 
 // The title of the rate axis, "Interest Rate", written downwards one
 // character per line.
@@ -47,7 +49,13 @@ void DrawModel(int selectedKind, int mtbfPercent);
 
 // The shading colour of the score v: (255, s, s) with
 // s = R((1 - shadeFactor * v) * 255), v clamped to 0 .. 1 (NaN counts as 0).
-Color ShadeColor(double v);
+// Inline: the shading calls it for every pixel.
+inline Color ShadeColor(double v) {
+  if (!(v >= 0)) v = 0;
+  if (v > 1) v = 1;
+  const auto s = static_cast<std::uint8_t>(RoundHalfEven((1 - shadeFactor * v) * 255));
+  return Color{255, s, s};
+}
 
 // The shading into *AppState.shade, made the picture of AppState.image, then
 // UpdateWindow(). Writes every pixel of the plot rectangle, its edges

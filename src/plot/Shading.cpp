@@ -12,13 +12,6 @@
 #include "platform/Window.h"
 #include "plot/Plot.h"
 
-Color ShadeColor(double v) {
-  if (!(v >= 0)) v = 0;
-  if (v > 1) v = 1;
-  const auto s = static_cast<std::uint8_t>(RoundHalfEven((1 - shadeFactor * v) * 255));
-  return Color{255, s, s};
-}
-
 void DrawShading(bool modelPerColumn) {
   const PlotFrame& f = AppState.frame;
   const double ix = CheckedDivide(1, f.right - f.left, "the shading of a plot 0 pixels wide");
@@ -31,14 +24,17 @@ void DrawShading(bool modelPerColumn) {
     for (int i = f.left; i <= f.right; ++i) model.push_back(LifeTimeModel((i - f.left) * ix));
   }
 
+  // Each row is coloured into `row`, then written into the bitmap at once.
   Canvas& canvas = AppState.shade->GetCanvas();
+  std::vector<Color> row(f.right >= f.left ? f.right - f.left + 1 : 0);
   for (int e = f.top; e <= f.bottom; ++e) {
     const double y = (f.bottom - e) * iy;
     for (int i = f.left; i <= f.right; ++i) {
       const double x = (i - f.left) * ix;
       const double v = modelPerColumn ? LikelihoodOf(model[i - f.left], x, y) : Likelihood(x, y);
-      canvas.SetPixel(i, e, ShadeColor(v));
+      row[i - f.left] = ShadeColor(v);
     }
+    canvas.SetPixelRow(f.left, e, row.data(), static_cast<int>(row.size()));
   }
 
   AppState.image->SetPicture(*AppState.shade);
