@@ -1,6 +1,7 @@
 #include "platform/Console.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/Errors.h"
@@ -16,7 +17,7 @@ void WriteConsoleLine(std::string_view line) {
   errno = 0;
   if (std::fwrite(whole.data(), 1, whole.size(), consoleStream) != whole.size() ||
       std::fflush(consoleStream) != 0) {
-    throw IoError::From("write to", "the console", errno != 0 ? errno : EIO);
+    throw IoError(std::string("cannot write to the console: ") + std::strerror(errno != 0 ? errno : EIO));
   }
 }
 

@@ -1,0 +1,93 @@
+// The Qt-free part of the platform layer: rounding, checked floating point,
+// error messages and the console.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+#include "TestSupport.h"
+#include "platform/Console.h"
+#include "platform/Errors.h"
+#include "platform/Float.h"
+#include "platform/Rounding.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
+  struct Case {
+    double v;
+    int r;
+  } cases[] = {
+      {-206.5, -206}, {127.5, 128}, {126.5, 126}, {0.5, 0},      {1.5, 2},          {-0.5, 0},
+      {-1.5, -2},     {100.8, 101}, {-261.07, -261}, {2.4999999999999996, 2}, {0.49999999999999994, 0},
+      {3e9, INT_MAX}, {-3e9, INT_MIN}, {inf, INT_MAX}, {-inf, INT_MIN}, {std::nan(""), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
+}
+
+TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
+  EXPECT_EQ(CheckedDivide(1, 4, "x"), 0.25);
+  EXPECT_EQ(CheckedMultiply(1e300, 1e-10, "x"), 1e290);
+  try {
+    CheckedDivide(0, 0, "the mean of no points");
+    ADD_FAILURE();
+  } catch (const InvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "invalid floating-point operation: the mean of no points");
+  }
+  try {
+    CheckedDivide(1, 0, "the precision");
+    ADD_FAILURE();
+  } catch (const DivisionByZero& e) {
+    EXPECT_STREQ(e.what(), "floating-point division by zero: the precision");
+  }
+  try {
+    CheckedDivide(1e300, 1e-300, "a quotient");
+    ADD_FAILURE();
+  } catch (const FloatOverflow& e) {
+    EXPECT_STREQ(e.what(), "floating-point overflow: a quotient");
+  }
+  EXPECT_THROW(CheckedMultiply(1e200, 1e200, "a product"), FloatOverflow);
+  EXPECT_THROW(CheckedMultiply(0, inf, "a product"), InvalidOperation);
+  EXPECT_THROW(CheckedDivide(std::nan(""), 1, "a quotient"), InvalidOperation);
+}
+
+TEST(ErrorsTest, MessagesNameWhatAndWhere) {
+  EXPECT_STREQ(IoError::From("open", "termdata.txt", ENOENT).what(),
+               "cannot open \"termdata.txt\": No such file or directory");
+  EXPECT_STREQ(ConversionError("2147483648").what(), "\"2147483648\" is not a valid 32-bit integer");
+  FloatOverflow e("10^256");
+  e.AddContext("in \"termdata.txt\", line 200111.09");
+  EXPECT_STREQ(e.what(), "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)");
+}
+
+TEST(ConsoleTest, WritesWholeLinesAndCanBeSilenced) {
+  {
+    ConsoleCapture console;
+    WriteConsoleLine("200111.09");
+    WriteConsoleLine(" Term Rate");
+    WriteConsoleLine("");
+    EXPECT_EQ(console.Lines(), (std::vector<std::string>{"200111.09", " Term Rate", ""}));
+  }
+  std::FILE* previous = SetConsoleStream(nullptr);
+  EXPECT_NO_THROW(WriteConsoleLine("discarded"));
+  SetConsoleStream(previous);
+}
+
+TEST(ConsoleTest, AFailedWriteRaisesTheIoError) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) GTEST_SKIP() << "/dev/full is not available";
+  std::FILE* previous = SetConsoleStream(full);
+  try {
+    WriteConsoleLine("200111.09");
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "cannot write to the console: No space left on device");
+  }
+  SetConsoleStream(previous);
+  std::fclose(full);
+}
+
+}  // namespace
