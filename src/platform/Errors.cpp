@@ -11,6 +11,13 @@ std::string WithContext(std::string_view what, std::string_view context) {
   }
   return message;
 }
+
+std::string NotAnInteger(std::string_view text) {
+  std::string message = "\"";
+  message += text;
+  message += "\" is not a valid 32-bit integer";
+  return message;
+}
 }  // namespace
 
 void PlatformError::AddContext(std::string_view context) {
@@ -38,5 +45,4 @@ DivisionByZero::DivisionByZero(std::string_view context)
 FloatOverflow::FloatOverflow(std::string_view context)
     : FloatError(WithContext("floating-point overflow", context)) {}
 
-ConversionError::ConversionError(std::string_view text)
-    : PlatformError("\"" + std::string(text) + "\" is not a valid 32-bit integer") {}
+ConversionError::ConversionError(std::string_view text) : PlatformError(NotAnInteger(text)) {}

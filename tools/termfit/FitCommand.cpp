@@ -31,6 +31,7 @@ const std::vector<OptionSpec> kOptions = {
 // date fields (looked up like "Read Data : ") or its data line and key.
 struct Day {
   std::string iso;
+  CalendarDate date;
   DateTexts texts;
   std::string key;
   std::string line;
@@ -86,25 +87,33 @@ int WriteRows(const std::string& iso, const punten& points, const std::vector<in
   return rows;
 }
 
-// The date of a data line's key "YYYYMM.DD" as YYYY-MM-DD, when the window's
-// date fields can show it (the key is the one they would build).
-std::optional<Day> DayOfLine(std::string_view line) {
-  if (line.size() < 9) return std::nullopt;
-  const std::string key(line.substr(0, 9));
-  if (key[6] != '.') return std::nullopt;
-  const std::string year = key.substr(0, 4), month = key.substr(4, 2), day = key.substr(7, 2);
-  if (!IsDigitText(year) || !IsDigitText(month) || !IsDigitText(day)) return std::nullopt;
-  const Datering& dates = *AppState.dates;
-  const DateTexts texts = dates.MakeTexts(year.substr(2), month, day);
-  if (!dates.IsValid(texts) || dates.KeyText(dates.ToNumbers(texts)) != key) return std::nullopt;
-  return Day{year + "-" + month + "-" + day, texts, key, std::string(line)};
-}
-
 // The window's date field texts for a date, or nothing for a year that two
 // digits cannot show (outside 1962 to 2061).
 std::optional<DateTexts> FieldTexts(const CalendarDate& date) {
   if (date.year < 1962 || date.year > 2061) return std::nullopt;
   return AppState.dates->ToTexts({date.year % 100, date.month, date.day});
+}
+
+// IsValid of the date field texts without its console line: a data line that
+// the window cannot reach is passed over silently.
+bool FieldsAreValid(const DateTexts& texts) {
+  std::FILE* const console = SetConsoleStream(nullptr);
+  const bool valid = AppState.dates->IsValid(texts);
+  SetConsoleStream(console);
+  return valid;
+}
+
+// The day of a data line whose key "YYYYMM.DD" is a calendar day that the
+// window's date fields can show and read; the same day an operand names.
+std::optional<Day> DayOfLine(std::string_view line) {
+  if (line.size() < 9 || line[6] != '.') return std::nullopt;
+  const std::string key(line.substr(0, 9));
+  const std::string iso = key.substr(0, 4) + "-" + key.substr(4, 2) + "-" + key.substr(7, 2);
+  const std::optional<CalendarDate> date = ParseIsoDate(iso);
+  if (!date) return std::nullopt;
+  const std::optional<DateTexts> texts = FieldTexts(*date);
+  if (!texts || !FieldsAreValid(*texts)) return std::nullopt;
+  return Day{iso, *date, *texts, key, std::string(line)};
 }
 
 // Resets the shared state and the console when the run ends.
@@ -149,25 +158,22 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!date) return ReportUsageError(err, "fit", "malformed date " + Quoted(operand), kUsage);
     const std::optional<DateTexts> texts = FieldTexts(*date);
     if (!texts) return ReportUsageError(err, "fit", "date outside 1962 to 2061: " + operand, kUsage);
-    days.push_back(Day{operand, *texts, {}, {}});
+    days.push_back(Day{operand, *date, *texts, {}, {}});
   }
   try {
+    out << "date,kind,mtbf_percent,tau,objective,points\n";
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
-      const std::string first = from ? "" : "0000";
       std::set<std::string> seen;
       ForEachDataLine(path, [&](std::string_view line) {
         std::optional<Day> day = DayOfLine(line);
         if (!day || !seen.insert(day->key).second) return true;
-        const std::optional<CalendarDate> date = ParseIsoDate(day->iso);
-        const bool inRange = !date || ((!from || *date >= *from) && (!to || *date <= *to));
-        if (inRange) days.push_back(std::move(*day));
+        if ((!from || day->date >= *from) && (!to || day->date <= *to)) days.push_back(std::move(*day));
         return true;
       });
     }
     int rows = 0;
     Progress progress(days.size());
-    out << "date,kind,mtbf_percent,tau,objective,points\n";
     for (std::size_t i = 0; i < days.size(); ++i) {
       const Day& day = days[i];
       try {

@@ -32,14 +32,16 @@ const std::vector<OptionSpec> kOptions = {
 constexpr int kImageWidth = 393;
 constexpr int kImageHeight = 505;
 
-// Qt for drawing text into bitmaps, on the offscreen platform.
-void StartQt() {
-  if (QCoreApplication::instance() != nullptr) return;
+// Qt for drawing text into bitmaps, on the offscreen platform, when no Qt
+// application runs yet; the caller ends it before it returns. (One kept in a
+// static would be destroyed at exit after Qt's own statics, and crash.)
+std::unique_ptr<QApplication> StartQt() {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "termfit";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
+  return std::make_unique<QApplication>(argc, argv);
 }
 
 // The state the window's start-up fills, for one drawing; emptied again at the end.
@@ -97,8 +99,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return ReportUsageError(err, "render", "--bleeding shades the plot of --fit only", kUsage);
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
 
-  StartQt();
-  PlotState state(parsed.Has("--verbose"));
+  const std::unique_ptr<QApplication> qt = StartQt();
+  PlotState state(parsed.Has("--verbose"));  // destroyed before Qt ends
   try {
     const DateTexts texts = AppState.dates->ToTexts({date->year % 100, date->month, date->day});
     AppState.points = ReadDataSet(texts, path);

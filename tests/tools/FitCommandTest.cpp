@@ -1,0 +1,550 @@
+// termfit fit: the CSV it writes, that a run over the whole file and per-date
+// lookups give the same rows bit for bit and the same fits as the window, the
+// days it skips or reports, the date range, the console record of --verbose
+// and the exit statuses.
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "FitCommand.h"
+#include "WindowFixture.h"
+#include "dataset/DataSet.h"
+#include "model/Fit.h"
+#include "platform/Console.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kUsage =
+    "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
+    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]\n";
+const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points";
+const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
+
+// The days of the fixture file: ten, three and eleven-minus-one valid points.
+const std::string day1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+const std::string day1113 = "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
+const std::string day1108 = "200111.08   1.95 1.90 1.88 2.10 2.60 3.00 3.70 4.20 4.40 ND 5.10 5.00";
+const std::string day620102 = "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND";
+// Days without data, and days whose data set cannot be scaled or read.
+const std::string noData1112 = "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND";
+const std::string onePoint1114 = "200111.14   ND ND ND 2.00 ND ND ND ND ND ND ND ND";
+const std::string equalRates1115 = "200111.15   ND 3.00 3.00 3.00 ND ND ND ND ND ND ND ND";
+const std::string overflow1116 = "200111.16   ND ND ND 2.00 1e999 ND ND ND 6.00 ND ND ND";
+// A second line of 2001-11-13, which neither the window nor the fit reads.
+const std::string second1113 = "200111.13   ND ND ND 9.00 ND 1.00 ND ND 5.00 ND ND ND";
+// Lines the window's date fields cannot reach: month 13, a year that two
+// digits show as "Not Found", and 29 February of a common year.
+const std::string month13 = "200113.01   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
+const std::string year2010 = "201001.04   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
+const std::string feb29of1999 = "199902.29   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
+
+// Not in date order, so that file order shows.
+const Lines kLines = {day1109,      noData1112, day1113,      onePoint1114, day1108,  equalRates1115,
+                      overflow1116, day620102,  second1113,   month13,      year2010, feb29of1999};
+
+const std::string scaleFault1114 =
+    "termfit fit: 2001-11-14: invalid floating-point operation: scaling the rates of 200111.14 in "
+    "\"termdata.txt\", whose valid rates are all equal\n";
+const std::string scaleFault1115 =
+    "termfit fit: 2001-11-15: invalid floating-point operation: scaling the rates of 200111.15 in "
+    "\"termdata.txt\", whose valid rates are all equal\n";
+const std::string overflowFault1116 =
+    "termfit fit: 2001-11-16: floating-point overflow: 10^999 (in \"termdata.txt\", line 200111.16)\n";
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Fit(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunFit(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+Lines Split(const std::string& text, char separator) {
+  Lines parts;
+  std::string current;
+  for (char c : text) {
+    if (c == separator) {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+// One CSV row read back.
+struct Row {
+  std::string date;
+  std::string kind;
+  int percent;
+  double tau;
+  double objective;
+  int points;
+  std::string tauText;
+  std::string objectiveText;
+};
+
+// The rows of the CSV `text`, after checking its header and that each row
+// has six fields.
+std::vector<Row> Rows(const std::string& text) {
+  const Lines lines = Split(text, '\n');
+  EXPECT_FALSE(lines.empty());
+  if (lines.empty()) return {};
+  EXPECT_EQ(lines[0], kHeader);
+  std::vector<Row> rows;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const Lines f = Split(lines[i], ',');
+    EXPECT_EQ(f.size(), 6u) << lines[i];
+    if (f.size() != 6) continue;
+    rows.push_back({f[0], f[1], std::atoi(f[2].c_str()), std::strtod(f[3].c_str(), nullptr),
+                    std::strtod(f[4].c_str(), nullptr), std::atoi(f[5].c_str()), f[3], f[4]});
+  }
+  return rows;
+}
+
+Lines Dates(const std::string& csv) {
+  Lines dates;
+  for (const Row& row : Rows(csv)) dates.push_back(row.date);
+  return dates;
+}
+
+// The window's date field texts of a date YYYY-MM-DD.
+DateTexts FieldsOf(const std::string& iso) { return {iso.substr(2, 2), iso.substr(5, 2), iso.substr(8, 2)}; }
+
+// Best Fit as the window's handlers compute it for the date fields `texts`
+// and the kind selected: ReadDataSet on the data file, the search with the
+// kind that the redraw after reading set, and the objective at the result.
+struct WindowFit {
+  double tau;
+  double objective;
+  int validPoints;
+};
+
+std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const std::string& path = dataFileName) {
+  Datering dates;
+  AppState.dates = &dates;
+  std::FILE* const console = SetConsoleStream(nullptr);
+  AppState.points = ReadDataSet(texts, path);
+  AppState.kind = kind;
+  std::optional<WindowFit> fit;
+  if (const std::optional<double> tau = BestFitSearch()) {
+    int valid = 0;
+    for (std::size_t i = 1; i < AppState.points.size(); ++i) valid += AppState.points[i].valid ? 1 : 0;
+    fit = WindowFit{*tau, FitObjective(*tau), valid};
+  }
+  SetConsoleStream(console);
+  AppState = TAppState{};
+  return fit;
+}
+
+// Everything written on the standard error descriptor while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~StderrCapture() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    std::fclose(file_);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  std::string Text() const {
+    std::fflush(stderr);
+    std::string text;
+    std::rewind(file_);
+    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_;
+};
+
+class FitTest : public testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("termdata.txt", TermFile(kLines)); }
+  TempWorkDir dir_;
+};
+
+TEST_F(FitTest, RowsCarryTheSearchResultToTheLastBit) {
+  const Outcome fit = Fit({"--kind", "all", "2001-11-09", "2001-11-13"});
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  EXPECT_EQ(fit.err, "");
+  EXPECT_EQ(Split(fit.out, '\n')[0], kHeader);
+  const std::vector<Row> rows = Rows(fit.out);
+  ASSERT_EQ(rows.size(), 10u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    const int kind = static_cast<int>(i % 5);
+    SCOPED_TRACE(row.date + " " + row.kind);
+    EXPECT_EQ(row.date, i < 5 ? "2001-11-09" : "2001-11-13");
+    EXPECT_EQ(row.kind, kKindNames[kind]);
+    const std::optional<WindowFit> expected = FitAsTheWindow(FieldsOf(row.date), kind);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(row.tau, expected->tau);
+    EXPECT_EQ(row.objective, expected->objective);
+    EXPECT_EQ(row.percent, MtbfPercent(row.tau));
+    EXPECT_EQ(row.points, expected->validPoints);
+    EXPECT_EQ(row.points, i < 5 ? 10 : 3);
+    // Seventeen significant digits, as printf's %.17g writes them.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", expected->tau);
+    EXPECT_EQ(row.tauText, text);
+    std::snprintf(text, sizeof text, "%.17g", expected->objective);
+    EXPECT_EQ(row.objectiveText, text);
+  }
+  // Calibrate does not depend on tau: every comparison of the search ties.
+  EXPECT_EQ(rows[0].percent, 99);
+  EXPECT_EQ(rows[0].tauText, "0.98964076265642986");
+}
+
+TEST_F(FitTest, DefaultKindIsSingle) {
+  const std::vector<Row> rows = Rows(Fit({"2001-11-09"}).out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].kind, "single");
+}
+
+TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
+  const Outcome whole = Fit({"--kind", "all"});
+  const Outcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14",
+                               "2001-11-08", "2001-11-15", "2001-11-16", "1962-01-02"});
+  EXPECT_EQ(whole.status, 0);
+  EXPECT_EQ(perDate.status, 0);
+  EXPECT_EQ(whole.out, perDate.out);
+  EXPECT_EQ(whole.err, perDate.err);
+  EXPECT_EQ(whole.err, scaleFault1114 + scaleFault1115 + overflowFault1116);
+  // Five rows each for the four days with data, in file order.
+  Lines expected;
+  for (const char* date : {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02"}) expected.resize(expected.size() + 5, date);
+  EXPECT_EQ(Dates(whole.out), expected);
+}
+
+TEST_F(FitTest, OfDuplicateKeysTheFirstLineCounts) {
+  const Outcome withSecond = Fit({});
+  const Outcome operandWithSecond = Fit({"2001-11-13"});
+  Lines firstOnly = kLines;
+  firstOnly.erase(std::find(firstOnly.begin(), firstOnly.end(), second1113));
+  dir_.Write("termdata.txt", TermFile(firstOnly));
+  const Outcome withoutSecond = Fit({});
+  ASSERT_EQ(withoutSecond.status, 0) << withoutSecond.err;
+  EXPECT_EQ(withSecond.out, withoutSecond.out);
+  EXPECT_EQ(operandWithSecond.out, Fit({"2001-11-13"}).out);
+  dir_.Write("termdata.txt", TermFile({second1113, day1113}));
+  EXPECT_NE(Fit({"2001-11-13"}).out, operandWithSecond.out) << "the second line must give another fit";
+}
+
+TEST_F(FitTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
+  struct Case {
+    const char* what;
+    Lines operands;
+    int status;
+    Lines dates;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no line, a line without data, a year the fields show as not found",
+       {"2001-11-10", "2001-11-12", "2010-01-04"}, 1, {}, ""},
+      {"one valid point, then a day with data", {"2001-11-14", "2001-11-09"}, 0, {"2001-11-09"}, scaleFault1114},
+      {"equal rates only", {"2001-11-15"}, 1, {}, scaleFault1115},
+      {"a number too large for a double", {"2001-11-16", "2001-11-13"}, 0, {"2001-11-13"}, overflowFault1116},
+      {"skipped and reported days around a day with data",
+       {"2001-11-12", "2001-11-15", "2001-11-08", "2001-11-14"}, 0, {"2001-11-08"}, scaleFault1115 + scaleFault1114},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome fit = Fit(c.operands);
+    EXPECT_EQ(fit.status, c.status);
+    EXPECT_EQ(Dates(fit.out), c.dates);
+    EXPECT_EQ(fit.err, c.err);
+  }
+}
+
+TEST_F(FitTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
+  struct Case {
+    Lines range;
+    Lines dates;
+  };
+  const Case cases[] = {
+      {{}, {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02"}},
+      {{"--from", "2001-11-09", "--to", "2001-11-13"}, {"2001-11-09", "2001-11-13"}},
+      {{"--from", "2001-11-13", "--to", "2001-11-13"}, {"2001-11-13"}},
+      {{"--from", "2001-11-09"}, {"2001-11-09", "2001-11-13"}},
+      {{"--to", "2001-11-08"}, {"2001-11-08", "1962-01-02"}},
+      {{"--to", "1999-12-31"}, {"1962-01-02"}},
+      {{"--from", "1999-02-28", "--to", "1999-03-01"}, {}},
+      {{"--from", "2001-11-14", "--to", "2001-11-13"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.range));
+    const Outcome fit = Fit(c.range);
+    EXPECT_EQ(Dates(fit.out), c.dates);
+    EXPECT_EQ(fit.status, c.dates.empty() ? 1 : 0);
+  }
+}
+
+TEST_F(FitTest, BadArgumentsGiveTheUsage) {
+  struct Case {
+    Lines args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{"--kind", "cubic"}, "unknown kind \"cubic\""},
+      {{"--kind", "Single"}, "unknown kind \"Single\""},
+      {{"--kind"}, "option --kind needs a value"},
+      {{"--kind", "all", "--kind", "single"}, "option --kind given twice"},
+      {{"--frob"}, "unknown option \"--frob\""},
+      {{"--verbose=yes"}, "option --verbose takes no value"},
+      {{"2001-11-31"}, "malformed date \"2001-11-31\""},
+      {{"2001-11-09", "20011109"}, "malformed date \"20011109\""},
+      {{"--from", "2001-1-01"}, "malformed date \"2001-1-01\""},
+      {{"--to", "2001-02-29"}, "malformed date \"2001-02-29\""},
+      {{"1961-12-31"}, "date outside 1962 to 2061: 1961-12-31"},
+      {{"2062-01-01"}, "date outside 1962 to 2061: 2062-01-01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Outcome fit = Fit(c.args);
+    EXPECT_EQ(fit.status, 2);
+    EXPECT_EQ(fit.out, "");
+    EXPECT_EQ(fit.err, "termfit fit: " + c.problem + "\n" + kUsage);
+  }
+  const Outcome help = Fit({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kUsage);
+  EXPECT_EQ(help.err, "");
+}
+
+TEST_F(FitTest, AMissingDataFileGivesTheIoError) {
+  for (const Lines& args : {Lines{"--data", "absent.txt"}, Lines{"--data", "absent.txt", "2001-11-09"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Outcome fit = Fit(args);
+    EXPECT_EQ(fit.status, 1);
+    EXPECT_EQ(fit.out, kHeader + "\n");
+    EXPECT_EQ(fit.err, "termfit fit: cannot open \"absent.txt\": No such file or directory\n");
+  }
+}
+
+TEST_F(FitTest, DataOptionNamesTheFileInFaultMessages) {
+  dir_.Write("other.txt", TermFile({onePoint1114, day1113}));
+  const Outcome fit = Fit({"--data", "other.txt"});
+  EXPECT_EQ(fit.status, 0);
+  EXPECT_EQ(Dates(fit.out), Lines{"2001-11-13"});
+  EXPECT_EQ(fit.err,
+            "termfit fit: 2001-11-14: invalid floating-point operation: scaling the rates of 200111.14 in "
+            "\"other.txt\", whose valid rates are all equal\n");
+}
+
+TEST_F(FitTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
+  dir_.Write("termdata.txt", TermFile({day1113, month13, noData1112, year2010, feb29of1999}));
+  const std::string record1113 = "200111.13\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
+  struct Case {
+    Lines args;
+    std::string console;
+  };
+  const Case cases[] = {
+      {{"2001-11-13"}, ""},
+      {{}, ""},
+      {{"--verbose", "2001-11-13", "2001-11-12"}, record1113 + "200111.12\nNo Data\n"},
+      // Lines the window's date fields cannot reach are not read at all.
+      {{"--verbose"}, record1113 + "200111.12\nNo Data\n"},
+  };
+  const std::string rows = Fit({"2001-11-13"}).out;
+  ASSERT_EQ(Dates(rows), Lines{"2001-11-13"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Outcome fit;
+    std::string console;
+    {
+      StderrCapture capture;
+      fit = Fit(c.args);
+      console = capture.Text();
+    }
+    EXPECT_EQ(fit.status, 0);
+    EXPECT_EQ(fit.out, rows);
+    EXPECT_EQ(fit.err, "");
+    EXPECT_EQ(console, c.console);
+  }
+}
+
+// Standard error as a terminal while it lives: the slave side of a
+// pseudo-terminal in raw mode, its output collected from the master side.
+class TerminalCapture {
+ public:
+  TerminalCapture() {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    termios mode{};
+    tcgetattr(slave_, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(slave_, TCSANOW, &mode);
+    reader_ = std::thread([this] {
+      char buffer[4096];
+      for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<std::size_t>(got));
+    });
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    dup2(slave_, STDERR_FILENO);
+  }
+  ~TerminalCapture() { Finish(); }
+  TerminalCapture(const TerminalCapture&) = delete;
+  TerminalCapture& operator=(const TerminalCapture&) = delete;
+
+  // Restores standard error and gives everything written to the terminal.
+  const std::string& Finish() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+      close(slave_);  // the reader then meets the end of the terminal's output
+      reader_.join();
+      close(master_);
+    }
+    return text_;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  int saved_ = -1;
+  std::thread reader_;
+  std::string text_;
+};
+
+TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
+  Lines lines;
+  for (int year : {2000, 2001})
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= 31; ++day) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month, day);
+        if (!ParseIsoDate(key)) continue;
+        std::snprintf(key, sizeof key, "%04d%02d.%02d", year, month, day);
+        lines.push_back(std::string(key) + "   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND");
+      }
+  ASSERT_EQ(lines.size(), 731u);
+  dir_.Write("termdata.txt", TermFile(lines));
+
+  std::string terminal;
+  Outcome fit;
+  {
+    TerminalCapture capture;
+    fit = Fit({});
+    terminal = capture.Finish();
+  }
+  EXPECT_EQ(fit.status, 0);
+  EXPECT_EQ(Rows(fit.out).size(), 731u);
+  ASSERT_FALSE(terminal.empty());
+  EXPECT_EQ(terminal.front(), '\r');
+  EXPECT_EQ(terminal.substr(terminal.rfind('\r')), "\r[" + std::string(50, '#') + "] 100% 731/731\n");
+
+  // A short run, and any run while standard error is no terminal, draw none.
+  {
+    TerminalCapture capture;
+    fit = Fit({"2001-11-09", "2001-11-13"});
+    EXPECT_EQ(capture.Finish(), "");
+  }
+  EXPECT_EQ(Rows(fit.out).size(), 2u);
+  {
+    StderrCapture capture;
+    fit = Fit({});
+    EXPECT_EQ(capture.Text(), "");
+  }
+  EXPECT_EQ(Rows(fit.out).size(), 731u);
+}
+
+// The fits of the window itself: after "Read Data : " and "Best Fit" its MTBF
+// control shows the row's percentage, and a faulty day's message box shows
+// the error of the day's line on standard error.
+TEST_F(WindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
+  dir_.Write("termdata.txt", TermFile(kLines));
+  const Outcome fit = Fit({"--kind", "all"});
+  ASSERT_EQ(fit.status, 0);
+  const std::vector<Row> rows = Rows(fit.out);
+  ASSERT_EQ(rows.size(), 20u);
+
+  Open(TermFile(kLines));
+  form_->CheckBox1->setChecked(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.date + " " + row.kind);
+    SetDateTexts(FieldsOf(row.date));
+    const int kind = static_cast<int>(std::find(kKindNames.begin(), kKindNames.end(), row.kind) - kKindNames.begin());
+    form_->RadioGroup1->Item(kind)->click();
+    form_->Button2->click();
+    form_->SpinEdit1->setValue(kind % 2 == 0 ? 1 : 100);
+    form_->Button6->click();
+    EXPECT_EQ(form_->SpinEdit1->value(), row.percent);
+    EXPECT_TRUE(messages_.empty());
+  }
+
+  for (const std::string& fault : Split(fit.err, '\n')) {
+    const std::string iso = fault.substr(std::string("termfit fit: ").size(), 10);
+    SCOPED_TRACE(iso);
+    messages_.clear();
+    SetDateTexts(FieldsOf(iso));
+    form_->Button2->click();
+    form_->Button6->click();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ("termfit fit: " + iso + ": " + messages_[0].text, fault);
+  }
+}
+
+TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
+  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
+  const Outcome whole = Fit({"--data", path.string(), "--kind", "all", "--from", "2001-01-01", "--to", "2001-12-31"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  Lines perDateArgs = {"--data", path.string(), "--kind", "all"};
+  for (int month = 1; month <= 12; ++month)
+    for (int day = 1; day <= 31; ++day) {
+      char iso[16];
+      std::snprintf(iso, sizeof iso, "2001-%02d-%02d", month, day);
+      if (ParseIsoDate(iso)) perDateArgs.push_back(iso);
+    }
+  ASSERT_EQ(perDateArgs.size(), 4u + 365u);
+  const Outcome perDate = Fit(perDateArgs);
+  EXPECT_EQ(perDate.status, 0);
+  EXPECT_EQ(whole.out, perDate.out);
+  EXPECT_EQ(whole.err, perDate.err);
+
+  // Every business day of the year, five kinds each; holidays have no data.
+  const std::vector<Row> rows = Rows(whole.out);
+  EXPECT_EQ(rows.size() % 5, 0u);
+  EXPECT_GT(rows.size(), 5u * 240);
+  EXPECT_EQ(rows.front().date, "2001-01-02");
+  EXPECT_EQ(rows.back().date, "2001-12-31");
+  for (const Row& row : rows) {
+    if (row.date != "2001-11-09" || row.kind != "single") continue;
+    const std::optional<WindowFit> fit = FitAsTheWindow(FieldsOf(row.date), Single, path.string());
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_EQ(row.tau, fit->tau);
+    EXPECT_EQ(row.points, 10);
+  }
+}
+
+}  // namespace

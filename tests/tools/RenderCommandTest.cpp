@@ -1,0 +1,288 @@
+// termfit render: the PNG it writes equals, pixel for pixel, the window's
+// plot image after the same clicks on the same data; days without data,
+// faults and bad arguments write no file.
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RenderCommand.h"
+#include "WindowFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kUsage =
+    "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
+    "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
+    "                      [--fit [--bleeding]] [--verbose]\n";
+
+const std::string kFile = TermFile({
+    "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88",
+    "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND",
+    "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND",
+    "200111.14   ND ND ND 2.00 ND ND ND ND ND ND ND ND",
+    "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
+});
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Render(const Lines& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunRender(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// What the window's start-up fills and RunRender must leave empty again.
+bool StateIsEmpty() {
+  return AppState.points.empty() && AppState.dates == nullptr && AppState.image == nullptr &&
+         AppState.shade == nullptr && AppState.frame == PlotFrame{};
+}
+
+std::string Describe(QRgb pixel) {
+  return "(" + std::to_string(qRed(pixel)) + ", " + std::to_string(qGreen(pixel)) + ", " +
+         std::to_string(qBlue(pixel)) + ")";
+}
+
+// The number of pixels that differ, with the first of them described.
+testing::AssertionResult SameImage(const QImage& written, const QImage& shown) {
+  if (written.size() != shown.size())
+    return testing::AssertionFailure() << "sizes " << written.width() << "x" << written.height() << " and "
+                                       << shown.width() << "x" << shown.height();
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb a = written.pixel(x, y) & 0xFFFFFF;
+      const QRgb b = shown.pixel(x, y) & 0xFFFFFF;
+      if (a == b) continue;
+      if (differing++ == 0)
+        first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + Describe(a) + " in the file, " +
+                Describe(b) + " in the window";
+    }
+  if (differing == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << differing << " pixels differ, the first at " << first;
+}
+
+// The number of pixels for which `match` holds.
+template <class Match>
+int CountPixels(const QImage& image, Match match) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += match(image.pixel(x, y)) ? 1 : 0;
+  return count;
+}
+
+struct RenderCase {
+  const char* name;
+  std::string date;
+  Lines options;
+  int kind;   // the item of the " LifeTimes " group clicked in the window
+  int mtbf;   // the value set in the MTBF control
+  bool fit;   // "Best Fit" clicked after "Read Data : "
+  bool bleeding;
+};
+
+// The PNG file `path` as RGB32; a null image when it cannot be read.
+QImage ReadPng(const std::filesystem::path& path) {
+  const QImage image(QString::fromStdString(path.string()), "png");
+  return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderTest : public WindowTest, public testing::WithParamInterface<RenderCase> {
+ protected:
+  // The window's plot image after the clicks of `c` on termdata.txt.
+  QImage WindowImage(const RenderCase& c) {
+    Open(kFile);
+    SetDateTexts({c.date.substr(2, 2), c.date.substr(5, 2), c.date.substr(8, 2)});
+    form_->RadioGroup1->Item(c.kind)->click();
+    form_->SpinEdit1->setValue(c.mtbf);
+    form_->CheckBox1->setChecked(c.bleeding);
+    form_->Button2->click();
+    if (c.fit) form_->Button6->click();
+    EXPECT_TRUE(messages_.empty());
+    const Bitmap* picture = form_->Image1->Picture();
+    return picture == nullptr ? QImage() : picture->Image().convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_P(RenderTest, PngEqualsTheWindowsImageAfterTheSameClicks) {
+  const RenderCase& c = GetParam();
+  dir_.Write("termdata.txt", kFile);
+  Lines args = {"--date", c.date, "--out", "plot.png"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  const Outcome render = Render(args);
+  ASSERT_EQ(render.status, 0) << render.err;
+  EXPECT_EQ(render.out, "");
+  EXPECT_EQ(render.err, "");
+  EXPECT_TRUE(StateIsEmpty());
+  const QImage written = ReadPng(dir_.Path() / "plot.png");
+  ASSERT_EQ(written.size(), QSize(393, 505));
+  EXPECT_TRUE(SameImage(written, WindowImage(c)));
+
+  // The comparison means something: markers are drawn, and shading only with --bleeding.
+  EXPECT_GT(CountPixels(written, [](QRgb p) { return (p & 0xFFFFFF) == 0x0000FF; }), 0);
+  const int shaded = CountPixels(written, [](QRgb p) {
+    return qRed(p) == 255 && qGreen(p) == qBlue(p) && qGreen(p) >= 128 && qGreen(p) < 255;
+  });
+  EXPECT_EQ(shaded > 1000, c.bleeding);
+}
+
+// The program itself, started without a display and without a Qt application
+// of the caller's: it starts and ends Qt on its own, exits cleanly and writes
+// the window's image.
+TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly) {
+  dir_.Write("termdata.txt", kFile);
+  // A private runtime folder keeps Qt from warning about a missing one.
+  std::filesystem::create_directory(dir_.Path() / "run");
+  std::filesystem::permissions(dir_.Path() / "run", std::filesystem::perms::owner_all);
+  const std::string runtime = (dir_.Path() / "run").string();
+  const auto run = [&runtime](const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR=\"" +
+                                runtime + "\" \"" + TS_TERMFIT + "\" render " + arguments + " 2> err.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto err = [this] {
+    std::ifstream in(dir_.Path() / "err.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+
+  EXPECT_EQ(run("--date 2001-11-13 --out plot.png --kind uniform --fit --bleeding"), 0);
+  EXPECT_EQ(err(), "");
+  const QImage written = ReadPng(dir_.Path() / "plot.png");
+  ASSERT_FALSE(written.isNull());
+  EXPECT_TRUE(SameImage(written, WindowImage({"", "2001-11-13", {}, 2, 30, true, true})));
+
+  EXPECT_EQ(run("--date 2001-11-12 --out none.png"), 1);
+  EXPECT_EQ(err(), "termfit render: no data for 2001-11-12 in \"termdata.txt\"\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsMtbfAndFit, RenderTest,
+    testing::Values(RenderCase{"SingleAt30ByDefault", "2001-11-09", {}, 1, 30, false, false},
+                    RenderCase{"CalibrateAt50", "2001-11-09", {"--kind", "calibrate", "--mtbf", "50"}, 0, 50, false, false},
+                    RenderCase{"UniformAt1", "2001-11-09", {"--kind", "uniform", "--mtbf", "1"}, 2, 1, false, false},
+                    RenderCase{"LinearAt100", "2001-11-09", {"--kind=linear", "--mtbf=100"}, 3, 100, false, false},
+                    RenderCase{"QuarterCircleAt75", "1962-01-02", {"--kind", "quartercircle", "--mtbf", "75"}, 4, 75,
+                               false, false},
+                    RenderCase{"FitSingle", "2001-11-09", {"--fit"}, 1, 30, true, false},
+                    RenderCase{"FitLinearOfThreePoints", "2001-11-13", {"--kind", "linear", "--mtbf", "80", "--fit"}, 3,
+                               80, true, false},
+                    RenderCase{"FitSingleBleeding", "2001-11-09", {"--fit", "--bleeding"}, 1, 30, true, true},
+                    RenderCase{"FitUniformBleeding", "2001-11-13", {"--kind", "uniform", "--fit", "--bleeding"}, 2, 30,
+                               true, true},
+                    RenderCase{"FitQuarterCircleBleeding", "1962-01-02",
+                               {"--kind", "quartercircle", "--mtbf", "5", "--bleeding", "--fit"}, 4, 5, true, true},
+                    RenderCase{"FitCalibrateBleeding", "2001-11-09", {"--kind", "calibrate", "--fit", "--bleeding"}, 0,
+                               30, true, true}),
+    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+class RenderFailureTest : public testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("termdata.txt", kFile); }
+  bool Written() const { return std::filesystem::exists(dir_.Path() / "plot.png"); }
+  TempWorkDir dir_;
+};
+
+TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
+  struct Case {
+    Lines args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--date", "2001-11-12"}, "termfit render: no data for 2001-11-12 in \"termdata.txt\"\n"},
+      {{"--date", "2001-11-10", "--fit"}, "termfit render: no data for 2001-11-10 in \"termdata.txt\"\n"},
+      {{"--date", "2010-01-04"}, "termfit render: no data for 2010-01-04 in \"termdata.txt\"\n"},
+      {{"--date", "2001-11-14", "--fit", "--bleeding"},
+       "termfit render: 2001-11-14: invalid floating-point operation: scaling the rates of 200111.14 in "
+       "\"termdata.txt\", whose valid rates are all equal\n"},
+      {{"--date", "2001-11-09", "--data", "absent.txt"},
+       "termfit render: 2001-11-09: cannot open \"absent.txt\": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Lines args = {"--out", "plot.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome render = Render(args);
+    EXPECT_EQ(render.status, 1);
+    EXPECT_EQ(render.out, "");
+    EXPECT_EQ(render.err, c.err);
+    EXPECT_FALSE(Written());
+    EXPECT_TRUE(StateIsEmpty());
+  }
+}
+
+TEST_F(RenderFailureTest, AnOutputThatCannotBeWrittenGivesTheIoError) {
+  const Outcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
+  EXPECT_EQ(render.status, 1);
+  EXPECT_EQ(render.err.rfind("termfit render: 2001-11-09: cannot write \"absent/plot.png\": ", 0), 0u) << render.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "absent"));
+  EXPECT_TRUE(StateIsEmpty());
+}
+
+TEST_F(RenderFailureTest, DataOptionReadsAnotherFile) {
+  dir_.Write("other.txt", TermFile({"200111.20   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND"}));
+  EXPECT_EQ(Render({"--date", "2001-11-20", "--out", "plot.png"}).status, 1);
+  const Outcome render = Render({"--date", "2001-11-20", "--out", "plot.png", "--data", "other.txt"});
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_TRUE(Written());
+}
+
+TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
+  struct Case {
+    Lines args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{"--out", "plot.png"}, "--date and --out are required"},
+      {{"--date", "2001-11-09"}, "--date and --out are required"},
+      {{"--date", "2001-11-31", "--out", "plot.png"}, "malformed date \"2001-11-31\""},
+      {{"--date", "1961-12-29", "--out", "plot.png"}, "date outside 1962 to 2061: 1961-12-29"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "all"}, "unknown kind \"all\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "cubic"}, "unknown kind \"cubic\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "0"},
+       "--mtbf takes a whole percentage from 1 to 100, not \"0\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "101"},
+       "--mtbf takes a whole percentage from 1 to 100, not \"101\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "-5"},
+       "--mtbf takes a whole percentage from 1 to 100, not \"-5\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "99999999999"},
+       "--mtbf takes a whole percentage from 1 to 100, not \"99999999999\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "3.5"},
+       "--mtbf takes a whole percentage from 1 to 100, not \"3.5\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--bleeding"}, "--bleeding shades the plot of --fit only"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "extra"}, "unexpected \"extra\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--fit=yes"}, "option --fit takes no value"},
+      {{"--date", "2001-11-09", "--out"}, "option --out needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Outcome render = Render(c.args);
+    EXPECT_EQ(render.status, 2);
+    EXPECT_EQ(render.out, "");
+    EXPECT_EQ(render.err, "termfit render: " + c.problem + "\n" + kUsage);
+    EXPECT_FALSE(Written());
+  }
+  const Outcome help = Render({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kUsage);
+}
+
+}  // namespace
