@@ -6,15 +6,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandLine.h"
@@ -34,7 +33,7 @@ const std::string kUsage =
 const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
-// The days of the fixture file: ten, three and eleven-minus-one valid points.
+// The days with data of the fixture file: ten, three, ten and four valid points.
 const std::string day1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
 const std::string day1113 = "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 const std::string day1108 = "200111.08   1.95 1.90 1.88 2.10 2.60 3.00 3.70 4.20 4.40 ND 5.10 5.00";
@@ -46,8 +45,9 @@ const std::string equalRates1115 = "200111.15   ND 3.00 3.00 3.00 ND ND ND ND ND
 const std::string overflow1116 = "200111.16   ND ND ND 2.00 1e999 ND ND ND 6.00 ND ND ND";
 // A second line of 2001-11-13, which neither the window nor the fit reads.
 const std::string second1113 = "200111.13   ND ND ND 9.00 ND 1.00 ND ND 5.00 ND ND ND";
-// Lines the window's date fields cannot reach: month 13, a year that two
-// digits show as "Not Found", and 29 February of a common year.
+// Lines the fit passes over: month 13 and a year that two digits show as
+// "Not Found", which the window cannot read either, and 29 February of a
+// common year, which the window's calendar has but no ISO date names.
 const std::string month13 = "200113.01   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 const std::string year2010 = "201001.04   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 const std::string feb29of1999 = "199902.29   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
@@ -102,7 +102,6 @@ struct Row {
   double objective;
   int points;
   std::string tauText;
-  std::string objectiveText;
 };
 
 // The rows of the CSV `text`, after checking its header and that each row
@@ -118,7 +117,7 @@ std::vector<Row> Rows(const std::string& text) {
     EXPECT_EQ(f.size(), 6u) << lines[i];
     if (f.size() != 6) continue;
     rows.push_back({f[0], f[1], std::atoi(f[2].c_str()), std::strtod(f[3].c_str(), nullptr),
-                    std::strtod(f[4].c_str(), nullptr), std::atoi(f[5].c_str()), f[3], f[4]});
+                    std::strtod(f[4].c_str(), nullptr), std::atoi(f[5].c_str()), f[3]});
   }
   return rows;
 }
@@ -197,28 +196,30 @@ TEST_F(FitTest, RowsCarryTheSearchResultToTheLastBit) {
   const Outcome fit = Fit({"--kind", "all", "2001-11-09", "2001-11-13"});
   ASSERT_EQ(fit.status, 0) << fit.err;
   EXPECT_EQ(fit.err, "");
-  EXPECT_EQ(Split(fit.out, '\n')[0], kHeader);
+  const Lines lines = Split(fit.out, '\n');
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[0], kHeader);
+  EXPECT_EQ(fit.out.back(), '\n');
   const std::vector<Row> rows = Rows(fit.out);
   ASSERT_EQ(rows.size(), 10u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
+    const std::string date = i < 5 ? "2001-11-09" : "2001-11-13";
     const int kind = static_cast<int>(i % 5);
-    SCOPED_TRACE(row.date + " " + row.kind);
-    EXPECT_EQ(row.date, i < 5 ? "2001-11-09" : "2001-11-13");
-    EXPECT_EQ(row.kind, kKindNames[kind]);
-    const std::optional<WindowFit> expected = FitAsTheWindow(FieldsOf(row.date), kind);
+    SCOPED_TRACE(lines[i + 1]);
+    const std::optional<WindowFit> expected = FitAsTheWindow(FieldsOf(date), kind);
     ASSERT_TRUE(expected.has_value());
-    EXPECT_EQ(row.tau, expected->tau);
-    EXPECT_EQ(row.objective, expected->objective);
-    EXPECT_EQ(row.percent, MtbfPercent(row.tau));
-    EXPECT_EQ(row.points, expected->validPoints);
-    EXPECT_EQ(row.points, i < 5 ? 10 : 3);
     // Seventeen significant digits, as printf's %.17g writes them.
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", expected->tau);
-    EXPECT_EQ(row.tauText, text);
-    std::snprintf(text, sizeof text, "%.17g", expected->objective);
-    EXPECT_EQ(row.objectiveText, text);
+    char tau[32];
+    char objective[32];
+    std::snprintf(tau, sizeof tau, "%.17g", expected->tau);
+    std::snprintf(objective, sizeof objective, "%.17g", expected->objective);
+    EXPECT_EQ(lines[i + 1], date + "," + kKindNames[kind] + "," + std::to_string(MtbfPercent(expected->tau)) + "," +
+                                tau + "," + objective + "," + std::to_string(expected->validPoints));
+    // The numbers read back are the doubles of the search.
+    EXPECT_EQ(rows[i].tau, expected->tau);
+    EXPECT_EQ(rows[i].objective, expected->objective);
+    EXPECT_EQ(rows[i].percent, MtbfPercent(rows[i].tau));
+    EXPECT_EQ(rows[i].points, i < 5 ? 10 : 3);
   }
   // Calibrate does not depend on tau: every comparison of the search ties.
   EXPECT_EQ(rows[0].percent, 99);
@@ -372,7 +373,7 @@ TEST_F(FitTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
       {{"2001-11-13"}, ""},
       {{}, ""},
       {{"--verbose", "2001-11-13", "2001-11-12"}, record1113 + "200111.12\nNo Data\n"},
-      // Lines the window's date fields cannot reach are not read at all.
+      // The lines passed over are not read at all.
       {{"--verbose"}, record1113 + "200111.12\nNo Data\n"},
   };
   const std::string rows = Fit({"2001-11-13"}).out;
@@ -490,14 +491,13 @@ TEST_F(WindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
   ASSERT_EQ(rows.size(), 20u);
 
   Open(TermFile(kLines));
-  form_->CheckBox1->setChecked(true);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.date + " " + row.kind);
     SetDateTexts(FieldsOf(row.date));
     const int kind = static_cast<int>(std::find(kKindNames.begin(), kKindNames.end(), row.kind) - kKindNames.begin());
     form_->RadioGroup1->Item(kind)->click();
     form_->Button2->click();
-    form_->SpinEdit1->setValue(kind % 2 == 0 ? 1 : 100);
+    form_->SpinEdit1->setValue(kind % 2 == 0 ? 1 : 100);  // so that Best Fit must write it
     form_->Button6->click();
     EXPECT_EQ(form_->SpinEdit1->value(), row.percent);
     EXPECT_TRUE(messages_.empty());
@@ -538,13 +538,14 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
   EXPECT_GT(rows.size(), 5u * 240);
   EXPECT_EQ(rows.front().date, "2001-01-02");
   EXPECT_EQ(rows.back().date, "2001-12-31");
-  for (const Row& row : rows) {
-    if (row.date != "2001-11-09" || row.kind != "single") continue;
-    const std::optional<WindowFit> fit = FitAsTheWindow(FieldsOf(row.date), Single, path.string());
-    ASSERT_TRUE(fit.has_value());
-    EXPECT_EQ(row.tau, fit->tau);
-    EXPECT_EQ(row.points, 10);
-  }
+  const auto row = std::find_if(rows.begin(), rows.end(),
+                                [](const Row& r) { return r.date == "2001-11-09" && r.kind == "single"; });
+  ASSERT_NE(row, rows.end());
+  const std::optional<WindowFit> fit = FitAsTheWindow(FieldsOf(row->date), Single, path.string());
+  ASSERT_TRUE(fit.has_value());
+  EXPECT_EQ(row->tau, fit->tau);
+  EXPECT_EQ(row->objective, fit->objective);
+  EXPECT_EQ(row->points, 10);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <QImage>
-#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
