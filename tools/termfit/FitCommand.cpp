@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "Kinds.h"
+#include "RunState.h"
 #include "app/AppState.h"
 #include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
@@ -45,8 +46,15 @@ class Progress {
   ~Progress() {
     if (shown_) std::fputs("\n", stderr);
   }
+  // Ends the bar's line so that a message can stand on a line of its own;
+  // the next step draws the bar again below it.
+  void Break() {
+    if (shown_) std::fputs("\n", stderr);
+    broken_ = true;
+  }
   void Step(std::size_t done) {
-    if (!shown_ || done * 100 / total_ == percent_) return;
+    if (!shown_ || (done * 100 / total_ == percent_ && !broken_)) return;
+    broken_ = false;
     percent_ = done * 100 / total_;
     const int bar = static_cast<int>(percent_ / 2);
     std::fprintf(stderr, "\r[%-50.*s] %3zu%% %zu/%zu", bar, "##################################################",
@@ -58,6 +66,7 @@ class Progress {
   std::size_t total_;
   bool shown_;
   std::size_t percent_ = 0;
+  bool broken_ = false;
 };
 
 std::string G17(double v) {
@@ -116,22 +125,6 @@ std::optional<Day> DayOfLine(std::string_view line) {
   return Day{iso, *date, *texts, key, std::string(line)};
 }
 
-// Resets the shared state and the console when the run ends.
-class RunState {
- public:
-  explicit RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) {
-    AppState.dates = &dates_;
-  }
-  ~RunState() {
-    SetConsoleStream(previous_);
-    AppState = TAppState{};
-  }
-
- private:
-  Datering dates_;
-  std::FILE* previous_;
-};
-
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -180,6 +173,7 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
         const punten points = day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
         if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
       } catch (const FloatError& fault) {
+        progress.Break();
         err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
       }
       progress.Step(i + 1);

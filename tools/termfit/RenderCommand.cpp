@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Kinds.h"
+#include "RunState.h"
 #include "app/AppState.h"
 #include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
@@ -47,27 +48,21 @@ std::unique_ptr<QApplication> StartQt() {
 // The state the window's start-up fills, for one drawing; emptied again at the end.
 class PlotState {
  public:
-  explicit PlotState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) {
+  explicit PlotState(bool verbose) : run_(verbose) {
     image_.resize(kImageWidth, kImageHeight);
     shade_.SetHeight(kImageHeight);
     shade_.SetWidth(kImageWidth);
     AppState.enabled.fill(true);
-    AppState.dates = &dates_;
     AppState.image = &image_;
     AppState.shade = &shade_;
     AppState.frame = MakePlotFrame(kImageWidth, kImageHeight);
   }
-  ~PlotState() {
-    SetConsoleStream(previous_);
-    AppState = TAppState{};
-  }
   TImage& Image() { return image_; }
 
  private:
-  Datering dates_;
+  RunState run_;  // first in, last out: it empties AppState at the end
   TImage image_;
   Bitmap shade_;
-  std::FILE* previous_;
 };
 
 }  // namespace

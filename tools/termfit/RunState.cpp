@@ -1,0 +1,13 @@
+#include "RunState.h"
+
+#include "app/AppState.h"
+#include "platform/Console.h"
+
+RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) {
+  AppState.dates = &dates_;
+}
+
+RunState::~RunState() {
+  SetConsoleStream(previous_);
+  AppState = TAppState{};
+}
