@@ -4,10 +4,10 @@
 #include <cstdio>
 
 namespace {
-const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, std::string_view name) {
-  const auto it = std::find_if(specs.begin(), specs.end(),
-                               [name](const OptionSpec& spec) { return spec.name == name; });
-  return it == specs.end() ? nullptr : &*it;
+const OptionSpec* FindOption(const std::vector<OptionSpec>& known, std::string_view name) {
+  const auto it = std::find_if(known.begin(), known.end(),
+                               [name](const OptionSpec& option) { return option.name == name; });
+  return it == known.end() ? nullptr : &*it;
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -34,7 +34,7 @@ std::string ParsedArgs::Value(const std::string& name) const {
   return it == options.end() ? std::string() : it->second;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs) {
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& known) {
   ParsedArgs parsed;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -49,8 +49,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = FindSpec(specs, name);
-    if (spec == nullptr) {
+    const OptionSpec* option = FindOption(known, name);
+    if (option == nullptr) {
       parsed.error = "unknown option " + Quoted(name);
       return parsed;
     }
@@ -59,7 +59,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
       return parsed;
     }
     std::string value;
-    if (!spec->takesValue) {
+    if (!option->takesValue) {
       if (equals != std::string::npos) {
         parsed.error = "option " + name + " takes no value";
         return parsed;
@@ -69,7 +69,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
     } else if (i + 1 < args.size()) {
       value = args[++i];
     }
-    if (spec->takesValue && value.empty()) {
+    if (option->takesValue && value.empty()) {
       parsed.error = "option " + name + " needs a value";
       return parsed;
     }

@@ -35,11 +35,11 @@ struct ParsedArgs {
   std::string Value(const std::string& name) const;
 };
 
-// Parses `args` against `specs`. Options and operands may be mixed; "--" ends
+// Parses `args` against `known`. Options and operands may be mixed; "--" ends
 // the options, and "-" alone is an operand. Refused (in `error`): an unknown
 // option, an option without its value or with an empty one, a value given to
 // a flag, and an option given twice.
-ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs);
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& known);
 
 // Writes "termfit <command>: <problem>" and then `usage` as two lines on
 // `err`, and gives kExitUsage.
