@@ -154,6 +154,9 @@ struct Walk {
   bool plotted;
 };
 
+// Names the walk in test listings instead of dumping its bytes.
+void PrintTo(const Walk& walk, std::ostream* os) { *os << walk.name; }
+
 class WalkTest : public WindowTest, public testing::WithParamInterface<Walk> {};
 
 TEST_P(WalkTest, StepsToTheNearestDayWithData) {

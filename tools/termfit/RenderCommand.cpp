@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,11 @@ constexpr int kImageHeight = 505;
 std::unique_ptr<QApplication> StartQt() {
   if (QCoreApplication::instance() != nullptr) return nullptr;
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's own warnings (such as a missing XDG_RUNTIME_DIR) say nothing about
+  // the drawing; the command reports its own errors.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   static int argc = 1;
   static char name[] = "termfit";
   static char* argv[] = {name, nullptr};
