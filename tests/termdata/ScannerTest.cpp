@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, ScanTable,
                              ScanCase{"25D-1", true, 2.5, {25, 2}, none, {-1, 1}},
                              ScanCase{"1e-", true, 1.0, {1, 1}, none, none},
                              ScanCase{"007.50", true, 7.5, {7, 3}, {50, 2}, none},
+                             // 1 + 82/100 lands one step below the double nearest 1.82: the
+                             // integer and fraction parts are added, not read as one decimal.
+                             ScanCase{"1.82", true, 1.8199999999999998, {1, 1}, {82, 2}, none},
                              ScanCase{"- 5", false, 0.0, none, none, none},
                              ScanCase{"..5", false, 0.0, none, none, none},
                              ScanCase{"ND", false, 0.0, none, none, none},
