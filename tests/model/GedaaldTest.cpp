@@ -86,6 +86,15 @@ TEST_F(GoldenSectionTest, CallsTheLowerPointThenTheUpperThenEachNewPoint) {
   }
 }
 
+// The ratios are the doubles nearest to (3 - sqrt 5) / 2 and (sqrt 5 - 1) / 2;
+// (3 - sqrt 5) / 2 evaluated in doubles is one unit in the last place lower.
+TEST_F(GoldenSectionTest, FirstTrialPointsOfTheUnitBracketAreTheRatios) {
+  GoldenSection(Increasing, 0.0, 1.0, 1.0);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], 0.38196601125010515);
+  EXPECT_EQ(calls[1], 0.6180339887498949);
+}
+
 TEST_F(GoldenSectionTest, EndsWhenTheToleranceCannotBeReached) {
   for (const double tolerance : {0.0, -1.0}) {
     calls.clear();

@@ -29,6 +29,10 @@ TEST_F(MarkersTest, TriangleCornersRoundHalfToEven) {
       {0.5, 0.5, {211, 227}, {207, 234}, {215, 234}},
       // Reaches below and left of the frame.
       {0, 0, {43, 434}, {39, 440}, {47, 440}},
+      // Exact halves: the apex column 43 + R(10.5) and row 25 + R(206.5).
+      {0.03125, 0.49, {53, 231}, {50, 238}, {57, 238}},
+      // The apex column 43 + R(31.5) and the base row 25 + R(206.5).
+      {0.09375, 0.505, {75, 225}, {71, 231}, {78, 231}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));

@@ -88,6 +88,27 @@ TEST_F(ShadingTest, ColumnsAreTheTermAndRowsTheRate) {
   for (const Case& c : cases) EXPECT_EQ(shade_.Pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }
 
+// With a sharp score the colour moves with every pixel: the term and rate of
+// a pixel are (column - 43) / 336 and (438 - row) / 413.
+TEST_F(ShadingTest, EachPixelTakesTheScoreOfItsTermAndRate) {
+  AppState.mtbf = 0.3;
+  AppState.precision = 100;
+  struct Case {
+    int kind, x, y;
+    Color colour;
+  } cases[] = {
+      {Calibrate, 211, 219, {255, 191, 191}},  // x 0.5, y 0.530266: score 0.503064
+      {Calibrate, 211, 245, {255, 198, 198}},  // x 0.5, y 0.467312: score 0.448717
+      {Single, 144, 190, {255, 190, 190}},     // F(0.300595) 0.632850: score 0.506008
+      {Single, 300, 60, {255, 132, 132}},      // F(0.764881) 0.921887: score 0.961918
+  };
+  for (const Case& c : cases) {
+    AppState.kind = c.kind;
+    DrawShading();
+    EXPECT_EQ(shade_.Pixel(c.x, c.y), c.colour) << "kind " << c.kind << " at " << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(ShadingTest, ModelPerColumnGivesTheSamePixelsAsPerPixel) {
   AppState.mtbf = 0.3;
   AppState.precision = 6.4;
