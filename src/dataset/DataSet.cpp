@@ -1,8 +1,9 @@
 #include "dataset/DataSet.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 #include "app/AppState.h"
@@ -15,6 +16,23 @@ const Datering& Dates() { return *AppState.dates; }
 
 std::string KeyOf(const DateTexts& texts) { return Dates().KeyText(Dates().ToNumbers(texts)); }
 
+// `value` in fixed-point notation with `decimals` decimals (and no point for
+// none), right-aligned in a field of 5 characters, wider when it needs more.
+// The decimal mark is always ".": the printf family would follow the
+// locale that Qt takes from the environment and write "1,83" for a German
+// user.
+std::string FixedField(double value, int decimals) {
+  // Room for the widest double in fixed notation: a sign, 309 digits, the
+  // point and the decimals.
+  std::array<char, 320> buffer;
+  const std::to_chars_result result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+  std::string text(buffer.data(), result.ptr);
+  constexpr std::size_t width = 5;
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
 }  // namespace
 
 punten LoadForDate(const DateTexts& texts, const std::string& path) {
@@ -23,13 +41,7 @@ punten LoadForDate(const DateTexts& texts, const std::string& path) {
   return LoadPoints(key, path);
 }
 
-std::string ListingLine(double term, double rate) {
-  const int size = std::snprintf(nullptr, 0, "%5.0f%5.2f", term, rate);
-  std::string line(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(line.data(), line.size(), "%5.0f%5.2f", term, rate);
-  line.resize(static_cast<std::size_t>(size));
-  return line;
-}
+std::string ListingLine(double term, double rate) { return FixedField(term, 0) + FixedField(rate, 2); }
 
 punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
   PointBounds bounds = BoundsOf(raw);

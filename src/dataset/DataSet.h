@@ -36,7 +36,8 @@ punten ReadDataSetOfLine(std::string_view line, const std::string& key, const st
 
 // One listing line: the term right-aligned in 5 characters without decimals,
 // then at once the rate right-aligned in 5 characters with 2 decimals
-// ("    3 1.90", "  12010.50"); wider values take the room they need.
+// ("    3 1.90", "  12010.50"); wider values take the room they need. The
+// decimal mark is "." whatever the locale.
 std::string ListingLine(double term, double rate);
 
 // The texts of the date `days` days after `texts`, or nothing when IsValid

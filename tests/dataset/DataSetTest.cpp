@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "TestSupport.h"
 #include "app/AppState.h"
 #include "platform/Errors.h"
@@ -21,15 +23,47 @@ class DataSetTest : public testing::Test {
 
 const std::string day20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
 
+struct ListingCase {
+  double term, rate;
+  const char* line;
+};
+const ListingCase listingCases[] = {
+    {3, 1.9, "    3 1.90"}, {360, 5.25, "  360 5.25"}, {120, 10.5, "  12010.50"},
+    {240, 0, "  240 0.00"},  {36, -1.5, "   36-1.50"}, {12, 123456.789, "   12123456.79"},
+};
+
 TEST(ListingLineTest, RightAlignsTermAndRate) {
-  struct Case {
-    double term, rate;
-    const char* line;
-  } cases[] = {
-      {3, 1.9, "    3 1.90"}, {360, 5.25, "  360 5.25"}, {120, 10.5, "  12010.50"},
-      {240, 0, "  240 0.00"},  {36, -1.5, "   36-1.50"}, {12, 123456.789, "   12123456.79"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ListingLine(c.term, c.rate), c.line) << c.term << " " << c.rate;
+  for (const ListingCase& c : listingCases) EXPECT_EQ(ListingLine(c.term, c.rate), c.line) << c.term << " " << c.rate;
+}
+
+// Makes the C library's numbers follow a locale whose decimal mark is a
+// comma, as Qt's application object does for a user whose environment names
+// one, and puts the previous locale back at the end.
+class CommaLocale {
+ public:
+  CommaLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
+      if (std::setlocale(LC_NUMERIC, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+        active_ = true;
+        return;
+      }
+    }
+    std::setlocale(LC_NUMERIC, previous_.c_str());
+  }
+  ~CommaLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+  CommaLocale(const CommaLocale&) = delete;
+  CommaLocale& operator=(const CommaLocale&) = delete;
+  bool Active() const { return active_; }
+
+ private:
+  std::string previous_;
+  bool active_ = false;
+};
+
+TEST(ListingLineTest, KeepsTheDecimalPointUnderACommaLocale) {
+  const CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed (such as de_DE.UTF-8)";
+  for (const ListingCase& c : listingCases) EXPECT_EQ(ListingLine(c.term, c.rate), c.line) << c.term << " " << c.rate;
 }
 
 TEST_F(DataSetTest, SuccessfulReadListsRawPointsAndScalesThem) {

@@ -478,6 +478,18 @@ TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
     EXPECT_EQ(capture.Text(), "");
   }
   EXPECT_EQ(Rows(fit.out).size(), 731u);
+
+  // With --verbose the terminal shows the console record alone, whose lines
+  // would otherwise run on after the bar's.
+  std::string record;
+  for (const std::string& line : lines) record += line.substr(0, 9) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
+  {
+    TerminalCapture capture;
+    fit = Fit({"--verbose"});
+    const std::string shown = capture.Finish();
+    EXPECT_TRUE(shown == record) << shown.substr(0, 200);
+  }
+  EXPECT_EQ(Rows(fit.out).size(), 731u);
 }
 
 // The fits of the window itself: after "Read Data : " and "Best Fit" its MTBF

@@ -218,6 +218,7 @@ TEST_F(ImportTest, BadSourcesAreRefusedWithFileLineAndProblem) {
        "line 3: 3 fields where the header has 2"},
       {"too few fields", "DATE\tDGS1\tDGS10\n1962-01-02\t3.22\n",
        "line 2: 2 fields where the header has 3"},
+      {"a date alone", "DATE,DGS10\n1962-01-02\n", "line 2: 1 field where the header has 2"},
       {"date without leading zeros", "DATE,DGS10\n1962-1-02,4.06\n",
        "line 2: malformed date \"1962-1-02\""},
       {"date in another order", "DATE,DGS10\n02/01/1962,4.06\n",

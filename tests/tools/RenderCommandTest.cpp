@@ -1,9 +1,12 @@
 // termfit render: the PNG it writes equals, pixel for pixel, the window's
 // plot image after the same clicks on the same data; days without data,
 // faults and bad arguments write no file.
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QImage>
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -231,8 +234,33 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
 TEST_F(RenderFailureTest, AnOutputThatCannotBeWrittenGivesTheIoError) {
   const Outcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
   EXPECT_EQ(render.status, 1);
-  EXPECT_EQ(render.err.rfind("termfit render: 2001-11-09: cannot write \"absent/plot.png\": ", 0), 0u) << render.err;
+  EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot create \"absent/plot.png\": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "absent"));
+  EXPECT_TRUE(StateIsEmpty());
+}
+
+TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
+  dir_.Write("plot.png", "old image");
+  // The file size limit makes write() fail with EFBIG after 2000 bytes, a
+  // part of the shaded plot's PNG.
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 2000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Outcome render = Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding"});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(render.status, 1);
+  EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot write \"plot.png\": File too large\n");
+  std::ifstream in(dir_.Path() / "plot.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old image");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"plot.png", "termdata.txt"}));
   EXPECT_TRUE(StateIsEmpty());
 }
 

@@ -38,11 +38,13 @@ struct Day {
   std::string line;
 };
 
-// A progress bar on standard error, drawn only when that is a terminal and
-// the run is long enough to want one.
+// A progress bar on standard error, drawn only when that is a terminal, the
+// run is long enough to want one and standard error does not carry the
+// console record (`verbose`), whose lines would run into the bar's.
 class Progress {
  public:
-  explicit Progress(std::size_t total) : total_(total), shown_(total >= 500 && isatty(STDERR_FILENO) != 0) {}
+  Progress(std::size_t total, bool verbose)
+      : total_(total), shown_(!verbose && total >= 500 && isatty(STDERR_FILENO) != 0) {}
   ~Progress() {
     if (shown_) std::fputs("\n", stderr);
   }
@@ -166,7 +168,7 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
       });
     }
     int rows = 0;
-    Progress progress(days.size());
+    Progress progress(days.size(), parsed.Has("--verbose"));
     for (std::size_t i = 0; i < days.size(); ++i) {
       const Day& day = days[i];
       try {

@@ -1,8 +1,5 @@
 #include "Import.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -13,6 +10,7 @@
 #include <string_view>
 
 #include "CommandLine.h"
+#include "FileOutput.h"
 
 namespace fs = std::filesystem;
 
@@ -167,7 +165,8 @@ SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char se
   if (fields.size() != expected) {
     throw AtLine(
         table.file, lineNumber,
-        std::to_string(fields.size()) + " fields where the header has " + std::to_string(expected));
+        std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
+            " where the header has " + std::to_string(expected));
   }
   if (!ParseIsoDate(fields[0]))
     throw AtLine(table.file, lineNumber, "malformed date " + Quoted(fields[0]));
@@ -292,47 +291,6 @@ std::string DataLine(const std::string& date, const std::array<Cell, kSeries.siz
     line += cells[i].value.empty() ? std::string("ND") : cells[i].value;
   }
   return line + "\r\n";
-}
-
-// Writes `text` to a temporary file beside `target` and renames it into
-// place, so `target` is either left as it was or replaced whole. The
-// temporary file is removed on any error.
-void WriteReplacing(const std::string& target, std::string_view text) {
-  const fs::path targetPath(target);
-  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw IoError::From("create", target, errno);
-
-  struct Cleanup {
-    const std::string& path;
-    int fd;
-    bool renamed = false;
-    ~Cleanup() {
-      if (fd >= 0) close(fd);
-      if (!renamed) unlink(path.c_str());
-    }
-  } cleanup{temporary, fd};
-
-  // mkstemp makes the file private; give it the mode of any newly created file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) throw IoError::From("write", target, errno);
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw IoError::From("write", target, errno);
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  // EINVAL: the file system has nothing to flush to (it keeps files in memory).
-  if (fsync(fd) != 0 && errno != EINVAL) throw IoError::From("write", target, errno);
-  cleanup.fd = -1;
-  if (close(fd) != 0) throw IoError::From("write", target, errno);
-  if (std::rename(temporary.c_str(), target.c_str()) != 0)
-    throw IoError::From("write", target, errno);
-  cleanup.renamed = true;
 }
 
 // Checks the arguments; gives the problem, or "" when they are sound.

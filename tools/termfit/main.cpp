@@ -64,10 +64,18 @@ int Dispatch(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int status = kExitFailure;
   try {
-    return Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+    status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
     std::cerr << "termfit: " << error.what() << '\n';
+  }
+  // What a command writes on standard output is its result (the CSV rows,
+  // the summary of an import): a run whose output was lost, on a full disk
+  // say, has not succeeded.
+  if (!std::cout.flush()) {
+    std::cerr << "termfit: cannot write standard output\n";
     return kExitFailure;
   }
+  return status;
 }
