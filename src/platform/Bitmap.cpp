@@ -1,5 +1,7 @@
 #include "platform/Bitmap.h"
 
+#include <QBuffer>
+
 #include <QImageWriter>
 #include <algorithm>
 #include <cerrno>
@@ -68,10 +70,9 @@ Color Bitmap::Pixel(int x, int y) const {
                static_cast<std::uint8_t>(qBlue(rgb))};
 }
 
-void Bitmap::SavePng(const std::string& path) const {
-  QImageWriter writer(QString::fromStdString(path), "png");
-  errno = 0;
-  if (!writer.write(image_)) {
-    throw IoError::From("write", path, errno != 0 ? errno : EIO);
-  }
+std::string Bitmap::PngBytes() const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!QImageWriter(&buffer, "png").write(image_)) throw PlatformError("the PNG encoder failed");
+  return buffer.data().toStdString();
 }

@@ -25,8 +25,9 @@ class Bitmap {
   // The colour of pixel (x, y), which must lie inside the bitmap.
   Color Pixel(int x, int y) const;
   const QImage& Image() const { return image_; }
-  // Writes the bitmap as a PNG file; throws IoError when it cannot.
-  void SavePng(const std::string& path) const;
+  // The bitmap encoded as a PNG file, in memory, for the caller to write
+  // whole; throws PlatformError when the encoder fails.
+  std::string PngBytes() const;
 
  private:
   void Resize(int width, int height);

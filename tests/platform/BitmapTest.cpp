@@ -142,28 +142,15 @@ TEST(BitmapTest, PixelOutsideIsAnError) {
   EXPECT_THROW((void)Bitmap().Pixel(0, 0), std::out_of_range);
 }
 
-TEST(BitmapTest, SavePngWritesThePixels) {
-  const TempWorkDir dir;
+TEST(BitmapTest, PngBytesHoldThePixels) {
   Bitmap bitmap(3, 2);
   bitmap.GetCanvas().SetPixel(2, 1, shade);
-  const std::string path = (dir.Path() / "plot.png").string();
-  bitmap.SavePng(path);
-  const QImage read(QString::fromStdString(path));
+  const std::string png = bitmap.PngBytes();
+  const QImage read = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
   ASSERT_EQ(read.width(), 3);
   ASSERT_EQ(read.height(), 2);
   EXPECT_EQ(read.pixel(2, 1), qRgb(255, 159, 159));
   EXPECT_EQ(read.pixel(0, 0), qRgb(255, 255, 255));
-}
-
-TEST(BitmapTest, SavePngThatCannotWriteIsAnIoError) {
-  const TempWorkDir dir;
-  const std::string path = (dir.Path() / "missing" / "plot.png").string();
-  try {
-    Bitmap(3, 2).SavePng(path);
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(std::string(error.what()), "cannot write \"" + path + "\": No such file or directory");
-  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -71,10 +72,12 @@ class Progress {
   bool broken_ = false;
 };
 
+// 17 significant digits, as %.17g writes them, but with "." as the decimal
+// mark whatever the locale.
 std::string G17(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
+  return std::string(text, end.ptr);
 }
 
 int ValidPoints(const punten& points) {

@@ -1,8 +1,6 @@
 #include "RenderCommand.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImageWriter>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -52,15 +50,6 @@ std::unique_ptr<QApplication> StartQt() {
   static char name[] = "termfit";
   static char* argv[] = {name, nullptr};
   return std::make_unique<QApplication>(argc, argv);
-}
-
-// The image encoded as a PNG file, in memory: written with WriteReplacing, a
-// failing write is seen and leaves no broken image behind.
-std::string PngBytes(const QImage& image, const std::string& path) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  if (!QImageWriter(&buffer, "png").write(image)) throw IoError("cannot write \"" + path + "\": the PNG encoder failed");
-  return buffer.data().toStdString();
 }
 
 // The state the window's start-up fills, for one drawing; emptied again at the end.
@@ -126,7 +115,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
       if (const std::optional<double> tau = BestFitSearch())
         DrawFitPlot(parsed.Has("--bleeding"), kind->front(), MtbfPercent(*tau));
     }
-    WriteReplacing(parsed.Value("--out"), PngBytes(state.Image().Picture()->Image(), parsed.Value("--out")));
+    // Written whole through WriteReplacing: a failing write is seen and
+    // leaves no broken image behind.
+    WriteReplacing(parsed.Value("--out"), state.Image().Picture()->PngBytes());
     return kExitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << parsed.Value("--date") << ": " << error.what() << '\n';
