@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <stdexcept>
@@ -65,6 +68,22 @@ std::vector<std::string> ConsoleCapture::Lines() const {
   if (!current.empty()) lines.push_back(current);
   std::fseek(file_, 0, SEEK_END);
   return lines;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) : previousCurrent_(0), previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("getrlimit failed");
+  previousCurrent_ = limit.rlim_cur;
+  limit.rlim_cur = bytes;
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = previousCurrent_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previousHandler_);
 }
 
 fs::path SharedDataFile(const std::string& name) {

@@ -42,6 +42,21 @@ class ConsoleCapture {
   std::FILE* previous_;
 };
 
+// Limits the size of files this process writes to `bytes` while it lives,
+// so that a write past it fails (EFBIG, the signal ignored): a disk that
+// fills up half-way through a file.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long previousCurrent_;
+  void (*previousHandler_)(int);
+};
+
 // The path of a file in the shared real-data folder, or an empty path when
 // that folder is absent (tests then skip with SkipWithoutSharedData).
 std::filesystem::path SharedDataFile(const std::string& name);

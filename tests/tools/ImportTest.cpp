@@ -3,11 +3,9 @@
 // never leaves a changed or half-written output. Also the command-line
 // helpers it is built on.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -469,15 +467,10 @@ TEST_F(ImportTest, AWriteFailingHalfWayLeavesTheOldOutput) {
 
   // The file size limit makes write() fail with EFBIG after 1000 bytes, well
   // within the 41 header lines and 28 data lines.
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Outcome outcome = Import({"--force", "--out", "out.txt", "s.csv"});
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  const Outcome outcome = [&] {
+    const FileSizeLimit limit(1000);
+    return Import({"--force", "--out", "out.txt", "s.csv"});
+  }();
 
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "termfit import: cannot write \"out.txt\": File too large\n");

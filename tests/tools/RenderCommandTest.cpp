@@ -1,12 +1,10 @@
 // termfit render: the PNG it writes equals, pixel for pixel, the window's
 // plot image after the same clicks on the same data; days without data,
 // faults and bad arguments write no file.
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QImage>
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,15 +241,10 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
   dir_.Write("plot.png", "old image");
   // The file size limit makes write() fail with EFBIG after 2000 bytes, a
   // part of the shaded plot's PNG.
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 2000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Outcome render = Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding"});
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  const Outcome render = [&] {
+    const FileSizeLimit limit(2000);
+    return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding"});
+  }();
 
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot write \"plot.png\": File too large\n");
