@@ -206,6 +206,44 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"IntoARefusedYear", {"02", "12", "31"}, true, {"03", "01", "01"}, {"Not Found"}, false}),
     [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
 
+TEST_F(WindowTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBack) {
+  Open(walkFile);
+  SetDateTexts({"02", "12", "16"});
+  Console();
+  // Each click takes one step, lands outside the span and reads nothing.
+  for (int day = 15; day >= 1; --day) {
+    form_->Button3->click();
+    EXPECT_EQ(Fields(), (DateTexts{"02", "12", TwoDigits(day)}));
+  }
+  for (int day = 30; day >= 23; --day) {
+    form_->Button3->click();
+    EXPECT_EQ(Fields(), (DateTexts{"02", "11", TwoDigits(day)}));
+  }
+  EXPECT_TRUE(Console().empty());
+  EXPECT_TRUE(PlainWhite());
+  // The next step lands on the last day of the span: read, and on from there.
+  form_->Button3->click();
+  EXPECT_EQ(Fields(), (DateTexts{"02", "11", "20"}));
+  EXPECT_EQ(Console(), (Lines{"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate",
+                              "   12 2.00", "  120 6.00"}));
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(WindowTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
+  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
+  std::filesystem::copy_file(path, dir_.Path() / "termdata.txt");
+  Open(nullptr);
+  Console();
+  form_->Button4->click();
+  EXPECT_EQ(Fields(), (DateTexts{"01", "11", "13"}));
+  const Lines console = Console();
+  ASSERT_GE(console.size(), 8u);
+  EXPECT_EQ(Lines(console.begin(), console.begin() + 7),
+            (Lines{"200111.10", "Not Found", "200111.11", "Not Found", "200111.12", "No Data", "200111.13"}));
+  EXPECT_EQ(console[7], " Term Rate");
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(WindowTest, WalkFromAnInvalidDateTouchesNothing) {
   Open(walkFile);
   Console();
