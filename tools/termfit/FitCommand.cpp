@@ -101,13 +101,6 @@ int WriteRows(const std::string& iso, const punten& points, const std::vector<in
   return rows;
 }
 
-// The window's date field texts for a date, or nothing for a year that two
-// digits cannot show (outside 1962 to 2061).
-std::optional<DateTexts> FieldTexts(const CalendarDate& date) {
-  if (date.year < 1962 || date.year > 2061) return std::nullopt;
-  return AppState.dates->ToTexts({date.year % 100, date.month, date.day});
-}
-
 // IsValid of the date field texts without its console line: a data line that
 // the window cannot reach is passed over silently.
 bool FieldsAreValid(const DateTexts& texts) {

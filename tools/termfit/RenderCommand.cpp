@@ -86,7 +86,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return ReportUsageError(err, "render", "--date and --out are required", kUsage);
   const std::optional<CalendarDate> date = ParseIsoDate(parsed.Value("--date"));
   if (!date) return ReportUsageError(err, "render", "malformed date " + Quoted(parsed.Value("--date")), kUsage);
-  if (date->year < 1962 || date->year > 2061)
+  const std::optional<DateTexts> texts = FieldTexts(*date);
+  if (!texts)
     return ReportUsageError(err, "render", "date outside 1962 to 2061: " + parsed.Value("--date"), kUsage);
   const std::optional<std::vector<int>> kind = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", false);
   if (!kind) return ReportUsageError(err, "render", "unknown kind " + Quoted(parsed.Value("--kind")), kUsage);
@@ -104,8 +105,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::unique_ptr<QApplication> qt = StartQt();
   PlotState state(parsed.Has("--verbose"));  // destroyed before Qt ends
   try {
-    const DateTexts texts = AppState.dates->ToTexts({date->year % 100, date->month, date->day});
-    AppState.points = ReadDataSet(texts, path);
+    AppState.points = ReadDataSet(*texts, path);
     if (AppState.points.empty()) {
       err << "termfit render: no data for " << parsed.Value("--date") << " in " << Quoted(path) << '\n';
       return kExitFailure;

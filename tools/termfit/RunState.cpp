@@ -11,3 +11,8 @@ RunState::~RunState() {
   SetConsoleStream(previous_);
   AppState = TAppState{};
 }
+
+std::optional<DateTexts> FieldTexts(const CalendarDate& date) {
+  if (date.year < 1962 || date.year > 2061) return std::nullopt;
+  return Datering().ToTexts({date.year % 100, date.month, date.day});
+}

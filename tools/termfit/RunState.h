@@ -1,6 +1,9 @@
 #pragma once
 // The shared state for one run of a subcommand.
 #include <cstdio>
+#include <optional>
+
+#include "CommandLine.h"
 
 #include "calendar/Dateren.h"
 
@@ -19,3 +22,8 @@ class RunState {
   Datering dates_;
   std::FILE* previous_;
 };
+
+// The texts the window's date fields would hold for `date`: the two-digit
+// year, month and day. Nothing for a year that two digits cannot show
+// (outside 1962 to 2061).
+std::optional<DateTexts> FieldTexts(const CalendarDate& date);
