@@ -40,15 +40,15 @@ struct PlotFrame {
 PlotFrame MakePlotFrame(int width, int height);
 
 struct TAppState {
-  punten points;            // the current data set, normalised
-  double mtbf = 0.0;        // tau, the lifetime parameter as a fraction of 360 months
-  int kind = 0;             // a LifeTimeKind
-  double precision = 0.0;   // sharpness of the closeness score
-  PlotFrame frame;          // set once at start-up
+  punten points;                   // the current data set, normalised
+  double mtbf = 0.0;               // tau, the lifetime parameter as a fraction of 360 months
+  int kind = 0;                    // a LifeTimeKind
+  double precision = 0.0;          // sharpness of the closeness score
+  PlotFrame frame;                 // set once at start-up
   std::array<bool, 10> enabled{};  // the enabled state EndBusy gives Button1..Button6
-  Bitmap* shade = nullptr;  // the off-screen shade bitmap, kept until the process ends
-  Datering* dates = nullptr;  // the one Datering object, kept until the process ends
-  TImage* image = nullptr;  // the plot image the drawing routines draw on
+  Bitmap* shade = nullptr;         // the off-screen shade bitmap, kept until the process ends
+  Datering* dates = nullptr;       // the one Datering object, kept until the process ends
+  TImage* image = nullptr;         // the plot image the drawing routines draw on
 };
 
 extern TAppState AppState;

@@ -96,8 +96,9 @@ void TForm1::BuildLayout() {
   Label6 = MakeLabel(this, "day", 496, 280, 17, 13);
   Button1 = MakeButton(this, "Redraw", 400, 8, 89, 25);
   SpinEdit1 = Place(new TSpinEdit(this), 416, 40, 41, 22);
-  RadioGroup1 = Place(new TRadioGroup(" LifeTimes ", {"Calibrate", "Single", "Uniform ", "Linear ", "1/4 Circle"}, this),
-                      408, 72, 81, 97);
+  RadioGroup1 =
+      Place(new TRadioGroup(" LifeTimes ", {"Calibrate", "Single", "Uniform ", "Linear ", "1/4 Circle"}, this), 408, 72,
+            81, 97);
   RadioGroup1->SetItemIndex(1);
   Edit1 = MakeEdit(this, "01", 400, 296);
   Edit2 = MakeEdit(this, "11", 448, 296);

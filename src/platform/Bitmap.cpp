@@ -61,9 +61,8 @@ void Bitmap::Assign(const Bitmap& other) {
 
 Color Bitmap::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
-    throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                            ") lies outside the bitmap of " + std::to_string(Width()) + " x " +
-                            std::to_string(Height()) + " pixels");
+    throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the bitmap of " +
+                            std::to_string(Width()) + " x " + std::to_string(Height()) + " pixels");
   }
   const QRgb rgb = reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
   return Color{static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),

@@ -90,8 +90,7 @@ void Canvas::LineTo(int x, int y) {
   if (range.first > range.last) return;
 
   // k and the error term at step `first`. first * minor < 2^64 fits unsigned.
-  const std::uint64_t product =
-      static_cast<std::uint64_t>(range.first) * static_cast<std::uint64_t>(minor);
+  const std::uint64_t product = static_cast<std::uint64_t>(range.first) * static_cast<std::uint64_t>(minor);
   const std::uint64_t umajor = static_cast<std::uint64_t>(major);
   std::int64_t k = static_cast<std::int64_t>(product / umajor);
   std::int64_t rest = static_cast<std::int64_t>(product % umajor);  // i * minor - k * major

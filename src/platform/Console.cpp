@@ -15,8 +15,7 @@ void WriteConsoleLine(std::string_view line) {
   std::string whole(line);
   whole += '\n';
   errno = 0;
-  if (std::fwrite(whole.data(), 1, whole.size(), consoleStream) != whole.size() ||
-      std::fflush(consoleStream) != 0) {
+  if (std::fwrite(whole.data(), 1, whole.size(), consoleStream) != whole.size() || std::fflush(consoleStream) != 0) {
     throw IoError(std::string("cannot write to the console: ") + std::strerror(errno != 0 ? errno : EIO));
   }
 }

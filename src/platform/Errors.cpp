@@ -42,7 +42,6 @@ InvalidOperation::InvalidOperation(std::string_view context)
 DivisionByZero::DivisionByZero(std::string_view context)
     : FloatError(WithContext("floating-point division by zero", context)) {}
 
-FloatOverflow::FloatOverflow(std::string_view context)
-    : FloatError(WithContext("floating-point overflow", context)) {}
+FloatOverflow::FloatOverflow(std::string_view context) : FloatError(WithContext("floating-point overflow", context)) {}
 
 ConversionError::ConversionError(std::string_view text) : PlatformError(NotAnInteger(text)) {}

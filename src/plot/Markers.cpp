@@ -79,8 +79,7 @@ bool DrawPointsAxesAndModel(int selectedKind, int mtbfPercent) {
 
 void DrawTriangle(double x, double y, double size) {
   const PlotFrame& f = AppState.frame;
-  const double h = CheckedDivide(f.imageHeight * size, f.imageWidth,
-                                 "the marker size on a plot image 0 pixels wide");
+  const double h = CheckedDivide(f.imageHeight * size, f.imageWidth, "the marker size on a plot image 0 pixels wide");
   const double b = halfBaseFactor * h;
   Canvas& canvas = AppState.image->GetCanvas();
   canvas.SetPenColor(clBlue);
@@ -117,8 +116,7 @@ void DrawModel(int selectedKind, int mtbfPercent) {
   canvas.MoveTo(f.left, f.bottom);
   canvas.SetPenColor(clRed);
   for (int px = f.left; px <= f.right; ++px) {
-    const double x = CheckedDivide(px - f.left, f.right - f.left,
-                                   "the term of a column of a plot 0 pixels wide");
+    const double x = CheckedDivide(px - f.left, f.right - f.left, "the term of a column of a plot 0 pixels wide");
     const double F = LifeTimeModel(x);
     canvas.LineTo(px, f.bottom + RoundHalfEven((f.top - f.bottom) * F));
   }

@@ -10,9 +10,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string line20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
-const Lines record20011109 = {"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02",
-                              "   24 2.45", "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34",
-                              "  240 5.05", "  360 4.88"};
+const Lines record20011109 = {"200111.09",  " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45",
+                              "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"};
 
 // A day with two points, whose listing is short.
 std::string TwoPoints(const std::string& key) { return key + "   ND ND ND 2.00 ND ND ND ND 6.00 ND ND ND"; }
@@ -178,32 +177,32 @@ TEST_P(WalkTest, StepsToTheNearestDayWithData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Walks, WalkTest,
-    testing::Values(
-        Walk{"AcrossDaysWithoutRows",
-             {"01", "11", "09"},
-             true,
-             {"01", "11", "13"},
-             {"200111.10", "Not Found", "200111.11", "Not Found", "200111.12", "No Data", "200111.13", " Term Rate",
-              "   12 2.00", "  120 6.00"},
-             true},
-        Walk{"ThroughLeapDay",
-             {"01", "02", "28"},
-             true,
-             {"01", "03", "01"},
-             {"200102.29", "Not Found", "200103.01", " Term Rate", "   12 2.00", "  120 6.00"},
-             true},
-        Walk{"FromTheLastDayOfTheSpan", {"02", "11", "22"}, true, {"02", "11", "23"}, {}, false},
-        Walk{"ForwardBeyondTheSpan", {"02", "12", "15"}, true, {"02", "12", "16"}, {}, false},
-        Walk{"BackIntoTheSpanAndOn",
-             {"02", "11", "23"},
-             false,
-             {"02", "11", "20"},
-             {"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate", "   12 2.00", "  120 6.00"},
-             true},
-        Walk{"BackFromTheFirstDayOfTheSpan", {"62", "01", "02"}, false, {"62", "01", "01"}, {}, false},
-        Walk{"FromDayZeroBack", {"62", "01", "01"}, false, {"62", "01", "01"}, {}, false},
-        Walk{"FromDayZeroForward", {"62", "01", "01"}, true, {"62", "01", "01"}, {}, false},
-        Walk{"IntoARefusedYear", {"02", "12", "31"}, true, {"03", "01", "01"}, {"Not Found"}, false}),
+    testing::Values(Walk{"AcrossDaysWithoutRows",
+                         {"01", "11", "09"},
+                         true,
+                         {"01", "11", "13"},
+                         {"200111.10", "Not Found", "200111.11", "Not Found", "200111.12", "No Data", "200111.13",
+                          " Term Rate", "   12 2.00", "  120 6.00"},
+                         true},
+                    Walk{"ThroughLeapDay",
+                         {"01", "02", "28"},
+                         true,
+                         {"01", "03", "01"},
+                         {"200102.29", "Not Found", "200103.01", " Term Rate", "   12 2.00", "  120 6.00"},
+                         true},
+                    Walk{"FromTheLastDayOfTheSpan", {"02", "11", "22"}, true, {"02", "11", "23"}, {}, false},
+                    Walk{"ForwardBeyondTheSpan", {"02", "12", "15"}, true, {"02", "12", "16"}, {}, false},
+                    Walk{"BackIntoTheSpanAndOn",
+                         {"02", "11", "23"},
+                         false,
+                         {"02", "11", "20"},
+                         {"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate", "   12 2.00",
+                          "  120 6.00"},
+                         true},
+                    Walk{"BackFromTheFirstDayOfTheSpan", {"62", "01", "02"}, false, {"62", "01", "01"}, {}, false},
+                    Walk{"FromDayZeroBack", {"62", "01", "01"}, false, {"62", "01", "01"}, {}, false},
+                    Walk{"FromDayZeroForward", {"62", "01", "01"}, true, {"62", "01", "01"}, {}, false},
+                    Walk{"IntoARefusedYear", {"02", "12", "31"}, true, {"03", "01", "01"}, {"Not Found"}, false}),
     [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBack) {
@@ -224,8 +223,8 @@ TEST_F(WindowTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBack) {
   // The next step lands on the last day of the span: read, and on from there.
   form_->Button3->click();
   EXPECT_EQ(Fields(), (DateTexts{"02", "11", "20"}));
-  EXPECT_EQ(Console(), (Lines{"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate",
-                              "   12 2.00", "  120 6.00"}));
+  EXPECT_EQ(Console(), (Lines{"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate", "   12 2.00",
+                              "  120 6.00"}));
   EXPECT_TRUE(Idle());
 }
 

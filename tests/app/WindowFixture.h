@@ -65,8 +65,8 @@ class WindowTest : public testing::Test {
   DateTexts Fields() const { return GetDateTexts(); }
 
   bool ButtonsEnabled() const {
-    for (QPushButton* b : {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5,
-                           form_->Button6})
+    for (QPushButton* b :
+         {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5, form_->Button6})
       if (!b->isEnabled()) return false;
     return true;
   }

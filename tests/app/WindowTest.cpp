@@ -101,8 +101,7 @@ TEST_F(WindowTest, TabOrderFollowsTheLayout) {
   QWidget* w = form_->Button1;
   for (int steps = 0; steps < 200 && order.size() < std::size(expected); ++steps, w = w->nextInFocusChain()) {
     for (QWidget* control : expected) {
-      if ((w == control || control->isAncestorOf(w)) &&
-          std::find(order.begin(), order.end(), control) == order.end())
+      if ((w == control || control->isAncestorOf(w)) && std::find(order.begin(), order.end(), control) == order.end())
         order.push_back(control);
     }
   }

@@ -29,7 +29,7 @@ struct ListingCase {
 };
 const ListingCase listingCases[] = {
     {3, 1.9, "    3 1.90"}, {360, 5.25, "  360 5.25"}, {120, 10.5, "  12010.50"},
-    {240, 0, "  240 0.00"},  {36, -1.5, "   36-1.50"}, {12, 123456.789, "   12123456.79"},
+    {240, 0, "  240 0.00"}, {36, -1.5, "   36-1.50"},  {12, 123456.789, "   12123456.79"},
 };
 
 TEST(ListingLineTest, RightAlignsTermAndRate) {
@@ -70,15 +70,15 @@ TEST_F(DataSetTest, SuccessfulReadListsRawPointsAndScalesThem) {
   dir_.Write("termdata.txt", TermFile({"200111.08   1 2 3 4 5 6 7 8 9 ND 10 11", day20011109}));
   ConsoleCapture console;
   const punten points = ReadDataSet({"01", "11", "09"});
-  EXPECT_EQ(console.Lines(), (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02",
-                                    "   24 2.45", "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34",
-                                    "  240 5.05", "  360 4.88"}));
+  EXPECT_EQ(console.Lines(),
+            (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45", "   36 2.86",
+                   "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"}));
   ASSERT_EQ(points.size(), 12u);
   EXPECT_EQ(points[0], (punt{false, 0, 0}));
   EXPECT_FALSE(points[9].valid);
   EXPECT_EQ(points[1].x, 3.0 / 360);
   EXPECT_EQ(points[11].x, 1.0);
-  EXPECT_EQ(points[2].y, 0.0);  // 1.82 is the lowest rate
+  EXPECT_EQ(points[2].y, 0.0);   // 1.82 is the lowest rate
   EXPECT_EQ(points[10].y, 1.0);  // 5.05 the highest
   EXPECT_EQ(points[5].y, (2.86 - 1.82) / (5.05 - 1.82));
 }
@@ -128,8 +128,7 @@ TEST_F(DataSetTest, EqualRatesFailAfterTheFirstListingLine) {
       ADD_FAILURE() << "no error for day " << day;
     } catch (const InvalidOperation& e) {
       EXPECT_EQ(std::string(e.what()), "invalid floating-point operation: scaling the rates of 200111." +
-                                           std::string(day) +
-                                           " in \"termdata.txt\", whose valid rates are all equal");
+                                           std::string(day) + " in \"termdata.txt\", whose valid rates are all equal");
     }
     EXPECT_EQ(console.Lines(), (Lines{"200111." + std::string(day), " Term Rate", "    3 4.25"}));
   }
@@ -187,9 +186,9 @@ TEST_F(DataSetTest, RealFileRecordOf20011109) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
   ConsoleCapture console;
   const punten points = ReadDataSet({"01", "11", "09"}, path.string());
-  EXPECT_EQ(console.Lines(), (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02",
-                                    "   24 2.45", "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34",
-                                    "  240 5.05", "  360 4.88"}));
+  EXPECT_EQ(console.Lines(),
+            (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45", "   36 2.86",
+                   "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"}));
   EXPECT_EQ(points.size(), 12u);
 }
 

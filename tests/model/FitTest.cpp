@@ -91,8 +91,7 @@ TEST_F(FitTest, PrecisionFaultsLeaveThePrecisionUnchanged) {
     ComputePrecision();
     ADD_FAILURE() << "no valid point gave no fault";
   } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(),
-                 "invalid floating-point operation: computing the precision of the data set: no valid point");
+    EXPECT_STREQ(e.what(), "invalid floating-point operation: computing the precision of the data set: no valid point");
   }
   EXPECT_EQ(AppState.precision, 2.5);
 
@@ -162,9 +161,9 @@ TEST_F(FitTest, BestFitRecoversTheTauOfTheCurve) {
     int percent;
   };
   const Case cases[] = {
-      {Single, 0.3, 30},   {Uniform, 0.3, 30},  {Linear, 0.3, 30},  {QuarterCircle, 0.3, 30},
-      {Single, 0.05, 5},   {Uniform, 0.05, 5},  {Linear, 0.05, 5},  {QuarterCircle, 0.05, 5},
-      {Single, 0.7, 70},   {Uniform, 0.7, 70},  {Linear, 0.7, 70},  {QuarterCircle, 0.7, 70},
+      {Single, 0.3, 30}, {Uniform, 0.3, 30}, {Linear, 0.3, 30}, {QuarterCircle, 0.3, 30},
+      {Single, 0.05, 5}, {Uniform, 0.05, 5}, {Linear, 0.05, 5}, {QuarterCircle, 0.05, 5},
+      {Single, 0.7, 70}, {Uniform, 0.7, 70}, {Linear, 0.7, 70}, {QuarterCircle, 0.7, 70},
   };
   for (const Case& c : cases) {
     AppState.points = PointsOnCurve(c.kind, c.tau);
@@ -221,7 +220,8 @@ TEST_F(FitTest, MtbfPercentRoundsHalfToEven) {
     double tau;
     int percent;
   };
-  const Case cases[] = {{0.01035924, 1}, {0.300081, 30}, {0.98964076, 99}, {0.125, 12}, {0.375, 38}, {0.625, 62}, {0.4449, 44}};
+  const Case cases[] = {{0.01035924, 1}, {0.300081, 30}, {0.98964076, 99}, {0.125, 12},
+                        {0.375, 38},     {0.625, 62},    {0.4449, 44}};
   for (const Case& c : cases) EXPECT_EQ(MtbfPercent(c.tau), c.percent) << "tau " << c.tau;
 }
 

@@ -67,11 +67,28 @@ const LineCase lineCases[] = {
     {"from outside", {-3, 2}, {3, 2}, {{0, 2}, {1, 2}, {2, 2}}},
     {"to outside", {12, 3}, {20, 3}, {{12, 3}, {13, 3}, {14, 3}}},
     {"passing by", {-5, -1}, {20, -1}, {}},
-    {"corner to far corner", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
-     {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11},
-      {12, 12}, {13, 13}, {14, 14}}},
-    {"steep to far away", {2, 10}, {4, INT_MIN}, {{2, 10}, {2, 9}, {2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4},
-                                                  {2, 3}, {2, 2}, {2, 1}, {2, 0}}},
+    {"corner to far corner",
+     {INT_MIN, INT_MIN},
+     {INT_MAX, INT_MAX},
+     {{0, 0},
+      {1, 1},
+      {2, 2},
+      {3, 3},
+      {4, 4},
+      {5, 5},
+      {6, 6},
+      {7, 7},
+      {8, 8},
+      {9, 9},
+      {10, 10},
+      {11, 11},
+      {12, 12},
+      {13, 13},
+      {14, 14}}},
+    {"steep to far away",
+     {2, 10},
+     {4, INT_MIN},
+     {{2, 10}, {2, 9}, {2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0}}},
 };
 
 class LineToTest : public testing::TestWithParam<LineCase> {};
@@ -99,9 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineToTest, testing::ValuesIn(lineCases), [](con
 // once, shifted by 20 pixels, on a bitmap large enough for the whole line.
 TEST(LineToClipping, MatchesTheInsideOfTheWholeLine) {
   const std::pair<Point, Point> lines[] = {
-      {{-6, 0}, {6, 4}},    {{-1, 0}, {1, 1}},   {{-7, -3}, {5, 9}},   {{9, -9}, {-2, 13}},
-      {{13, 2}, {-8, 11}},  {{-4, 12}, {11, -5}}, {{3, -17}, {6, 19}}, {{-19, 7}, {18, 8}},
-      {{10, 10}, {-15, -3}}, {{0, 11}, {19, -19}},
+      {{-6, 0}, {6, 4}},    {{-1, 0}, {1, 1}},   {{-7, -3}, {5, 9}},  {{9, -9}, {-2, 13}},   {{13, 2}, {-8, 11}},
+      {{-4, 12}, {11, -5}}, {{3, -17}, {6, 19}}, {{-19, 7}, {18, 8}}, {{10, 10}, {-15, -3}}, {{0, 11}, {19, -19}},
   };
   const int shift = 20;
   for (const auto& [from, to] : lines) {
@@ -266,8 +282,8 @@ TEST(TextOutTest, FillsTheBoxWithTheBrushAndDrawsTheGlyphsInside) {
     int width, height;
   };
   const Case cases[] = {
-      {8, "360", 21, 13}, {8, "0", 7, 13},   {12, "I", 5, 19},
-      {12, "Term in Months", 118, 19}, {8, "jfg", 14, 13}, {8, "J", 3, 13},
+      {8, "360", 21, 13}, {8, "0", 7, 13}, {12, "I", 5, 19}, {12, "Term in Months", 118, 19},
+      {8, "jfg", 14, 13}, {8, "J", 3, 13},
   };
   for (const Case& c : cases) {
     const TextBox box = DrawText(c.fontSize, 10, 20, c.text);
@@ -312,9 +328,8 @@ TEST(TextOutTest, DrawsNothingWithoutTextSizeOrRoomInside) {
     int fontSize, x, y;
     const char* text;
   } cases[] = {
-      {8, 10, 10, ""},           {0, 10, 10, "Rate"},         {-4, 10, 10, "Rate"},
-      {8, 200, 10, "Rate"},      {8, 10, 50, "Rate"},         {8, -40, 10, "Rate"},
-      {8, INT_MAX, INT_MAX, "Rate"}, {INT_MAX, INT_MIN, INT_MIN, "Rate"},
+      {8, 10, 10, ""},     {0, 10, 10, "Rate"},  {-4, 10, 10, "Rate"},          {8, 200, 10, "Rate"},
+      {8, 10, 50, "Rate"}, {8, -40, 10, "Rate"}, {8, INT_MAX, INT_MAX, "Rate"}, {INT_MAX, INT_MIN, INT_MIN, "Rate"},
   };
   for (const auto& c : cases) EXPECT_EQ(DrawText(c.fontSize, c.x, c.y, c.text).width, 0) << c.x << ", " << c.y;
 }

@@ -21,9 +21,22 @@ TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
     double v;
     int r;
   } cases[] = {
-      {-206.5, -206}, {127.5, 128}, {126.5, 126}, {0.5, 0},      {1.5, 2},          {-0.5, 0},
-      {-1.5, -2},     {100.8, 101}, {-261.07, -261}, {2.4999999999999996, 2}, {0.49999999999999994, 0},
-      {3e9, INT_MAX}, {-3e9, INT_MIN}, {inf, INT_MAX}, {-inf, INT_MIN}, {std::nan(""), 0},
+      {-206.5, -206},
+      {127.5, 128},
+      {126.5, 126},
+      {0.5, 0},
+      {1.5, 2},
+      {-0.5, 0},
+      {-1.5, -2},
+      {100.8, 101},
+      {-261.07, -261},
+      {2.4999999999999996, 2},
+      {0.49999999999999994, 0},
+      {3e9, INT_MAX},
+      {-3e9, INT_MIN},
+      {inf, INT_MAX},
+      {-inf, INT_MIN},
+      {std::nan(""), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
 }

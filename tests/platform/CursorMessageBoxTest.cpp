@@ -61,8 +61,10 @@ TEST_F(CursorTest, SettingTheShapeItHasLeavesOtherCursorsAlone) {
 
 TEST(MessageBoxTest, TheInterceptorReceivesTitleAndText) {
   std::vector<std::string> seen;
-  const MessageBoxInterceptor none = SetMessageBoxInterceptor(
-      [&seen](const std::string& title, const std::string& text) { seen = {title, text}; });
+  const MessageBoxInterceptor none =
+      SetMessageBoxInterceptor([&seen](const std::string& title, const std::string& text) {
+        seen = {title, text};
+      });
   EXPECT_FALSE(none);
   ShowMessageBox("Term Structure of Interest Rates", "cannot open \"termdata.txt\": No such file or directory");
   EXPECT_EQ(seen, (std::vector<std::string>{"Term Structure of Interest Rates",

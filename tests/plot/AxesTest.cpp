@@ -19,8 +19,7 @@ class AxesTest : public PlotTest {
   // on a white image, over the first `rows` rows of the box (a later text
   // may cover the rest), white left of the box and, unless an earlier text
   // covers it, above the box.
-  void ExpectTextAt(int x, int y, const std::string& text, int points, int rows = INT_MAX,
-                    bool whiteAbove = true) {
+  void ExpectTextAt(int x, int y, const std::string& text, int points, int rows = INT_MAX, bool whiteAbove = true) {
     SCOPED_TRACE("\"" + text + "\" at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
     Bitmap alone(width, height);
     Canvas& canvas = alone.GetCanvas();

@@ -92,10 +92,10 @@ TEST_F(MarkersTest, CurveHasAVertexPerColumnOnTheModelValue) {
     int kind;
     int row;  // 438 + R(-413 * F(0.5))
   } cases[] = {
-      {Calibrate, 232},  // -206.5 rounds to -206
-      {Single, 103},     // F 0.811124
-      {Uniform, 50},     // F 0.938503
-      {Linear, 83},      // F 0.860737
+      {Calibrate, 232},     // -206.5 rounds to -206
+      {Single, 103},        // F 0.811124
+      {Uniform, 50},        // F 0.938503
+      {Linear, 83},         // F 0.860737
       {QuarterCircle, 64},  // F 0.906440
   };
   for (const Case& c : cases) {

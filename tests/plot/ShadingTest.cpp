@@ -36,12 +36,8 @@ TEST(ShadeColorTest, FallsFromWhiteToLightRedWithTheScore) {
     double v;
     Color colour;
   } cases[] = {
-      {-1, clWhite},
-      {0, clWhite},
-      {std::numeric_limits<double>::quiet_NaN(), clWhite},
-      {0.25, {255, 223, 223}},
-      {0.5, {255, 191, 191}},
-      {0.75, {255, 159, 159}},
+      {-1, clWhite},           {0, clWhite},           {std::numeric_limits<double>::quiet_NaN(), clWhite},
+      {0.25, {255, 223, 223}}, {0.5, {255, 191, 191}}, {0.75, {255, 159, 159}},
       {1, fullShade},  // 127.5 rounds to the even 128
       {2, fullShade},
   };
@@ -80,10 +76,10 @@ TEST_F(ShadingTest, ColumnsAreTheTermAndRowsTheRate) {
     int x, y;
     Color colour;
   } cases[] = {
-      {43, 438, fullShade},        // x 0, y 0: on the curve
-      {379, 25, fullShade},        // x 1, y 1: on the curve
-      {43, 25, {255, 254, 254}},   // x 0, y 1: exp(-5)
-      {379, 438, clWhite},         // x 1, y 0: exp(-10)
+      {43, 438, fullShade},       // x 0, y 0: on the curve
+      {379, 25, fullShade},       // x 1, y 1: on the curve
+      {43, 25, {255, 254, 254}},  // x 0, y 1: exp(-5)
+      {379, 438, clWhite},        // x 1, y 0: exp(-10)
   };
   for (const Case& c : cases) EXPECT_EQ(shade_.Pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }

@@ -70,7 +70,8 @@ std::vector<std::string> ConsoleCapture::Lines() const {
   return lines;
 }
 
-FileSizeLimit::FileSizeLimit(unsigned long bytes) : previousCurrent_(0), previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+    : previousCurrent_(0), previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
   rlimit limit{};
   if (getrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("getrlimit failed");
   previousCurrent_ = limit.rlim_cur;

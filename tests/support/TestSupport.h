@@ -62,8 +62,8 @@ class FileSizeLimit {
 std::filesystem::path SharedDataFile(const std::string& name);
 
 // Skips the current test, saying why, when the shared file is absent.
-#define SKIP_WITHOUT_SHARED(path_var, name)                                                 \
-  const std::filesystem::path path_var = SharedDataFile(name);                              \
-  if (path_var.empty())                                                                     \
-  GTEST_SKIP() << "real data file ../shared/data/" << (name)                                \
+#define SKIP_WITHOUT_SHARED(path_var, name)                    \
+  const std::filesystem::path path_var = SharedDataFile(name); \
+  if (path_var.empty())                                        \
+  GTEST_SKIP() << "real data file ../shared/data/" << (name)   \
                << " is absent; this test runs only in a checkout beside shared/"

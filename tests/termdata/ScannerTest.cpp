@@ -54,60 +54,47 @@ TEST_P(ScanTable, PartsAndValue) {
 
 constexpr NumberPart none = emptyPart;
 
-INSTANTIATE_TEST_SUITE_P(Texts, ScanTable,
-                         testing::Values(
-                             // The table of the scanner's accepted form.
-                             ScanCase{"-1.5", true, -1.5, {-1, 1}, {-5, 1}, none},
-                             ScanCase{".5", true, 0.5, none, {5, 1}, none},
-                             ScanCase{"-.5", true, -0.5, none, {-5, 1}, none},
-                             ScanCase{"12", true, 12.0, {12, 2}, none, none},
-                             ScanCase{"1.", true, 1.0, {1, 1}, none, none},
-                             ScanCase{"1.05", true, 1.05, {1, 1}, {5, 2}, none},
-                             ScanCase{"1.5e2", true, 150.0, {1, 1}, {5, 1}, {2, 1}},
-                             ScanCase{"3d-1", true, 0.30000000000000004, {3, 1}, none, {-1, 1}},
-                             ScanCase{"0.3", true, 0.3, {0, 1}, {3, 1}, none},
-                             ScanCase{"1.e3", true, 1000.0, {1, 1}, none, {3, 1}},
-                             ScanCase{"1e+x", true, 1.0, {1, 1}, none, none},
-                             ScanCase{" 5.23 ", true, 5.23, {5, 1}, {23, 2}, none},
-                             ScanCase{"e5", true, 5.0, {5, 1}, none, none},
-                             ScanCase{"x-3", true, -3.0, {-3, 1}, none, none},
-                             ScanCase{"1.2.3", true, 1.2, {1, 1}, {2, 1}, none},
-                             ScanCase{"-0", true, 0.0, {0, 1}, none, none},
-                             ScanCase{"abc", false, 0.0, none, none, none},
-                             ScanCase{"", false, 0.0, none, none, none},
-                             ScanCase{"+", false, 0.0, none, none, none},
-                             ScanCase{"+-5", false, 0.0, none, none, none},
-                             ScanCase{".", false, 0.0, none, none, none},
-                             ScanCase{".e3", false, 0.0, none, none, none},
-                             ScanCase{"1e256", true, 0.0, {1, 1}, none, {256, 3}, true},
-                             // The other markers, signs and forms that are no number.
-                             ScanCase{"-0.5", true, -0.5, {0, 1}, {-5, 1}, none},
-                             ScanCase{"+2E+2", true, 200.0, {2, 1}, none, {2, 1}},
-                             ScanCase{"25D-1", true, 2.5, {25, 2}, none, {-1, 1}},
-                             ScanCase{"1e-", true, 1.0, {1, 1}, none, none},
-                             ScanCase{"007.50", true, 7.5, {7, 3}, {50, 2}, none},
-                             // 1 + 82/100 lands one step below the double nearest 1.82: the
-                             // integer and fraction parts are added, not read as one decimal.
-                             ScanCase{"1.82", true, 1.8199999999999998, {1, 1}, {82, 2}, none},
-                             ScanCase{"- 5", false, 0.0, none, none, none},
-                             ScanCase{"..5", false, 0.0, none, none, none},
-                             ScanCase{"ND", false, 0.0, none, none, none},
-                             ScanCase{"n.a.", false, 0.0, none, none, none},
-                             // Exponents and fraction runs at the edge of PowerOfTen.
-                             ScanCase{"1e255", true, 1.0000000000000004e255, {1, 1}, none, {255, 3}},
-                             ScanCase{"1e-255", true, 9.999999999999997e-256, {1, 1}, none, {-255, 3}},
-                             ScanCase{"1e-256", true, 0.0, {1, 1}, none, {-256, 3}, true},
-                             ScanCase{"0." + std::string(255, '0'), true, 0.0, {0, 1}, {0, 255}, none},
-                             ScanCase{"0." + std::string(256, '0'), true, 0.0, {0, 1}, {0, 256}, none, true},
-                             // Digit runs beyond 2147483647 wrap around modulo 2^32.
-                             ScanCase{"2147483647", true, 2147483647.0, {2147483647, 10}, none, none},
-                             ScanCase{"2147483648", true, -2147483648.0, {INT32_MIN, 10}, none, none},
-                             ScanCase{"-2147483648", true, -2147483648.0, {INT32_MIN, 10}, none, none},
-                             ScanCase{"-2147483649", true, 2147483647.0, {INT32_MAX, 10}, none, none},
-                             ScanCase{"4294967297", true, 1.0, {1, 10}, none, none},
-                             ScanCase{"99999999999999999999", true, 1661992959.0, {1661992959, 20}, none, none},
-                             ScanCase{"1e-2147483648", true, 0.0, {1, 1}, none, {INT32_MIN, 10}, true},
-                             ScanCase{"1e4294967296", true, 1.0, {1, 1}, none, {0, 10}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScanTable,
+    testing::Values(
+        // The table of the scanner's accepted form.
+        ScanCase{"-1.5", true, -1.5, {-1, 1}, {-5, 1}, none}, ScanCase{".5", true, 0.5, none, {5, 1}, none},
+        ScanCase{"-.5", true, -0.5, none, {-5, 1}, none}, ScanCase{"12", true, 12.0, {12, 2}, none, none},
+        ScanCase{"1.", true, 1.0, {1, 1}, none, none}, ScanCase{"1.05", true, 1.05, {1, 1}, {5, 2}, none},
+        ScanCase{"1.5e2", true, 150.0, {1, 1}, {5, 1}, {2, 1}},
+        ScanCase{"3d-1", true, 0.30000000000000004, {3, 1}, none, {-1, 1}},
+        ScanCase{"0.3", true, 0.3, {0, 1}, {3, 1}, none}, ScanCase{"1.e3", true, 1000.0, {1, 1}, none, {3, 1}},
+        ScanCase{"1e+x", true, 1.0, {1, 1}, none, none}, ScanCase{" 5.23 ", true, 5.23, {5, 1}, {23, 2}, none},
+        ScanCase{"e5", true, 5.0, {5, 1}, none, none}, ScanCase{"x-3", true, -3.0, {-3, 1}, none, none},
+        ScanCase{"1.2.3", true, 1.2, {1, 1}, {2, 1}, none}, ScanCase{"-0", true, 0.0, {0, 1}, none, none},
+        ScanCase{"abc", false, 0.0, none, none, none}, ScanCase{"", false, 0.0, none, none, none},
+        ScanCase{"+", false, 0.0, none, none, none}, ScanCase{"+-5", false, 0.0, none, none, none},
+        ScanCase{".", false, 0.0, none, none, none}, ScanCase{".e3", false, 0.0, none, none, none},
+        ScanCase{"1e256", true, 0.0, {1, 1}, none, {256, 3}, true},
+        // The other markers, signs and forms that are no number.
+        ScanCase{"-0.5", true, -0.5, {0, 1}, {-5, 1}, none}, ScanCase{"+2E+2", true, 200.0, {2, 1}, none, {2, 1}},
+        ScanCase{"25D-1", true, 2.5, {25, 2}, none, {-1, 1}}, ScanCase{"1e-", true, 1.0, {1, 1}, none, none},
+        ScanCase{"007.50", true, 7.5, {7, 3}, {50, 2}, none},
+        // 1 + 82/100 lands one step below the double nearest 1.82: the
+        // integer and fraction parts are added, not read as one decimal.
+        ScanCase{"1.82", true, 1.8199999999999998, {1, 1}, {82, 2}, none},
+        ScanCase{"- 5", false, 0.0, none, none, none}, ScanCase{"..5", false, 0.0, none, none, none},
+        ScanCase{"ND", false, 0.0, none, none, none}, ScanCase{"n.a.", false, 0.0, none, none, none},
+        // Exponents and fraction runs at the edge of PowerOfTen.
+        ScanCase{"1e255", true, 1.0000000000000004e255, {1, 1}, none, {255, 3}},
+        ScanCase{"1e-255", true, 9.999999999999997e-256, {1, 1}, none, {-255, 3}},
+        ScanCase{"1e-256", true, 0.0, {1, 1}, none, {-256, 3}, true},
+        ScanCase{"0." + std::string(255, '0'), true, 0.0, {0, 1}, {0, 255}, none},
+        ScanCase{"0." + std::string(256, '0'), true, 0.0, {0, 1}, {0, 256}, none, true},
+        // Digit runs beyond 2147483647 wrap around modulo 2^32.
+        ScanCase{"2147483647", true, 2147483647.0, {2147483647, 10}, none, none},
+        ScanCase{"2147483648", true, -2147483648.0, {INT32_MIN, 10}, none, none},
+        ScanCase{"-2147483648", true, -2147483648.0, {INT32_MIN, 10}, none, none},
+        ScanCase{"-2147483649", true, 2147483647.0, {INT32_MAX, 10}, none, none},
+        ScanCase{"4294967297", true, 1.0, {1, 10}, none, none},
+        ScanCase{"99999999999999999999", true, 1661992959.0, {1661992959, 20}, none, none},
+        ScanCase{"1e-2147483648", true, 0.0, {1, 1}, none, {INT32_MIN, 10}, true},
+        ScanCase{"1e4294967296", true, 1.0, {1, 1}, none, {0, 10}}));
 
 TEST(Scanner, ScanGoesOnFromWhereTheLastScanStopped) {
   SetScanText("1.5 -2e1 x");

@@ -52,12 +52,10 @@ TEST_P(SplitTable, TwelvePiecesByTheBlankRule) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, SplitTable,
     testing::Values(
-        SplitCase{"Empty", "", ' ', {}},
-        SplitCase{"NonBlankStart", "A 1.0 2.0", ' ', {"A ", "1.0 ", "2.0"}},
+        SplitCase{"Empty", "", ' ', {}}, SplitCase{"NonBlankStart", "A 1.0 2.0", ' ', {"A ", "1.0 ", "2.0"}},
         SplitCase{"BlankStart", " 1.0 2.0", ' ', {" ", "1.0 ", "2.0"}},
         SplitCase{"RunOfBlanksStartsNextPiece", "1.0   2.0 ", ' ', {"1.0 ", "  2.0 "}},
-        SplitCase{"RunOfBlanksAtStart", "  1.0", ' ', {" ", " 1.0"}},
-        SplitCase{"TrailingRun", "a  ", ' ', {"a ", " "}},
+        SplitCase{"RunOfBlanksAtStart", "  1.0", ' ', {" ", " 1.0"}}, SplitCase{"TrailingRun", "a  ", ' ', {"a ", " "}},
         SplitCase{"TabIsNoSeparator", "a\tb c", ' ', {"a\tb ", "c"}},
         SplitCase{"OtherSeparator", "a,,b,c d", ',', {"a,", ",b,", "c d"}},
         SplitCase{"OtherSeparatorAtStart", ",x", ',', {",", "x"}},
@@ -96,9 +94,9 @@ TEST(DataFields, DataPartStartsAtCharacter13) {
 // ---------------------------------------------------------------- points
 
 TEST(LineToPoints, ExampleLine) {
-  const punten expected = {{false, 0, 0},     {true, 3, 1.0},     {true, 6, 2.0},    {true, 12, 3.0},
-                           {true, 24, 4.0},   {true, 36, 5.0},    {true, 60, 6.0},   {true, 84, 7.0},
-                           {true, 120, 8.0},  {false, 240, 9.0},  {true, 240, 10.0}, {true, 360, 11.0}};
+  const punten expected = {{false, 0, 0},    {true, 3, 1.0},    {true, 6, 2.0},    {true, 12, 3.0},
+                           {true, 24, 4.0},  {true, 36, 5.0},   {true, 60, 6.0},   {true, 84, 7.0},
+                           {true, 120, 8.0}, {false, 240, 9.0}, {true, 240, 10.0}, {true, 360, 11.0}};
   EXPECT_EQ(LineToPoints("200111.09   A 1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 10.0 11.0"), expected);
 }
 
@@ -106,9 +104,9 @@ TEST(LineToPoints, PiecesWithoutNumberAndMissingPieces) {
   // Piece 1 is ' 4.05 ' (after the run of blanks), piece 2 'n.a.', piece 3 '-',
   // pieces 5 to 11 are missing.
   const punten points = LineToPoints("200111.09   X  4.05 n.a. - 7");
-  const punten expected = {{false, 0, 0},    {true, 3, 4.05},   {false, 6, 0},    {false, 12, 0},
-                           {true, 24, 7.0},  {false, 36, 0},    {false, 60, 0},   {false, 84, 0},
-                           {false, 120, 0},  {false, 240, 0},   {false, 240, 0},  {false, 360, 0}};
+  const punten expected = {{false, 0, 0},   {true, 3, 4.05}, {false, 6, 0},   {false, 12, 0},
+                           {true, 24, 7.0}, {false, 36, 0},  {false, 60, 0},  {false, 84, 0},
+                           {false, 120, 0}, {false, 240, 0}, {false, 240, 0}, {false, 360, 0}};
   EXPECT_EQ(points, expected);
 }
 
@@ -135,18 +133,17 @@ TEST_P(BoundsTable, OverValidPointsFromElement1) { EXPECT_EQ(BoundsOf(GetParam()
 
 INSTANTIATE_TEST_SUITE_P(
     Points, BoundsTable,
-    testing::Values(BoundsCase{"Empty", {}, {0, 0, 0, 0}},
-                    BoundsCase{"NoValidPoint", {{false, 0, 0}, {false, 3, 7}, {false, 6, 9}}, {0, 0, 0, 0}},
-                    BoundsCase{"OneValidPointSeedsAll", {{false, 0, 0}, {false, 3, 1}, {true, 60, 5.1}}, {60, 60, 5.1, 5.1}},
-                    BoundsCase{"ElementZeroIgnoredEvenWhenValid",
-                               {{true, -5, 99}, {true, 12, 2}, {true, 120, 3}},
-                               {12, 120, 2, 3}},
-                    BoundsCase{"NegativeRatesKeepNegativeMaximum",
-                               {{false, 0, 0}, {true, 240, -0.5}, {false, 6, 9}, {true, 3, -2.25}},
-                               {3, 240, -2.25, -0.5}},
-                    BoundsCase{"UnorderedPoints",
-                               {{false, 0, 0}, {true, 36, 4.5}, {true, 3, 1.25}, {true, 360, 2.0}},
-                               {3, 360, 1.25, 4.5}}),
+    testing::Values(
+        BoundsCase{"Empty", {}, {0, 0, 0, 0}},
+        BoundsCase{"NoValidPoint", {{false, 0, 0}, {false, 3, 7}, {false, 6, 9}}, {0, 0, 0, 0}},
+        BoundsCase{"OneValidPointSeedsAll", {{false, 0, 0}, {false, 3, 1}, {true, 60, 5.1}}, {60, 60, 5.1, 5.1}},
+        BoundsCase{"ElementZeroIgnoredEvenWhenValid", {{true, -5, 99}, {true, 12, 2}, {true, 120, 3}}, {12, 120, 2, 3}},
+        BoundsCase{"NegativeRatesKeepNegativeMaximum",
+                   {{false, 0, 0}, {true, 240, -0.5}, {false, 6, 9}, {true, 3, -2.25}},
+                   {3, 240, -2.25, -0.5}},
+        BoundsCase{"UnorderedPoints",
+                   {{false, 0, 0}, {true, 36, 4.5}, {true, 3, 1.25}, {true, 360, 2.0}},
+                   {3, 360, 1.25, 4.5}}),
     [](const testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the file
@@ -189,42 +186,65 @@ const std::string key = "200111.09";
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, FileTable,
     testing::Values(
-        FileCase{"Found", TermFile({"200111.08   X 1.0", "200111.09   X 2.0 3.0", "200111.12   X 4.0"}), key,
-                 "200111.09   X 2.0 3.0", {}},
-        FileCase{"KeyOnlyInHeader", HeaderEndingWith("200111.09   X 1.0", "200111.08   X 2.0\r\n"), key, "",
-                 {"Not Found"}},
-        FileCase{"FirstDataLineIsLine42", HeaderEndingWith("header", "200111.09   X 1.0\r\n"), key,
-                 "200111.09   X 1.0", {}},
-        FileCase{"DuplicateKeysFirstWins", TermFile({"200111.09   X 1.0", "200111.09   X 2.0"}), key,
-                 "200111.09   X 1.0", {}},
+        FileCase{"Found",
+                 TermFile({"200111.08   X 1.0", "200111.09   X 2.0 3.0", "200111.12   X 4.0"}),
+                 key,
+                 "200111.09   X 2.0 3.0",
+                 {}},
+        FileCase{
+            "KeyOnlyInHeader", HeaderEndingWith("200111.09   X 1.0", "200111.08   X 2.0\r\n"), key, "", {"Not Found"}},
+        FileCase{
+            "FirstDataLineIsLine42", HeaderEndingWith("header", "200111.09   X 1.0\r\n"), key, "200111.09   X 1.0", {}},
+        FileCase{"DuplicateKeysFirstWins",
+                 TermFile({"200111.09   X 1.0", "200111.09   X 2.0"}),
+                 key,
+                 "200111.09   X 1.0",
+                 {}},
         FileCase{"KeyFollowedByDigit", TermFile({"200111.091  X 5.0"}), key, "200111.091  X 5.0", {}},
         FileCase{"LineShorterThanKey", TermFile({"200111.0", "200111.0    X 1.0"}), key, "", {"Not Found"}},
         FileCase{"KeyShorterThanNine", TermFile({"200111.09   X 1.0", "2001"}), "2001", "2001", {"No Data"}},
         FileCase{"LineOfNineCharacters", TermFile({"200111.09"}), key, "200111.09", {"No Data"}},
         FileCase{"LineOfTwelveCharacters", TermFile({"200111.09 12"}), key, "200111.09 12", {"No Data"}},
         FileCase{"OnlyTokenIsPieceZero", TermFile({"200111.09   5.0"}), key, "200111.09   5.0", {"No Data"}},
-        FileCase{"OnlyPiece9Numeric", TermFile({"200111.09   X ND ND ND ND ND ND ND ND 9.0 ND ND"}), key,
-                 "200111.09   X ND ND ND ND ND ND ND ND 9.0 ND ND", {"No Data"}},
-        FileCase{"LfLineEnds", TermFile({"200111.08   X 1.0", "200111.09   X 2.0"}, "\n"), key,
-                 "200111.09   X 2.0", {}},
+        FileCase{"OnlyPiece9Numeric",
+                 TermFile({"200111.09   X ND ND ND ND ND ND ND ND 9.0 ND ND"}),
+                 key,
+                 "200111.09   X ND ND ND ND ND ND ND ND 9.0 ND ND",
+                 {"No Data"}},
+        FileCase{
+            "LfLineEnds", TermFile({"200111.08   X 1.0", "200111.09   X 2.0"}, "\n"), key, "200111.09   X 2.0", {}},
         FileCase{"OnlyOneCrRemoved", TermFile({"200111.09   X 2.0\r"}), key, "200111.09   X 2.0\r", {}},
-        FileCase{"LoneCrIsNoLineEnd", TermFile({"200111.08   X 1.0\r200111.09   X 2.0"}, "\n"), key, "",
-                 {"Not Found"}},
+        FileCase{"LoneCrIsNoLineEnd", TermFile({"200111.08   X 1.0\r200111.09   X 2.0"}, "\n"), key, "", {"Not Found"}},
         FileCase{"EmptyLinesBetween", TermFile({"", "", "200111.09   X 2.0", ""}), key, "200111.09   X 2.0", {}},
         FileCase{"Char26InHeader", "h\r\nh\x1A\r\n" + TermFile({"200111.09   X 1.0"}), key, "", {"Not Found"}},
-        FileCase{"Char26AfterFirstDataLine", TermFile({"200111.08   X 1.0", "\x1A" "200111.09   X 2.0"}), key, "",
+        FileCase{"Char26AfterFirstDataLine",
+                 TermFile({"200111.08   X 1.0",
+                           "\x1A"
+                           "200111.09   X 2.0"}),
+                 key,
+                 "",
                  {"Not Found"}},
-        FileCase{"LineBeforeChar26StillFound", TermFile({"200111.08   X 1.0", "\x1A" "200111.09   X 2.0"}),
-                 "200111.08", "200111.08   X 1.0", {}},
-        FileCase{"Char26WithinTheLine", TermFile({"200111.09   X 1.0\x1A 2.0"}), key, "200111.09   X 1.0", {}},
-        FileCase{"NulBytes", TermFile({"200111.0\0"s, "200111.09   X\0 1.5\0 2.5"s}), key,
-                 "200111.09   X\0 1.5\0 2.5"s, {}},
-        FileCase{"BinaryBytes", TermFile({"\x80\xff\xfe\x01\x02 \x7f", "200111.09\xff\xfe X 1.0 \xc3"}), key,
-                 "200111.09\xff\xfe X 1.0 \xc3", {}},
-        FileCase{"NoFinalLineEnd", TermFile({"200111.08   X 1.0"}) + "200111.09   X 2.0", key, "200111.09   X 2.0",
+        FileCase{"LineBeforeChar26StillFound",
+                 TermFile({"200111.08   X 1.0",
+                           "\x1A"
+                           "200111.09   X 2.0"}),
+                 "200111.08",
+                 "200111.08   X 1.0",
                  {}},
-        FileCase{"NoFinalLineEndAfterCr", TermFile({"200111.08   X 1.0"}) + "200111.09   X 2.0\r", key,
-                 "200111.09   X 2.0\r", {}},
+        FileCase{"Char26WithinTheLine", TermFile({"200111.09   X 1.0\x1A 2.0"}), key, "200111.09   X 1.0", {}},
+        FileCase{
+            "NulBytes", TermFile({"200111.0\0"s, "200111.09   X\0 1.5\0 2.5"s}), key, "200111.09   X\0 1.5\0 2.5"s, {}},
+        FileCase{"BinaryBytes",
+                 TermFile({"\x80\xff\xfe\x01\x02 \x7f", "200111.09\xff\xfe X 1.0 \xc3"}),
+                 key,
+                 "200111.09\xff\xfe X 1.0 \xc3",
+                 {}},
+        FileCase{"NoFinalLineEnd", TermFile({"200111.08   X 1.0"}) + "200111.09   X 2.0", key, "200111.09   X 2.0", {}},
+        FileCase{"NoFinalLineEndAfterCr",
+                 TermFile({"200111.08   X 1.0"}) + "200111.09   X 2.0\r",
+                 key,
+                 "200111.09   X 2.0\r",
+                 {}},
         FileCase{"HeaderOnly", TermFile({}), key, "", {"Not Found"}},
         FileCase{"LastHeaderLineWithoutLineEnd", Repeat("h\r\n", 40) + "200111.09   X 1.0", key, "", {"Not Found"}},
         FileCase{"TenLines", Repeat("200111.09   X 1.0\r\n", 10), key, "", {"Not Found"}},
@@ -319,11 +339,12 @@ TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
     std::string line;
     std::string message;
   };
-  for (const Case& c : {Case{"200111.09   X 1.0 1e256", "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)"},
-                        Case{"200111.09   X 1 2 3 4 5 6 7 8 1d-300 10 11",
-                             "floating-point overflow: 10^300 (in \"termdata.txt\", line 200111.09)"},
-                        Case{"200111.09   X 0." + std::string(256, '1'),
-                             "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)"}}) {
+  for (const Case& c :
+       {Case{"200111.09   X 1.0 1e256", "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)"},
+        Case{"200111.09   X 1 2 3 4 5 6 7 8 1d-300 10 11",
+             "floating-point overflow: 10^300 (in \"termdata.txt\", line 200111.09)"},
+        Case{"200111.09   X 0." + std::string(256, '1'),
+             "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)"}}) {
     TempWorkDir dir;
     dir.Write("termdata.txt", TermFile({c.line}));
     ExpectError<FloatOverflow>([] { LoadPoints(key); }, c.message);

@@ -53,8 +53,8 @@ const std::string year2010 = "201001.04   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND
 const std::string feb29of1999 = "199902.29   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 
 // Not in date order, so that file order shows.
-const Lines kLines = {day1109,      noData1112, day1113,      onePoint1114, day1108,  equalRates1115,
-                      overflow1116, day620102,  second1113,   month13,      year2010, feb29of1999};
+const Lines kLines = {day1109,      noData1112, day1113,    onePoint1114, day1108,  equalRates1115,
+                      overflow1116, day620102,  second1113, month13,      year2010, feb29of1999};
 
 const std::string scaleFault1114 =
     "termfit fit: 2001-11-14: invalid floating-point operation: scaling the rates of 200111.14 in "
@@ -234,8 +234,8 @@ TEST_F(FitTest, DefaultKindIsSingle) {
 
 TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
   const Outcome whole = Fit({"--kind", "all"});
-  const Outcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14",
-                               "2001-11-08", "2001-11-15", "2001-11-16", "1962-01-02"});
+  const Outcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14", "2001-11-08",
+                               "2001-11-15", "2001-11-16", "1962-01-02"});
   EXPECT_EQ(whole.status, 0);
   EXPECT_EQ(perDate.status, 0);
   EXPECT_EQ(whole.out, perDate.out);
@@ -243,7 +243,8 @@ TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
   EXPECT_EQ(whole.err, scaleFault1114 + scaleFault1115 + overflowFault1116);
   // Five rows each for the four days with data, in file order.
   Lines expected;
-  for (const char* date : {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02"}) expected.resize(expected.size() + 5, date);
+  for (const char* date : {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02"})
+    expected.resize(expected.size() + 5, date);
   EXPECT_EQ(Dates(whole.out), expected);
 }
 
@@ -271,12 +272,18 @@ TEST_F(FitTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
   };
   const Case cases[] = {
       {"no line, a line without data, a year the fields show as not found",
-       {"2001-11-10", "2001-11-12", "2010-01-04"}, 1, {}, ""},
+       {"2001-11-10", "2001-11-12", "2010-01-04"},
+       1,
+       {},
+       ""},
       {"one valid point, then a day with data", {"2001-11-14", "2001-11-09"}, 0, {"2001-11-09"}, scaleFault1114},
       {"equal rates only", {"2001-11-15"}, 1, {}, scaleFault1115},
       {"a number too large for a double", {"2001-11-16", "2001-11-13"}, 0, {"2001-11-13"}, overflowFault1116},
       {"skipped and reported days around a day with data",
-       {"2001-11-12", "2001-11-15", "2001-11-08", "2001-11-14"}, 0, {"2001-11-08"}, scaleFault1115 + scaleFault1114},
+       {"2001-11-12", "2001-11-15", "2001-11-08", "2001-11-14"},
+       0,
+       {"2001-11-08"},
+       scaleFault1115 + scaleFault1114},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -406,7 +413,8 @@ class TerminalCapture {
     tcsetattr(slave_, TCSANOW, &mode);
     reader_ = std::thread([this] {
       char buffer[4096];
-      for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<std::size_t>(got));
+      for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;)
+        text_.append(buffer, static_cast<std::size_t>(got));
     });
     std::fflush(stderr);
     saved_ = dup(STDERR_FILENO);
@@ -482,7 +490,8 @@ TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   // With --verbose the terminal shows the console record alone, whose lines
   // would otherwise run on after the bar's.
   std::string record;
-  for (const std::string& line : lines) record += line.substr(0, 9) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
+  for (const std::string& line : lines)
+    record += line.substr(0, 9) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
   {
     TerminalCapture capture;
     fit = Fit({"--verbose"});
@@ -550,8 +559,8 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
   EXPECT_GT(rows.size(), 5u * 240);
   EXPECT_EQ(rows.front().date, "2001-01-02");
   EXPECT_EQ(rows.back().date, "2001-12-31");
-  const auto row = std::find_if(rows.begin(), rows.end(),
-                                [](const Row& r) { return r.date == "2001-11-09" && r.kind == "single"; });
+  const auto row =
+      std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.date == "2001-11-09" && r.kind == "single"; });
   ASSERT_NE(row, rows.end());
   const std::optional<WindowFit> fit = FitAsTheWindow(FieldsOf(row->date), Single, path.string());
   ASSERT_TRUE(fit.has_value());

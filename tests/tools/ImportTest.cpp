@@ -24,8 +24,7 @@ const std::string kUsage =
     "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...\n";
 
 // The header of a table with all eleven series, in the order FRED gives them.
-const std::string kAllSeries =
-    "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDGS30\tDGS3MO\tDGS5\tDGS6MO\tDGS7\n";
+const std::string kAllSeries = "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDGS30\tDGS3MO\tDGS5\tDGS6MO\tDGS7\n";
 
 struct Outcome {
   int status;
@@ -71,8 +70,7 @@ std::vector<std::string> CrlfLines(const std::string& text) {
 // The names in the working directory, to see that no temporary file stayed.
 std::vector<std::string> DirectoryNames(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -93,12 +91,11 @@ class ImportTest : public testing::Test {
 };
 
 TEST_F(ImportTest, TableBecomesHeaderAndOneLinePerDateInOrder) {
-  dir.Write("table.tsv",
-            kAllSeries +
-                "1962-01-03\t3.24\t4.03\t\t\t\t3.70\t\t\t3.87\t\t\n"
-                "2001-11-13\t2.07\t4.41\t1.94\t2.54\t5.10\t2.96\t4.92\t1.84\t3.69\t1.86\t4.17\n"
-                "2001-11-12\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\n"
-                "1962-01-02\t3.22\t4.06\t\t.\t\t3.70\t\t\t3.88\t\t\n");
+  dir.Write("table.tsv", kAllSeries +
+                             "1962-01-03\t3.24\t4.03\t\t\t\t3.70\t\t\t3.87\t\t\n"
+                             "2001-11-13\t2.07\t4.41\t1.94\t2.54\t5.10\t2.96\t4.92\t1.84\t3.69\t1.86\t4.17\n"
+                             "2001-11-12\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\n"
+                             "1962-01-02\t3.22\t4.06\t\t.\t\t3.70\t\t\t3.88\t\t\n");
   const Outcome outcome = Import({"--out", "out.txt", "table.tsv"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "wrote 4 dates (1962-01-02 to 2001-11-13) to \"out.txt\"\n");
@@ -106,8 +103,7 @@ TEST_F(ImportTest, TableBecomesHeaderAndOneLinePerDateInOrder) {
 
   const std::vector<std::string> lines = CrlfLines(ReadFile(dir.Path() / "out.txt"));
   ASSERT_EQ(lines.size(), 45u);
-  EXPECT_EQ(lines[4],
-            "  \"table.tsv\": DGS1 DGS10 DGS1MO DGS2 DGS20 DGS3 DGS30 DGS3MO DGS5 DGS6MO DGS7");
+  EXPECT_EQ(lines[4], "  \"table.tsv\": DGS1 DGS10 DGS1MO DGS2 DGS20 DGS3 DGS30 DGS3MO DGS5 DGS6MO DGS7");
   const std::vector<std::string> data(lines.begin() + 41, lines.end());
   EXPECT_EQ(data, (std::vector<std::string>{
                       "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
@@ -124,8 +120,7 @@ TEST_F(ImportTest, SingleSeriesCsvForms) {
     std::string data;
   };
   const Case cases[] = {
-      {"DATE header", "DATE,DGS10\n1962-01-02,4.06\n",
-       "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n"},
+      {"DATE header", "DATE,DGS10\n1962-01-02,4.06\n", "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n"},
       {"observation_date header", "observation_date,DGS30\n1977-02-15,7.70\n",
        "197702.15   ND ND ND ND ND ND ND ND ND ND ND 7.70\r\n"},
       {"CRLF line ends", "DATE,DGS3MO\r\n1981-09-01,16.97\r\n",
@@ -135,8 +130,7 @@ TEST_F(ImportTest, SingleSeriesCsvForms) {
       {"no final line end", "DATE,DGS10\n1962-01-02,4.06\n1962-01-03,4.03",
        "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n"
        "196201.03   ND ND ND ND ND ND ND ND 4.03 ND ND ND\r\n"},
-      {"empty lines", "DATE,DGS10\n\n1962-01-02,4.06\n\r\n\n",
-       "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n"},
+      {"empty lines", "DATE,DGS10\n\n1962-01-02,4.06\n\r\n\n", "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n"},
       {"missing values", "DATE,DGS10\n1962-01-02,.\n1962-01-03,\n",
        "196201.02   ND ND ND ND ND ND ND ND ND ND ND ND\r\n"
        "196201.03   ND ND ND ND ND ND ND ND ND ND ND ND\r\n"},
@@ -201,29 +195,22 @@ TEST_F(ImportTest, BadSourcesAreRefusedWithFileLineAndProblem) {
   const std::string longValue(100000, '9');
   const Case cases[] = {
       {"unknown series", "DATE,DGS4\n1962-01-02,4.06\n", "line 1: unknown series \"DGS4\""},
-      {"series names are case-sensitive", "DATE\tDGS1\tdgs10\n",
-       "line 1: unknown series \"dgs10\""},
+      {"series names are case-sensitive", "DATE\tDGS1\tdgs10\n", "line 1: unknown series \"dgs10\""},
       {"empty column name", "DATE,DGS10,\n", "line 1: unknown series \"\""},
       {"duplicate series", "DATE,DGS10,DGS1,DGS10\n", "line 1: duplicate series \"DGS10\""},
       {"no date column", "Date,DGS10\n1962-01-02,4.06\n",
        "line 1: not a FRED table: the first line does not begin with DATE or observation_date"},
-      {"empty file", "",
-       "line 1: not a FRED table: the first line does not begin with DATE or observation_date"},
+      {"empty file", "", "line 1: not a FRED table: the first line does not begin with DATE or observation_date"},
       {"no series column", "DATE\n1962-01-02\n", "line 1: no series column after DATE"},
-      {"line ends of a lone CR", "DATE,DGS10\r1962-01-02,4.06\r",
-       "line 1: unknown series \"DGS10\\x0D1962-01-02\""},
+      {"line ends of a lone CR", "DATE,DGS10\r1962-01-02,4.06\r", "line 1: unknown series \"DGS10\\x0D1962-01-02\""},
       {"too many fields", "DATE,DGS10\n1962-01-02,4.06\n1962-01-03,4.03,4.01\n",
        "line 3: 3 fields where the header has 2"},
-      {"too few fields", "DATE\tDGS1\tDGS10\n1962-01-02\t3.22\n",
-       "line 2: 2 fields where the header has 3"},
+      {"too few fields", "DATE\tDGS1\tDGS10\n1962-01-02\t3.22\n", "line 2: 2 fields where the header has 3"},
       {"a date alone", "DATE,DGS10\n1962-01-02\n", "line 2: 1 field where the header has 2"},
-      {"date without leading zeros", "DATE,DGS10\n1962-1-02,4.06\n",
-       "line 2: malformed date \"1962-1-02\""},
-      {"date in another order", "DATE,DGS10\n02/01/1962,4.06\n",
-       "line 2: malformed date \"02/01/1962\""},
+      {"date without leading zeros", "DATE,DGS10\n1962-1-02,4.06\n", "line 2: malformed date \"1962-1-02\""},
+      {"date in another order", "DATE,DGS10\n02/01/1962,4.06\n", "line 2: malformed date \"02/01/1962\""},
       {"no such day", "DATE,DGS10\n1962-02-30,4.06\n", "line 2: malformed date \"1962-02-30\""},
-      {"no leap day in 1900", "DATE,DGS10\n1900-02-29,4.06\n",
-       "line 2: malformed date \"1900-02-29\""},
+      {"no leap day in 1900", "DATE,DGS10\n1900-02-29,4.06\n", "line 2: malformed date \"1900-02-29\""},
       {"month 13", "DATE,DGS10\n1962-13-01,4.06\n", "line 2: malformed date \"1962-13-01\""},
       {"NUL byte in a date", std::string("DATE,DGS10\n1962-01-0") + '\0' + "2,4.06\n",
        "line 2: malformed date \"1962-01-0\\x002\""},
@@ -250,8 +237,7 @@ TEST_F(ImportTest, OnlyPlainDecimalNumbersAreValues) {
   for (const std::string& value : accepted) {
     SCOPED_TRACE(value);
     dir.Write("s.tsv", "DATE\tDGS10\n1962-01-02\t" + value + "\n");
-    EXPECT_EQ(ImportData({"--force", "s.tsv"}),
-              "196201.02   ND ND ND ND ND ND ND ND " + value + " ND ND ND\r\n");
+    EXPECT_EQ(ImportData({"--force", "s.tsv"}), "196201.02   ND ND ND ND ND ND ND ND " + value + " ND ND ND\r\n");
   }
   const std::string refused[] = {"4,06",
                                  ".5",
@@ -275,8 +261,7 @@ TEST_F(ImportTest, OnlyPlainDecimalNumbersAreValues) {
     dir.Write("s.tsv", "DATE\tDGS10\n1962-01-02\t" + value + "\n");
     const Outcome outcome = Import({"--out", "bad.txt", "s.tsv"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "termfit import: \"s.tsv\", line 2: malformed value " + Quoted(value) +
-                               " for DGS10\n");
+    EXPECT_EQ(outcome.err, "termfit import: \"s.tsv\", line 2: malformed value " + Quoted(value) + " for DGS10\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "bad.txt"));
   }
 }
@@ -317,10 +302,8 @@ TEST_F(ImportTest, BadArgumentsGiveTheUsage) {
       {{"-o", "o.txt", "s.csv"}, "unknown option \"-o\""},
       {{"--out", "a.txt", "--out=b.txt", "s.csv"}, "option --out given twice"},
       {{"--out", "o.txt", "--force=yes", "s.csv"}, "option --force takes no value"},
-      {{"--out", "o.txt", "--from", "2002-02-29", "s.csv"},
-       "--from \"2002-02-29\" is not a calendar date YYYY-MM-DD"},
-      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"},
-       "--to \"2002-12-1\" is not a calendar date YYYY-MM-DD"},
+      {{"--out", "o.txt", "--from", "2002-02-29", "s.csv"}, "--from \"2002-02-29\" is not a calendar date YYYY-MM-DD"},
+      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"}, "--to \"2002-12-1\" is not a calendar date YYYY-MM-DD"},
       {{"--out", "o.txt", "--from", "2003-01-01", "--to", "2002-12-31", "s.csv"},
        "--from 2003-01-01 is after --to 2002-12-31"},
   };
@@ -343,8 +326,7 @@ TEST_F(ImportTest, HelpGoesToOut) {
 
 TEST_F(ImportTest, OperandsAfterDoubleDashAreSources) {
   dir.Write("--odd.csv", "DATE,DGS10\n1962-01-02,4.06\n");
-  EXPECT_EQ(ImportData({"--", "--odd.csv"}),
-            "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
+  EXPECT_EQ(ImportData({"--", "--odd.csv"}), "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
 }
 
 TEST_F(ImportTest, FromAndToKeepTheDaysBetweenThemInclusive) {
@@ -363,8 +345,7 @@ TEST_F(ImportTest, FromAndToKeepTheDaysBetweenThemInclusive) {
       {{"--to", "1962-01-05"}, {"196201.02", "196201.03", "196201.05"}},
       {{"--from", "1962-01-04", "--to", "1962-01-07"}, {"196201.05"}},
       {{"--from", "1962-01-08", "--to", "1962-01-08"}, {"196201.08"}},
-      {{"--from", "1961-12-31", "--to", "1999-12-31"},
-       {"196201.02", "196201.03", "196201.05", "196201.08"}},
+      {{"--from", "1961-12-31", "--to", "1999-12-31"}, {"196201.02", "196201.03", "196201.05", "196201.08"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.range));
@@ -385,8 +366,7 @@ TEST_F(ImportTest, NoDateInTheRangeIsRefused) {
   };
   const Case cases[] = {
       {{"--from", "1962-01-03", "s.csv"}, "no dates to write from 1962-01-03"},
-      {{"--from", "1961-01-01", "--to", "1961-12-31", "s.csv"},
-       "no dates to write from 1961-01-01 to 1961-12-31"},
+      {{"--from", "1961-01-01", "--to", "1961-12-31", "s.csv"}, "no dates to write from 1961-01-01 to 1961-12-31"},
       {{"empty.csv"}, "no dates to write"},
   };
   for (const Case& c : cases) {
@@ -413,12 +393,10 @@ TEST_F(ImportTest, ExistingOutputIsReplacedOnlyWithForce) {
 
   const Outcome refused = Import({"--out", "out.txt", "s.csv"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err,
-            "termfit import: \"out.txt\" exists already; give --force to replace it\n");
+  EXPECT_EQ(refused.err, "termfit import: \"out.txt\" exists already; give --force to replace it\n");
   EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), "old contents\n");
 
-  EXPECT_EQ(ImportData({"--force", "s.csv"}),
-            "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
+  EXPECT_EQ(ImportData({"--force", "s.csv"}), "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND\r\n");
   EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"out.txt", "s.csv"}));
 }
 
@@ -430,8 +408,7 @@ TEST_F(ImportTest, AnErrorLeavesTheOldOutputAndNoTemporaryFile) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "termfit import: \"bad.csv\", line 3: malformed value \"x\" for DGS10\n");
   EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), "old contents\n");
-  EXPECT_EQ(DirectoryNames(dir.Path()),
-            (std::vector<std::string>{"bad.csv", "good.csv", "out.txt"}));
+  EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"bad.csv", "good.csv", "out.txt"}));
 }
 
 TEST_F(ImportTest, OutputThatCannotBeWrittenGivesTheIoErrorAndLeavesNoTemporaryFile) {
@@ -442,8 +419,7 @@ TEST_F(ImportTest, OutputThatCannotBeWrittenGivesTheIoErrorAndLeavesNoTemporaryF
     std::string message;
   };
   const Case cases[] = {
-      {{"--out", "no-folder/out.txt"},
-       "cannot create \"no-folder/out.txt\": No such file or directory"},
+      {{"--out", "no-folder/out.txt"}, "cannot create \"no-folder/out.txt\": No such file or directory"},
       {{"--force", "--out", "folder"}, "cannot write \"folder\": Is a directory"},
   };
   for (const Case& c : cases) {
@@ -485,8 +461,7 @@ TEST_F(ImportTest, OutputGetsTheModeOfANewFile) {
   umask(previous);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(fs::status(dir.Path() / "out.txt").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                fs::perms::others_read);
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(ImportTest, HeaderIsAlways41LinesWhateverTheSources) {

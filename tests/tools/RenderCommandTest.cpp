@@ -90,9 +90,9 @@ struct RenderCase {
   const char* name;
   std::string date;
   Lines options;
-  int kind;   // the item of the " LifeTimes " group clicked in the window
-  int mtbf;   // the value set in the MTBF control
-  bool fit;   // "Best Fit" clicked after "Read Data : "
+  int kind;  // the item of the " LifeTimes " group clicked in the window
+  int mtbf;  // the value set in the MTBF control
+  bool fit;  // "Best Fit" clicked after "Read Data : "
   bool bleeding;
 };
 
@@ -137,9 +137,8 @@ TEST_P(RenderTest, PngEqualsTheWindowsImageAfterTheSameClicks) {
 
   // The comparison means something: markers are drawn, and shading only with --bleeding.
   EXPECT_GT(CountPixels(written, [](QRgb p) { return (p & 0xFFFFFF) == 0x0000FF; }), 0);
-  const int shaded = CountPixels(written, [](QRgb p) {
-    return qRed(p) == 255 && qGreen(p) == qBlue(p) && qGreen(p) >= 128 && qGreen(p) < 255;
-  });
+  const int shaded = CountPixels(
+      written, [](QRgb p) { return qRed(p) == 255 && qGreen(p) == qBlue(p) && qGreen(p) >= 128 && qGreen(p) < 255; });
   EXPECT_EQ(shaded > 1000, c.bleeding);
 }
 
@@ -153,8 +152,8 @@ TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly
   std::filesystem::permissions(dir_.Path() / "run", std::filesystem::perms::owner_all);
   const std::string runtime = (dir_.Path() / "run").string();
   const auto run = [&runtime](const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR=\"" +
-                                runtime + "\" \"" + TS_TERMFIT + "\" render " + arguments + " 2> err.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR=\"" + runtime +
+                                "\" \"" + TS_TERMFIT + "\" render " + arguments + " 2> err.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
@@ -176,22 +175,26 @@ TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly
 
 INSTANTIATE_TEST_SUITE_P(
     KindsMtbfAndFit, RenderTest,
-    testing::Values(RenderCase{"SingleAt30ByDefault", "2001-11-09", {}, 1, 30, false, false},
-                    RenderCase{"CalibrateAt50", "2001-11-09", {"--kind", "calibrate", "--mtbf", "50"}, 0, 50, false, false},
-                    RenderCase{"UniformAt1", "2001-11-09", {"--kind", "uniform", "--mtbf", "1"}, 2, 1, false, false},
-                    RenderCase{"LinearAt100", "2001-11-09", {"--kind=linear", "--mtbf=100"}, 3, 100, false, false},
-                    RenderCase{"QuarterCircleAt75", "1962-01-02", {"--kind", "quartercircle", "--mtbf", "75"}, 4, 75,
-                               false, false},
-                    RenderCase{"FitSingle", "2001-11-09", {"--fit"}, 1, 30, true, false},
-                    RenderCase{"FitLinearOfThreePoints", "2001-11-13", {"--kind", "linear", "--mtbf", "80", "--fit"}, 3,
-                               80, true, false},
-                    RenderCase{"FitSingleBleeding", "2001-11-09", {"--fit", "--bleeding"}, 1, 30, true, true},
-                    RenderCase{"FitUniformBleeding", "2001-11-13", {"--kind", "uniform", "--fit", "--bleeding"}, 2, 30,
-                               true, true},
-                    RenderCase{"FitQuarterCircleBleeding", "1962-01-02",
-                               {"--kind", "quartercircle", "--mtbf", "5", "--bleeding", "--fit"}, 4, 5, true, true},
-                    RenderCase{"FitCalibrateBleeding", "2001-11-09", {"--kind", "calibrate", "--fit", "--bleeding"}, 0,
-                               30, true, true}),
+    testing::Values(
+        RenderCase{"SingleAt30ByDefault", "2001-11-09", {}, 1, 30, false, false},
+        RenderCase{"CalibrateAt50", "2001-11-09", {"--kind", "calibrate", "--mtbf", "50"}, 0, 50, false, false},
+        RenderCase{"UniformAt1", "2001-11-09", {"--kind", "uniform", "--mtbf", "1"}, 2, 1, false, false},
+        RenderCase{"LinearAt100", "2001-11-09", {"--kind=linear", "--mtbf=100"}, 3, 100, false, false},
+        RenderCase{"QuarterCircleAt75", "1962-01-02", {"--kind", "quartercircle", "--mtbf", "75"}, 4, 75, false, false},
+        RenderCase{"FitSingle", "2001-11-09", {"--fit"}, 1, 30, true, false},
+        RenderCase{
+            "FitLinearOfThreePoints", "2001-11-13", {"--kind", "linear", "--mtbf", "80", "--fit"}, 3, 80, true, false},
+        RenderCase{"FitSingleBleeding", "2001-11-09", {"--fit", "--bleeding"}, 1, 30, true, true},
+        RenderCase{"FitUniformBleeding", "2001-11-13", {"--kind", "uniform", "--fit", "--bleeding"}, 2, 30, true, true},
+        RenderCase{"FitQuarterCircleBleeding",
+                   "1962-01-02",
+                   {"--kind", "quartercircle", "--mtbf", "5", "--bleeding", "--fit"},
+                   4,
+                   5,
+                   true,
+                   true},
+        RenderCase{
+            "FitCalibrateBleeding", "2001-11-09", {"--kind", "calibrate", "--fit", "--bleeding"}, 0, 30, true, true}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 class RenderFailureTest : public testing::Test {
@@ -251,7 +254,8 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
   std::ifstream in(dir_.Path() / "plot.png");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old image");
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"plot.png", "termdata.txt"}));
   EXPECT_TRUE(StateIsEmpty());

@@ -50,8 +50,8 @@ std::vector<std::string> CrlfLines(const std::string& text, std::string& rest) {
 std::string KeyOf(sys_days d) {
   const std::chrono::year_month_day ymd{d};
   char key[16];
-  std::snprintf(key, sizeof key, "%04d%02u.%02u", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  std::snprintf(key, sizeof key, "%04d%02u.%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()));
   return key;
 }
 

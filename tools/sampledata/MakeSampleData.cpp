@@ -143,15 +143,23 @@ constexpr bool IsReadable(int column) { return column != 0 && column != 9; }
 // Whether column c has a quote on business day d.
 bool IsQuoted(int c, sys_days d) {
   switch (c) {
-    case 0: return d >= Day(2001, 7, 31);                              // 1 month
+    case 0:
+      return d >= Day(2001, 7, 31);  // 1 month
     case 1:
-    case 2: return d >= Day(1981, 9, 1);                               // 3 and 6 months
-    case 4: return d >= Day(1976, 6, 1);                               // 2 years
-    case 7: return d >= Day(1969, 7, 1);                               // 7 years
-    case 9: return false;                                              // unused slot
-    case 10: return d <= Day(1986, 12, 31) || d >= Day(1993, 10, 1);  // 20 years
-    case 11: return d >= Day(1977, 2, 15);                             // 30 years
-    default: return true;                                              // 1, 3, 5, 10 years
+    case 2:
+      return d >= Day(1981, 9, 1);  // 3 and 6 months
+    case 4:
+      return d >= Day(1976, 6, 1);  // 2 years
+    case 7:
+      return d >= Day(1969, 7, 1);  // 7 years
+    case 9:
+      return false;  // unused slot
+    case 10:
+      return d <= Day(1986, 12, 31) || d >= Day(1993, 10, 1);  // 20 years
+    case 11:
+      return d >= Day(1977, 2, 15);  // 30 years
+    default:
+      return true;  // 1, 3, 5, 10 years
   }
 }
 
@@ -192,11 +200,10 @@ struct Anchor {
 // A rough history: rates rise into the early 1980s and fall afterwards, the
 // curve inverting around 1974, 1980 and 2000.
 constexpr std::array<Anchor, 19> kAnchors{{
-    {1962, 1, 4.0, -0.9},  {1966, 1, 5.0, -0.3}, {1970, 1, 7.5, -0.5},  {1972, 1, 6.3, -1.8},
-    {1974, 6, 7.8, 0.4},   {1977, 1, 7.5, -1.8}, {1980, 3, 11.5, 0.6},  {1981, 9, 14.5, 0.5},
-    {1983, 1, 11.5, -2.5}, {1985, 1, 11.0, -2.5}, {1987, 1, 8.5, -2.0}, {1989, 3, 8.8, 0.2},
-    {1992, 6, 7.5, -3.8},  {1994, 1, 7.3, -2.0}, {1995, 6, 6.8, -0.8},  {1998, 6, 5.5, -0.3},
-    {2000, 6, 6.5, 0.3},   {2001, 11, 5.0, -3.2}, {2002, 12, 4.8, -3.5},
+    {1962, 1, 4.0, -0.9}, {1966, 1, 5.0, -0.3}, {1970, 1, 7.5, -0.5},  {1972, 1, 6.3, -1.8},  {1974, 6, 7.8, 0.4},
+    {1977, 1, 7.5, -1.8}, {1980, 3, 11.5, 0.6}, {1981, 9, 14.5, 0.5},  {1983, 1, 11.5, -2.5}, {1985, 1, 11.0, -2.5},
+    {1987, 1, 8.5, -2.0}, {1989, 3, 8.8, 0.2},  {1992, 6, 7.5, -3.8},  {1994, 1, 7.3, -2.0},  {1995, 6, 6.8, -0.8},
+    {1998, 6, 5.5, -0.3}, {2000, 6, 6.5, 0.3},  {2001, 11, 5.0, -3.2}, {2002, 12, 4.8, -3.5},
 }};
 
 struct Factors {
@@ -230,9 +237,7 @@ double SlopeLoading(double months) {
   return (1.0 - std::exp(-x)) / x;
 }
 
-double CurvatureLoading(double months) {
-  return SlopeLoading(months) - std::exp(-kDecayPerMonth * months);
-}
+double CurvatureLoading(double months) { return SlopeLoading(months) - std::exp(-kDecayPerMonth * months); }
 
 // softness * ln(1 + e^(z / softness)), without overflow for large z.
 double SoftPlus(double z) {
@@ -241,9 +246,7 @@ double SoftPlus(double z) {
 }
 
 // Leaves rates well inside the band as they are and bends the others into it.
-double SoftClamp(double rate) {
-  return kLowestRate + SoftPlus(rate - kLowestRate) - SoftPlus(rate - kHighestRate);
-}
+double SoftClamp(double rate) { return kLowestRate + SoftPlus(rate - kLowestRate) - SoftPlus(rate - kHighestRate); }
 
 // Quotes in whole hundredths of a percent; -1 marks no quote.
 using Quotes = std::array<int, kColumns>;
@@ -297,8 +300,8 @@ class CurveModel {
 std::string KeyOf(sys_days d) {
   const std::chrono::year_month_day ymd{d};
   char key[16];
-  std::snprintf(key, sizeof key, "%04d%02u.%02u", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  std::snprintf(key, sizeof key, "%04d%02u.%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()));
   return key;
 }
 
@@ -321,8 +324,8 @@ std::string DataLine(sys_days d, const Quotes& q) {
 
 std::vector<std::string> HeaderText() {
   char seedLine[96];
-  std::snprintf(seedLine, sizeof seedLine, "Made by tools/sampledata (make_sample_data), seed %llu:",
-                static_cast<unsigned long long>(kSeed));
+  std::snprintf(seedLine, sizeof seedLine,
+                "Made by tools/sampledata (make_sample_data), seed %llu:", static_cast<unsigned long long>(kSeed));
   return {
       "SAMPLE DATA: SYNTHETIC YIELDS, NOT MARKET DATA.",
       "Every rate below is made up by a random model of the yield curve. The file",

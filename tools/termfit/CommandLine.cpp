@@ -5,8 +5,8 @@
 
 namespace {
 const OptionSpec* FindOption(const std::vector<OptionSpec>& known, std::string_view name) {
-  const auto it = std::find_if(known.begin(), known.end(),
-                               [name](const OptionSpec& option) { return option.name == name; });
+  const auto it =
+      std::find_if(known.begin(), known.end(), [name](const OptionSpec& option) { return option.name == name; });
   return it == known.end() ? nullptr : &*it;
 }
 
@@ -78,16 +78,14 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
   return parsed;
 }
 
-int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem,
-                     std::string_view usage) {
+int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem, std::string_view usage) {
   err << "termfit " << command << ": " << problem << '\n' << usage << '\n';
   return kExitUsage;
 }
 
 std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const CalendarDate date{DigitsValue(text, 0, 4), DigitsValue(text, 5, 2),
-                          DigitsValue(text, 8, 2)};
+  const CalendarDate date{DigitsValue(text, 0, 4), DigitsValue(text, 5, 2), DigitsValue(text, 8, 2)};
   if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
   if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
   return date;

@@ -43,8 +43,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
 
 // Writes "termfit <command>: <problem>" and then `usage` as two lines on
 // `err`, and gives kExitUsage.
-int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem,
-                     std::string_view usage);
+int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem, std::string_view usage);
 
 // A day of the Gregorian calendar.
 struct CalendarDate {

@@ -44,7 +44,6 @@ void WriteReplacing(const std::string& target, std::string_view text) {
   if (fsync(fd) != 0 && errno != EINVAL) throw IoError::From("write", target, errno);
   cleanup.fd = -1;
   if (close(fd) != 0) throw IoError::From("write", target, errno);
-  if (std::rename(temporary.c_str(), target.c_str()) != 0)
-    throw IoError::From("write", target, errno);
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) throw IoError::From("write", target, errno);
   cleanup.renamed = true;
 }

@@ -168,7 +168,8 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     for (std::size_t i = 0; i < days.size(); ++i) {
       const Day& day = days[i];
       try {
-        const punten points = day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
+        const punten points =
+            day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
         if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
       } catch (const FloatError& fault) {
         progress.Break();

@@ -32,9 +32,8 @@ constexpr std::string_view kHelp =
 // The series of the term data file in the order of its columns. The column
 // after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
 // column further on.
-constexpr std::array<std::string_view, 11> kSeries = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",
-                                                      "DGS2",   "DGS3",   "DGS5",   "DGS7",
-                                                      "DGS10",  "DGS20",  "DGS30"};
+constexpr std::array<std::string_view, 11> kSeries = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",  "DGS2", "DGS3",
+                                                      "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
 constexpr std::size_t kFirstAfterUnusedSlot = 9;  // kSeries[9], DGS20
 
 constexpr std::size_t kHeaderLines = 41;
@@ -125,8 +124,7 @@ std::string DecimalKey(std::string_view text) {
   if (negative) text.remove_prefix(1);
   const std::size_t point = text.find('.');
   std::string_view whole = text.substr(0, point);
-  std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
   while (whole.starts_with('0')) whole.remove_prefix(1);
   while (fraction.ends_with('0')) fraction.remove_suffix(1);
   const std::string key = std::string(whole) + "." + std::string(fraction);
@@ -134,19 +132,16 @@ std::string DecimalKey(std::string_view text) {
 }
 
 std::size_t SeriesIndex(std::string_view name) {
-  return static_cast<std::size_t>(std::find(kSeries.begin(), kSeries.end(), name) -
-                                  kSeries.begin());
+  return static_cast<std::size_t>(std::find(kSeries.begin(), kSeries.end(), name) - kSeries.begin());
 }
 
 // Reads the header line: the date column, then the series columns.
 void ParseHeader(std::string_view header, char separator, SourceTable& table) {
   const std::vector<std::string_view> fields = SplitAt(header, separator);
   if (fields[0] != "DATE" && fields[0] != "observation_date") {
-    throw AtLine(table.file, 1,
-                 "not a FRED table: the first line does not begin with DATE or observation_date");
+    throw AtLine(table.file, 1, "not a FRED table: the first line does not begin with DATE or observation_date");
   }
-  if (fields.size() == 1)
-    throw AtLine(table.file, 1, "no series column after " + std::string(fields[0]));
+  if (fields.size() == 1) throw AtLine(table.file, 1, "no series column after " + std::string(fields[0]));
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const std::size_t index = SeriesIndex(fields[i]);
     if (index == kSeries.size()) throw AtLine(table.file, 1, "unknown series " + Quoted(fields[i]));
@@ -158,18 +153,15 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
 }
 
 // Reads one data line: its date and the value of each series column.
-SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char separator,
-                          const SourceTable& table) {
+SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char separator, const SourceTable& table) {
   const std::vector<std::string_view> fields = SplitAt(line, separator);
   const std::size_t expected = table.series.size() + 1;
   if (fields.size() != expected) {
-    throw AtLine(
-        table.file, lineNumber,
-        std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
-            " where the header has " + std::to_string(expected));
+    throw AtLine(table.file, lineNumber,
+                 std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
+                     " where the header has " + std::to_string(expected));
   }
-  if (!ParseIsoDate(fields[0]))
-    throw AtLine(table.file, lineNumber, "malformed date " + Quoted(fields[0]));
+  if (!ParseIsoDate(fields[0])) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(fields[0]));
   SourceTable::Row row{std::string(fields[0]), lineNumber, {}};
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const std::string_view value = fields[i];
@@ -178,9 +170,8 @@ SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char se
     } else if (IsPlainDecimal(value)) {
       row.values.emplace_back(value);
     } else {
-      throw AtLine(
-          table.file, lineNumber,
-          "malformed value " + Quoted(value) + " for " + std::string(kSeries[table.series[i - 1]]));
+      throw AtLine(table.file, lineNumber,
+                   "malformed value " + Quoted(value) + " for " + std::string(kSeries[table.series[i - 1]]));
     }
   }
   return row;
@@ -205,9 +196,8 @@ SourceTable ParseTable(const std::string& file) {
     SourceTable::Row row = ParseRow(line, lineNumber, separator, table);
     const auto [seen, isNew] = lineOfDate.emplace(row.date, lineNumber);
     if (!isNew) {
-      throw AtLine(
-          file, lineNumber,
-          "duplicate date " + row.date + " (also on line " + std::to_string(seen->second) + ")");
+      throw AtLine(file, lineNumber,
+                   "duplicate date " + row.date + " (also on line " + std::to_string(seen->second) + ")");
     }
     table.rows.push_back(std::move(row));
   }
@@ -229,10 +219,9 @@ Days Combine(const std::vector<SourceTable>& tables) {
         if (cell.value.empty()) {
           cell = Cell{value, source, row.line};
         } else if (DecimalKey(cell.value) != DecimalKey(value)) {
-          throw ImportError("conflicting values for " + std::string(kSeries[table.series[i]]) +
-                            " on " + row.date + ": " + Quoted(cell.value) + " in \"" +
-                            tables[cell.source].file + "\", line " + std::to_string(cell.line) +
-                            ", and " + Quoted(value) + " in \"" + table.file + "\", line " +
+          throw ImportError("conflicting values for " + std::string(kSeries[table.series[i]]) + " on " + row.date +
+                            ": " + Quoted(cell.value) + " in \"" + tables[cell.source].file + "\", line " +
+                            std::to_string(cell.line) + ", and " + Quoted(value) + " in \"" + table.file + "\", line " +
                             std::to_string(row.line));
         }
       }
@@ -243,9 +232,8 @@ Days Combine(const std::vector<SourceTable>& tables) {
 
 // The 41 header lines: what the file is, the sources and their series, the
 // span of dates and the layout, padded with empty lines.
-std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables,
-                                     const std::string& first, const std::string& last,
-                                     std::size_t count) {
+std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
+                                     const std::string& last, std::size_t count) {
   std::vector<std::string> lines = {
       "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
       "Source: Board of Governors of the Federal Reserve System, release H.15 Selected",
@@ -300,8 +288,7 @@ std::string ArgumentProblem(const ParsedArgs& parsed) {
   if (parsed.operands.empty()) return "no SOURCE given";
   for (const char* option : {"--from", "--to"}) {
     if (parsed.Has(option) && !ParseIsoDate(parsed.Value(option))) {
-      return std::string(option) + " " + Quoted(parsed.Value(option)) +
-             " is not a calendar date YYYY-MM-DD";
+      return std::string(option) + " " + Quoted(parsed.Value(option)) + " is not a calendar date YYYY-MM-DD";
     }
   }
   if (parsed.Has("--from") && parsed.Has("--to") && parsed.Value("--from") > parsed.Value("--to")) {
@@ -342,16 +329,14 @@ std::string Import(const ParsedArgs& parsed) {
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
   WriteReplacing(target, text);
 
-  return "wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" +
-         target + "\"";
+  return "wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"";
 }
 
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(
-      args,
-      {{"--out", true}, {"--force", false}, {"--from", true}, {"--to", true}, {"--help", false}});
+  const ParsedArgs parsed =
+      ParseArgs(args, {{"--out", true}, {"--force", false}, {"--from", true}, {"--to", true}, {"--help", false}});
   if (parsed.error.empty() && parsed.Has("--help")) {
     out << kUsage << '\n' << kHelp;
     return kExitOk;

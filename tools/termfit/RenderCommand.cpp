@@ -27,7 +27,7 @@ constexpr std::string_view kUsage =
     "                      [--fit [--bleeding]] [--verbose]";
 
 const std::vector<OptionSpec> kOptions = {
-    {"--date", true}, {"--out", true},  {"--data", true},     {"--kind", true},    {"--mtbf", true},
+    {"--date", true}, {"--out", true},       {"--data", true},     {"--kind", true},  {"--mtbf", true},
     {"--fit", false}, {"--bleeding", false}, {"--verbose", false}, {"--help", false},
 };
 
@@ -81,21 +81,22 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     out << kUsage << '\n';
     return kExitOk;
   }
-  if (!parsed.operands.empty()) return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), kUsage);
+  if (!parsed.operands.empty())
+    return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), kUsage);
   if (!parsed.Has("--date") || !parsed.Has("--out"))
     return ReportUsageError(err, "render", "--date and --out are required", kUsage);
   const std::optional<CalendarDate> date = ParseIsoDate(parsed.Value("--date"));
   if (!date) return ReportUsageError(err, "render", "malformed date " + Quoted(parsed.Value("--date")), kUsage);
   const std::optional<DateTexts> texts = FieldTexts(*date);
-  if (!texts)
-    return ReportUsageError(err, "render", "date outside 1962 to 2061: " + parsed.Value("--date"), kUsage);
+  if (!texts) return ReportUsageError(err, "render", "date outside 1962 to 2061: " + parsed.Value("--date"), kUsage);
   const std::optional<std::vector<int>> kind = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", false);
   if (!kind) return ReportUsageError(err, "render", "unknown kind " + Quoted(parsed.Value("--kind")), kUsage);
   int mtbf = 30;
   if (parsed.Has("--mtbf")) {
     const std::string text = parsed.Value("--mtbf");
     if (text.size() > 3 || !IsDigitText(text) || StrToInt(text) < 1 || StrToInt(text) > 100)
-      return ReportUsageError(err, "render", "--mtbf takes a whole percentage from 1 to 100, not " + Quoted(text), kUsage);
+      return ReportUsageError(err, "render", "--mtbf takes a whole percentage from 1 to 100, not " + Quoted(text),
+                              kUsage);
     mtbf = StrToInt(text);
   }
   if (parsed.Has("--bleeding") && !parsed.Has("--fit"))

@@ -3,9 +3,7 @@
 #include "app/AppState.h"
 #include "platform/Console.h"
 
-RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) {
-  AppState.dates = &dates_;
-}
+RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) { AppState.dates = &dates_; }
 
 RunState::~RunState() {
   SetConsoleStream(previous_);

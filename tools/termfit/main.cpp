@@ -54,8 +54,7 @@ int Dispatch(const std::vector<std::string>& args) {
   }
   for (const Subcommand& subcommand : kSubcommands) {
     if (args[0] != subcommand.name) continue;
-    return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
-                          std::cerr);
+    return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << kUsage << '\n';
   return kExitUsage;
