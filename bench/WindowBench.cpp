@@ -1,6 +1,6 @@
 // Commands of the window, measured end to end on the offscreen platform:
-// a walk of "Next" that finds no data up to the end of the span, and one
-// "Best Fit" without shading.
+// a walk of "Next" that finds no data up to the end of the span, beside one
+// lookup in the same file, and one "Best Fit" without shading.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
+#include "termdata/Begrepen.h"
 
 namespace fs = std::filesystem;
 
@@ -93,8 +94,19 @@ void BM_WalkNextToEndOfSpan(benchmark::State& state) {
   if (GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
     state.SkipWithError("the walk did not run to the end of the span");
   state.counters["lookups"] = 14965;
+  // The time of one step, to set beside BM_FindDataLine_FileWithoutData.
+  state.counters["per_step"] =
+      benchmark::Counter(14965, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WalkNextToEndOfSpan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One lookup of the walk, as LoadPoints makes it: the baseline of a step.
+void BM_FindDataLine_FileWithoutData(benchmark::State& state) {
+  BenchDir dir;
+  if (!WriteFileWithoutData(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(FindDataLine("196201.03", "termdata.txt"));
+}
+BENCHMARK(BM_FindDataLine_FileWithoutData)->Unit(benchmark::kMicrosecond);
 
 // The plain reader on the same file, one lookup: 14,965 of them make the walk's share of reading.
 void BM_GetlineReader_FileWithoutData(benchmark::State& state) {

@@ -183,7 +183,10 @@ void TForm1::Button3Click() {
       const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts));
       if (day > lastDay || day < firstDay) break;
       AppState.points = ReadDataSet();
-      if (Redraw()) break;
+      // Redraw of an empty data set would only clear the plot once more:
+      // nothing has drawn on it since the ClearPlot above, so it stays as
+      // that left it, and a day without data costs no more than its lookup.
+      if (!AppState.points.empty() && Redraw()) break;
     }
     EndBusy();
   });
