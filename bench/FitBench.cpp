@@ -1,9 +1,16 @@
 // The search of "Best Fit" over one realistic day: the ten readable
-// maturities of 9 November 2001, scaled as the program scales them.
+// maturities of 9 November 2001, scaled as the program scales them; and
+// `termfit fit` of the whole real file on one thread and on all.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
 
+#include "FitCommand.h"
+#include "FitJobs.h"
 #include "app/AppState.h"
 #include "model/Fit.h"
 
@@ -35,5 +42,26 @@ void BM_BestFitSearch(benchmark::State& state) {
   state.SetLabel(AppState.kind == Single ? "Single" : "Uniform");
 }
 BENCHMARK(BM_BestFitSearch)->Arg(Single)->Arg(Uniform);
+
+// `termfit fit --kind all` over the real file with --jobs N, in wall-clock time.
+void BM_FitRealFile(benchmark::State& state) {
+  const std::string realFile = std::string(TS_SHARED_DATA_DIR) + "/termdata-h15.txt";
+  std::error_code ec;
+  if (!std::filesystem::exists(realFile, ec)) {
+    state.SkipWithError(("real data file " + realFile + " is absent").c_str());
+    return;
+  }
+  const std::string jobs = std::to_string(state.range(0));
+  for (auto _ : state) {
+    std::ostringstream out;
+    std::ostringstream err;
+    if (RunFit({"--data", realFile, "--kind", "all", "--jobs", jobs}, out, err) != 0) {
+      state.SkipWithError(("termfit fit failed: " + err.str()).c_str());
+      return;
+    }
+  }
+  state.SetLabel(jobs + (jobs == "1" ? " thread" : " threads"));
+}
+BENCHMARK(BM_FitRealFile)->Arg(1)->Arg(DefaultJobs())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

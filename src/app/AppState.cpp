@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 
-TAppState AppState;
+thread_local TAppState AppState;
 
 PlotFrame MakePlotFrame(int width, int height) {
   PlotFrame f;

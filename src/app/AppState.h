@@ -1,6 +1,8 @@
 #pragma once
-// The state that all routines of the program share. There is exactly one
-// instance, AppState, for the life of the program; start-up fills it.
+// The state that all routines of the program share. Each thread has its own
+// instance, AppState, for its whole life: the window's start-up fills the one
+// of the user-interface thread, and termfit's workers each fill theirs, so
+// that they can fit days side by side.
 #include <array>
 
 #include "termdata/Points.h"
@@ -51,4 +53,4 @@ struct TAppState {
   TImage* image = nullptr;         // the plot image the drawing routines draw on
 };
 
-extern TAppState AppState;
+extern thread_local TAppState AppState;

@@ -7,7 +7,8 @@
 #include "platform/Errors.h"
 
 namespace {
-std::FILE* consoleStream = stdout;
+// Each thread has its own, so that threads can capture their lines apart.
+thread_local std::FILE* consoleStream = stdout;
 }
 
 void WriteConsoleLine(std::string_view line) {

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <string_view>
 
-// Writes `line` and "\n" to the console stream and flushes it. Throws IoError
+// Writes `line` and "\n" to the calling thread's console stream and flushes it. Throws IoError
 // when the write fails. Writes nothing while the stream is null.
 void WriteConsoleLine(std::string_view line);
 
-// Sets the console stream (standard output by default); null discards the
-// lines. Returns the previous stream. Tests and the command-line companion
-// use it to capture or redirect the console.
+// Sets the console stream of the calling thread (standard output by default,
+// on every thread); null discards the lines. Returns the thread's previous
+// stream. Tests and the command-line companion use it to capture or redirect
+// the console.
 std::FILE* SetConsoleStream(std::FILE* stream);

@@ -2,9 +2,9 @@
 // The number scanner and the reader of the term data file: finds the line of
 // one date in "termdata.txt" and turns it into point records. No Qt.
 //
-// The scanner has one state for the whole program (it is not re-entrant):
-// load a text with SetScanText, scan it with ScanNumber, then ask IsNumber
-// and NumberValue as often as wanted.
+// The scanner has one state for each thread (it is not re-entrant): load a
+// text with SetScanText, scan it with ScanNumber, then ask IsNumber and
+// NumberValue as often as wanted.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
-// The number scanner: one state for the whole program, filled by ScanNumber
-// and read by IsNumber and NumberValue.
+// The number scanner: one state for each thread, filled by ScanNumber and
+// read by IsNumber and NumberValue.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,7 +24,7 @@ struct ScanState {
   NumberPart exponentPart;
 };
 
-ScanState scan;
+thread_local ScanState scan;
 
 // True when a character stands at the scan position; then `c` is that character.
 bool CurrentChar(char& c) {

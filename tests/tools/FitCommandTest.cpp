@@ -29,7 +29,8 @@ using Lines = std::vector<std::string>;
 
 const std::string kUsage =
     "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
-    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]\n";
+    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--jobs N] [--verbose]\n"
+    "                   [DATE ...]\n";
 const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
@@ -335,6 +336,11 @@ TEST_F(FitTest, BadArgumentsGiveTheUsage) {
       {{"--to", "2001-02-29"}, "malformed date \"2001-02-29\""},
       {{"1961-12-31"}, "date outside 1962 to 2061: 1961-12-31"},
       {{"2062-01-01"}, "date outside 1962 to 2061: 2062-01-01"},
+      {{"--jobs", "0"}, "job count \"0\" is not 1 to 256"},
+      {{"--jobs", "257"}, "job count \"257\" is not 1 to 256"},
+      {{"--jobs", "-1"}, "job count \"-1\" is not 1 to 256"},
+      {{"--jobs", "4x"}, "job count \"4x\" is not 1 to 256"},
+      {{"--jobs", "99999999999"}, "job count \"99999999999\" is not 1 to 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -347,6 +353,44 @@ TEST_F(FitTest, BadArgumentsGiveTheUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, kUsage);
   EXPECT_EQ(help.err, "");
+}
+
+// Days fitted on several threads give what one thread gives, byte for byte
+// and in the same order: the rows, the faults and the console record.
+TEST_F(FitTest, JobsWriteWhatOneThreadWrites) {
+  struct Case {
+    const char* what;
+    Lines args;
+  };
+  const Case cases[] = {
+      {"the whole fixture with its faulty days", {"--kind", "all", "--verbose"}},
+      {"operands out of order", {"--verbose", "2001-11-16", "2001-11-09", "2001-11-12", "2001-11-14", "2001-11-13"}},
+      {"four years of the sample data",
+       {"--data", TS_SAMPLE_DATA_FILE, "--kind", "all", "--from", "1990-01-01", "--to", "1993-12-31", "--verbose"}},
+      {"a missing file", {"--data", "absent.txt", "--verbose", "2001-11-09", "2001-11-13"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct Run {
+      Outcome fit;
+      std::string console;
+    };
+    std::vector<Run> runs;
+    for (const char* jobs : {"1", "4"}) {
+      Lines args = c.args;
+      args.insert(args.end(), {"--jobs", jobs});
+      StderrCapture capture;
+      const Outcome fit = Fit(args);
+      runs.push_back({fit, capture.Text()});
+    }
+    EXPECT_EQ(runs[1].fit.status, runs[0].fit.status);
+    EXPECT_EQ(runs[1].fit.out, runs[0].fit.out);
+    EXPECT_EQ(runs[1].fit.err, runs[0].fit.err);
+    EXPECT_TRUE(runs[1].console == runs[0].console) << "the console records differ";
+  }
+  // The sample span has work enough for four threads.
+  const Outcome sample = Fit({"--data", TS_SAMPLE_DATA_FILE, "--from", "1990-01-01", "--to", "1993-12-31"});
+  EXPECT_GT(Rows(sample.out).size(), 900u);
 }
 
 TEST_F(FitTest, AMissingDataFileGivesTheIoError) {

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "CommandLine.h"
+#include "FitJobs.h"
 #include "Kinds.h"
 #include "RunState.h"
 #include "app/AppState.h"
@@ -23,10 +25,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
-    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]";
+    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--jobs N] [--verbose]\n"
+    "                   [DATE ...]";
 
 const std::vector<OptionSpec> kOptions = {
-    {"--data", true}, {"--kind", true}, {"--from", true}, {"--to", true}, {"--verbose", false}, {"--help", false},
+    {"--data", true}, {"--kind", true},     {"--from", true},  {"--to", true},
+    {"--jobs", true}, {"--verbose", false}, {"--help", false},
 };
 
 // A day to fit: its date as YYYY-MM-DD and either the texts of the window's
@@ -123,6 +127,14 @@ std::optional<Day> DayOfLine(std::string_view line) {
   return Day{iso, *date, *texts, key, std::string(line)};
 }
 
+// The number of --jobs N: 1 to maxJobs; nothing for any other text.
+std::optional<unsigned> JobsOf(std::string_view text) {
+  unsigned jobs = 0;
+  const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (end.ec != std::errc() || end.ptr != text.data() + text.size() || jobs < 1 || jobs > maxJobs) return std::nullopt;
+  return jobs;
+}
+
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -139,6 +151,11 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!parsed.Has(name)) continue;
     *date = ParseIsoDate(parsed.Value(name));
     if (!*date) return ReportUsageError(err, "fit", "malformed date " + Quoted(parsed.Value(name)), kUsage);
+  }
+  const std::optional<unsigned> jobs = parsed.Has("--jobs") ? JobsOf(parsed.Value("--jobs")) : DefaultJobs();
+  if (!jobs) {
+    return ReportUsageError(
+        err, "fit", "job count " + Quoted(parsed.Value("--jobs")) + " is not 1 to " + std::to_string(maxJobs), kUsage);
   }
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
   RunState state(parsed.Has("--verbose"));
@@ -163,20 +180,32 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return true;
       });
     }
+    // The days are fitted on `jobs` threads, each with the state of the
+    // window's code to itself, and written here in their order.
     int rows = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
-    for (std::size_t i = 0; i < days.size(); ++i) {
+    const auto fitDay = [&](std::size_t i, DayOutput& output) {
       const Day& day = days[i];
+      std::ostringstream csv;
       try {
         const punten points =
             day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
-        if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
+        if (!points.empty()) WriteRows(day.iso, points, *kinds, csv);
       } catch (const FloatError& fault) {
+        output.fault = "termfit fit: " + day.iso + ": " + fault.what() + '\n';
+      }
+      output.rows = csv.str();
+    };
+    const auto deliver = [&](std::size_t i, DayOutput& output) {
+      out << output.rows;
+      rows += static_cast<int>(std::count(output.rows.begin(), output.rows.end(), '\n'));
+      if (!output.fault.empty()) {
         progress.Break();
-        err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+        err << output.fault;
       }
       progress.Step(i + 1);
-    }
+    };
+    FitDaysInOrder(days.size(), *jobs, parsed.Has("--verbose"), fitDay, deliver);
     return rows > 0 ? kExitOk : kExitFailure;
   } catch (const PlatformError& error) {
     err << "termfit fit: " << error.what() << '\n';
