@@ -49,8 +49,11 @@ double QuarterCircleModel(double x, double tau) {
 }  // namespace
 
 double LifeTimeModel(double x) {
-  const double tau = AppState.mtbf;
-  switch (AppState.kind) {
+  // One look-up of this thread's state for both fields: the model runs for
+  // every point of every trial of a search.
+  const TAppState& state = AppState;
+  const double tau = state.mtbf;
+  switch (state.kind) {
     case Calibrate:
       return x;
     case Single:
