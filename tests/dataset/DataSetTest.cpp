@@ -11,6 +11,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::ThrowsMessage;
 
 class DataSetTest : public testing::Test {
  protected:
@@ -123,25 +124,24 @@ TEST_F(DataSetTest, EqualRatesFailAfterTheFirstListingLine) {
                                        "200111.13   ND 4.25 4.25 ND ND ND ND ND ND ND ND ND"}));
   for (const char* day : {"09", "13"}) {
     ConsoleCapture console;
-    try {
-      ReadDataSet({"01", "11", day});
-      ADD_FAILURE() << "no error for day " << day;
-    } catch (const InvalidOperation& e) {
-      EXPECT_EQ(std::string(e.what()), "invalid floating-point operation: scaling the rates of 200111." +
-                                           std::string(day) + " in \"termdata.txt\", whose valid rates are all equal");
-    }
+    EXPECT_THAT(
+        [day] {
+          ReadDataSet({"01", "11", day});
+        },
+        ThrowsMessage<InvalidOperation>("invalid floating-point operation: scaling the rates of 200111." +
+                                        std::string(day) + " in \"termdata.txt\", whose valid rates are all equal"))
+        << "day " << day;
     EXPECT_EQ(console.Lines(), (Lines{"200111." + std::string(day), " Term Rate", "    3 4.25"}));
   }
 }
 
 TEST_F(DataSetTest, MissingFileRaisesTheIoErrorAfterTheKey) {
   ConsoleCapture console;
-  try {
-    ReadDataSet({"01", "11", "09"});
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot open \"termdata.txt\": No such file or directory");
-  }
+  EXPECT_THAT(
+      [] {
+        ReadDataSet({"01", "11", "09"});
+      },
+      ThrowsMessage<IoError>("cannot open \"termdata.txt\": No such file or directory"));
   EXPECT_EQ(console.Lines(), Lines{"200111.09"});
 }
 

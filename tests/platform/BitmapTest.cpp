@@ -132,12 +132,7 @@ TEST(BitmapTest, PixelOutsideIsAnError) {
       {1, -1, "pixel (1, -1) lies outside the bitmap of 4 x 3 pixels"},
   };
   for (const auto& c : cases) {
-    try {
-      (void)bitmap.Pixel(c.x, c.y);
-      ADD_FAILURE() << "no error for " << c.message;
-    } catch (const std::out_of_range& error) {
-      EXPECT_STREQ(error.what(), c.message);
-    }
+    EXPECT_THAT([&] { (void)bitmap.Pixel(c.x, c.y); }, testing::ThrowsMessage<std::out_of_range>(c.message));
   }
   EXPECT_THROW((void)Bitmap().Pixel(0, 0), std::out_of_range);
 }

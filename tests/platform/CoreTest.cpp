@@ -14,6 +14,8 @@
 
 namespace {
 
+using testing::ThrowsMessage;
+
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
@@ -44,24 +46,12 @@ TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
 TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
   EXPECT_EQ(CheckedDivide(1, 4, "x"), 0.25);
   EXPECT_EQ(CheckedMultiply(1e300, 1e-10, "x"), 1e290);
-  try {
-    CheckedDivide(0, 0, "the mean of no points");
-    ADD_FAILURE();
-  } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "invalid floating-point operation: the mean of no points");
-  }
-  try {
-    CheckedDivide(1, 0, "the precision");
-    ADD_FAILURE();
-  } catch (const DivisionByZero& e) {
-    EXPECT_STREQ(e.what(), "floating-point division by zero: the precision");
-  }
-  try {
-    CheckedDivide(1e300, 1e-300, "a quotient");
-    ADD_FAILURE();
-  } catch (const FloatOverflow& e) {
-    EXPECT_STREQ(e.what(), "floating-point overflow: a quotient");
-  }
+  EXPECT_THAT([] { CheckedDivide(0, 0, "the mean of no points"); },
+              ThrowsMessage<InvalidOperation>("invalid floating-point operation: the mean of no points"));
+  EXPECT_THAT([] { CheckedDivide(1, 0, "the precision"); },
+              ThrowsMessage<DivisionByZero>("floating-point division by zero: the precision"));
+  EXPECT_THAT([] { CheckedDivide(1e300, 1e-300, "a quotient"); },
+              ThrowsMessage<FloatOverflow>("floating-point overflow: a quotient"));
   EXPECT_THROW(CheckedMultiply(1e200, 1e200, "a product"), FloatOverflow);
   EXPECT_THROW(CheckedMultiply(0, inf, "a product"), InvalidOperation);
   EXPECT_THROW(CheckedDivide(std::nan(""), 1, "a quotient"), InvalidOperation);
@@ -93,12 +83,8 @@ TEST(ConsoleTest, AFailedWriteRaisesTheIoError) {
   std::FILE* full = std::fopen("/dev/full", "w");
   if (full == nullptr) GTEST_SKIP() << "/dev/full is not available";
   std::FILE* previous = SetConsoleStream(full);
-  try {
-    WriteConsoleLine("200111.09");
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "cannot write to the console: No space left on device");
-  }
+  EXPECT_THAT([] { WriteConsoleLine("200111.09"); },
+              ThrowsMessage<IoError>("cannot write to the console: No space left on device"));
   SetConsoleStream(previous);
   std::fclose(full);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers shared by the tests: a temporary working directory with fixture
-// files, console capture, and the path of the real yield data.
+// files, console capture, the matcher type of expected errors, and the path
+// of the real yield data.
+#include <gmock/gmock.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +30,13 @@ class TempWorkDir {
 
 // 41 header lines (each "header line N\r\n") followed by `lines`, each ended by `eol`.
 std::string TermFile(const std::vector<std::string>& lines, std::string_view eol = "\r\n");
+
+// What a call is expected to throw, for a field of a table of cases: gmock's
+// ThrowsMessage<ErrorType>("the exact message"), which holds when the call
+// throws ErrorType (or a type derived from it) whose what() is the message.
+// A call with its own expectation reads
+//   EXPECT_THAT([] { Call(); }, testing::ThrowsMessage<IoError>("cannot open ..."));
+using ErrorMatcher = testing::Matcher<std::function<void()>>;
 
 // Captures every console line written while it lives.
 class ConsoleCapture {
