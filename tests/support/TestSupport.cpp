@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/Console.h"
@@ -68,6 +69,13 @@ std::vector<std::string> ConsoleCapture::Lines() const {
   if (!current.empty()) lines.push_back(current);
   std::fseek(file_, 0, SEEK_END);
   return lines;
+}
+
+CommandOutcome RunCommand(CommandEntry command, const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = command(args, out, err);
+  return {status, out.str(), err.str()};
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes)

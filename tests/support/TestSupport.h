@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,20 @@ class ConsoleCapture {
   std::FILE* file_;
   std::FILE* previous_;
 };
+
+// What a termfit command gave: its exit status and the texts it wrote on its
+// output and error streams.
+struct CommandOutcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The entry of a termfit command, such as RunFit, RunRender or RunImport.
+using CommandEntry = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Runs `command` with `args` on two string streams and gives what it wrote.
+CommandOutcome RunCommand(CommandEntry command, const std::vector<std::string>& args);
 
 // Limits the size of files this process writes to `bytes` while it lives,
 // so that a write past it fails (EFBIG, the signal ignored): a disk that

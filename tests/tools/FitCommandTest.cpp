@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 
 #include "CommandLine.h"
 #include "FitCommand.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
@@ -65,18 +65,7 @@ const std::string scaleFault1115 =
 const std::string overflowFault1116 =
     "termfit fit: 2001-11-16: floating-point overflow: 10^999 (in \"termdata.txt\", line 200111.16)\n";
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Fit(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunFit(args, out, err);
-  return {status, out.str(), err.str()};
-}
+CommandOutcome Fit(const std::vector<std::string>& args) { return RunCommand(RunFit, args); }
 
 Lines Split(const std::string& text, char separator) {
   Lines parts;
@@ -193,7 +182,7 @@ class FitTest : public testing::Test {
 };
 
 TEST_F(FitTest, RowsCarryTheSearchResultToTheLastBit) {
-  const Outcome fit = Fit({"--kind", "all", "2001-11-09", "2001-11-13"});
+  const CommandOutcome fit = Fit({"--kind", "all", "2001-11-09", "2001-11-13"});
   ASSERT_EQ(fit.status, 0) << fit.err;
   EXPECT_EQ(fit.err, "");
   const Lines lines = Split(fit.out, '\n');
@@ -233,9 +222,9 @@ TEST_F(FitTest, DefaultKindIsSingle) {
 }
 
 TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
-  const Outcome whole = Fit({"--kind", "all"});
-  const Outcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14", "2001-11-08",
-                               "2001-11-15", "2001-11-16", "1962-01-02"});
+  const CommandOutcome whole = Fit({"--kind", "all"});
+  const CommandOutcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14",
+                                      "2001-11-08", "2001-11-15", "2001-11-16", "1962-01-02"});
   EXPECT_EQ(whole.status, 0);
   EXPECT_EQ(perDate.status, 0);
   EXPECT_EQ(whole.out, perDate.out);
@@ -249,12 +238,12 @@ TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
 }
 
 TEST_F(FitTest, OfDuplicateKeysTheFirstLineCounts) {
-  const Outcome withSecond = Fit({});
-  const Outcome operandWithSecond = Fit({"2001-11-13"});
+  const CommandOutcome withSecond = Fit({});
+  const CommandOutcome operandWithSecond = Fit({"2001-11-13"});
   Lines firstOnly = kLines;
   firstOnly.erase(std::find(firstOnly.begin(), firstOnly.end(), second1113));
   dir_.Write("termdata.txt", TermFile(firstOnly));
-  const Outcome withoutSecond = Fit({});
+  const CommandOutcome withoutSecond = Fit({});
   ASSERT_EQ(withoutSecond.status, 0) << withoutSecond.err;
   EXPECT_EQ(withSecond.out, withoutSecond.out);
   EXPECT_EQ(operandWithSecond.out, Fit({"2001-11-13"}).out);
@@ -287,7 +276,7 @@ TEST_F(FitTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome fit = Fit(c.operands);
+    const CommandOutcome fit = Fit(c.operands);
     EXPECT_EQ(fit.status, c.status);
     EXPECT_EQ(Dates(fit.out), c.dates);
     EXPECT_EQ(fit.err, c.err);
@@ -311,7 +300,7 @@ TEST_F(FitTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.range));
-    const Outcome fit = Fit(c.range);
+    const CommandOutcome fit = Fit(c.range);
     EXPECT_EQ(Dates(fit.out), c.dates);
     EXPECT_EQ(fit.status, c.dates.empty() ? 1 : 0);
   }
@@ -338,12 +327,12 @@ TEST_F(FitTest, BadArgumentsGiveTheUsage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome fit = Fit(c.args);
+    const CommandOutcome fit = Fit(c.args);
     EXPECT_EQ(fit.status, 2);
     EXPECT_EQ(fit.out, "");
     EXPECT_EQ(fit.err, "termfit fit: " + c.problem + "\n" + kUsage);
   }
-  const Outcome help = Fit({"--help"});
+  const CommandOutcome help = Fit({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, kUsage);
   EXPECT_EQ(help.err, "");
@@ -352,7 +341,7 @@ TEST_F(FitTest, BadArgumentsGiveTheUsage) {
 TEST_F(FitTest, AMissingDataFileGivesTheIoError) {
   for (const Lines& args : {Lines{"--data", "absent.txt"}, Lines{"--data", "absent.txt", "2001-11-09"}}) {
     SCOPED_TRACE(testing::PrintToString(args));
-    const Outcome fit = Fit(args);
+    const CommandOutcome fit = Fit(args);
     EXPECT_EQ(fit.status, 1);
     EXPECT_EQ(fit.out, kHeader + "\n");
     EXPECT_EQ(fit.err, "termfit fit: cannot open \"absent.txt\": No such file or directory\n");
@@ -361,7 +350,7 @@ TEST_F(FitTest, AMissingDataFileGivesTheIoError) {
 
 TEST_F(FitTest, DataOptionNamesTheFileInFaultMessages) {
   dir_.Write("other.txt", TermFile({onePoint1114, day1113}));
-  const Outcome fit = Fit({"--data", "other.txt"});
+  const CommandOutcome fit = Fit({"--data", "other.txt"});
   EXPECT_EQ(fit.status, 0);
   EXPECT_EQ(Dates(fit.out), Lines{"2001-11-13"});
   EXPECT_EQ(fit.err,
@@ -387,7 +376,7 @@ TEST_F(FitTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
   ASSERT_EQ(Dates(rows), Lines{"2001-11-13"});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Outcome fit;
+    CommandOutcome fit;
     std::string console;
     {
       StderrCapture capture;
@@ -461,7 +450,7 @@ TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   dir_.Write("termdata.txt", TermFile(lines));
 
   std::string terminal;
-  Outcome fit;
+  CommandOutcome fit;
   {
     TerminalCapture capture;
     fit = Fit({});
@@ -506,7 +495,7 @@ TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
 // the error of the day's line on standard error.
 TEST_F(WindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
   dir_.Write("termdata.txt", TermFile(kLines));
-  const Outcome fit = Fit({"--kind", "all"});
+  const CommandOutcome fit = Fit({"--kind", "all"});
   ASSERT_EQ(fit.status, 0);
   const std::vector<Row> rows = Rows(fit.out);
   ASSERT_EQ(rows.size(), 20u);
@@ -538,7 +527,8 @@ TEST_F(WindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
 
 TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  const Outcome whole = Fit({"--data", path.string(), "--kind", "all", "--from", "2001-01-01", "--to", "2001-12-31"});
+  const CommandOutcome whole =
+      Fit({"--data", path.string(), "--kind", "all", "--from", "2001-01-01", "--to", "2001-12-31"});
   ASSERT_EQ(whole.status, 0) << whole.err;
   Lines perDateArgs = {"--data", path.string(), "--kind", "all"};
   for (int month = 1; month <= 12; ++month)
@@ -548,7 +538,7 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
       if (ParseIsoDate(iso)) perDateArgs.push_back(iso);
     }
   ASSERT_EQ(perDateArgs.size(), 4u + 365u);
-  const Outcome perDate = Fit(perDateArgs);
+  const CommandOutcome perDate = Fit(perDateArgs);
   EXPECT_EQ(perDate.status, 0);
   EXPECT_EQ(whole.out, perDate.out);
   EXPECT_EQ(whole.err, perDate.err);

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RenderCommand.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -33,18 +33,7 @@ const std::string kFile = TermFile({
     "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
 });
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Render(const Lines& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunRender(args, out, err);
-  return {status, out.str(), err.str()};
-}
+CommandOutcome Render(const Lines& args) { return RunCommand(RunRender, args); }
 
 // What the window's start-up fills and RunRender must leave empty again.
 bool StateIsEmpty() {
@@ -126,7 +115,7 @@ TEST_P(RenderTest, PngEqualsTheWindowsImageAfterTheSameClicks) {
   dir_.Write("termdata.txt", kFile);
   Lines args = {"--date", c.date, "--out", "plot.png"};
   args.insert(args.end(), c.options.begin(), c.options.end());
-  const Outcome render = Render(args);
+  const CommandOutcome render = Render(args);
   ASSERT_EQ(render.status, 0) << render.err;
   EXPECT_EQ(render.out, "");
   EXPECT_EQ(render.err, "");
@@ -223,7 +212,7 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     Lines args = {"--out", "plot.png"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome render = Render(args);
+    const CommandOutcome render = Render(args);
     EXPECT_EQ(render.status, 1);
     EXPECT_EQ(render.out, "");
     EXPECT_EQ(render.err, c.err);
@@ -233,7 +222,7 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
 }
 
 TEST_F(RenderFailureTest, AnOutputThatCannotBeWrittenGivesTheIoError) {
-  const Outcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
+  const CommandOutcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot create \"absent/plot.png\": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "absent"));
@@ -244,7 +233,7 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
   dir_.Write("plot.png", "old image");
   // The file size limit makes write() fail with EFBIG after 2000 bytes, a
   // part of the shaded plot's PNG.
-  const Outcome render = [&] {
+  const CommandOutcome render = [&] {
     const FileSizeLimit limit(2000);
     return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding"});
   }();
@@ -264,7 +253,7 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
 TEST_F(RenderFailureTest, DataOptionReadsAnotherFile) {
   dir_.Write("other.txt", TermFile({"200111.20   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND"}));
   EXPECT_EQ(Render({"--date", "2001-11-20", "--out", "plot.png"}).status, 1);
-  const Outcome render = Render({"--date", "2001-11-20", "--out", "plot.png", "--data", "other.txt"});
+  const CommandOutcome render = Render({"--date", "2001-11-20", "--out", "plot.png", "--data", "other.txt"});
   EXPECT_EQ(render.status, 0) << render.err;
   EXPECT_TRUE(Written());
 }
@@ -298,13 +287,13 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome render = Render(c.args);
+    const CommandOutcome render = Render(c.args);
     EXPECT_EQ(render.status, 2);
     EXPECT_EQ(render.out, "");
     EXPECT_EQ(render.err, "termfit render: " + c.problem + "\n" + kUsage);
     EXPECT_FALSE(Written());
   }
-  const Outcome help = Render({"--help"});
+  const CommandOutcome help = Render({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, kUsage);
 }
