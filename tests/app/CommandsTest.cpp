@@ -9,10 +9,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string line20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
-const Lines record20011109 = {"200111.09",  " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45",
-                              "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"};
-
 // A day with two points, whose listing is short.
 std::string TwoPoints(const std::string& key) { return key + "   ND ND ND 2.00 ND ND ND ND 6.00 ND ND ND"; }
 Lines TwoPointRecord(const std::string& key) { return {key, " Term Rate", "   12 2.00", "  120 6.00"}; }
@@ -34,7 +30,7 @@ bool AxesDrawn(Color pixel) { return pixel == clBlack; }
 
 TEST_F(WindowTest, StartUpReadsAndDrawsTheDefaultDate) {
   Open(walkFile);
-  EXPECT_EQ(Console(), record20011109);
+  EXPECT_EQ(Console(), listing20011109);
   EXPECT_EQ(AppState.frame, (PlotFrame{393, 505, 43, 379, 25, 438}));
   ASSERT_NE(AppState.shade, nullptr);
   EXPECT_EQ(AppState.shade->Width(), 393);
@@ -293,11 +289,11 @@ TEST_F(WindowTest, ResetAlwaysReadsAndRedraws) {
   Open(walkFile);
   Console();
   form_->Button5->click();
-  EXPECT_EQ(Console(), record20011109);
+  EXPECT_EQ(Console(), listing20011109);
   SetDateTexts({"01", "11", "13"});
   form_->Button5->click();
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
-  EXPECT_EQ(Console(), record20011109);
+  EXPECT_EQ(Console(), listing20011109);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_TRUE(Idle());
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string oneDay = TermFile({"200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88"});
+const std::string oneDay = TermFile({line20011109});
 
 TEST_F(WindowTest, CaptionAndClientSize) {
   Open(oneDay);

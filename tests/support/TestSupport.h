@@ -39,6 +39,18 @@ std::string TermFile(const std::vector<std::string>& lines, std::string_view eol
 //   EXPECT_THAT([] { Call(); }, testing::ThrowsMessage<IoError>("cannot open ..."));
 using ErrorMatcher = testing::Matcher<std::function<void()>>;
 
+// The data line of 9 November 2001, the window's default date, as the data
+// file holds it: twelve columns, the 1-month rate first (which is not read)
+// and "ND" in the unused slot, so ten valid points. Inline, so that constants
+// of the test files can be built from it whatever the order of start-up.
+inline const std::string line20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+
+// The console listing that reading line20011109 writes: the key, the header
+// " Term Rate" and one line per valid point.
+inline const std::vector<std::string> listing20011109 = {"200111.09",  " Term Rate", "    3 1.83", "    6 1.82",
+                                                         "   12 2.02", "   24 2.45", "   36 2.86", "   60 3.62",
+                                                         "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"};
+
 // Captures every console line written while it lives.
 class ConsoleCapture {
  public:

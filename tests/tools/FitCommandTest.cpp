@@ -33,8 +33,8 @@ const std::string kUsage =
 const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
-// The days with data of the fixture file: ten, three, ten and four valid points.
-const std::string day1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+// The days with data of the fixture file: line20011109 with ten valid points,
+// and three, ten and four valid points.
 const std::string day1113 = "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 const std::string day1108 = "200111.08   1.95 1.90 1.88 2.10 2.60 3.00 3.70 4.20 4.40 ND 5.10 5.00";
 const std::string day620102 = "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND";
@@ -53,7 +53,7 @@ const std::string year2010 = "201001.04   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND
 const std::string feb29of1999 = "199902.29   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 
 // Not in date order, so that file order shows.
-const Lines kLines = {day1109,      noData1112, day1113,    onePoint1114, day1108,  equalRates1115,
+const Lines kLines = {line20011109, noData1112, day1113,    onePoint1114, day1108,  equalRates1115,
                       overflow1116, day620102,  second1113, month13,      year2010, feb29of1999};
 
 const std::string scaleFault1114 =

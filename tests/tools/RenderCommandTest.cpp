@@ -26,7 +26,7 @@ const std::string kUsage =
     "                      [--fit [--bleeding]] [--verbose]\n";
 
 const std::string kFile = TermFile({
-    "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88",
+    line20011109,
     "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND",
     "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND",
     "200111.14   ND ND ND 2.00 ND ND ND ND ND ND ND ND",
