@@ -175,13 +175,13 @@ class StderrCapture {
   int saved_;
 };
 
-class FitTest : public testing::Test {
+class FitCommandTest : public testing::Test {
  protected:
   void SetUp() override { dir_.Write("termdata.txt", TermFile(kLines)); }
   TempWorkDir dir_;
 };
 
-TEST_F(FitTest, RowsCarryTheSearchResultToTheLastBit) {
+TEST_F(FitCommandTest, RowsCarryTheSearchResultToTheLastBit) {
   const CommandOutcome fit = Fit({"--kind", "all", "2001-11-09", "2001-11-13"});
   ASSERT_EQ(fit.status, 0) << fit.err;
   EXPECT_EQ(fit.err, "");
@@ -215,13 +215,13 @@ TEST_F(FitTest, RowsCarryTheSearchResultToTheLastBit) {
   EXPECT_EQ(rows[0].tauText, "0.98964076265642986");
 }
 
-TEST_F(FitTest, DefaultKindIsSingle) {
+TEST_F(FitCommandTest, DefaultKindIsSingle) {
   const std::vector<Row> rows = Rows(Fit({"2001-11-09"}).out);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].kind, "single");
 }
 
-TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
+TEST_F(FitCommandTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
   const CommandOutcome whole = Fit({"--kind", "all"});
   const CommandOutcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14",
                                       "2001-11-08", "2001-11-15", "2001-11-16", "1962-01-02"});
@@ -237,7 +237,7 @@ TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
   EXPECT_EQ(Dates(whole.out), expected);
 }
 
-TEST_F(FitTest, OfDuplicateKeysTheFirstLineCounts) {
+TEST_F(FitCommandTest, OfDuplicateKeysTheFirstLineCounts) {
   const CommandOutcome withSecond = Fit({});
   const CommandOutcome operandWithSecond = Fit({"2001-11-13"});
   Lines firstOnly = kLines;
@@ -251,7 +251,7 @@ TEST_F(FitTest, OfDuplicateKeysTheFirstLineCounts) {
   EXPECT_NE(Fit({"2001-11-13"}).out, operandWithSecond.out) << "the second line must give another fit";
 }
 
-TEST_F(FitTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
+TEST_F(FitCommandTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
   struct Case {
     const char* what;
     Lines operands;
@@ -283,7 +283,7 @@ TEST_F(FitTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
   }
 }
 
-TEST_F(FitTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
+TEST_F(FitCommandTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
   struct Case {
     Lines range;
     Lines dates;
@@ -306,7 +306,7 @@ TEST_F(FitTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
   }
 }
 
-TEST_F(FitTest, BadArgumentsGiveTheUsage) {
+TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
   struct Case {
     Lines args;
     std::string problem;
@@ -338,7 +338,7 @@ TEST_F(FitTest, BadArgumentsGiveTheUsage) {
   EXPECT_EQ(help.err, "");
 }
 
-TEST_F(FitTest, AMissingDataFileGivesTheIoError) {
+TEST_F(FitCommandTest, AMissingDataFileGivesTheIoError) {
   for (const Lines& args : {Lines{"--data", "absent.txt"}, Lines{"--data", "absent.txt", "2001-11-09"}}) {
     SCOPED_TRACE(testing::PrintToString(args));
     const CommandOutcome fit = Fit(args);
@@ -348,7 +348,7 @@ TEST_F(FitTest, AMissingDataFileGivesTheIoError) {
   }
 }
 
-TEST_F(FitTest, DataOptionNamesTheFileInFaultMessages) {
+TEST_F(FitCommandTest, DataOptionNamesTheFileInFaultMessages) {
   dir_.Write("other.txt", TermFile({onePoint1114, day1113}));
   const CommandOutcome fit = Fit({"--data", "other.txt"});
   EXPECT_EQ(fit.status, 0);
@@ -358,7 +358,7 @@ TEST_F(FitTest, DataOptionNamesTheFileInFaultMessages) {
             "\"other.txt\", whose valid rates are all equal\n");
 }
 
-TEST_F(FitTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
+TEST_F(FitCommandTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
   dir_.Write("termdata.txt", TermFile({day1113, month13, noData1112, year2010, feb29of1999}));
   const std::string record1113 = "200111.13\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
   struct Case {
@@ -435,7 +435,7 @@ class TerminalCapture {
   std::string text_;
 };
 
-TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
+TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   Lines lines;
   for (int year : {2000, 2001})
     for (int month = 1; month <= 12; ++month)
@@ -493,7 +493,9 @@ TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
 // The fits of the window itself: after "Read Data : " and "Best Fit" its MTBF
 // control shows the row's percentage, and a faulty day's message box shows
 // the error of the day's line on standard error.
-TEST_F(WindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
+class FitCommandWindowTest : public WindowFixture {};
+
+TEST_F(FitCommandWindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
   dir_.Write("termdata.txt", TermFile(kLines));
   const CommandOutcome fit = Fit({"--kind", "all"});
   ASSERT_EQ(fit.status, 0);

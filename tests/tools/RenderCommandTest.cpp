@@ -93,7 +93,7 @@ QImage ReadPng(const std::filesystem::path& path) {
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 
-class RenderTest : public WindowTest, public testing::WithParamInterface<RenderCase> {
+class RenderTest : public WindowFixture, public testing::WithParamInterface<RenderCase> {
  protected:
   // The window's plot image after the clicks of `c` on termdata.txt.
   QImage WindowImage(const RenderCase& c) {

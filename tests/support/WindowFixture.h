@@ -1,6 +1,8 @@
 #pragma once
 // A main window opened on a fixture data file in a temporary working
-// directory, with the console captured and message boxes intercepted.
+// directory, with the console captured and message boxes intercepted. Each
+// test file derives its own suite from WindowFixture; the tests that use it
+// link ts::app.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +17,7 @@
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 
-class WindowTest : public testing::Test {
+class WindowFixture : public testing::Test {
  protected:
   struct Message {
     std::string title, text;
