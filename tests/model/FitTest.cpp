@@ -208,7 +208,9 @@ TEST_F(FitTest, BestFitFaultEndsBeforeTheSearch) {
   AppState.kind = Single;
   AppState.mtbf = 0.3;
   AppState.precision = 2.5;
-  EXPECT_THROW(BestFitSearch(), DivisionByZero);
+  EXPECT_THAT([] { BestFitSearch(); },
+              ThrowsMessage<DivisionByZero>(
+                  "floating-point division by zero: computing the precision of the data set: only one valid point"));
   EXPECT_EQ(AppState.mtbf, 0.3);
   EXPECT_EQ(AppState.precision, 2.5);
 }

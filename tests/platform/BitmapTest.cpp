@@ -134,7 +134,8 @@ TEST(BitmapTest, PixelOutsideIsAnError) {
   for (const auto& c : cases) {
     EXPECT_THAT([&] { (void)bitmap.Pixel(c.x, c.y); }, testing::ThrowsMessage<std::out_of_range>(c.message));
   }
-  EXPECT_THROW((void)Bitmap().Pixel(0, 0), std::out_of_range);
+  EXPECT_THAT([] { (void)Bitmap().Pixel(0, 0); },
+              testing::ThrowsMessage<std::out_of_range>("pixel (0, 0) lies outside the bitmap of 0 x 0 pixels"));
 }
 
 TEST(BitmapTest, PngBytesHoldThePixels) {

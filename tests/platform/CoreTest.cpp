@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "TestSupport.h"
@@ -46,15 +47,26 @@ TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
 TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
   EXPECT_EQ(CheckedDivide(1, 4, "x"), 0.25);
   EXPECT_EQ(CheckedMultiply(1e300, 1e-10, "x"), 1e290);
-  EXPECT_THAT([] { CheckedDivide(0, 0, "the mean of no points"); },
-              ThrowsMessage<InvalidOperation>("invalid floating-point operation: the mean of no points"));
-  EXPECT_THAT([] { CheckedDivide(1, 0, "the precision"); },
-              ThrowsMessage<DivisionByZero>("floating-point division by zero: the precision"));
-  EXPECT_THAT([] { CheckedDivide(1e300, 1e-300, "a quotient"); },
-              ThrowsMessage<FloatOverflow>("floating-point overflow: a quotient"));
-  EXPECT_THROW(CheckedMultiply(1e200, 1e200, "a product"), FloatOverflow);
-  EXPECT_THROW(CheckedMultiply(0, inf, "a product"), InvalidOperation);
-  EXPECT_THROW(CheckedDivide(std::nan(""), 1, "a quotient"), InvalidOperation);
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    ErrorMatcher fault;
+  };
+  const Case cases[] = {
+      {"0 / 0", [] { CheckedDivide(0, 0, "the mean of no points"); },
+       ThrowsMessage<InvalidOperation>("invalid floating-point operation: the mean of no points")},
+      {"1 / 0", [] { CheckedDivide(1, 0, "the precision"); },
+       ThrowsMessage<DivisionByZero>("floating-point division by zero: the precision")},
+      {"1e300 / 1e-300", [] { CheckedDivide(1e300, 1e-300, "a quotient"); },
+       ThrowsMessage<FloatOverflow>("floating-point overflow: a quotient")},
+      {"1e200 * 1e200", [] { CheckedMultiply(1e200, 1e200, "a product"); },
+       ThrowsMessage<FloatOverflow>("floating-point overflow: a product")},
+      {"0 * inf", [] { CheckedMultiply(0, inf, "a product"); },
+       ThrowsMessage<InvalidOperation>("invalid floating-point operation: a product")},
+      {"NaN / 1", [] { CheckedDivide(std::nan(""), 1, "a quotient"); },
+       ThrowsMessage<InvalidOperation>("invalid floating-point operation: a quotient")},
+  };
+  for (const Case& c : cases) EXPECT_THAT(c.call, c.fault) << c.what;
 }
 
 TEST(ErrorsTest, MessagesNameWhatAndWhere) {
