@@ -33,6 +33,13 @@ void TempWorkDir::Write(const std::string& name, std::string_view content) const
   if (!out) throw std::runtime_error("cannot write fixture " + name);
 }
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string TermFile(const std::vector<std::string>& lines, std::string_view eol) {
   std::string text;
   for (int i = 1; i <= 41; ++i) text += "header line " + std::to_string(i) + "\r\n";

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers shared by the tests: a temporary working directory with fixture
-// files, console capture, the matcher type of expected errors, and the path
-// of the real yield data.
+// files, file reading, the term data of 9 November 2001, the matcher type of
+// expected errors, console capture, the runner of termfit commands, a file
+// size limit, and the path of the real yield data.
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -28,6 +29,9 @@ class TempWorkDir {
   std::filesystem::path previous_;
   std::filesystem::path dir_;
 };
+
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 
 // 41 header lines (each "header line N\r\n") followed by `lines`, each ended by `eol`.
 std::string TermFile(const std::vector<std::string>& lines, std::string_view eol = "\r\n");

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +25,6 @@ const std::string kUsage =
 const std::string kAllSeries = "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDGS30\tDGS3MO\tDGS5\tDGS6MO\tDGS7\n";
 
 CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(RunImport, args); }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The text after the first 41 lines.
 std::string DataPart(const std::string& text) {

@@ -2,10 +2,8 @@
 // a command's --help names is described in that command's section.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +15,7 @@
 namespace {
 
 // The man page as plain text: the escaped minus "\-" written as "-".
-std::string ManPage() {
-  std::ifstream in(TS_MAN_PAGE);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
-}
+std::string ManPage() { return std::regex_replace(ReadFile(TS_MAN_PAGE), std::regex(R"(\\-)"), "-"); }
 
 // The lines from ".SS <name>" up to the next section heading.
 std::string Section(const std::string& page, const std::string& name) {

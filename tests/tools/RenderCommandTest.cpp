@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,10 +144,7 @@ TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  const auto err = [this] {
-    std::ifstream in(dir_.Path() / "err.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  const auto err = [this] { return ReadFile(dir_.Path() / "err.txt"); };
 
   EXPECT_EQ(run("--date 2001-11-13 --out plot.png --kind uniform --fit --bleeding"), 0);
   EXPECT_EQ(err(), "");
@@ -240,8 +235,7 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
 
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot write \"plot.png\": File too large\n");
-  std::ifstream in(dir_.Path() / "plot.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old image");
+  EXPECT_EQ(ReadFile(dir_.Path() / "plot.png"), "old image");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
     names.push_back(entry.path().filename().string());

@@ -6,7 +6,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -20,11 +19,6 @@
 namespace {
 
 using std::chrono::sys_days;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the generator with `arguments` (and stderr into err.txt of the working
 // directory); gives its exit status.
