@@ -95,3 +95,6 @@ class WindowFixture : public testing::Test {
 };
 
 inline const std::string caption = "Term Structure of Interest Rates";
+
+// The texts of the window's date fields for a date YYYY-MM-DD of 1962 to 2061.
+inline DateTexts FieldsOf(const std::string& iso) { return {iso.substr(2, 2), iso.substr(5, 2), iso.substr(8, 2)}; }

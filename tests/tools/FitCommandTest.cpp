@@ -117,9 +117,6 @@ Lines Dates(const std::string& csv) {
   return dates;
 }
 
-// The window's date field texts of a date YYYY-MM-DD.
-DateTexts FieldsOf(const std::string& iso) { return {iso.substr(2, 2), iso.substr(5, 2), iso.substr(8, 2)}; }
-
 // Best Fit as the window's handlers compute it for the date fields `texts`
 // and the kind selected: ReadDataSet on the data file, the search with the
 // kind that the redraw after reading set, and the objective at the result.

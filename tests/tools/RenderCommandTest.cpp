@@ -96,7 +96,7 @@ class RenderTest : public WindowFixture, public testing::WithParamInterface<Rend
   // The window's plot image after the clicks of `c` on termdata.txt.
   QImage WindowImage(const RenderCase& c) {
     Open(kFile);
-    SetDateTexts({c.date.substr(2, 2), c.date.substr(5, 2), c.date.substr(8, 2)});
+    SetDateTexts(FieldsOf(c.date));
     form_->RadioGroup1->Item(c.kind)->click();
     form_->SpinEdit1->setValue(c.mtbf);
     form_->CheckBox1->setChecked(c.bleeding);
