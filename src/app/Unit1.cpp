@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "app/AppState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
@@ -12,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 TForm1* Form1 = nullptr;
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/AppState.h"
 #include "platform/Console.h"
 #include "platform/Float.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/AppState.h"
 #include "model/Gedaald.h"
 #include "model/LifeTime.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"
+#include "state/AppState.h"
 
 namespace {
 // The bracket of tau and the tolerance of the Best Fit search.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace {
 

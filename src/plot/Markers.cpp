@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/AppState.h"
 #include "model/LifeTime.h"
 #include "platform/Canvas.h"
 #include "platform/Float.h"
 #include "platform/Image.h"
 #include "platform/Rounding.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "CommandLine.h"
 #include "Kinds.h"
 #include "RunState.h"
-#include "app/AppState.h"
 #include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
 namespace {

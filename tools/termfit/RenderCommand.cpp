@@ -9,7 +9,6 @@
 #include "FileOutput.h"
 #include "Kinds.h"
 #include "RunState.h"
-#include "app/AppState.h"
 #include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
@@ -18,6 +17,7 @@
 #include "platform/Errors.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "RunState.h"
 
-#include "app/AppState.h"
 #include "platform/Console.h"
+#include "state/AppState.h"
 
 RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) { AppState.dates = &dates_; }
 
