@@ -1,3 +1,6 @@
+// Unit1: the main window TForm1 built from its layout, its command handlers
+// (starten, Button1Click ... Edit1Change, RadioGroup1Click) and the unit's
+// routines over the date fields, the redraw and the busy state.
 #include "app/Unit1.h"
 
 #include <QRadioButton>

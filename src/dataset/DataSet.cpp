@@ -1,3 +1,5 @@
+// The data set of a date: loading the row of the date, its console listing,
+// scaling into the unit square, and stepping a date by days.
 #include "dataset/DataSet.h"
 
 #include <algorithm>

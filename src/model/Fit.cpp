@@ -1,3 +1,6 @@
+// Best Fit: the closeness score, the precision of the data set, the
+// objective over tau, the search that runs the golden-section minimiser on
+// it, and the MTBF percentage of a tau.
 #include "model/Fit.h"
 
 #include <cmath>

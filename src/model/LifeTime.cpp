@@ -1,3 +1,5 @@
+// The lifetime model: the share of lifetimes ended by a term for each of the
+// lifetime kinds (Calibrate, Single, Uniform, Linear, QuarterCircle).
 #include "model/LifeTime.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The canvas: pen, brush and font state and the raster drawing on a bitmap
+// (lines, text, filled rectangles, pixels), clipped to the bitmap.
 #include "platform/Canvas.h"
 
 #include <QFont>

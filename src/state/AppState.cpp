@@ -1,3 +1,4 @@
+// The one instance of the shared state, and the plot frame of an image size.
 #include "state/AppState.h"
 
 TAppState AppState;

@@ -1,3 +1,5 @@
+// termfit's command-line helpers: option parsing, usage errors, dates in the
+// form YYYY-MM-DD and quoting of outside text.
 #include "CommandLine.h"
 
 #include <algorithm>

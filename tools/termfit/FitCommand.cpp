@@ -1,3 +1,5 @@
+// `termfit fit`: the window's Best Fit for the days of the data file or the
+// dates given, one CSV row per day and kind.
 #include "FitCommand.h"
 
 #include <unistd.h>

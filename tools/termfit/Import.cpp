@@ -1,3 +1,4 @@
+// `termfit import`: reading FRED tables and writing them as a term data file.
 #include "Import.h"
 
 #include <algorithm>

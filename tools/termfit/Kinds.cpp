@@ -1,3 +1,4 @@
+// The lifetime kinds by their command-line names.
 #include "Kinds.h"
 
 std::optional<std::vector<int>> KindsOf(const std::string& name, bool allowAll) {

@@ -1,3 +1,5 @@
+// `termfit render`: the window's plot of one day, drawn without a display
+// and written as a PNG file.
 #include "RenderCommand.h"
 
 #include <QApplication>

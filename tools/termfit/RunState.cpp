@@ -1,3 +1,5 @@
+// The state of one subcommand run (the Datering object, the console stream),
+// and the date-field texts of a calendar date.
 #include "RunState.h"
 
 #include "platform/Console.h"
