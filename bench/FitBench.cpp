@@ -11,8 +11,8 @@
 
 #include "FitCommand.h"
 #include "FitJobs.h"
-#include "app/AppState.h"
 #include "model/Fit.h"
+#include "state/AppState.h"
 
 namespace {
 
