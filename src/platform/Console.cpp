@@ -10,7 +10,7 @@
 namespace {
 // Each thread has its own, so that threads can capture their lines apart.
 thread_local std::FILE* consoleStream = stdout;
-}
+}  // namespace
 
 void WriteConsoleLine(std::string_view line) {
   if (consoleStream == nullptr) return;
