@@ -44,6 +44,28 @@ std::array<QPushButton*, 6> Buttons() {
   return {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5, Form1->Button6};
 }
 
+// The search of "Previous" and "Next" from `date`: steps it by `step` days
+// until a day with data is read and drawn, the date is refused or it leaves
+// 2 January 1962 to 22 November 2002; `date` is then the last date stepped
+// to. The date fields are neither read nor written.
+void Walk(DateTexts& date, int step) {
+  const Datering& dates = *AppState.dates;
+  const std::int32_t firstDay = dates.DayNumberOfTexts("62", "01", "02");
+  const std::int32_t lastDay = dates.DayNumberOfTexts("02", "11", "22");
+  for (;;) {
+    if (const std::optional<DateTexts> next = SteppedDate(date, step)) date = *next;
+    if (!dates.IsValid(date)) break;
+    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date));
+    if (day > lastDay || day < firstDay) break;
+    AppState.points = ReadDataSet(date);
+    // Redraw of an empty data set would only clear the plot once more:
+    // nothing has drawn on it since the ClearPlot that began the walk, so
+    // it stays as that left it, and a day without data costs no more than
+    // its lookup.
+    if (!AppState.points.empty() && Redraw()) break;
+  }
+}
+
 }  // namespace
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
@@ -176,21 +198,18 @@ void TForm1::Button3Click() {
     BeginBusy();
     const int step = Sender == Button3 ? -1 : 1;
     ClearPlot();
-    const Datering& dates = *AppState.dates;
-    const std::int32_t firstDay = dates.DayNumberOfTexts("62", "01", "02");
-    const std::int32_t lastDay = dates.DayNumberOfTexts("02", "11", "22");
-    for (;;) {
-      StepDate(step);
-      const DateTexts texts = GetDateTexts();
-      if (!dates.IsValid(texts)) break;
-      const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts));
-      if (day > lastDay || day < firstDay) break;
-      AppState.points = ReadDataSet();
-      // Redraw of an empty data set would only clear the plot once more:
-      // nothing has drawn on it since the ClearPlot above, so it stays as
-      // that left it, and a day without data costs no more than its lookup.
-      if (!AppState.points.empty() && Redraw()) break;
+    // The walk steps a copy of the date and writes it into the fields once,
+    // when it ends, an error included: nothing repaints the window during
+    // the walk, so no step's date in the fields would be seen, and each
+    // write of a field costs a text layout.
+    DateTexts date = GetDateTexts();
+    try {
+      Walk(date, step);
+    } catch (...) {
+      SetDateTexts(date);
+      throw;
     }
+    SetDateTexts(date);
     EndBusy();
   });
 }
@@ -244,10 +263,6 @@ void SetDateTexts(const DateTexts& texts) {
 bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
 
 punten ReadDataSet() { return ReadDataSet(GetDateTexts()); }
-
-void StepDate(int days) {
-  if (const std::optional<DateTexts> next = SteppedDate(GetDateTexts(), days)) SetDateTexts(*next);
-}
 
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }
 

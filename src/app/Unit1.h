@@ -109,8 +109,6 @@ void SetDateTexts(const DateTexts& texts);
 bool DateIsValid();
 // The data set of the date in the fields.
 punten ReadDataSet();
-// Moves the date in the fields by `days` days (nothing for an invalid date or day 0).
-void StepDate(int days);
 // ClearPlot, then markers, axes and curve when there are points; true then.
 bool Redraw();
 // The busy state: hourglass cursor, Button1 to Button6 disabled.
