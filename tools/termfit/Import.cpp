@@ -297,11 +297,12 @@ std::string ArgumentProblem(const ParsedArgs& parsed) {
   return "";
 }
 
-// The import itself, after the arguments were checked. Gives the summary line.
-std::string Import(const ParsedArgs& parsed) {
+// The import itself, after the arguments were checked; the file written to
+// standard output when it is "-". Gives the summary line.
+std::string Import(const ParsedArgs& parsed, std::ostream& out) {
   const std::string target = parsed.Value("--out");
   std::error_code ec;
-  if (!parsed.Has("--force") && fs::exists(fs::symlink_status(target, ec))) {
+  if (!parsed.Has("--force") && target != standardOutputName && fs::exists(fs::symlink_status(target, ec))) {
     throw ImportError("\"" + target + "\" exists already; give --force to replace it");
   }
 
@@ -327,7 +328,7 @@ std::string Import(const ParsedArgs& parsed) {
   std::string text;
   for (const std::string& line : HeaderLines(tables, first, last, count)) text += line + "\r\n";
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
-  WriteReplacing(target, text);
+  WriteOutput(target, text, out);
 
   return "wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"";
 }
@@ -344,7 +345,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::string problem = ArgumentProblem(parsed);
   if (!problem.empty()) return ReportUsageError(err, "import", problem, kUsage);
   try {
-    out << Import(parsed) << '\n';
+    // The summary stays off standard output when the file itself goes there.
+    const std::string summary = Import(parsed, out);
+    (parsed.Value("--out") == standardOutputName ? err : out) << summary << '\n';
     return kExitOk;
   } catch (const PlatformError& error) {
     err << "termfit import: " << error.what() << '\n';
