@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
 #include "app/Unit1.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
