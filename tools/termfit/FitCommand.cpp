@@ -125,6 +125,13 @@ std::optional<Day> DayOfLine(std::string_view line) {
   return Day{iso, *date, *texts, key, std::string(line)};
 }
 
+// A fault in the numbers of one day: reported on a line of its own, and the
+// run goes on with the next day.
+void ReportDayFault(const Day& day, const PlatformError& fault, Progress& progress, std::ostream& err) {
+  progress.Break();
+  err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+}
+
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -158,12 +165,20 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
       std::set<std::string> seen;
-      ForEachDataLine(path, [&](std::string_view line) {
+      const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
         std::optional<Day> day = DayOfLine(line);
         if (!day || !seen.insert(day->key).second) return true;
         if ((!from || day->date >= *from) && (!to || day->date <= *to)) days.push_back(std::move(*day));
         return true;
       });
+      if (char26Line != 0)
+        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+      if (seen.empty()) {
+        err << "termfit fit: \"" << path
+            << "\" holds no data line (no line after its 41 header lines begins with the key "
+               "YYYYMM.DD of a day)\n";
+        return exitFailure;
+      }
     }
     int rows = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
@@ -174,8 +189,9 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
             day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
         if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
       } catch (const FloatError& fault) {
-        progress.Break();
-        err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+        ReportDayFault(day, fault, progress, err);
+      } catch (const ConversionError& fault) {
+        ReportDayFault(day, fault, progress, err);
       }
       progress.Step(i + 1);
     }
