@@ -181,19 +181,34 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
       }
     }
     int rows = 0;
+    std::size_t daysWithData = 0;
+    std::size_t faults = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
     for (std::size_t i = 0; i < days.size(); ++i) {
       const Day& day = days[i];
       try {
         const punten points =
             day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
-        if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
+        if (!points.empty()) {
+          ++daysWithData;
+          rows += WriteRows(day.iso, points, *kinds, out);
+        }
       } catch (const FloatError& fault) {
+        ++faults;
         ReportDayFault(day, fault, progress, err);
       } catch (const ConversionError& fault) {
+        ++faults;
         ReportDayFault(day, fault, progress, err);
       }
       progress.Step(i + 1);
+    }
+    // A run over the whole file that found nothing to fit says so; named
+    // days without data are passed over silently.
+    if (parsed.operands.empty() && daysWithData == 0 && faults == 0) {
+      err << "termfit fit: no data for any day";
+      if (from) err << " from " << parsed.Value("--from");
+      if (to) err << " to " << parsed.Value("--to");
+      err << " in " << Quoted(path) << '\n';
     }
     return rows > 0 ? exitOk : exitFailure;
   } catch (const PlatformError& error) {
