@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string day1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
 const std::string day1108 = "200111.08   1.95 1.90 1.88 2.10 2.60 3.00 3.70 4.20 4.40 ND 5.10 5.00";
-const std::string goodFile = TermFile({day1108, day1109});
+const std::string goodFile = TermFile({day1108, line20011109});
 // A FRED table of one day, the source of the imports into the output paths.
 const std::string fredTable = "DATE,DGS1,DGS10\n2001-11-09,2.02,4.34\n";
 const std::string overLong = std::string((std::size_t{1} << 20) + 10, ' ');
@@ -39,16 +37,11 @@ const std::string overLong = std::string((std::size_t{1} << 20) + 10, ' ');
 // What makes the files of a case in the working directory `dir`, which holds
 // the good termdata.txt when it runs. An empty text means the case runs; any
 // other is the reason it is skipped.
-using Make = std::function<std::string(const fs::path& dir)>;
-
-void WriteFile(const fs::path& path, std::string_view content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-}
+using Make = std::function<std::string(const TempWorkDir& dir)>;
 
 Make DataFile(std::string content) {
-  return [content](const fs::path& dir) {
-    WriteFile(dir / "termdata.txt", content);
+  return [content](const TempWorkDir& dir) {
+    dir.Write("termdata.txt", content);
     return std::string();
   };
 }
@@ -137,8 +130,8 @@ struct BadFile {
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 const Lines notFound = {"Not Found"};
-const Lines read1109 = {" Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45", "   36 2.86",
-                        "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"};
+// The listing of 2001-11-09 after its key line.
+const Lines read1109(listing20011109.begin() + 1, listing20011109.end());
 const Expected fitOk{0, ""};
 const Expected renderOk{0, ""};
 const std::string noImport;  // the case runs no import
@@ -164,20 +157,19 @@ std::map<std::string, fs::file_type> Listing(const fs::path& dir) {
   return entries;
 }
 
-class BadFileTest : public WindowTest, public testing::WithParamInterface<BadFile> {
+class BadFileTest : public WindowFixture, public testing::WithParamInterface<BadFile> {
  protected:
-  using CommandEntry = int (*)(const Lines&, std::ostream&, std::ostream&);
-
   // Runs one termfit command and checks it against `expected`.
   void CheckCommand(CommandEntry run, const Lines& args, const Expected& expected) {
     SCOPED_TRACE(testing::PrintToString(args));
-    std::ostringstream out, err;
-    EXPECT_EQ(run(args, out, err), expected.status);
-    EXPECT_EQ(err.str(), expected.err);
+    const CommandOutcome outcome = RunCommand(run, args);
+    EXPECT_EQ(outcome.status, expected.status);
+    EXPECT_EQ(outcome.err, expected.err);
   }
+
   void TearDown() override {
     MakeRemovable(dir_.Path() / "out");
-    WindowTest::TearDown();
+    WindowFixture::TearDown();
   }
 };
 
@@ -187,7 +179,7 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
   const punten before = AppState.points;
   const QImage shown = form_->Image1->Picture()->Image();
   ASSERT_EQ(before.size(), 12u);
-  const std::string skip = c.make(dir_.Path());
+  const std::string skip = c.make(dir_);
   if (!skip.empty()) GTEST_SKIP() << skip;
 
   // The window: the date is read again from the file of the case.
@@ -222,9 +214,9 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
 // For the output paths the data file is good; what differs is where the
 // image and the imported file go.
 Make Output(std::function<std::string(const fs::path&)> make) {
-  return [make](const fs::path& dir) {
-    WriteFile(dir / "fred.csv", fredTable);
-    return make(dir);
+  return [make](const TempWorkDir& dir) {
+    dir.Write("fred.csv", fredTable);
+    return make(dir.Path());
   };
 }
 
@@ -232,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
     DataFilesAndOutputs, BadFileTest,
     testing::Values(
         BadFile{"Missing",
-                [](const fs::path& dir) {
+                [](const TempWorkDir& work) {
+                  const fs::path dir = work.Path();
                   fs::remove(dir / "termdata.txt");
                   return std::string();
                 },
@@ -243,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "termdata.txt",
                 ImportRefused("cannot open \"termdata.txt\": No such file or directory")},
         BadFile{"Directory",
-                [](const fs::path& dir) {
+                [](const TempWorkDir& work) {
+                  const fs::path dir = work.Path();
                   fs::remove(dir / "termdata.txt");
                   fs::create_directory(dir / "termdata.txt");
                   return std::string();
@@ -255,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "termdata.txt",
                 ImportRefused("termdata.txt is a directory, not a regular file")},
         BadFile{"Fifo",
-                [](const fs::path& dir) {
+                [](const TempWorkDir& work) {
+                  const fs::path dir = work.Path();
                   fs::remove(dir / "termdata.txt");
                   return ::mkfifo((dir / "termdata.txt").c_str(), 0644) == 0 ? "" : "mkfifo failed";
                 },
@@ -266,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "termdata.txt",
                 ImportRefused("termdata.txt is a FIFO, not a regular file")},
         BadFile{"SymlinkToADevice",
-                [](const fs::path& dir) {
+                [](const TempWorkDir& work) {
+                  const fs::path dir = work.Path();
                   fs::remove(dir / "termdata.txt");
                   fs::create_symlink("/dev/zero", dir / "termdata.txt");
                   return std::string();
@@ -289,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                 notRun},
         BadFile{"BinaryBytes", DataFile(BinaryBytes()), "", notFound, noDataLine, renderNoData, noImport, notRun},
         BadFile{"Char26InTheHeader",
-                DataFile("h1\r\nh2\r\nh3\x1A\r\n" + TermFile({day1109})),
+                DataFile("h1\r\nh2\r\nh3\x1A\r\n" + TermFile({line20011109})),
                 "",
                 notFound,
                 {1, NoDataLine("termfit fit: \"termdata.txt\": the data ends at a character 26 in line 3\n")},
@@ -298,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                 notRun},
         BadFile{"Char26InADataLine",
                 // Read up to the character: 1.92 (piece 0, dropped), 1.83, 1.82, 2.02.
-                DataFile(TermFile({day1108, "200111.09   1.92 1.83 1.82 2.02\x1A 2.45 2.86", day1109})),
+                DataFile(TermFile({day1108, "200111.09   1.92 1.83 1.82 2.02\x1A 2.45 2.86", line20011109})),
                 "",
                 {" Term Rate", "    3 1.83", "    6 1.82", "   12 2.02"},
                 {0, "termfit fit: \"termdata.txt\": the data ends at a character 26 in line 43\n"},
@@ -315,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }()),
                 "", notFound, noDataLine, renderNoData, noImport, notRun},
         BadFile{"OverLongMatchingLine",
-                DataFile(TermFile({day1108, day1109 + overLong})),
+                DataFile(TermFile({day1108, line20011109 + overLong})),
                 "\"termdata.txt\", line 43 is longer than 1048576 bytes",
                 {},
                 Refused("\"termdata.txt\", line 43 is longer than 1048576 bytes"),
@@ -325,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OverLongOtherLine",
                 // Passed over by the lookups; the fit over the whole file
                 // reads every line as data and so refuses it.
-                DataFile(TermFile({day1108 + overLong, day1109})), "", read1109,
+                DataFile(TermFile({day1108 + overLong, line20011109})), "", read1109,
                 Refused("\"termdata.txt\", line 42 is longer than 1048576 bytes"), renderOk, noImport, notRun},
         BadFile{"OverflowingDigitRun",
                 DataFile(TermFile({day1108, "200111.09   X 99999999999999999999 1.0"})),
@@ -342,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OutputIsASymlink",
                 // The link stays and the file it leads to is replaced.
                 Output([](const fs::path& dir) {
-                  WriteFile(dir / "real.png", "old");
+                  std::ofstream(dir / "real.png") << "old";
                   fs::create_symlink("real.png", dir / "plot.png");
                   return std::string();
                 }),
@@ -354,10 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, ""},
                 "plot.png",
                 [](const fs::path& dir) {
-                  std::ifstream in(dir / "real.png", std::ios::binary);
-                  std::string first;
-                  std::getline(in, first);
-                  EXPECT_EQ(first.rfind("Daily yields", 0), 0u) << "the import did not replace the link's file";
+                  EXPECT_EQ(ReadFile(dir / "real.png").rfind("Daily yields", 0), 0u)
+                      << "the import did not replace the link's file";
                 }},
         BadFile{"OutputIsASymlinkToAFileStillToBeMade",
                 // A relative link is taken from the folder of the link.
@@ -375,10 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "links/plot.png",
                 [](const fs::path& dir) {
                   EXPECT_EQ(fs::read_symlink(dir / "links" / "plot.png"), "../new.png");
-                  std::ifstream in(dir / "new.png", std::ios::binary);
-                  std::string first;
-                  std::getline(in, first);
-                  EXPECT_EQ(first.rfind("Daily yields", 0), 0u) << "the import did not write the link's file";
+                  EXPECT_EQ(ReadFile(dir / "new.png").rfind("Daily yields", 0), 0u)
+                      << "the import did not write the link's file";
                 },
                 "new.png"},
         BadFile{"OutputIsAFullDevice", Output([](const fs::path& dir) { return MakeDevice(dir / "plot.png", 7); }), "",
@@ -409,17 +401,17 @@ TEST(OutputPaths, DashWritesStandardOutput) {
   TempWorkDir dir;
   dir.Write("termdata.txt", goodFile);
   dir.Write("fred.csv", fredTable);
-  std::ostringstream image, imageErr;
-  EXPECT_EQ(RunRender({"--date", "2001-11-09", "--out", "-"}, image, imageErr), 0);
-  EXPECT_EQ(imageErr.str(), "");
-  const std::string png = image.str();
+  const CommandOutcome render = RunCommand(RunRender, {"--date", "2001-11-09", "--out", "-"});
+  EXPECT_EQ(render.status, 0);
+  EXPECT_EQ(render.err, "");
   EXPECT_FALSE(
-      QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "png").isNull());
-  std::ostringstream table, summary;
-  EXPECT_EQ(RunImport({"--out", "-", "fred.csv"}, table, summary), 0);
-  EXPECT_EQ(table.str().rfind("Daily yields", 0), 0u);
-  EXPECT_NE(table.str().find("\r\n200111.09   ND ND ND 2.02 ND ND ND ND 4.34 ND ND ND\r\n"), std::string::npos);
-  EXPECT_EQ(summary.str(), "wrote 1 dates (2001-11-09 to 2001-11-09) to \"-\"\n");
+      QImage::fromData(reinterpret_cast<const uchar*>(render.out.data()), static_cast<int>(render.out.size()), "png")
+          .isNull());
+  const CommandOutcome import = RunCommand(RunImport, {"--out", "-", "fred.csv"});
+  EXPECT_EQ(import.status, 0);
+  EXPECT_EQ(import.out.rfind("Daily yields", 0), 0u);
+  EXPECT_NE(import.out.find("\r\n200111.09   ND ND ND 2.02 ND ND ND ND 4.34 ND ND ND\r\n"), std::string::npos);
+  EXPECT_EQ(import.err, "wrote 1 dates (2001-11-09 to 2001-11-09) to \"-\"\n");
   EXPECT_EQ(Listing(dir.Path()).size(), 2u);
 }
 
