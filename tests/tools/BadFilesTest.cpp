@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -104,7 +107,7 @@ const std::string unwritableReason = ::geteuid() == 0 ? "Operation not permitted
 
 struct Expected {
   int status;
-  std::string err;  // standard error exactly; for "cannot create" the reason varies, see Matches
+  std::string err;  // standard error, exactly
 };
 
 struct BadFile {
