@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "termdata/KeySearch.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ const char* KindOf(mode_t mode) {
 
 IoError NotRegular(const std::string& path, mode_t mode) {
   return IoError(path + " is " + KindOf(mode) + ", not a regular file");
-}
-
-// The first "\n" in data[0, size) that is followed by the nine bytes of `key`
-// within the range, or nullptr.
-const char* FindKeyAfterLineEnd(const char* data, std::size_t size, std::string_view key) {
-  char needle[keyLength + 1];
-  needle[0] = '\n';
-  std::memcpy(needle + 1, key.data(), keyLength);
-  return static_cast<const char*>(::memmem(data, size, needle, sizeof needle));
 }
 
 }  // namespace
@@ -69,10 +61,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     ::close(fd_);
     throw NotRegular(path, status.st_mode);
   }
-  // Reads of a regular file do not depend on O_NONBLOCK; it is taken off
-  // all the same, so that the descriptor behaves as any other.
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  // O_NONBLOCK stays: reads of a regular file do not depend on it.
 }
 
 InputFile::~InputFile() { ::close(fd_); }
@@ -103,31 +92,49 @@ LineReader::LineReader(const std::string& path, bool char26EndsFile)
 
 // Moves the bytes not yet handed out to the front of the buffer and reads the
 // next block behind them; the buffer must have room. False when nothing more
-// came: the file, or its data before a character 26, has ended.
+// came. The new bytes are not yet looked at for a character 26.
 bool LineReader::FillMore() {
   if (atEnd_) return false;
   const std::size_t rest = end_ - begin_;
   std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
   bufferStart_ += begin_;
+  checked_ -= begin_;
   begin_ = 0;
   end_ = rest;
-  std::size_t got = file_.Read(buffer_.get() + end_, capacity_ - end_);
+  const std::size_t got = file_.Read(buffer_.get() + end_, capacity_ - end_);
   if (got == 0) {
     atEnd_ = true;
     return false;
   }
-  if (char26EndsFile_) {
-    const char* block = buffer_.get() + end_;
-    const void* eof = std::memchr(block, endOfFileChar, got);
-    if (eof != nullptr) {
-      got = static_cast<std::size_t>(static_cast<const char*>(eof) - block);
-      atEnd_ = true;
-      endedByChar26_ = true;
-      char26Offset_ = bufferStart_ + end_ + got;
-    }
-  }
   end_ += got;
-  return got > 0;
+  return true;
+}
+
+// Looks for a character 26 in the bytes held up to buffer_[to] that have not
+// been looked at yet, and ends the data at the first one.
+void LineReader::LookForChar26(std::size_t to) {
+  if (!char26EndsFile_) {
+    checked_ = end_;
+    return;
+  }
+  if (to <= checked_) return;
+  const char* data = buffer_.get();
+  const void* eof = std::memchr(data + checked_, endOfFileChar, to - checked_);
+  if (eof != nullptr) {
+    EndDataAt(static_cast<std::size_t>(static_cast<const char*>(eof) - data));
+  } else {
+    checked_ = to;
+  }
+}
+
+// Ends the data at the character 26 at buffer_[at]; the bytes before it have
+// been looked at.
+void LineReader::EndDataAt(std::size_t at) {
+  end_ = at;
+  checked_ = at;
+  atEnd_ = true;
+  endedByChar26_ = true;
+  char26Offset_ = bufferStart_ + at;
 }
 
 // Hands out the line that begins at begin_, reading and growing the buffer
@@ -135,6 +142,7 @@ bool LineReader::FillMore() {
 bool LineReader::HoldLine(std::string_view& line, bool dropCr) {
   std::size_t scanned = 0;  // bytes after begin_ known to hold no line feed
   for (;;) {
+    LookForChar26(end_);
     const char* data = buffer_.get();
     const void* lf = std::memchr(data + begin_ + scanned, '\n', end_ - begin_ - scanned);
     const std::size_t held = end_ - begin_;
@@ -171,8 +179,10 @@ bool LineReader::Skip() {
   for (;;) {
     const char* data = buffer_.get();
     const void* lf = std::memchr(data + begin_, '\n', end_ - begin_);
-    if (lf != nullptr) {
-      begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+    const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end_;
+    LookForChar26(stop);
+    if (lf != nullptr && stop <= end_) {
+      begin_ = stop;
       return true;
     }
     partial = partial || begin_ < end_;
@@ -186,6 +196,7 @@ bool LineReader::Skip() {
 // until ten bytes of the line, its line feed or the end of the file are held.
 bool LineReader::KeyMatchesHere(std::string_view key) {
   for (;;) {
+    LookForChar26(std::min(end_, begin_ + keyLength + 1));
     const std::size_t held = end_ - begin_;
     const char* head = buffer_.get() + begin_;
     const void* lf = std::memchr(head, '\n', std::min(held, keyLength + 1));
@@ -202,27 +213,34 @@ bool LineReader::KeyMatchesHere(std::string_view key) {
 }
 
 bool LineReader::FindKeyLine(std::string_view key, std::string_view& line) {
-  const bool plainKey = key.size() == keyLength && key.find_first_of("\r\n") == std::string_view::npos;
+  const bool plainKey =
+      key.size() == keyLength && key.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos;
+  if (begin_ == end_ && !FillMore()) return false;
   if (!plainKey) {
-    // Keys of another length, or with a line end in them, go line by line.
+    // Keys of another length, or with a line end or a character 26 in them,
+    // go line by line.
     for (;;) {
-      if (begin_ == end_ && !FillMore()) return false;
       if (KeyMatchesHere(key)) return Next(line);
-      if (!Skip()) return false;
+      if (!Skip() || (begin_ == end_ && !FillMore())) return false;
     }
   }
-  if (begin_ == end_ && !FillMore()) return false;
   if (KeyMatchesHere(key)) return Next(line);
   // Every later line begins right after a line feed: search the blocks for a
-  // line feed and the key, keeping the last bytes of a block that could
-  // begin a match across its end.
+  // line feed and the key, and for a character 26 in the same pass; keep
+  // the last bytes of a block that could begin a match across its end.
   for (;;) {
-    const char* data = buffer_.get();
-    const char* found = FindKeyAfterLineEnd(data + begin_, end_ - begin_, key);
-    if (found != nullptr) {
-      begin_ = static_cast<std::size_t>(found - data) + 1;
+    const SearchStop stop = SearchKeyOrChar26(buffer_.get() + begin_, end_ - begin_, key.data());
+    const std::size_t at = begin_ + stop.at;
+    if (stop.isChar26) {
+      EndDataAt(at);
+      return false;
+    }
+    if (at < end_) {
+      checked_ = std::max(checked_, at + 1);
+      begin_ = at + 1;
       return Next(line);
     }
+    checked_ = end_;
     begin_ = std::max(begin_, end_ - std::min(end_, keyLength));
     if (!FillMore()) return false;
   }

@@ -80,6 +80,8 @@ class LineReader {
 
  private:
   bool FillMore();
+  void LookForChar26(std::size_t to);
+  void EndDataAt(std::size_t at);
   bool HoldLine(std::string_view& line, bool dropCr);
   bool KeyMatchesHere(std::string_view key);
   [[noreturn]] void RefuseLongLine();
@@ -91,6 +93,7 @@ class LineReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;        // the first byte not yet handed out
   std::size_t end_ = 0;          // one past the last byte read
+  std::size_t checked_ = 0;      // the bytes before this have been looked at for a character 26
   std::size_t bufferStart_ = 0;  // the file offset of buffer_[0]
   bool atEnd_ = false;
   bool endedByChar26_ = false;
