@@ -18,6 +18,7 @@
 #include "app/Unit1.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
+#include "state/AppState.h"
 
 namespace fs = std::filesystem;
 
@@ -86,15 +87,23 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
+// What one start-up in a child process gave: the growth of its peak
+// resident size in kilobytes, the points of the data set it shows and the
+// message boxes it raised; growth -1 when the child failed.
+struct StartUp {
+  long growth = -1;
+  long points = 0;
+  long messages = 0;
+};
+
 // Opens the window in a child process whose working directory holds `file`
-// as termdata.txt (a link), and gives by how many kilobytes the child's peak
-// resident size grew while the window started and read the default date;
-// -1 when the child failed.
-long StartUpGrowth(const fs::path& file) {
+// as termdata.txt (a link), and gives by how much the child's peak resident
+// size grew while the window started and read the default date.
+StartUp MeasureStartUp(const fs::path& file) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
+  if (pipe(pipeFds) != 0) return {};
   const pid_t child = fork();
-  if (child < 0) return -1;
+  if (child < 0) return {};
   if (child == 0) {
     close(pipeFds[0]);
     const fs::path dir = file.parent_path() / ("run-" + std::to_string(getpid()));
@@ -102,40 +111,47 @@ long StartUpGrowth(const fs::path& file) {
     fs::create_symlink(file, dir / "termdata.txt");
     fs::current_path(dir);
     SetConsoleStream(std::fopen("/dev/null", "w"));
-    SetMessageBoxInterceptor([](const std::string&, const std::string&) {});
+    StartUp result;
+    SetMessageBoxInterceptor([&result](const std::string&, const std::string&) { ++result.messages; });
     const long before = PeakKilobytes();
-    { const auto form = std::make_unique<TForm1>(); }
-    const long growth = PeakKilobytes() - before;
+    {
+      const auto form = std::make_unique<TForm1>();
+      result.points = static_cast<long>(AppState.points.size());
+    }
+    result.growth = PeakKilobytes() - before;
     fs::remove_all(dir);
-    const ssize_t sent = write(pipeFds[1], &growth, sizeof growth);
-    _exit(sent == sizeof growth ? 0 : 1);
+    const ssize_t sent = write(pipeFds[1], &result, sizeof result);
+    _exit(sent == sizeof result ? 0 : 1);
   }
   close(pipeFds[1]);
-  long growth = -1;
-  if (read(pipeFds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  StartUp result;
+  if (read(pipeFds[0], &result, sizeof result) != sizeof result) result = StartUp{};
   close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? growth : -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : StartUp{};
 }
 
 // Reports the growth of the peak resident size for `name` and for the
-// ordinary file of the same size, in MiB, and their ratio.
+// ordinary file of the same size, in MiB, and their ratio; also the points
+// that the window shows for the file `name` and its message boxes.
 void PeakMemory(benchmark::State& state, const char* name) {
   const LongLineFiles& files = Files();
-  long growth = 0;
-  long baseline = 0;
+  StartUp measured, baseline;
   for (auto _ : state) {
-    growth = StartUpGrowth(files.Path(name));
-    baseline = StartUpGrowth(files.Path(LongLineFiles::ordinary));
-    if (growth < 0 || baseline < 0) {
+    measured = MeasureStartUp(files.Path(name));
+    baseline = MeasureStartUp(files.Path(LongLineFiles::ordinary));
+    if (measured.growth < 0 || baseline.growth < 0 || baseline.points != 12) {
       state.SkipWithError("the child process reading the file failed");
       return;
     }
   }
-  state.counters["peak_MiB"] = static_cast<double>(growth) / 1024.0;
-  state.counters["baseline_peak_MiB"] = static_cast<double>(baseline) / 1024.0;
-  state.counters["ratio_to_baseline"] = static_cast<double>(growth) / static_cast<double>(baseline > 0 ? baseline : 1);
+  state.counters["peak_MiB"] = static_cast<double>(measured.growth) / 1024.0;
+  state.counters["baseline_peak_MiB"] = static_cast<double>(baseline.growth) / 1024.0;
+  state.counters["ratio_to_baseline"] =
+      static_cast<double>(measured.growth) / static_cast<double>(baseline.growth > 0 ? baseline.growth : 1);
+  state.counters["points"] = static_cast<double>(measured.points);
+  state.counters["messages"] = static_cast<double>(measured.messages);
 }
 
 void BM_PeakMemory_LongKeyLine(benchmark::State& state) { PeakMemory(state, LongLineFiles::keyLine); }
