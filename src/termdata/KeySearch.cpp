@@ -72,15 +72,14 @@ SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char*
   std::size_t i = 0;
   SearchStop stop{size, false};
   for (; i + keyLength + 4 * width <= size; i += 4 * width) {
-    const std::uint64_t mask = candidates(i) | candidates(i + width) << 16 | candidates(i + 2 * width) << 32 |
-                               candidates(i + 3 * width) << 48;
+    const std::uint64_t mask =
+        candidates(i) | candidates(i + width) << 16 | candidates(i + 2 * width) << 32 | candidates(i + 3 * width) << 48;
     if (mask != 0 && StopsInMask(data, size, key, i, mask, stop)) return stop;
   }
   return FinishBytewise(data, size, key, i);
 }
 
-__attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size,
-                                                                  const char* key) {
+__attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size, const char* key) {
   constexpr std::size_t width = 32;
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i char26 = _mm256_set1_epi8(endOfFileChar);
@@ -88,9 +87,9 @@ __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* dat
   const auto candidates = [&](std::size_t at) __attribute__((target("avx2"))) {
     const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
     const __m256i ahead = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + keyLength));
-    const __m256i found = _mm256_or_si256(
-        _mm256_and_si256(_mm256_cmpeq_epi8(here, lineFeed), _mm256_cmpeq_epi8(ahead, last)),
-        _mm256_cmpeq_epi8(here, char26));
+    const __m256i found =
+        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, lineFeed), _mm256_cmpeq_epi8(ahead, last)),
+                        _mm256_cmpeq_epi8(here, char26));
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)));
   };
   std::size_t i = 0;
