@@ -452,10 +452,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  TermFile({"200111.08   X 1.0"}) + "200111.09   X " + huge, "", refused43},
                     LongLineCase{"HugeOtherLines", TermFile({"200111.08   X " + huge, huge, "200111.09   X 2.5"}),
                                  "200111.09   X 2.5", ""},
-                    LongLineCase{"HugeHeaderLine", huge + "\r\n" + TermFile({"200111.09   X 2.5"}).substr(17),
+                    LongLineCase{"HugeHeaderLine", huge + "\r\n" + TermFile({"200111.09   X 2.5"}).substr(15),
                                  "200111.09   X 2.5", ""},
                     LongLineCase{"HugeLineWithTheKeyInTheHeader",
-                                 "200111.09   X " + huge + "\r\n" + TermFile({"200111.09   X 2.5"}).substr(17),
+                                 "200111.09   X " + huge + "\r\n" + TermFile({"200111.09   X 2.5"}).substr(15),
                                  "200111.09   X 2.5", ""},
                     LongLineCase{"HugeLastLineNotMatching", TermFile({"200111.09   X 2.5", "200111.08 " + huge}),
                                  "200111.09   X 2.5", ""}),
@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TermDataFile, ForEachDataLineRefusesALongDataLine) {
   TempWorkDir dir;
-  dir.Write("termdata.txt", huge + "\n" + TermFile({"200111.08   X 1.0", "x", overBound}).substr(17));
+  dir.Write("termdata.txt", huge + "\n" + TermFile({"200111.08   X 1.0", "x", overBound}).substr(15));
   std::vector<std::string> seen;
   ExpectError<IoError>(
       [&] {
