@@ -137,6 +137,12 @@ std::optional<unsigned> JobsOf(std::string_view text) {
   return jobs;
 }
 
+// The line that reports a fault in the numbers of one day; the run goes on
+// with the next day.
+std::string DayFaultLine(const Day& day, const PlatformError& fault) {
+  return "termfit fit: " + day.iso + ": " + fault.what() + '\n';
+}
+
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -176,16 +182,26 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
       std::set<std::string> seen;
-      ForEachDataLine(path, [&](std::string_view line) {
+      const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
         std::optional<Day> day = DayOfLine(line);
         if (!day || !seen.insert(day->key).second) return true;
         if ((!from || day->date >= *from) && (!to || day->date <= *to)) days.push_back(std::move(*day));
         return true;
       });
+      if (char26Line != 0)
+        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+      if (seen.empty()) {
+        err << "termfit fit: \"" << path
+            << "\" holds no data line (no line after its 41 header lines begins with the key "
+               "YYYYMM.DD of a day)\n";
+        return exitFailure;
+      }
     }
     // The days are fitted on `jobs` threads, each with the state of the
     // window's code to itself, and written here in their order.
     int rows = 0;
+    std::size_t daysWithData = 0;
+    std::size_t faults = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
     const auto fitDay = [&](std::size_t i, DayOutput& output) {
       const Day& day = days[i];
@@ -193,22 +209,37 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
       try {
         const punten points =
             day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
-        if (!points.empty()) WriteRows(day.iso, points, *kinds, csv);
+        if (!points.empty()) {
+          output.withData = true;
+          WriteRows(day.iso, points, *kinds, csv);
+        }
       } catch (const FloatError& fault) {
-        output.fault = "termfit fit: " + day.iso + ": " + fault.what() + '\n';
+        output.fault = DayFaultLine(day, fault);
+      } catch (const ConversionError& fault) {
+        output.fault = DayFaultLine(day, fault);
       }
       output.rows = csv.str();
     };
     const auto deliver = [&](std::size_t i, DayOutput& output) {
       out << output.rows;
       rows += static_cast<int>(std::count(output.rows.begin(), output.rows.end(), '\n'));
+      if (output.withData) ++daysWithData;
       if (!output.fault.empty()) {
+        ++faults;
         progress.Break();
         err << output.fault;
       }
       progress.Step(i + 1);
     };
     FitDaysInOrder(days.size(), *jobs, parsed.Has("--verbose"), fitDay, deliver);
+    // A run over the whole file that found nothing to fit says so; named
+    // days without data are passed over silently.
+    if (parsed.operands.empty() && daysWithData == 0 && faults == 0) {
+      err << "termfit fit: no data for any day";
+      if (from) err << " from " << parsed.Value("--from");
+      if (to) err << " to " << parsed.Value("--to");
+      err << " in " << Quoted(path) << '\n';
+    }
     return rows > 0 ? exitOk : exitFailure;
   } catch (const PlatformError& error) {
     err << "termfit fit: " << error.what() << '\n';

@@ -10,6 +10,7 @@
 struct DayOutput {
   std::string console;       // the day's console lines, each with its "\n"
   std::string rows;          // its CSV rows
+  bool withData = false;     // whether the day had a data set to fit
   std::string fault;         // the message of the fault that ended the day, or ""
   std::exception_ptr error;  // what escaped the day's fit; it ends the run
 };
