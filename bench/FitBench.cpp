@@ -62,6 +62,6 @@ void BM_FitRealFile(benchmark::State& state) {
   }
   state.SetLabel(jobs + (jobs == "1" ? " thread" : " threads"));
 }
-BENCHMARK(BM_FitRealFile)->Arg(1)->Arg(DefaultJobs())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitRealFile)->Arg(1)->Arg(DefaultJobs())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
