@@ -137,10 +137,34 @@ std::optional<unsigned> JobsOf(std::string_view text) {
   return jobs;
 }
 
-// The line that reports a fault in the numbers of one day; the run goes on
-// with the next day.
-std::string DayFaultLine(const Day& day, const PlatformError& fault) {
-  return "termfit fit: " + day.iso + ": " + fault.what() + '\n';
+// What fitting one day gave: its CSV rows and, when a fault in its numbers
+// ended it, the line that reports the fault; the run goes on with the next day.
+struct DayResult {
+  std::string rows;
+  int rowCount = 0;
+  bool withData = false;  // its data set was read and not empty
+  std::string fault;
+};
+
+// Fits `day` for each of `kinds`, through the data set and Best Fit routines
+// of the window (on this thread's AppState). Errors of reading the file pass
+// to the caller and end the run.
+DayResult FitDay(const Day& day, const std::vector<int>& kinds, const std::string& path) {
+  DayResult result;
+  std::ostringstream rows;
+  try {
+    const punten points = day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
+    if (!points.empty()) {
+      result.withData = true;
+      result.rowCount = WriteRows(day.iso, points, kinds, rows);
+    }
+  } catch (const FloatError& fault) {
+    result.fault = "termfit fit: " + day.iso + ": " + fault.what() + '\n';
+  } catch (const ConversionError& fault) {
+    result.fault = "termfit fit: " + day.iso + ": " + fault.what() + '\n';
+  }
+  result.rows = rows.str();
+  return result;
 }
 
 }  // namespace
@@ -203,31 +227,17 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::size_t daysWithData = 0;
     std::size_t faults = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
-    const auto fitDay = [&](std::size_t i, DayOutput& output) {
-      const Day& day = days[i];
-      std::ostringstream csv;
-      try {
-        const punten points =
-            day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
-        if (!points.empty()) {
-          output.withData = true;
-          WriteRows(day.iso, points, *kinds, csv);
-        }
-      } catch (const FloatError& fault) {
-        output.fault = DayFaultLine(day, fault);
-      } catch (const ConversionError& fault) {
-        output.fault = DayFaultLine(day, fault);
-      }
-      output.rows = csv.str();
-    };
-    const auto deliver = [&](std::size_t i, DayOutput& output) {
-      out << output.rows;
-      rows += static_cast<int>(std::count(output.rows.begin(), output.rows.end(), '\n'));
-      if (output.withData) ++daysWithData;
-      if (!output.fault.empty()) {
+    std::vector<DayResult> results(days.size());
+    const auto fitDay = [&](std::size_t i) { results[i] = FitDay(days[i], *kinds, path); };
+    const auto deliver = [&](std::size_t i) {
+      const DayResult result = std::move(results[i]);
+      out << result.rows;
+      rows += result.rowCount;
+      if (result.withData) ++daysWithData;
+      if (!result.fault.empty()) {
         ++faults;
         progress.Break();
-        err << output.fault;
+        err << result.fault;
       }
       progress.Step(i + 1);
     };

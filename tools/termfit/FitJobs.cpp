@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -20,10 +22,17 @@
 
 namespace {
 
-// fitDay for day i on the calling thread, with its console lines captured
-// in the output when `captureConsole` (the thread's console discards them
+// What the fit of one day leaves for the calling thread besides what fitDay
+// keeps itself.
+struct DayOutput {
+  std::string console;       // the day's console lines, each with its "\n"
+  std::exception_ptr error;  // what escaped fitDay
+};
+
+// fitDay(i) on the calling thread, with its console lines captured in the
+// output when `captureConsole` (the thread's console discards them
 // otherwise).
-DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void(std::size_t, DayOutput&)>& fitDay) {
+DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void(std::size_t)>& fitDay) {
   DayOutput output;
   char* text = nullptr;
   std::size_t size = 0;
@@ -38,7 +47,7 @@ DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void
   }
   std::FILE* const previous = SetConsoleStream(capture);
   try {
-    fitDay(i, output);
+    fitDay(i);
   } catch (...) {
     output.error = std::current_exception();
   }
@@ -66,7 +75,7 @@ void WriteConsoleLines(std::string_view text) {
 // lets no further day begin and waits for the threads.
 class DayBoard {
  public:
-  DayBoard(std::size_t count, bool captureConsole, const std::function<void(std::size_t, DayOutput&)>& fitDay)
+  DayBoard(std::size_t count, bool captureConsole, const std::function<void(std::size_t)>& fitDay)
       : count_(count), captureConsole_(captureConsole), fitDay_(fitDay), outputs_(count) {}
   ~DayBoard() {
     {
@@ -112,7 +121,7 @@ class DayBoard {
 
   const std::size_t count_;
   const bool captureConsole_;
-  const std::function<void(std::size_t, DayOutput&)>& fitDay_;
+  const std::function<void(std::size_t)>& fitDay_;
   std::mutex mutex_;
   std::condition_variable done_;
   std::vector<std::optional<DayOutput>> outputs_;  // under mutex_
@@ -126,8 +135,7 @@ class DayBoard {
 unsigned DefaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxJobs); }
 
 void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
-                    const std::function<void(std::size_t, DayOutput&)>& fitDay,
-                    const std::function<void(std::size_t, DayOutput&)>& deliver) {
+                    const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver) {
   if (count == 0) return;
   DayBoard board(count, captureConsole, fitDay);
   board.Start(static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, count)));
@@ -135,6 +143,6 @@ void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
     DayOutput output = board.Take(i);
     WriteConsoleLines(output.console);
     if (output.error) std::rethrow_exception(output.error);
-    deliver(i, output);
+    deliver(i);
   }
 }
