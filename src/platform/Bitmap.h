@@ -2,6 +2,9 @@
 // An off-screen bitmap with a canvas of its own. Created empty (0 x 0);
 // pixels that a resize adds are white, pixels kept by it keep their colour.
 #include <QImage>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Color.h"
@@ -28,6 +31,12 @@ class Bitmap {
   // The bitmap encoded as a PNG file, in memory, for the caller to write
   // whole; throws PlatformError when the encoder fails.
   std::string PngBytes() const;
+  // The bitmap encoded in the image format `format` (one of those Qt's
+  // QImageWriter can write, such as "png", "bmp" or "jpg"), in memory, with
+  // the key and value pairs of `texts` in the file where the format keeps
+  // texts (PNG text chunks); the pixels are the bitmap's. Throws
+  // PlatformError naming the format when the encoder fails.
+  std::string Encoded(const std::string& format, const std::vector<std::pair<std::string, std::string>>& texts) const;
 
  private:
   void Resize(int width, int height);

@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 const std::string kUsage =
     "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
     "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
-    "                      [--fit [--bleeding]] [--verbose]\n";
+    "                      [--fit [--bleeding]] [--force] [--verbose]\n";
 
 const std::string kFile = TermFile({
     "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88",
@@ -169,7 +169,8 @@ TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly
   EXPECT_TRUE(SameImage(written, WindowImage({"", "2001-11-13", {}, 2, 30, true, true})));
 
   EXPECT_EQ(run("--date 2001-11-12 --out none.png"), 1);
-  EXPECT_EQ(err(), "termfit render: no data for 2001-11-12 in \"termdata.txt\"\n");
+  EXPECT_EQ(err(),
+            "termfit render: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none.png"));
 }
 
@@ -210,9 +211,11 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
     std::string err;
   };
   const Case cases[] = {
-      {{"--date", "2001-11-12"}, "termfit render: no data for 2001-11-12 in \"termdata.txt\"\n"},
-      {{"--date", "2001-11-10", "--fit"}, "termfit render: no data for 2001-11-10 in \"termdata.txt\"\n"},
-      {{"--date", "2010-01-04"}, "termfit render: no data for 2010-01-04 in \"termdata.txt\"\n"},
+      {{"--date", "2001-11-12"},
+       "termfit render: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n"},
+      {{"--date", "2001-11-10", "--fit"},
+       "termfit render: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n"},
+      {{"--date", "2010-01-04"}, "termfit render: 2010-01-04: not in \"termdata.txt\": it has no line 201001.04\n"},
       {{"--date", "2001-11-14", "--fit", "--bleeding"},
        "termfit render: 2001-11-14: invalid floating-point operation: scaling the rates of 200111.14 in "
        "\"termdata.txt\", whose valid rates are all equal\n"},
@@ -246,7 +249,7 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
   // part of the shaded plot's PNG.
   const Outcome render = [&] {
     const FileSizeLimit limit(2000);
-    return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding"});
+    return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding", "--force"});
   }();
 
   EXPECT_EQ(render.status, 1);
@@ -277,7 +280,8 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   const Case cases[] = {
       {{"--out", "plot.png"}, "--date and --out are required"},
       {{"--date", "2001-11-09"}, "--date and --out are required"},
-      {{"--date", "2001-11-31", "--out", "plot.png"}, "malformed date \"2001-11-31\""},
+      {{"--date", "2001-11-31", "--out", "plot.png"}, "\"2001-11-31\" is not a calendar day"},
+      {{"--date", "2001-11-3", "--out", "plot.png"}, "malformed date \"2001-11-3\""},
       {{"--date", "1961-12-29", "--out", "plot.png"}, "date outside 1962 to 2061: 1961-12-29"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "all"}, "unknown kind \"all\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "cubic"}, "unknown kind \"cubic\""},
@@ -306,7 +310,8 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   }
   const Outcome help = Render({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, kUsage);
+  EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
+  EXPECT_NE(help.out.find("\n  --mtbf N "), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -47,3 +47,9 @@ void WriteReplacing(const std::string& target, std::string_view text) {
   if (std::rename(temporary.c_str(), target.c_str()) != 0) throw IoError::From("write", target, errno);
   cleanup.renamed = true;
 }
+
+void RefuseToReplace(const std::string& target, bool force) {
+  std::error_code ec;
+  if (!force && fs::exists(fs::symlink_status(target, ec)))
+    throw IoError("\"" + target + "\" exists already; give --force to replace it");
+}

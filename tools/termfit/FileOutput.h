@@ -9,3 +9,9 @@
 // any error. Throws IoError naming `target` when the temporary file cannot be
 // created ("cannot create") or written, flushed or renamed ("cannot write").
 void WriteReplacing(const std::string& target, std::string_view text);
+
+// The one rule for outputs that exist already, of every command that writes
+// a file: without `force` (its --force option) an existing `target` (a file,
+// a link, even a dangling one, or anything else) is left alone. Throws
+// IoError '"<target>" exists already; give --force to replace it' then.
+void RefuseToReplace(const std::string& target, bool force);

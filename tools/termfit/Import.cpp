@@ -300,10 +300,7 @@ std::string ArgumentProblem(const ParsedArgs& parsed) {
 // The import itself, after the arguments were checked. Gives the summary line.
 std::string Import(const ParsedArgs& parsed) {
   const std::string target = parsed.Value("--out");
-  std::error_code ec;
-  if (!parsed.Has("--force") && fs::exists(fs::symlink_status(target, ec))) {
-    throw ImportError("\"" + target + "\" exists already; give --force to replace it");
-  }
+  RefuseToReplace(target, parsed.Has("--force"));
 
   std::vector<SourceTable> tables;
   for (const std::string& source : parsed.operands) tables.push_back(ParseTable(source));

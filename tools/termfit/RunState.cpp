@@ -1,3 +1,4 @@
+// The shared state for one run of a subcommand.
 #include "RunState.h"
 
 #include "app/AppState.h"
@@ -8,9 +9,4 @@ RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr :
 RunState::~RunState() {
   SetConsoleStream(previous_);
   AppState = TAppState{};
-}
-
-std::optional<DateTexts> FieldTexts(const CalendarDate& date) {
-  if (date.year < 1962 || date.year > 2061) return std::nullopt;
-  return Datering().ToTexts({date.year % 100, date.month, date.day});
 }
