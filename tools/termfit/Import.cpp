@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "CommandLine.h"
+#include "Days.h"
 #include "FileOutput.h"
+#include "dataset/DataSet.h"
 
 namespace fs = std::filesystem;
 
@@ -297,8 +299,35 @@ std::string ArgumentProblem(const ParsedArgs& parsed) {
   return "";
 }
 
-// The import itself, after the arguments were checked. Gives the summary line.
-std::string Import(const ParsedArgs& parsed) {
+// The notes for standard error, one a line, when the dates written go
+// beyond what the window can show: `afterSpan` of them, `firstAfter` to
+// `last`, after the last day the window steps to, and `outside` of them
+// outside the years termfit reaches. None when they do not.
+std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& firstAfter, const std::string& last,
+                                    std::size_t outside) {
+  std::vector<std::string> notes;
+  if (afterSpan > 0) {
+    notes.push_back(
+        "note: " + std::to_string(afterSpan) + " of the dates written (" + firstAfter + " to " + last +
+        ") lie after 22 November 2002, where the window's Previous and Next stop, and its year field refuses "
+        "the years 2003 to 2061; termfit fit and render reach every day from 1962 to 2061");
+  }
+  if (outside > 0) {
+    notes.push_back("note: " + std::to_string(outside) +
+                    " of the dates written lie outside 1962 to 2061, which neither the window nor termfit reaches");
+  }
+  return notes;
+}
+
+// What an import gave: the summary line for standard output and any notes
+// for standard error.
+struct Imported {
+  std::string summary;
+  std::vector<std::string> notes;
+};
+
+// The import itself, after the arguments were checked.
+Imported Import(const ParsedArgs& parsed) {
   const std::string target = parsed.Value("--out");
   RefuseToReplace(target, parsed.Has("--force"));
 
@@ -326,7 +355,16 @@ std::string Import(const ParsedArgs& parsed) {
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
   WriteReplacing(target, text);
 
-  return "wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"";
+  const std::string spanEnd = IsoOfFieldTexts(lastSteppedDate);
+  std::string firstAfter;
+  std::size_t afterSpan = 0;
+  std::size_t outside = 0;
+  for (auto day = begin; day != end; ++day) {
+    if (day->first > spanEnd && afterSpan++ == 0) firstAfter = day->first;
+    if (!ParseDay(day->first).value) ++outside;
+  }
+  return {"wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"",
+          ReachNotes(afterSpan, firstAfter, last, outside)};
 }
 
 }  // namespace
@@ -341,7 +379,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::string problem = ArgumentProblem(parsed);
   if (!problem.empty()) return ReportUsageError(err, "import", problem, kUsage);
   try {
-    out << Import(parsed) << '\n';
+    const Imported imported = Import(parsed);
+    out << imported.summary << '\n';
+    for (const std::string& note : imported.notes) err << "termfit import: " << note << '\n';
     return kExitOk;
   } catch (const PlatformError& error) {
     err << "termfit import: " << error.what() << '\n';
