@@ -1,9 +1,9 @@
 // The start-up of the plot: the shared state that the drawing routines need,
 // filled for the window and for termfit alike.
-#include "app/AppState.h"
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 void StartPlot(Datering& dates, TImage& image, Bitmap& shade, const std::function<punten()>& readDataSet) {
   AppState.enabled.fill(true);

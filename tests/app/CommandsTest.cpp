@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Walk{"FromDayZeroBack", {"62", "01", "01"}, false, {"62", "01", "01"}, {}, false},
                     Walk{"FromDayZeroForward", {"62", "01", "01"}, true, {"62", "01", "01"}, {}, false},
                     Walk{"IntoARefusedYear", {"02", "12", "31"}, true, {"03", "01", "01"}, {"Not Found"}, false}),
-    [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Walk>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(WindowTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBack) {
   Open(walkFile);

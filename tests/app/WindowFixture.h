@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
 #include "app/Unit1.h"
 #include "calendar/Dateren.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "state/AppState.h"
 
 class WindowTest : public testing::Test {
  protected:

@@ -5,8 +5,8 @@
 #include <clocale>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
 #include "platform/Errors.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         RenderCase{
             "FitCalibrateBleeding", "2001-11-09", {"--kind", "calibrate", "--fit", "--bleeding"}, 0, 30, true, true}),
-    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RenderCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 class RenderFailureTest : public testing::Test {
  protected:

@@ -1,4 +1,5 @@
-// termfit fit: "Best Fit" for many days, as CSV.
+// `termfit fit`: the window's Best Fit for the days of the data file or the
+// dates given, one CSV row per day and kind.
 #include "FitCommand.h"
 
 #include <unistd.h>
@@ -12,19 +13,19 @@
 #include "Days.h"
 #include "Kinds.h"
 #include "RunState.h"
-#include "app/AppState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Errors.h"
+#include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
     "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]";
 
-constexpr std::string_view help =
+constexpr std::string_view helpText =
     "\n"
     "Runs \"Best Fit\" as the window does for each day and writes CSV on standard\n"
     "output: date,kind,mtbf_percent,tau,objective,points,at_bound (at_bound 1\n"
@@ -42,7 +43,7 @@ constexpr std::string_view help =
 // The CSV header; one row per day and kind follows it.
 constexpr std::string_view csvHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionSpec> fitOptions = {
     {"--data", true}, {"--kind", true}, {"--from", true}, {"--to", true}, {"--verbose", false}, {"--help", false},
 };
 
@@ -109,7 +110,7 @@ void AddRows(const std::string& iso, const punten& points, const std::vector<int
     const std::optional<double> tau = BestFitSearch();
     if (!tau) continue;
     const double objective = FitObjective(*tau);
-    fit.rows += iso + ',' + kKindNames[kind] + ',' + std::to_string(MtbfPercent(*tau)) + ',' + SeventeenDigits(*tau) +
+    fit.rows += iso + ',' + kindNames[kind] + ',' + std::to_string(MtbfPercent(*tau)) + ',' + SeventeenDigits(*tau) +
                 ',' + SeventeenDigits(objective) + ',' + std::to_string(ValidPoints(points)) + ',' +
                 (AtBracketEnd(*tau) ? '1' : '0') + '\n';
     ++fit.rowCount;
@@ -140,22 +141,22 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, kOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, kUsage);
+  const ParsedArgs parsed = ParseArgs(args, fitOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, usageText);
   if (parsed.Has("--help")) {
-    out << kUsage << '\n' << help;
-    return kExitOk;
+    out << usageText << '\n' << helpText;
+    return exitOk;
   }
   const Checked<std::vector<int>> kinds = ParseKinds(parsed, true);
-  if (!kinds.value) return ReportUsageError(err, "fit", kinds.problem, kUsage);
+  if (!kinds.value) return ReportUsageError(err, "fit", kinds.problem, usageText);
   const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
   const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
   for (const Checked<CalendarDate>* option : {&from, &to})
-    if (!option->problem.empty()) return ReportUsageError(err, "fit", option->problem, kUsage);
+    if (!option->problem.empty()) return ReportUsageError(err, "fit", option->problem, usageText);
   std::vector<DayToFit> days;
   for (const std::string& operand : parsed.operands) {
     const Checked<Day> day = ParseDay(operand);
-    if (!day.value) return ReportUsageError(err, "fit", day.problem, kUsage);
+    if (!day.value) return ReportUsageError(err, "fit", day.problem, usageText);
     days.push_back({*day.value, {}});
   }
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
@@ -185,9 +186,9 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
       }
       progress.Step(i + 1);
     }
-    return rows > 0 ? kExitOk : kExitFailure;
+    return rows > 0 ? exitOk : exitFailure;
   } catch (const PlatformError& error) {
     err << "termfit fit: " << error.what() << '\n';
-    return kExitFailure;
+    return exitFailure;
   }
 }

@@ -11,6 +11,6 @@ Checked<std::vector<int>> ParseKinds(const ParsedArgs& parsed, bool allowAll) {
 
 int KindOfName(std::string_view name) {
   for (int kind = 0; kind < 5; ++kind)
-    if (name == kKindNames[kind]) return kind;
+    if (name == kindNames[kind]) return kind;
   return -1;
 }

@@ -6,7 +6,7 @@
 
 #include "CommandLine.h"
 
-inline constexpr const char* kKindNames[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
+inline constexpr const char* kindNames[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
 // The kinds the option --kind of `parsed` names: "single" when it is not
 // given, one kind by its name, or all five in the group's order for "all"

@@ -1,4 +1,5 @@
-// termfit render: the window's plot of one day, saved as an image file.
+// `termfit render`: the window's plot of one day, drawn without a display
+// and written as an image file.
 #include "RenderCommand.h"
 
 #include <QImageWriter>
@@ -14,22 +15,22 @@
 #include "Kinds.h"
 #include "OffscreenQt.h"
 #include "RunState.h"
-#include "app/AppState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
     "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
     "                      [--fit [--bleeding]] [--force] [--verbose]";
 
-constexpr std::string_view help =
+constexpr std::string_view helpText =
     "\n"
     "Draws the window's plot of one day after \"Read Data : \" (and \"Best Fit\"\n"
     "with --fit) and saves it; a PNG file also says in text chunks what it shows.\n"
@@ -45,7 +46,7 @@ constexpr std::string_view help =
     "  --force             replace FILE when it exists\n"
     "  --verbose           the window's console record on standard error\n";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionSpec> renderOptions = {
     {"--date", true}, {"--out", true},       {"--data", true},   {"--kind", true},     {"--mtbf", true},
     {"--fit", false}, {"--bleeding", false}, {"--force", false}, {"--verbose", false}, {"--help", false},
 };
@@ -89,42 +90,42 @@ Checked<std::string> ImageFormatOf(const std::string& file) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, kOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "render", parsed.error, kUsage);
+  const ParsedArgs parsed = ParseArgs(args, renderOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "render", parsed.error, usageText);
   if (parsed.Has("--help")) {
-    out << kUsage << '\n' << help;
-    return kExitOk;
+    out << usageText << '\n' << helpText;
+    return exitOk;
   }
   if (!parsed.operands.empty())
-    return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), kUsage);
+    return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), usageText);
   if (!parsed.Has("--date") || !parsed.Has("--out"))
-    return ReportUsageError(err, "render", "--date and --out are required", kUsage);
+    return ReportUsageError(err, "render", "--date and --out are required", usageText);
   const Checked<Day> day = ParseDay(parsed.Value("--date"));
-  if (!day.value) return ReportUsageError(err, "render", day.problem, kUsage);
+  if (!day.value) return ReportUsageError(err, "render", day.problem, usageText);
   const Checked<std::vector<int>> kind = ParseKinds(parsed, false);
-  if (!kind.value) return ReportUsageError(err, "render", kind.problem, kUsage);
+  if (!kind.value) return ReportUsageError(err, "render", kind.problem, usageText);
   const int selectedKind = kind.value->front();
   int mtbf = 30;
   if (parsed.Has("--mtbf")) {
     const std::string text = parsed.Value("--mtbf");
     if (text.size() > 3 || !IsDigitText(text) || StrToInt(text) < 1 || StrToInt(text) > 100)
       return ReportUsageError(err, "render", "--mtbf takes a whole percentage from 1 to 100, not " + Quoted(text),
-                              kUsage);
+                              usageText);
     mtbf = StrToInt(text);
   }
   if (parsed.Has("--bleeding") && !parsed.Has("--fit"))
-    return ReportUsageError(err, "render", "--bleeding shades the plot of --fit only", kUsage);
+    return ReportUsageError(err, "render", "--bleeding shades the plot of --fit only", usageText);
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
   const std::string target = parsed.Value("--out");
 
   const std::unique_ptr<QApplication> qt = StartOffscreenQt();
   const Checked<std::string> format = ImageFormatOf(target);
-  if (!format.value) return ReportUsageError(err, "render", format.problem, kUsage);
+  if (!format.value) return ReportUsageError(err, "render", format.problem, usageText);
   try {
     RefuseToReplace(target, parsed.Has("--force"));
   } catch (const IoError& error) {
     err << "termfit render: " << error.what() << '\n';
-    return kExitFailure;
+    return exitFailure;
   }
   PlotState state(parsed.Has("--verbose"));  // destroyed before Qt ends
   const std::string& iso = day.value->iso;
@@ -132,10 +133,10 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     state.Start(day.value->key, path);
     if (AppState.points.empty()) {
       err << "termfit render: " << iso << ": " << NoDataSetReason(*day.value, path) << '\n';
-      return kExitFailure;
+      return exitFailure;
     }
     RedrawPlot(selectedKind, mtbf);
-    std::vector<std::pair<std::string, std::string>> texts = {{"Date", iso}, {"Kind", kKindNames[selectedKind]}};
+    std::vector<std::pair<std::string, std::string>> texts = {{"Date", iso}, {"Kind", kindNames[selectedKind]}};
     if (parsed.Has("--fit")) {
       if (const std::optional<double> tau = BestFitSearch()) {
         mtbf = MtbfPercent(*tau);
@@ -152,9 +153,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // Written whole through WriteReplacing: a failing write is seen and
     // leaves no broken image behind.
     WriteReplacing(target, state.Image().Picture()->Encoded(*format.value, texts));
-    return kExitOk;
+    return exitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << iso << ": " << error.what() << '\n';
-    return kExitFailure;
+    return exitFailure;
   }
 }

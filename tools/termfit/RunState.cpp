@@ -1,8 +1,8 @@
 // The shared state for one run of a subcommand.
 #include "RunState.h"
 
-#include "app/AppState.h"
 #include "platform/Console.h"
+#include "state/AppState.h"
 
 RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) { AppState.dates = &dates_; }
 
