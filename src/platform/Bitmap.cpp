@@ -75,12 +75,17 @@ std::string Bitmap::PngBytes() const { return Encoded("png", {}); }
 
 std::string Bitmap::Encoded(const std::string& format,
                             const std::vector<std::pair<std::string, std::string>>& texts) const {
-  QImage image = image_;  // shares the pixels; the texts go to this copy only
-  for (const auto& [key, value] : texts) image.setText(QString::fromStdString(key), QString::fromStdString(value));
+  return EncodeImage(image_, format, texts);
+}
+
+std::string EncodeImage(const QImage& image, const std::string& format,
+                        const std::vector<std::pair<std::string, std::string>>& texts) {
+  QImage withTexts = image;  // shares the pixels; the texts go to this copy only
+  for (const auto& [key, value] : texts) withTexts.setText(QString::fromStdString(key), QString::fromStdString(value));
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, QByteArray::fromStdString(format));
-  if (!writer.write(image)) {
+  if (!writer.write(withTexts)) {
     throw PlatformError("the " + format + " encoder failed: " + writer.errorString().toStdString());
   }
   return buffer.data().toStdString();

@@ -40,9 +40,6 @@ constexpr std::string_view helpText =
     "  --verbose           the window's console record on standard error\n"
     "A DATE that cannot be fitted gets a line on standard error saying why.\n";
 
-// The CSV header; one row per day and kind follows it.
-constexpr std::string_view csvHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound";
-
 const std::vector<OptionSpec> fitOptions = {
     {"--data", true}, {"--kind", true}, {"--from", true}, {"--to", true}, {"--verbose", false}, {"--help", false},
 };
@@ -162,7 +159,7 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
   RunState state(parsed.Has("--verbose"));
   try {
-    out << csvHeader << '\n';
+    out << fitCsvHeader << '\n';
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
       std::set<std::string> seen;

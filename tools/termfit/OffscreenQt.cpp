@@ -1,6 +1,9 @@
 // Qt for the commands that draw, on the offscreen platform.
 #include "OffscreenQt.h"
 
+#include <QImageWriter>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 std::unique_ptr<QApplication> StartOffscreenQt() {
@@ -13,4 +16,21 @@ std::unique_ptr<QApplication> StartOffscreenQt() {
   static char name[] = "termfit";
   static char* argv[] = {name, nullptr};
   return std::make_unique<QApplication>(argc, argv);
+}
+
+Checked<std::string> ImageFormatOf(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  const std::size_t slash = file.rfind('/');
+  std::string suffix;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) suffix = file.substr(dot + 1);
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string known;
+  for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+    if (format.toStdString() == suffix) return {suffix, ""};
+    known += (known.empty() ? "" : ", ") + format.toStdString();
+  }
+  const std::string what = suffix.empty() ? "has no suffix naming an image format"
+                                          : "has the suffix " + Quoted(suffix) + ", no image format Qt writes";
+  return {std::nullopt, "--out " + Quoted(file) + " " + what + " (" + known + ")"};
 }

@@ -2,9 +2,6 @@
 // and written as an image file.
 #include "RenderCommand.h"
 
-#include <QImageWriter>
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -66,26 +63,6 @@ class PlotState {
   TImage image_;
   Bitmap shade_;
 };
-
-// The image format that the suffix of `file` names, lower-cased, when Qt
-// can write it ("jpg" for "plot.JPG"). Needs a Qt application for the
-// formats of Qt's plug-ins.
-Checked<std::string> ImageFormatOf(const std::string& file) {
-  const std::size_t dot = file.rfind('.');
-  const std::size_t slash = file.rfind('/');
-  std::string suffix;
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) suffix = file.substr(dot + 1);
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::string known;
-  for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
-    if (format.toStdString() == suffix) return {suffix, ""};
-    known += (known.empty() ? "" : ", ") + format.toStdString();
-  }
-  const std::string what = suffix.empty() ? "has no suffix naming an image format"
-                                          : "has the suffix " + Quoted(suffix) + ", no image format Qt writes";
-  return {std::nullopt, "--out " + Quoted(file) + " " + what + " (" + known + ")"};
-}
 
 }  // namespace
 
