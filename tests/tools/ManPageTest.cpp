@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -49,7 +50,7 @@ TEST(ManPage, DescribesEveryOptionOfEachCommandsHelp) {
     const char* name;
     Command run;
   };
-  const Case cases[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}};
+  const Case cases[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ostringstream out;

@@ -270,7 +270,7 @@ void DrawKind(QPainter& painter, const Layout& layout, const std::vector<Fit>& f
   for (const Fit& fit : fits)
     if (fit.kind == kind) line << layout.At(fit.day, fit.percent);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+  painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
   if (line.size() == 1) {
     painter.setBrush(colour);
     painter.drawEllipse(line.front(), 2.0, 2.0);
@@ -288,15 +288,18 @@ void DrawKind(QPainter& painter, const Layout& layout, const std::vector<Fit>& f
     if (fit.kind == kind && fit.atBound) DrawBoundMark(painter, layout.At(fit.day, fit.percent));
 }
 
+// The chart's title, naming its span.
+std::string Title(const Layout& layout) {
+  return "Fitted MTBF in % of 360 months, " + IsoOfDayNumber(layout.first) + " to " + IsoOfDayNumber(layout.last);
+}
+
 // The title over the plot area and the legend below it: a short line and
 // the name of each kind drawn, then the ring of a fit at a bound.
 void DrawTitleAndLegend(QPainter& painter, const Layout& layout, const std::vector<int>& kinds, bool anyAtBound) {
   const QFont titleFont(PlotFontFamily(), 13, QFont::Bold);
   painter.setFont(titleFont);
   painter.setPen(Qt::black);
-  const QString title = QString::fromStdString("Fitted MTBF in % of 360 months, " + IsoOfDayNumber(layout.first) +
-                                               " to " + IsoOfDayNumber(layout.last));
-  painter.drawText(QPointF(layout.Left(), 26), title);
+  painter.drawText(QPointF(layout.Left(), 26), QString::fromStdString(Title(layout)));
 
   const QFont font(PlotFontFamily(), 10);
   painter.setFont(font);
@@ -425,7 +428,8 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
         kinds.push_back(kind);
     const Layout layout{size.value->first, size.value->second, from.value ? firstDay : fits.front().day,
                         to.value ? lastDay : fits.back().day};
-    WriteReplacing(target, EncodeImage(DrawChart(fits, layout, kinds), *format.value, {{"Software", "termfit"}}));
+    WriteReplacing(target, EncodeImage(DrawChart(fits, layout, kinds), *format.value,
+                                       {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}));
     return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit chart: " << error.what() << '\n';

@@ -18,7 +18,8 @@
 // a dot), a ring round every fit whose search ended at a bound, a legend of
 // the kinds drawn, a title naming the span, a time axis of years and a value
 // axis of 0 to 100 %. The image is saved in the format of the suffix of
-// --out, replaced only with --force.
+// --out, replaced only with --force; a PNG carries the title, the source
+// and "termfit" in its text chunks Title, Source and Software.
 //
 // The layout, for a chart of W x H pixels (--size, 1200 x 600 by default):
 // the plot area runs from x = 64 to x = W - 24 and from y = 64 to y = H - 40
