@@ -358,7 +358,8 @@ Checked<std::array<bool, 5>> ParseKindList(const ParsedArgs& parsed) {
     chosen.fill(true);
     return {chosen, ""};
   }
-  for (const std::string_view name : Fields(parsed.Value("--kinds"))) {
+  const std::string names = parsed.Value("--kinds");  // the fields are views into it
+  for (const std::string_view name : Fields(names)) {
     if (name == "all") {
       chosen.fill(true);
       continue;
