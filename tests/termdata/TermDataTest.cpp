@@ -310,12 +310,7 @@ TEST(TermDataFile, ExplicitPathIsReadInsteadOfTheDefault) {
 template <typename E, typename Call>
 void ExpectError(Call call, const std::string& message) {
   ConsoleCapture console;
-  try {
-    call();
-    ADD_FAILURE() << "no error; expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
+  EXPECT_THAT(call, testing::ThrowsMessage<E>(message));
   EXPECT_TRUE(console.Lines().empty());
 }
 

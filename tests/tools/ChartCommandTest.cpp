@@ -6,7 +6,6 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,13 +18,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Chart(const Lines& args, const std::string& input = "") {
+// RunChart with `input` as its standard input.
+CommandOutcome Chart(const Lines& args, const std::string& input = "") {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
@@ -78,7 +72,7 @@ class ChartTest : public testing::Test {
 // A chart of 456 x 356 pixels has its plot area from x 64 to 432 (368
 // pixels for the span) and from y 64 to 316 (252 pixels for 0 to 100 %).
 TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
-  const Outcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356"});
+  const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   EXPECT_EQ(chart.out, "");
   EXPECT_EQ(chart.err, "");
@@ -115,8 +109,8 @@ TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
 
 TEST_F(ChartTest, TheSpanFollowsFromAndToAndTheKindsChosen) {
   // 1999-12-24 to 2000-01-09: 16 days, so 2000-01-05 stands at x 64 + 276.
-  const Outcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356", "--from", "1999-12-24", "--to",
-                               "2000-01-09", "--kinds", "single,linear"});
+  const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356", "--from", "1999-12-24",
+                                      "--to", "2000-01-09", "--kinds", "single,linear"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("chart.png");
   EXPECT_TRUE(Near(image.pixel(340, 190), singleColour));
@@ -134,7 +128,7 @@ TEST_F(ChartTest, TheSpanFollowsFromAndToAndTheKindsChosen) {
 
 TEST_F(ChartTest, StandardInputServesAsWellAsAFile) {
   ASSERT_EQ(Chart({"fits.csv", "--out", "file.png"}).status, 0);
-  const Outcome piped = Chart({"--out", "piped.png"}, fits);
+  const CommandOutcome piped = Chart({"--out", "piped.png"}, fits);
   ASSERT_EQ(piped.status, 0) << piped.err;
   ASSERT_EQ(Chart({"-", "--out", "dash.png"}, fits).status, 0);
   const QImage file = Read("file.png");
@@ -176,12 +170,12 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const Outcome chart = Chart({"--out", "chart.png"}, c.input);
+    const CommandOutcome chart = Chart({"--out", "chart.png"}, c.input);
     EXPECT_EQ(chart.status, 1);
     EXPECT_EQ(chart.err, "termfit chart: " + c.problem + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "chart.png"));
   }
-  const Outcome missing = Chart({"absent.csv", "--out", "chart.png"});
+  const CommandOutcome missing = Chart({"absent.csv", "--out", "chart.png"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "termfit chart: cannot open \"absent.csv\": No such file or directory\n");
 }
@@ -209,7 +203,7 @@ TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome chart = Chart(c.args);
+    const CommandOutcome chart = Chart(c.args);
     EXPECT_EQ(chart.status, 2);
     // The first line; that of a refused --out goes on with the formats Qt writes.
     const std::string first = chart.err.substr(0, chart.err.find('\n'));
@@ -217,23 +211,22 @@ TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
     EXPECT_TRUE(first == expected || first.starts_with(expected + " (")) << first;
     EXPECT_EQ(chart.err.substr(chart.err.size() - usage.size()), usage);
   }
-  const Outcome unknown = Chart({"fits.csv", "--out", "chart.xyz"});
+  const CommandOutcome unknown = Chart({"fits.csv", "--out", "chart.xyz"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("--out \"chart.xyz\" has the suffix \"xyz\", no image format Qt writes (bmp, "),
             std::string::npos)
       << unknown.err;
-  const Outcome help = Chart({"--help"});
+  const CommandOutcome help = Chart({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, usage.size()), usage);
 }
 
 TEST_F(ChartTest, AnExistingOutputIsReplacedOnlyWithForce) {
   dir_.Write("chart.png", "old chart");
-  const Outcome refused = Chart({"fits.csv", "--out", "chart.png"});
+  const CommandOutcome refused = Chart({"fits.csv", "--out", "chart.png"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "termfit chart: \"chart.png\" exists already; give --force to replace it\n");
-  std::ifstream in(dir_.Path() / "chart.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old chart");
+  EXPECT_EQ(ReadFile(dir_.Path() / "chart.png"), "old chart");
   EXPECT_EQ(Chart({"fits.csv", "--out", "chart.png", "--force"}).status, 0);
   EXPECT_FALSE(Read("chart.png").isNull());
 }

@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FitCommand.h"
 #include "RenderCommand.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -27,25 +25,14 @@ const std::string kUsage =
     "                      [--fit [--bleeding]] [--force] [--verbose]\n";
 
 const std::string kFile = TermFile({
-    "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88",
+    line20011109,
     "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND",
     "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND",
     "200111.14   ND ND ND 2.00 ND ND ND ND ND ND ND ND",
     "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
 });
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Render(const Lines& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunRender(args, out, err);
-  return {status, out.str(), err.str()};
-}
+CommandOutcome Render(const Lines& args) { return RunCommand(RunRender, args); }
 
 // What the window's start-up fills and RunRender must leave empty again.
 bool StateIsEmpty() {
@@ -105,12 +92,12 @@ QImage ReadPng(const std::filesystem::path& path) {
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 
-class RenderTest : public WindowTest, public testing::WithParamInterface<RenderCase> {
+class RenderTest : public WindowFixture, public testing::WithParamInterface<RenderCase> {
  protected:
   // The window's plot image after the clicks of `c` on termdata.txt.
   QImage WindowImage(const RenderCase& c) {
     Open(kFile);
-    SetDateTexts({c.date.substr(2, 2), c.date.substr(5, 2), c.date.substr(8, 2)});
+    SetDateTexts(FieldsOf(c.date));
     form_->RadioGroup1->Item(c.kind)->click();
     form_->SpinEdit1->setValue(c.mtbf);
     form_->CheckBox1->setChecked(c.bleeding);
@@ -127,7 +114,7 @@ TEST_P(RenderTest, PngEqualsTheWindowsImageAfterTheSameClicks) {
   dir_.Write("termdata.txt", kFile);
   Lines args = {"--date", c.date, "--out", "plot.png"};
   args.insert(args.end(), c.options.begin(), c.options.end());
-  const Outcome render = Render(args);
+  const CommandOutcome render = Render(args);
   ASSERT_EQ(render.status, 0) << render.err;
   EXPECT_EQ(render.out, "");
   EXPECT_EQ(render.err, "");
@@ -158,10 +145,7 @@ TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  const auto err = [this] {
-    std::ifstream in(dir_.Path() / "err.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  const auto err = [this] { return ReadFile(dir_.Path() / "err.txt"); };
 
   EXPECT_EQ(run("--date 2001-11-13 --out plot.png --kind uniform --fit --bleeding"), 0);
   EXPECT_EQ(err(), "");
@@ -227,7 +211,7 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     Lines args = {"--out", "plot.png"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome render = Render(args);
+    const CommandOutcome render = Render(args);
     EXPECT_EQ(render.status, 1);
     EXPECT_EQ(render.out, "");
     EXPECT_EQ(render.err, c.err);
@@ -237,7 +221,7 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
 }
 
 TEST_F(RenderFailureTest, AnOutputThatCannotBeWrittenGivesTheIoError) {
-  const Outcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
+  const CommandOutcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot create \"absent/plot.png\": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "absent"));
@@ -248,15 +232,14 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
   dir_.Write("plot.png", "old image");
   // The file size limit makes write() fail with EFBIG after 2000 bytes, a
   // part of the shaded plot's PNG.
-  const Outcome render = [&] {
+  const CommandOutcome render = [&] {
     const FileSizeLimit limit(2000);
     return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding", "--force"});
   }();
 
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot write \"plot.png\": File too large\n");
-  std::ifstream in(dir_.Path() / "plot.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old image");
+  EXPECT_EQ(ReadFile(dir_.Path() / "plot.png"), "old image");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
     names.push_back(entry.path().filename().string());
@@ -268,20 +251,19 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
 TEST_F(RenderFailureTest, DataOptionReadsAnotherFile) {
   dir_.Write("other.txt", TermFile({"200111.20   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND"}));
   EXPECT_EQ(Render({"--date", "2001-11-20", "--out", "plot.png"}).status, 1);
-  const Outcome render = Render({"--date", "2001-11-20", "--out", "plot.png", "--data", "other.txt"});
+  const CommandOutcome render = Render({"--date", "2001-11-20", "--out", "plot.png", "--data", "other.txt"});
   EXPECT_EQ(render.status, 0) << render.err;
   EXPECT_TRUE(Written());
 }
 
 TEST_F(RenderFailureTest, AnExistingOutputIsReplacedOnlyWithForceAsByImport) {
   dir_.Write("plot.png", "old image");
-  const Outcome refused = Render({"--date", "2001-11-09", "--out", "plot.png"});
+  const CommandOutcome refused = Render({"--date", "2001-11-09", "--out", "plot.png"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "termfit render: \"plot.png\" exists already; give --force to replace it\n");
-  std::ifstream in(dir_.Path() / "plot.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old image");
+  EXPECT_EQ(ReadFile(dir_.Path() / "plot.png"), "old image");
   EXPECT_TRUE(StateIsEmpty());
-  const Outcome forced = Render({"--date", "2001-11-09", "--out", "plot.png", "--force"});
+  const CommandOutcome forced = Render({"--date", "2001-11-09", "--out", "plot.png", "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_FALSE(ReadPng(dir_.Path() / "plot.png").isNull());
 }
@@ -304,11 +286,9 @@ TEST_F(RenderFailureTest, TheSuffixOfOutChoosesTheImageFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const Outcome render = Render({"--date", "2001-11-09", "--out", c.file});
+    const CommandOutcome render = Render({"--date", "2001-11-09", "--out", c.file});
     ASSERT_EQ(render.status, 0) << render.err;
-    std::ifstream in(dir_.Path() / c.file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic);
+    EXPECT_EQ(ReadFile(dir_.Path() / c.file).substr(0, c.magic.size()), c.magic);
     const QImage image =
         QImage(QString::fromStdString((dir_.Path() / c.file).string())).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), png.size());
@@ -318,7 +298,7 @@ TEST_F(RenderFailureTest, TheSuffixOfOutChoosesTheImageFormat) {
   }
   for (const char* file : {"plot.xyz", "plot", "folder.png/plot"}) {
     SCOPED_TRACE(file);
-    const Outcome render = Render({"--date", "2001-11-09", "--out", file});
+    const CommandOutcome render = Render({"--date", "2001-11-09", "--out", file});
     EXPECT_EQ(render.status, 2);
     EXPECT_EQ(render.err.substr(0, std::string("termfit render: --out").size()), "termfit render: --out");
     EXPECT_NE(render.err.find("png"), std::string::npos) << "names the formats Qt writes: " << render.err;
@@ -357,7 +337,7 @@ TEST_F(RenderFailureTest, DaysTheWindowCannotShowAreDrawnAndFittedAsTheWindowWou
   dir_.Write("termdata.txt", TermFile({"200111.09" + numbers, "201506.01" + numbers, "206112.31" + numbers}));
   for (const char* date : {"2001-11-09", "2015-06-01", "2061-12-31"}) {
     SCOPED_TRACE(date);
-    const Outcome render = Render({"--date", date, "--out", std::string(date) + ".png", "--fit", "--bleeding"});
+    const CommandOutcome render = Render({"--date", date, "--out", std::string(date) + ".png", "--fit", "--bleeding"});
     ASSERT_EQ(render.status, 0) << render.err;
   }
   const QImage window = ReadPng(dir_.Path() / "2001-11-09.png");
@@ -409,13 +389,13 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome render = Render(c.args);
+    const CommandOutcome render = Render(c.args);
     EXPECT_EQ(render.status, 2);
     EXPECT_EQ(render.out, "");
     EXPECT_EQ(render.err, "termfit render: " + c.problem + "\n" + kUsage);
     EXPECT_FALSE(Written());
   }
-  const Outcome help = Render({"--help"});
+  const CommandOutcome help = Render({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
   EXPECT_NE(help.out.find("\n  --mtbf N "), std::string::npos) << help.out;
