@@ -2,6 +2,7 @@
 // The lifetime kinds by their names on the command line, in the order of the
 // window's " LifeTimes " group, and the one check of a --kind option.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
