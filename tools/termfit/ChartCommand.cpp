@@ -236,25 +236,26 @@ void DrawAxes(QPainter& painter, const Layout& layout) {
     painter.drawText(QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2.0 - 1),
                      label);
   }
-  // The time axis: a tick and the year at each 1 January shown.
+  // The time axis: a tick and the year at each 1 January shown; a span
+  // that holds fewer than two of them shows its two ends by date instead.
   const std::vector<int> years = YearTicks(layout);
-  for (const int year : years) {
-    const double x = layout.At(DayNumberOf({year, 1, 1}), 0).x();
-    painter.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
-    painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    painter.setPen(Qt::black);
-    painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
-    const QString label = QString::number(year);
-    painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2.0, area.bottom() + 8 + metrics.ascent()), label);
-  }
-  if (years.empty()) {
-    // A span within one year: its two ends, by date.
+  const double labelBaseline = area.bottom() + 8 + metrics.ascent();
+  if (years.size() >= 2) {
+    for (const int year : years) {
+      const double x = layout.At(DayNumberOf({year, 1, 1}), 0).x();
+      painter.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
+      painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+      painter.setPen(Qt::black);
+      painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
+      const QString label = QString::number(year);
+      painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2.0, labelBaseline), label);
+    }
+  } else {
     painter.setPen(Qt::black);
     const QString first = QString::fromStdString(IsoOfDayNumber(layout.first));
     const QString last = QString::fromStdString(IsoOfDayNumber(layout.last));
-    painter.drawText(QPointF(area.left(), area.bottom() + 8 + metrics.ascent()), first);
-    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(last), area.bottom() + 8 + metrics.ascent()),
-                     last);
+    painter.drawText(QPointF(area.left(), labelBaseline), first);
+    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(last), labelBaseline), last);
   }
   painter.setPen(QPen(Qt::black, 1));
   painter.setBrush(Qt::NoBrush);
@@ -318,7 +319,7 @@ void DrawTitleAndLegend(QPainter& painter, const Layout& layout, const std::vect
   if (anyAtBound) {
     painter.setPen(QPen(Qt::black, 1.2));
     DrawBoundMark(painter, QPointF(x + 9, y - 4));
-    painter.drawText(QPointF(x + 24, y), "search ended at a bound (0.01 or 0.99)");
+    painter.drawText(QPointF(x + 24, y), "fit at a bound");
   }
 }
 
