@@ -20,7 +20,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
+    "usage: termfit render --date YYYY-MM-DD --out FILE [--data FILE]\n"
     "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
     "                      [--fit [--bleeding]] [--force] [--verbose]\n";
 

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr std::string_view usageText =
-    "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
+    "usage: termfit render --date YYYY-MM-DD --out FILE [--data FILE]\n"
     "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
     "                      [--fit [--bleeding]] [--force] [--verbose]";
 
