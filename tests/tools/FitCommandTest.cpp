@@ -66,7 +66,7 @@ const std::string scaleFault1115 =
     "termfit fit: 2001-11-15: invalid floating-point operation: scaling the rates of 200111.15 in "
     "\"termdata.txt\", whose valid rates are all equal\n";
 const std::string overflowFault1116 =
-    "termfit fit: 2001-11-16: floating-point overflow: 10^999 (in \"termdata.txt\", line 200111.16)\n";
+    "termfit fit: 2001-11-16: floating-point overflow: 10^999 for \"1e999\" (in \"termdata.txt\", line 200111.16)\n";
 // Why a date named on the command line gives no row.
 const std::string noLine1110 = "termfit fit: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n";
 const std::string noData1112Line =

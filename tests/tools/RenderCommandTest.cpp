@@ -266,6 +266,15 @@ TEST_F(RenderFailureTest, AnExistingOutputIsReplacedOnlyWithForceAsByImport) {
   const CommandOutcome forced = Render({"--date", "2001-11-09", "--out", "plot.png", "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_FALSE(ReadPng(dir_.Path() / "plot.png").isNull());
+
+  // A link to a file is a file to replace; a stream replaces nothing.
+  std::filesystem::create_symlink("plot.png", dir_.Path() / "link.png");
+  const CommandOutcome link = Render({"--date", "2001-11-09", "--out", "link.png"});
+  EXPECT_EQ(link.status, 1);
+  EXPECT_EQ(link.err, "termfit render: \"link.png\" exists already; give --force to replace it\n");
+  const CommandOutcome device = Render({"--date", "2001-11-09", "--out", "/dev/null"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  EXPECT_EQ(device.err, "");
 }
 
 // The suffix of --out chooses the format; every format holds the same pixels

@@ -430,8 +430,10 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
         kinds.push_back(kind);
     const Layout layout{size.value->first, size.value->second, from.value ? firstDay : fits.front().day,
                         to.value ? lastDay : fits.back().day};
-    WriteReplacing(target, EncodeImage(DrawChart(fits, layout, kinds), *format.value,
-                                       {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}));
+    WriteOutput(target,
+                EncodeImage(DrawChart(fits, layout, kinds), *format.value,
+                            {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
+                out);
     return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit chart: " << error.what() << '\n';

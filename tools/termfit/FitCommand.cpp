@@ -58,6 +58,7 @@ struct DayToFit {
 struct DayFit {
   std::string rows;
   int rowCount = 0;
+  bool hasData = false;  // its data set was read and not empty
   std::string problem;
 };
 
@@ -116,20 +117,23 @@ void AddRows(const std::string& iso, const punten& points, const std::vector<int
 
 // Fits one day for each of `kinds` on the data file `path`, through the data
 // set and Best Fit routines of the window (it uses AppState). A fault of the
-// day's data set or fit becomes its problem; errors of reading the file
-// (IoError) pass to the caller and end the run.
+// day's numbers (FloatError, ConversionError) becomes its problem; errors of
+// reading the file (IoError) pass to the caller and end the run.
 DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::string& path) {
   const Day& day = toFit.day;
   DayFit fit;
   try {
     const punten points =
         toFit.line.empty() ? ReadDataSetOfKey(day.key, path) : ReadDataSetOfLine(toFit.line, day.key, path);
-    if (!points.empty()) {
+    fit.hasData = !points.empty();
+    if (fit.hasData) {
       AddRows(day.iso, points, kinds, fit);
     } else if (toFit.line.empty()) {
       fit.problem = NoDataSetReason(day, path);
     }
   } catch (const FloatError& fault) {
+    fit.problem = fault.what();
+  } catch (const ConversionError& fault) {  // a digit run too long for the reader
     fit.problem = fault.what();
   }
   return fit;
@@ -163,25 +167,45 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
       std::set<std::string> seen;
-      ForEachDataLine(path, [&](std::string_view line) {
+      const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
         std::optional<Day> day = DayOfKey(line.substr(0, 9));
         if (!day || !seen.insert(day->key).second) return true;
         if ((!from.value || day->date >= *from.value) && (!to.value || day->date <= *to.value))
           days.push_back({std::move(*day), std::string(line)});
         return true;
       });
+      if (char26Line != 0)
+        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+      if (seen.empty()) {
+        err << "termfit fit: \"" << path
+            << "\" holds no data line (no line after its 41 header lines begins with the key "
+               "YYYYMM.DD of a day)\n";
+        return exitFailure;
+      }
     }
     int rows = 0;
+    std::size_t daysWithData = 0;
+    std::size_t problems = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
     for (std::size_t i = 0; i < days.size(); ++i) {
       const DayFit fit = FitDay(days[i], *kinds.value, path);
       out << fit.rows;
       rows += fit.rowCount;
+      if (fit.hasData) ++daysWithData;
       if (!fit.problem.empty()) {
+        ++problems;
         progress.Break();
         err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
       }
       progress.Step(i + 1);
+    }
+    // A run over the whole file that found nothing to fit says so; named
+    // days without data have said why each.
+    if (parsed.operands.empty() && daysWithData == 0 && problems == 0) {
+      err << "termfit fit: no data for any day";
+      if (from.value) err << " from " << parsed.Value("--from");
+      if (to.value) err << " to " << parsed.Value("--to");
+      err << " in " << Quoted(path) << '\n';
     }
     return rows > 0 ? exitOk : exitFailure;
   } catch (const PlatformError& error) {

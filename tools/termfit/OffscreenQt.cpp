@@ -1,6 +1,10 @@
 // Qt for the commands that draw, on the offscreen platform.
 #include "OffscreenQt.h"
 
+#include "FileOutput.h"
+
+#include <sys/stat.h>
+
 #include <QImageWriter>
 #include <algorithm>
 #include <cctype>
@@ -30,6 +34,9 @@ Checked<std::string> ImageFormatOf(const std::string& file) {
     if (format.toStdString() == suffix) return {suffix, ""};
     known += (known.empty() ? "" : ", ") + format.toStdString();
   }
+  // A stream that is no file (standard output, a device, a FIFO) has no
+  // name to mislead anyone, and gets PNG.
+  if (IsStream(file)) return {"png", ""};
   const std::string what = suffix.empty() ? "has no suffix naming an image format"
                                           : "has the suffix " + Quoted(suffix) + ", no image format Qt writes";
   return {std::nullopt, "--out " + Quoted(file) + " " + what + " (" + known + ")"};

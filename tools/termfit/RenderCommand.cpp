@@ -127,9 +127,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     texts.push_back({"Data file", path});
     texts.push_back({"Software", "termfit"});
-    // Written whole through WriteReplacing: a failing write is seen and
-    // leaves no broken image behind.
-    WriteReplacing(target, state.Image().Picture()->Encoded(*format.value, texts));
+    // Written through WriteOutput: a failing write is seen and leaves no
+    // broken image behind.
+    WriteOutput(target, state.Image().Picture()->Encoded(*format.value, texts), out);
     return exitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << iso << ": " << error.what() << '\n';
