@@ -57,7 +57,7 @@ void Walk(DateTexts& date, int step) {
     if (!dates.IsValid(date)) break;
     const std::int32_t day = dates.DayNumber(dates.ToNumbers(date));
     if (day > lastDay || day < firstDay) break;
-    AppState.points = ReadDataSet(date);
+    AppState.points = ReadDataSetOf(date);
     // Redraw of an empty data set would only clear the plot once more:
     // nothing has drawn on it since the ClearPlot that began the walk, so
     // it stays as that left it, and a day without data costs no more than
@@ -255,7 +255,9 @@ void SetDateTexts(const DateTexts& texts) {
 
 bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
 
-punten ReadDataSet() { return ReadDataSet(GetDateTexts()); }
+punten ReadDataSet() { return ReadDataSetOf(GetDateTexts()); }
+
+punten ReadDataSetOf(const DateTexts& texts) { return ReadDataSet(texts); }
 
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }
 

@@ -107,8 +107,12 @@ DateTexts GetDateTexts();
 void SetDateTexts(const DateTexts& texts);
 // IsValid of the fields' texts (which writes its message when false).
 bool DateIsValid();
-// The data set of the date in the fields.
+// The data set of the date in the fields: ReadDataSetOf(GetDateTexts()).
 punten ReadDataSet();
+// The data set of the date `texts` as the window reads every date: the
+// walk of "Previous" and "Next" reads the dates it steps to without writing
+// them into the fields.
+punten ReadDataSetOf(const DateTexts& texts);
 // ClearPlot, then markers, axes and curve when there are points; true then.
 bool Redraw();
 // The busy state: hourglass cursor, Button1 to Button6 disabled.
