@@ -8,9 +8,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PlainReader.h"
 #include "app/Unit1.h"
+#include "calendar/Dateren.h"
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
@@ -94,19 +96,28 @@ void BM_WalkNextToEndOfSpan(benchmark::State& state) {
   if (GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
     state.SkipWithError("the walk did not run to the end of the span");
   state.counters["lookups"] = 14965;
-  // The time of one step, to set beside BM_FindDataLine_FileWithoutData.
+  // The time of one step, to set beside per_lookup of BM_FindDataLine_WalksKeys.
   state.counters["per_step"] =
       benchmark::Counter(14965, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WalkNextToEndOfSpan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One lookup of the walk, as LoadPoints makes it: the baseline of a step.
-void BM_FindDataLine_FileWithoutData(benchmark::State& state) {
+// The walk's lookups alone: FindDataLine of the key of each of its 14,965
+// days in turn, as LoadPoints makes them; per_lookup is the baseline of
+// per_step above.
+void BM_FindDataLine_WalksKeys(benchmark::State& state) {
   BenchDir dir;
   if (!WriteFileWithoutData(state)) return;
-  for (auto _ : state) benchmark::DoNotOptimize(FindDataLine("196201.03", "termdata.txt"));
+  const Datering dates;
+  std::vector<std::string> keys;
+  for (std::int32_t day = 1; day <= 14965; ++day) keys.push_back(dates.KeyText(dates.FromDayNumber(day)));
+  for (auto _ : state)
+    for (const std::string& key : keys) benchmark::DoNotOptimize(FindDataLine(key, "termdata.txt"));
+  state.counters["lookups"] = 14965;
+  state.counters["per_lookup"] =
+      benchmark::Counter(14965, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FindDataLine_FileWithoutData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDataLine_WalksKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The plain reader on the same file, one lookup: 14,965 of them make the walk's share of reading.
 void BM_GetlineReader_FileWithoutData(benchmark::State& state) {
