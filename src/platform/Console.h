@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
-// Writes `line` and "\n" to the calling thread's console stream and flushes it. Throws IoError
-// when the write fails. Writes nothing while the stream is null.
+// Writes `line` and "\n" to the calling thread's console stream and flushes
+// it. Throws IoError when the write fails. Writes nothing while the stream
+// is null.
 void WriteConsoleLine(std::string_view line);
 
 // Sets the console stream of the calling thread (standard output by default,

@@ -1,4 +1,4 @@
-// The one instance of the shared state, and the plot frame of an image size.
+// The shared state, one instance for each thread, and the plot frame of an image size.
 #include "state/AppState.h"
 
 thread_local TAppState AppState;
