@@ -1,3 +1,5 @@
+// `termfit fit`: the window's Best Fit for the days of the data file or the
+// dates given, one CSV row per day and kind.
 #include "FitCommand.h"
 
 #include <unistd.h>
@@ -11,21 +13,21 @@
 #include "CommandLine.h"
 #include "Kinds.h"
 #include "RunState.h"
-#include "app/AppState.h"
 #include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
     "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionSpec> fitOptions = {
     {"--data", true}, {"--kind", true}, {"--from", true}, {"--to", true}, {"--verbose", false}, {"--help", false},
 };
 
@@ -94,8 +96,8 @@ int WriteRows(const std::string& iso, const punten& points, const std::vector<in
     const std::optional<double> tau = BestFitSearch();
     if (!tau) continue;
     const double objective = FitObjective(*tau);
-    out << iso << ',' << kKindNames[kind] << ',' << MtbfPercent(*tau) << ',' << G17(*tau) << ',' << G17(objective)
-        << ',' << ValidPoints(points) << '\n';
+    out << iso << ',' << kindNames[kind] << ',' << MtbfPercent(*tau) << ',' << G17(*tau) << ',' << G17(objective) << ','
+        << ValidPoints(points) << '\n';
     ++rows;
   }
   return rows;
@@ -123,22 +125,29 @@ std::optional<Day> DayOfLine(std::string_view line) {
   return Day{iso, *date, *texts, key, std::string(line)};
 }
 
+// A fault in the numbers of one day: reported on a line of its own, and the
+// run goes on with the next day.
+void ReportDayFault(const Day& day, const PlatformError& fault, Progress& progress, std::ostream& err) {
+  progress.Break();
+  err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+}
+
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, kOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, kUsage);
+  const ParsedArgs parsed = ParseArgs(args, fitOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, usageText);
   if (parsed.Has("--help")) {
-    out << kUsage << '\n';
-    return kExitOk;
+    out << usageText << '\n';
+    return exitOk;
   }
   const std::optional<std::vector<int>> kinds = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", true);
-  if (!kinds) return ReportUsageError(err, "fit", "unknown kind " + Quoted(parsed.Value("--kind")), kUsage);
+  if (!kinds) return ReportUsageError(err, "fit", "unknown kind " + Quoted(parsed.Value("--kind")), usageText);
   std::optional<CalendarDate> from, to;
   for (const auto& [name, date] : {std::pair{"--from", &from}, std::pair{"--to", &to}}) {
     if (!parsed.Has(name)) continue;
     *date = ParseIsoDate(parsed.Value(name));
-    if (!*date) return ReportUsageError(err, "fit", "malformed date " + Quoted(parsed.Value(name)), kUsage);
+    if (!*date) return ReportUsageError(err, "fit", "malformed date " + Quoted(parsed.Value(name)), usageText);
   }
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
   RunState state(parsed.Has("--verbose"));
@@ -146,9 +155,9 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::vector<Day> days;
   for (const std::string& operand : parsed.operands) {
     const std::optional<CalendarDate> date = ParseIsoDate(operand);
-    if (!date) return ReportUsageError(err, "fit", "malformed date " + Quoted(operand), kUsage);
+    if (!date) return ReportUsageError(err, "fit", "malformed date " + Quoted(operand), usageText);
     const std::optional<DateTexts> texts = FieldTexts(*date);
-    if (!texts) return ReportUsageError(err, "fit", "date outside 1962 to 2061: " + operand, kUsage);
+    if (!texts) return ReportUsageError(err, "fit", "date outside 1962 to 2061: " + operand, usageText);
     days.push_back(Day{operand, *date, *texts, {}, {}});
   }
   try {
@@ -156,30 +165,54 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
       std::set<std::string> seen;
-      ForEachDataLine(path, [&](std::string_view line) {
+      const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
         std::optional<Day> day = DayOfLine(line);
         if (!day || !seen.insert(day->key).second) return true;
         if ((!from || day->date >= *from) && (!to || day->date <= *to)) days.push_back(std::move(*day));
         return true;
       });
+      if (char26Line != 0)
+        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+      if (seen.empty()) {
+        err << "termfit fit: \"" << path
+            << "\" holds no data line (no line after its 41 header lines begins with the key "
+               "YYYYMM.DD of a day)\n";
+        return exitFailure;
+      }
     }
     int rows = 0;
+    std::size_t daysWithData = 0;
+    std::size_t faults = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
     for (std::size_t i = 0; i < days.size(); ++i) {
       const Day& day = days[i];
       try {
         const punten points =
             day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
-        if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
+        if (!points.empty()) {
+          ++daysWithData;
+          rows += WriteRows(day.iso, points, *kinds, out);
+        }
       } catch (const FloatError& fault) {
-        progress.Break();
-        err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+        ++faults;
+        ReportDayFault(day, fault, progress, err);
+      } catch (const ConversionError& fault) {
+        ++faults;
+        ReportDayFault(day, fault, progress, err);
       }
       progress.Step(i + 1);
     }
-    return rows > 0 ? kExitOk : kExitFailure;
+    // A run over the whole file that found nothing to fit says so; named
+    // days without data are passed over silently.
+    if (parsed.operands.empty() && daysWithData == 0 && faults == 0) {
+      err << "termfit fit: no data for any day";
+      if (from) err << " from " << parsed.Value("--from");
+      if (to) err << " to " << parsed.Value("--to");
+      err << " in " << Quoted(path) << '\n';
+    }
+    return rows > 0 ? exitOk : exitFailure;
   } catch (const PlatformError& error) {
     err << "termfit fit: " << error.what() << '\n';
-    return kExitFailure;
+    return exitFailure;
   }
 }
