@@ -123,7 +123,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     WriteOutput(parsed.Value("--out"), state.Image().Picture()->PngBytes(), out);
     return exitOk;
   } catch (const std::exception& error) {
-    err << "termfit render: " << parsed.Value("--date") << ": " << error.what() << '\n';
+    err << "termfit render: " << parsed.Value("--date") << ": " << MessageOf(error) << '\n';
     return exitFailure;
   }
 }
