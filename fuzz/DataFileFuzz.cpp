@@ -57,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // The block search in every form, on the whole input.
+  // The block search in every form, on the input from an offset that the
+  // first byte chooses, so that every alignment is tried.
   if (key.size() == 9) {
-    const SearchStop stop = SearchKeyOrChar26Bytewise(text.data(), text.size(), key.data());
-    Check(SearchKeyOrChar26Sse2(text.data(), text.size(), key.data()) == stop, "SSE2 search");
-    if (HasAvx2()) Check(SearchKeyOrChar26Avx2(text.data(), text.size(), key.data()) == stop, "AVX2 search");
+    const std::size_t offset = std::min<std::size_t>(static_cast<unsigned char>(key[0]) % 32, text.size());
+    const char* start = text.data() + offset;
+    const std::size_t length = text.size() - offset;
+    const SearchStop stop = SearchKeyOrChar26Bytewise(start, length, key.data());
+    Check(SearchKeyOrChar26Sse2(start, length, key.data()) == stop, "SSE2 search");
+    if (HasAvx2()) Check(SearchKeyOrChar26Avx2(start, length, key.data()) == stop, "AVX2 search");
   }
   return 0;
 }
