@@ -11,6 +11,7 @@
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
+#include "platform/Errors.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
@@ -160,7 +161,7 @@ void TForm1::Command(const std::function<void()>& work) {
     work();
   } catch (const std::exception& error) {
     EndBusy();
-    ShowMessageBox(caption, error.what());
+    ShowMessageBox(caption, MessageOf(error));
   } catch (...) {
     EndBusy();
     ShowMessageBox(caption, "an unknown error ended the command");
