@@ -1,14 +1,20 @@
 #include "app/Unit1.h"
 
+#include <QIcon>
+#include <QKeySequence>
+#include <QPointer>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <array>
+#include <filesystem>
 
 #include "app/AppState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
+#include "platform/Errors.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
@@ -18,6 +24,14 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const char* const caption = "Term Structure of Interest Rates";
+
+// The window's fixed place and its outer size, frame included.
+const QRect fixedPlace(312, 164, 529, 532);
+
+std::string dataFile = dataFileName;
+
+// The control that had the window's focus when the running command began.
+QPointer<QWidget> focusBeforeBusy;
 
 template <class Control>
 Control* Place(Control* control, int left, int top, int width, int height) {
@@ -73,6 +87,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
 TForm1::TForm1() {
   Form1 = this;
   setWindowTitle(caption);
+  setWindowIcon(QIcon(":/termstructure.svg"));
   BuildLayout();
   ConnectEvents();
   Command([this] { starten(); });
@@ -85,7 +100,7 @@ void TForm1::BuildLayout() {
   font.setPixelSize(11);
   font.setStretch(80);
   setFont(font);
-  move(312, 164);
+  move(PlaceOnScreen(fixedPlace));
   setFixedSize(521, 505);  // the client area that the controls fill
   Image1 = Place(new TImage(this), 0, 0, 393, 505);
   Label1 = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
@@ -127,6 +142,9 @@ void TForm1::ConnectEvents() {
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
   connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
   connect(RadioGroup1, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
+  for (QLineEdit* field : {Edit1, Edit2, Edit3})
+    connect(field, &QLineEdit::returnPressed, Button2, &QPushButton::click);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void TForm1::Command(const std::function<void()>& work) {
@@ -237,7 +255,20 @@ void SetDateTexts(const DateTexts& texts) {
 
 bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
 
-punten ReadDataSet() { return ReadDataSet(GetDateTexts()); }
+const std::string& DataFile() { return dataFile; }
+
+void SetDataFile(const std::string& path) { dataFile = path; }
+
+punten ReadDataSet() {
+  try {
+    return ReadDataSet(GetDateTexts(), dataFile);
+  } catch (const OpenError& error) {
+    const std::filesystem::path folder = std::filesystem::absolute(dataFile).parent_path();
+    throw OpenError(std::string(error.what()) + "\nLooked in the folder " + folder.string() +
+                    ". Start the window in the folder that holds termdata.txt, or give that folder or the file as "
+                    "its argument (termstructure FOLDER or termstructure FILE).");
+  }
+}
 
 void StepDate(int days) {
   if (const std::optional<DateTexts> next = SteppedDate(GetDateTexts(), days)) SetDateTexts(*next);
@@ -246,6 +277,7 @@ void StepDate(int days) {
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }
 
 void BeginBusy() {
+  focusBeforeBusy = Form1->focusWidget();
   SetScreenCursor(CursorShape::Hourglass);
   for (QPushButton* button : Buttons()) button->setEnabled(false);
 }
@@ -253,5 +285,7 @@ void BeginBusy() {
 void EndBusy() {
   const std::array<QPushButton*, 6> buttons = Buttons();
   for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(AppState.enabled[i]);
+  if (focusBeforeBusy) focusBeforeBusy->setFocus();
+  focusBeforeBusy = nullptr;
   SetScreenCursor(CursorShape::Default);
 }

@@ -32,7 +32,7 @@ class LineReader {
     do {
       fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) throw IoError::From("open", path, errno);
+    if (fd_ < 0) throw OpenError::From(path, errno);
   }
   ~LineReader() { ::close(fd_); }
   LineReader(const LineReader&) = delete;

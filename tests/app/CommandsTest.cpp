@@ -29,6 +29,13 @@ const std::string walkFile = TermFile({
     TwoPoints("200212.31"),
 });
 
+// The message of a termdata.txt missing from `folder`.
+std::string MissingFileMessage(const std::filesystem::path& folder) {
+  return "cannot open \"termdata.txt\": No such file or directory\nLooked in the folder " + folder.string() +
+         ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its argument "
+         "(termstructure FOLDER or termstructure FILE).";
+}
+
 // A black pixel on the term axis means the axes were drawn.
 bool AxesDrawn(Color pixel) { return pixel == clBlack; }
 
@@ -49,7 +56,7 @@ TEST_F(WindowTest, StartUpReadsAndDrawsTheDefaultDate) {
 
 TEST_F(WindowTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
   Open(nullptr);
-  EXPECT_EQ(messages_, (std::vector<Message>{{caption, "cannot open \"termdata.txt\": No such file or directory"}}));
+  EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.09"});
   EXPECT_TRUE(AppState.points.empty());
   EXPECT_TRUE(PlainWhite());
@@ -261,7 +268,7 @@ TEST_F(WindowTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
   Console();
   std::filesystem::remove(dir_.Path() / "termdata.txt");
   form_->Button4->click();
-  EXPECT_EQ(messages_, (std::vector<Message>{{caption, "cannot open \"termdata.txt\": No such file or directory"}}));
+  EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.10"});
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "10"}));
   EXPECT_EQ(AppState.points.size(), 12u);
