@@ -49,6 +49,8 @@ std::string PointAtData(const std::string& argument) {
     return error ? "cannot work in the folder \"" + argument + "\": " + error.message() : "";
   }
   if (!fs::exists(status)) return "no such file or folder: \"" + argument + "\"";
-  SetDataFile(fs::absolute(argument, error).string());
+  const fs::path file = fs::canonical(argument, error);
+  if (error) return "cannot read \"" + argument + "\": " + error.message();
+  SetDataFile(file.string());
   return "";
 }

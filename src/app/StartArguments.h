@@ -32,7 +32,7 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args);
 
 // Points the window at the data named by `argument`: a folder becomes the
 // working directory, so that the window works in it as if started there; a
-// file becomes the window's data file (SetDataFile), by its absolute path,
+// file becomes the window's data file (SetDataFile), by its canonical path,
 // read wherever termdata.txt would be read. Returns "" on success, else the
 // reason the argument names neither ('no such file or folder: "x"').
 std::string PointAtData(const std::string& argument);
