@@ -2,6 +2,10 @@
 // started on a FOLDER or a FILE argument from another working directory.
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "WindowFixture.h"
 #include "app/StartArguments.h"
@@ -46,6 +50,22 @@ TEST(StartArguments, ParseTellsWhatTheCommandLineAsks) {
     EXPECT_EQ(got.data, c.expected.data) << name;
     EXPECT_EQ(got.problem, c.expected.problem) << name;
   }
+}
+
+// The man page describes every option of the usage and every key of --help.
+TEST(StartArguments, TheManPageDescribesTheOptionsAndKeys) {
+  std::ifstream in(TS_MAN_PAGE);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string page = std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
+  ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
+  const std::string help = std::string(startUsage) + std::string(startHelp);
+  const std::regex named(R"(--[a-z]+|Ctrl\+[A-Z]|Return)");
+  std::set<std::string> names;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), named); it != std::sregex_iterator(); ++it)
+    names.insert(it->str());
+  EXPECT_EQ(names, (std::set<std::string>{"--help", "--version", "Ctrl+Q", "Return"}));
+  for (const std::string& name : names) EXPECT_NE(page.find(name), std::string::npos) << name;
 }
 
 // The working directory is dir_/elsewhere; the data lie in dir_/yields.
