@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "app/AppState.h"
 #include "model/Fit.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // column against once per pixel.
 #include <benchmark/benchmark.h>
 
-#include "app/AppState.h"
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 namespace {
 

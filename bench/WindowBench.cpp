@@ -10,11 +10,11 @@
 #include <string>
 
 #include "PlainReader.h"
-#include "app/AppState.h"
 #include "app/Unit1.h"
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
+#include "state/AppState.h"
 
 namespace fs = std::filesystem;
 

@@ -1,3 +1,6 @@
+// Unit1: the main window TForm1 built from its layout, its command handlers
+// (starten, Button1Click ... Edit1Change, RadioGroup1Click) and the unit's
+// routines over the date fields, the redraw and the busy state.
 #include "app/Unit1.h"
 
 #include <QIcon>
@@ -9,7 +12,6 @@
 #include <array>
 #include <filesystem>
 
-#include "app/AppState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
@@ -18,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 TForm1* Form1 = nullptr;
 

@@ -1,3 +1,5 @@
+// Dateren: the digit and number helpers of two-digit dates and the date
+// routines of Datering (validation, day numbers, keys of data lines).
 #include "calendar/Dateren.h"
 
 #include <algorithm>

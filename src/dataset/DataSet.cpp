@@ -1,3 +1,5 @@
+// The data set of a date: loading the row of the date, its console listing,
+// scaling into the unit square, and stepping a date by days.
 #include "dataset/DataSet.h"
 
 #include <algorithm>
@@ -6,15 +8,17 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/AppState.h"
 #include "platform/Console.h"
 #include "platform/Float.h"
 
 namespace {
 
-const Datering& Dates() { return *AppState.dates; }
+// The date routines. Datering has no fields and its answers depend only on
+// their arguments, so this object answers exactly as the window's
+// AppState.dates does, and the data set needs nothing of the shared state.
+const Datering dates{};
 
-std::string KeyOf(const DateTexts& texts) { return Dates().KeyText(Dates().ToNumbers(texts)); }
+std::string KeyOf(const DateTexts& texts) { return dates.KeyText(dates.ToNumbers(texts)); }
 
 // `value` in fixed-point notation with `decimals` decimals (and no point for
 // none), right-aligned in a field of 5 characters, wider when it needs more.
@@ -63,7 +67,7 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
 }
 
 punten ReadDataSet(const DateTexts& texts, const std::string& path) {
-  if (!Dates().IsValid(texts)) return {};
+  if (!dates.IsValid(texts)) return {};
   punten raw = LoadForDate(texts, path);
   if (raw.empty()) return raw;
   return ScaleDataSet(std::move(raw), KeyOf(texts), path);
@@ -77,12 +81,12 @@ punten ReadDataSetOfLine(std::string_view line, const std::string& key, const st
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days) {
-  if (!Dates().IsValid(texts)) return std::nullopt;
-  const std::int32_t day = Dates().DayNumber(Dates().ToNumbers(texts));
+  if (!dates.IsValid(texts)) return std::nullopt;
+  const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts));
   if (day < 1) return std::nullopt;
   // Added in 64 bits and held within the int range: day numbers of huge
   // years lie near the top of it.
   const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{day} + days, std::numeric_limits<std::int32_t>::min(),
                                                      std::numeric_limits<std::int32_t>::max());
-  return Dates().ToTexts(Dates().FromDayNumber(static_cast<std::int32_t>(next)));
+  return dates.ToTexts(dates.FromDayNumber(static_cast<std::int32_t>(next)));
 }

@@ -2,7 +2,7 @@
 // The data set of a date: loading its row, listing it on the console and
 // scaling it into the unit square, and stepping a date by days. The window
 // passes the texts of its date fields; the command-line companion passes its
-// own. The date routines run on the one Datering object, *AppState.dates.
+// own. Nothing here reads AppState.
 #include <optional>
 #include <string>
 #include <string_view>

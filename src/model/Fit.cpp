@@ -1,13 +1,16 @@
+// Best Fit: the closeness score, the precision of the data set, the
+// objective over tau, the search that runs the golden-section minimiser on
+// it, and the MTBF percentage of a tau.
 #include "model/Fit.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "app/AppState.h"
 #include "model/Gedaald.h"
 #include "model/LifeTime.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"
+#include "state/AppState.h"
 
 namespace {
 // The bracket of tau and the tolerance of the Best Fit search.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 // The score of the point (x, y) for the model value m at term x, with the
 // sharpness AppState.precision: exp(d*d * (-0.5 * k)) with d = y - m and

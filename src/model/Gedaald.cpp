@@ -1,3 +1,5 @@
+// Gedaald: the golden-section search for the minimum of a function of one
+// variable.
 #include "model/Gedaald.h"
 
 namespace {

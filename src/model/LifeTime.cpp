@@ -1,9 +1,11 @@
+// The lifetime model: the share of lifetimes ended by a term for each of the
+// lifetime kinds (Calibrate, Single, Uniform, Linear, QuarterCircle).
 #include "model/LifeTime.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+// The off-screen bitmap: a white-filled image that keeps its pixels when
+// resized, with its own canvas and its PNG encoding.
 #include "platform/Bitmap.h"
 
 #include <QBuffer>

@@ -1,3 +1,5 @@
+// The canvas: pen, brush and font state and the raster drawing on a bitmap
+// (lines, text, filled rectangles, pixels), clipped to the bitmap.
 #include "platform/Canvas.h"
 
 #include <QFont>
@@ -162,7 +164,8 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
 void Canvas::SetPixelRow(int x, int y, const Color* colours, int count) {
   if (y < 0 || y >= target_->height()) return;
   const int first = std::max(x, 0);
-  const int end = std::min<std::int64_t>(std::int64_t{x} + count, target_->width());
+  // At most the width, so the smaller of the two always fits in an int.
+  const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + count, target_->width()));
   QRgb* row = reinterpret_cast<QRgb*>(target_->scanLine(y));
   for (int i = first; i < end; ++i) row[i] = ToRgb(colours[i - x]);
 }

@@ -1,3 +1,4 @@
+// The one console routine, WriteConsoleLine, and the stream it writes to.
 #include "platform/Console.h"
 
 #include <cerrno>

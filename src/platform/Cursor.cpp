@@ -1,3 +1,4 @@
+// The screen cursor: the hourglass of the busy state and the default arrow.
 #include "platform/Cursor.h"
 
 #include <QCursor>

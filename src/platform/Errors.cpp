@@ -1,3 +1,5 @@
+// The messages of the platform's errors, with the context added to them on
+// their way out.
 #include "platform/Errors.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The image control: its picture, the canvas drawn on, and its painting.
 #include "platform/Image.h"
 
 #include <QPainter>

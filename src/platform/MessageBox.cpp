@@ -1,3 +1,5 @@
+// The message box of command errors, and the interceptor that tests put in
+// its place.
 #include "platform/MessageBox.h"
 
 #include <QMessageBox>

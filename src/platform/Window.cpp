@@ -1,3 +1,5 @@
+// The main window's helpers: the registered main window, its immediate
+// repaint, and the font family of the plot.
 #include "platform/Window.h"
 
 #include <QFontDatabase>

@@ -1,10 +1,10 @@
 // Clearing the plot, and its frame, ticks, labels and axis titles.
 #include <string>
 
-#include "app/AppState.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 const std::string rateAxisTitle = "Interest Rate";
 

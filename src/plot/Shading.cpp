@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/AppState.h"
 #include "model/Fit.h"
 #include "model/LifeTime.h"
 #include "platform/Bitmap.h"
@@ -11,6 +10,7 @@
 #include "platform/Rounding.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 void DrawShading(bool modelPerColumn) {
   const PlotFrame& f = AppState.frame;

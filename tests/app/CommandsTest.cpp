@@ -9,10 +9,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string line20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
-const Lines record20011109 = {"200111.09",  " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45",
-                              "   36 2.86", "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"};
-
 // A day with two points, whose listing is short.
 std::string TwoPoints(const std::string& key) { return key + "   ND ND ND 2.00 ND ND ND ND 6.00 ND ND ND"; }
 Lines TwoPointRecord(const std::string& key) { return {key, " Term Rate", "   12 2.00", "  120 6.00"}; }
@@ -29,6 +25,8 @@ const std::string walkFile = TermFile({
     TwoPoints("200212.31"),
 });
 
+class WindowCommandsTest : public WindowFixture {};
+
 // The message of a termdata.txt missing from `folder`.
 std::string MissingFileMessage(const std::filesystem::path& folder) {
   return "cannot open \"termdata.txt\": No such file or directory\nLooked in the folder " + folder.string() +
@@ -39,9 +37,9 @@ std::string MissingFileMessage(const std::filesystem::path& folder) {
 // A black pixel on the term axis means the axes were drawn.
 bool AxesDrawn(Color pixel) { return pixel == clBlack; }
 
-TEST_F(WindowTest, StartUpReadsAndDrawsTheDefaultDate) {
+TEST_F(WindowCommandsTest, StartUpReadsAndDrawsTheDefaultDate) {
   Open(walkFile);
-  EXPECT_EQ(Console(), record20011109);
+  EXPECT_EQ(Console(), listing20011109);
   EXPECT_EQ(AppState.frame, (PlotFrame{393, 505, 43, 379, 25, 438}));
   ASSERT_NE(AppState.shade, nullptr);
   EXPECT_EQ(AppState.shade->Width(), 393);
@@ -54,7 +52,7 @@ TEST_F(WindowTest, StartUpReadsAndDrawsTheDefaultDate) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(WindowTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
+TEST_F(WindowCommandsTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
   Open(nullptr);
   EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.09"});
@@ -63,7 +61,7 @@ TEST_F(WindowTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, StartUpWithoutARowLeavesAPlainWhitePlot) {
+TEST_F(WindowCommandsTest, StartUpWithoutARowLeavesAPlainWhitePlot) {
   Open(TermFile({TwoPoints("200111.13")}));
   EXPECT_EQ(Console(), (Lines{"200111.09", "Not Found"}));
   EXPECT_TRUE(AppState.points.empty());
@@ -71,7 +69,7 @@ TEST_F(WindowTest, StartUpWithoutARowLeavesAPlainWhitePlot) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, RedrawDoesNotRereadTheFile) {
+TEST_F(WindowCommandsTest, RedrawDoesNotRereadTheFile) {
   Open(walkFile);
   Console();
   const punten before = AppState.points;
@@ -83,7 +81,7 @@ TEST_F(WindowTest, RedrawDoesNotRereadTheFile) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, ReadDataReadsTheDateInTheFields) {
+TEST_F(WindowCommandsTest, ReadDataReadsTheDateInTheFields) {
   Open(walkFile);
   Console();
   SetDateTexts({"01", "11", "13"});
@@ -93,7 +91,7 @@ TEST_F(WindowTest, ReadDataReadsTheDateInTheFields) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
+TEST_F(WindowCommandsTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
   Open(walkFile);
   struct Case {
     DateTexts date;
@@ -116,7 +114,7 @@ TEST_F(WindowTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
   }
 }
 
-TEST_F(WindowTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
+TEST_F(WindowCommandsTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
   Open(TermFile({line20011109, "200111.13   ND 4.25 ND ND ND ND ND ND ND ND ND ND"}));
   Console();
   const punten before = AppState.points;
@@ -132,7 +130,7 @@ TEST_F(WindowTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, RadioGroupClickRedrawsWithTheNewKind) {
+TEST_F(WindowCommandsTest, RadioGroupClickRedrawsWithTheNewKind) {
   Open(walkFile);
   Console();
   form_->RadioGroup1->Item(0)->click();
@@ -143,7 +141,7 @@ TEST_F(WindowTest, RadioGroupClickRedrawsWithTheNewKind) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, MtbfChangeWaitsForTheNextRedraw) {
+TEST_F(WindowCommandsTest, MtbfChangeWaitsForTheNextRedraw) {
   Open(walkFile);
   form_->SpinEdit1->setValue(50);
   EXPECT_EQ(AppState.mtbf, 0.3);
@@ -163,7 +161,7 @@ struct Walk {
 // Names the walk in test listings instead of dumping its bytes.
 void PrintTo(const Walk& walk, std::ostream* os) { *os << walk.name; }
 
-class WalkTest : public WindowTest, public testing::WithParamInterface<Walk> {};
+class WalkTest : public WindowFixture, public testing::WithParamInterface<Walk> {};
 
 TEST_P(WalkTest, StepsToTheNearestDayWithData) {
   const Walk& w = GetParam();
@@ -210,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Walk{"FromDayZeroBack", {"62", "01", "01"}, false, {"62", "01", "01"}, {}, false},
                     Walk{"FromDayZeroForward", {"62", "01", "01"}, true, {"62", "01", "01"}, {}, false},
                     Walk{"IntoARefusedYear", {"02", "12", "31"}, true, {"03", "01", "01"}, {"Not Found"}, false}),
-    [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Walk>& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST_F(WindowTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBack) {
+TEST_F(WindowCommandsTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBack) {
   Open(walkFile);
   SetDateTexts({"02", "12", "16"});
   Console();
@@ -235,7 +233,7 @@ TEST_F(WindowTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBack) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
+TEST_F(WindowCommandsTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
   std::filesystem::copy_file(path, dir_.Path() / "termdata.txt");
   Open(nullptr);
@@ -250,7 +248,7 @@ TEST_F(WindowTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(WindowTest, WalkFromAnInvalidDateTouchesNothing) {
+TEST_F(WindowCommandsTest, WalkFromAnInvalidDateTouchesNothing) {
   Open(walkFile);
   Console();
   const punten before = AppState.points;
@@ -263,7 +261,7 @@ TEST_F(WindowTest, WalkFromAnInvalidDateTouchesNothing) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
+TEST_F(WindowCommandsTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
   Open(walkFile);
   Console();
   std::filesystem::remove(dir_.Path() / "termdata.txt");
@@ -275,7 +273,7 @@ TEST_F(WindowTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, GuardResetsAllFieldsOnANonDigit) {
+TEST_F(WindowCommandsTest, GuardResetsAllFieldsOnANonDigit) {
   Open(walkFile);
   SetDateTexts({"95", "03", "07"});
   Console();
@@ -288,7 +286,7 @@ TEST_F(WindowTest, GuardResetsAllFieldsOnANonDigit) {
   EXPECT_EQ(AppState.points, before);
 }
 
-TEST_F(WindowTest, GuardLetsDigitsAndEmptyFieldsPass) {
+TEST_F(WindowCommandsTest, GuardLetsDigitsAndEmptyFieldsPass) {
   Open(walkFile);
   form_->Edit1->setText("1962");
   EXPECT_EQ(Fields(), (DateTexts{"1962", "11", "09"}));
@@ -296,20 +294,20 @@ TEST_F(WindowTest, GuardLetsDigitsAndEmptyFieldsPass) {
   EXPECT_EQ(Fields(), (DateTexts{"1962", "", "09"}));
 }
 
-TEST_F(WindowTest, ResetAlwaysReadsAndRedraws) {
+TEST_F(WindowCommandsTest, ResetAlwaysReadsAndRedraws) {
   Open(walkFile);
   Console();
   form_->Button5->click();
-  EXPECT_EQ(Console(), record20011109);
+  EXPECT_EQ(Console(), listing20011109);
   SetDateTexts({"01", "11", "13"});
   form_->Button5->click();
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
-  EXPECT_EQ(Console(), record20011109);
+  EXPECT_EQ(Console(), listing20011109);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, BestFitWritesThePercentageAndRedraws) {
+TEST_F(WindowCommandsTest, BestFitWritesThePercentageAndRedraws) {
   Open(walkFile);
   form_->Button6->click();
   const int percent = form_->SpinEdit1->value();
@@ -323,7 +321,7 @@ TEST_F(WindowTest, BestFitWritesThePercentageAndRedraws) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(WindowTest, BestFitWithBleedingShadesThePlot) {
+TEST_F(WindowCommandsTest, BestFitWithBleedingShadesThePlot) {
   Open(walkFile);
   form_->CheckBox1->setChecked(true);
   form_->Button6->click();
@@ -339,14 +337,14 @@ TEST_F(WindowTest, BestFitWithBleedingShadesThePlot) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, BestFitWithoutBleedingLeavesTheShadeBitmap) {
+TEST_F(WindowCommandsTest, BestFitWithoutBleedingLeavesTheShadeBitmap) {
   Open(walkFile);
   form_->Button6->click();
   for (int y = 0; y < 505; y += 7)
     for (int x = 0; x < 393; x += 7) ASSERT_EQ(AppState.shade->Pixel(x, y), clWhite) << x << "," << y;
 }
 
-TEST_F(WindowTest, BestFitOnAnEmptySetChangesNothing) {
+TEST_F(WindowCommandsTest, BestFitOnAnEmptySetChangesNothing) {
   Open(TermFile({}));
   form_->Button6->click();
   EXPECT_EQ(form_->SpinEdit1->value(), 30);
@@ -356,7 +354,7 @@ TEST_F(WindowTest, BestFitOnAnEmptySetChangesNothing) {
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(WindowTest, BestFitFaultsLeaveControlAndPlotUnchanged) {
+TEST_F(WindowCommandsTest, BestFitFaultsLeaveControlAndPlotUnchanged) {
   struct Case {
     punten points;
     const char* prefix;

@@ -15,7 +15,7 @@ Lines Record(const std::string& key) { return {key, " Term Rate", "   12 2.00", 
 const std::string days = TermFile(
     {Day("200111.07"), Day("200111.08"), Day("200111.09"), Day("200111.12"), Day("200111.13"), Day("200111.14")});
 
-class KeyboardTest : public WindowTest {
+class KeyboardTest : public WindowFixture {
  protected:
   // Presses and releases `key` on the control that has the window's focus,
   // as the keyboard does.

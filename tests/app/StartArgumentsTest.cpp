@@ -69,10 +69,10 @@ TEST(StartArguments, TheManPageDescribesTheOptionsAndKeys) {
 }
 
 // The working directory is dir_/elsewhere; the data lie in dir_/yields.
-class StartArgumentsTest : public WindowTest {
+class StartArgumentsTest : public WindowFixture {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
+    WindowFixture::SetUp();
     std::filesystem::create_directories(dir_.Path() / "yields");
     std::filesystem::create_directories(dir_.Path() / "elsewhere");
     dir_.Write("yields/termdata.txt", TermFile({day1109, day1112}));
@@ -81,7 +81,7 @@ class StartArgumentsTest : public WindowTest {
   }
 
   void TearDown() override {
-    WindowTest::TearDown();
+    WindowFixture::TearDown();
     SetDataFile(dataFileName);
   }
 };

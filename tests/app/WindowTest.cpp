@@ -6,16 +6,18 @@
 
 namespace {
 
-const std::string oneDay = TermFile({"200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88"});
+const std::string oneDay = TermFile({line20011109});
 
-TEST_F(WindowTest, CaptionAndClientSize) {
+class MainWindowTest : public WindowFixture {};
+
+TEST_F(MainWindowTest, CaptionAndClientSize) {
   Open(oneDay);
   EXPECT_EQ(form_->windowTitle().toStdString(), caption);
   EXPECT_EQ(form_->size(), QSize(521, 505));
   EXPECT_EQ(form_->pos(), QPoint(312, 164));
 }
 
-TEST_F(WindowTest, EveryControlHasItsPlaceSizeAndText) {
+TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeAndText) {
   Open(oneDay);
   struct Case {
     QWidget* control;
@@ -54,7 +56,7 @@ TEST_F(WindowTest, EveryControlHasItsPlaceSizeAndText) {
   }
 }
 
-TEST_F(WindowTest, StartingValues) {
+TEST_F(MainWindowTest, StartingValues) {
   Open(oneDay);
   EXPECT_EQ(form_->SpinEdit1->value(), 30);
   EXPECT_EQ(form_->SpinEdit1->minimum(), 1);
@@ -66,7 +68,7 @@ TEST_F(WindowTest, StartingValues) {
   EXPECT_FALSE(form_->CheckBox1->isChecked());
 }
 
-TEST_F(WindowTest, SpinEditRefusesTypingAndStaysInRange) {
+TEST_F(MainWindowTest, SpinEditRefusesTypingAndStaysInRange) {
   Open(oneDay);
   TSpinEdit* spin = form_->SpinEdit1;
   QTest::keyClicks(spin, "7");
@@ -83,14 +85,14 @@ TEST_F(WindowTest, SpinEditRefusesTypingAndStaysInRange) {
   EXPECT_EQ(spin->value(), 1);
 }
 
-TEST_F(WindowTest, RadioGroupSelectsOneItemAtATime) {
+TEST_F(MainWindowTest, RadioGroupSelectsOneItemAtATime) {
   Open(oneDay);
   form_->RadioGroup1->Item(3)->click();
   EXPECT_EQ(form_->RadioGroup1->ItemIndex(), 3);
   EXPECT_FALSE(form_->RadioGroup1->Item(1)->isChecked());
 }
 
-TEST_F(WindowTest, TabOrderFollowsTheLayout) {
+TEST_F(MainWindowTest, TabOrderFollowsTheLayout) {
   Open(oneDay);
   QWidget* expected[] = {form_->Button1, form_->SpinEdit1, form_->RadioGroup1, form_->Edit1,
                          form_->Edit2,   form_->Edit3,     form_->Button2,     form_->Button3,
@@ -108,7 +110,7 @@ TEST_F(WindowTest, TabOrderFollowsTheLayout) {
   EXPECT_EQ(order, std::vector<QWidget*>(std::begin(expected), std::end(expected)));
 }
 
-TEST_F(WindowTest, DateFieldsChangeEventFiresOnlyOnRealChanges) {
+TEST_F(MainWindowTest, DateFieldsChangeEventFiresOnlyOnRealChanges) {
   Open(oneDay);
   int changes = 0;
   QObject::connect(form_->Edit2, &QLineEdit::textChanged, [&changes] { ++changes; });

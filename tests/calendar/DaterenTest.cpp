@@ -89,12 +89,8 @@ TEST(StrToInt, RejectsEverythingElseNamingTheText) {
   const std::string texts[] = {"",     "-1",  "+1",         " 1",         "1 ",         "1a",
                                "0x10", "1.0", "2147483648", "4294967296", "4294967305", "18446744073709551626"};
   for (const std::string& text : texts) {
-    try {
-      StrToInt(text);
-      ADD_FAILURE() << "no error for \"" << text << '"';
-    } catch (const ConversionError& e) {
-      EXPECT_EQ(std::string(e.what()), "\"" + text + "\" is not a valid 32-bit integer");
-    }
+    EXPECT_THAT([&] { StrToInt(text); },
+                testing::ThrowsMessage<ConversionError>("\"" + text + "\" is not a valid 32-bit integer"));
   }
 }
 
@@ -159,17 +155,10 @@ TEST(IsValid, TextTooLargeForAnIntegerEndsTheConversions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
-    const auto expectError = [&](auto call) {
-      try {
-        call();
-        ADD_FAILURE() << "no ConversionError";
-      } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()), c.message);
-      }
-    };
-    expectError([&] { dates.IsValid(c.texts); });
-    expectError([&] { dates.ToNumbers(c.texts); });
-    expectError([&] { dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2]); });
+    const auto fault = testing::ThrowsMessage<ConversionError>(c.message);
+    EXPECT_THAT([&] { dates.IsValid(c.texts); }, fault);
+    EXPECT_THAT([&] { dates.ToNumbers(c.texts); }, fault);
+    EXPECT_THAT([&] { dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2]); }, fault);
     EXPECT_EQ(console.Lines(), Lines{});
   }
 }

@@ -5,12 +5,13 @@
 #include <clocale>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
 #include "platform/Errors.h"
+#include "state/AppState.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::ThrowsMessage;
 
 class DataSetTest : public testing::Test {
  protected:
@@ -20,8 +21,6 @@ class DataSetTest : public testing::Test {
   Datering dates_;
   TempWorkDir dir_;
 };
-
-const std::string day20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
 
 struct ListingCase {
   double term, rate;
@@ -67,12 +66,10 @@ TEST(ListingLineTest, KeepsTheDecimalPointUnderACommaLocale) {
 }
 
 TEST_F(DataSetTest, SuccessfulReadListsRawPointsAndScalesThem) {
-  dir_.Write("termdata.txt", TermFile({"200111.08   1 2 3 4 5 6 7 8 9 ND 10 11", day20011109}));
+  dir_.Write("termdata.txt", TermFile({"200111.08   1 2 3 4 5 6 7 8 9 ND 10 11", line20011109}));
   ConsoleCapture console;
   const punten points = ReadDataSet({"01", "11", "09"});
-  EXPECT_EQ(console.Lines(),
-            (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45", "   36 2.86",
-                   "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"}));
+  EXPECT_EQ(console.Lines(), listing20011109);
   ASSERT_EQ(points.size(), 12u);
   EXPECT_EQ(points[0], (punt{false, 0, 0}));
   EXPECT_FALSE(points[9].valid);
@@ -93,7 +90,7 @@ TEST_F(DataSetTest, TermRangeIsFixedAndTwoPointsSpanTheUnitRange) {
 }
 
 TEST_F(DataSetTest, EmptyResultsWriteOnlyTheirMessages) {
-  dir_.Write("termdata.txt", TermFile({day20011109, "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND"}));
+  dir_.Write("termdata.txt", TermFile({line20011109, "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND"}));
   struct Case {
     DateTexts texts;
     Lines console;
@@ -123,25 +120,24 @@ TEST_F(DataSetTest, EqualRatesFailAfterTheFirstListingLine) {
                                        "200111.13   ND 4.25 4.25 ND ND ND ND ND ND ND ND ND"}));
   for (const char* day : {"09", "13"}) {
     ConsoleCapture console;
-    try {
-      ReadDataSet({"01", "11", day});
-      ADD_FAILURE() << "no error for day " << day;
-    } catch (const InvalidOperation& e) {
-      EXPECT_EQ(std::string(e.what()), "invalid floating-point operation: scaling the rates of 200111." +
-                                           std::string(day) + " in \"termdata.txt\", whose valid rates are all equal");
-    }
+    EXPECT_THAT(
+        [day] {
+          ReadDataSet({"01", "11", day});
+        },
+        ThrowsMessage<InvalidOperation>("invalid floating-point operation: scaling the rates of 200111." +
+                                        std::string(day) + " in \"termdata.txt\", whose valid rates are all equal"))
+        << "day " << day;
     EXPECT_EQ(console.Lines(), (Lines{"200111." + std::string(day), " Term Rate", "    3 4.25"}));
   }
 }
 
 TEST_F(DataSetTest, MissingFileRaisesTheIoErrorAfterTheKey) {
   ConsoleCapture console;
-  try {
-    ReadDataSet({"01", "11", "09"});
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot open \"termdata.txt\": No such file or directory");
-  }
+  EXPECT_THAT(
+      [] {
+        ReadDataSet({"01", "11", "09"});
+      },
+      ThrowsMessage<IoError>("cannot open \"termdata.txt\": No such file or directory"));
   EXPECT_EQ(console.Lines(), Lines{"200111.09"});
 }
 
@@ -186,9 +182,7 @@ TEST_F(DataSetTest, RealFileRecordOf20011109) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
   ConsoleCapture console;
   const punten points = ReadDataSet({"01", "11", "09"}, path.string());
-  EXPECT_EQ(console.Lines(),
-            (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02", "   24 2.45", "   36 2.86",
-                   "   60 3.62", "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"}));
+  EXPECT_EQ(console.Lines(), listing20011109);
   EXPECT_EQ(points.size(), 12u);
 }
 

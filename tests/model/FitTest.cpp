@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "ModelState.h"
+#include "TestSupport.h"
 #include "model/Fit.h"
 #include "model/LifeTime.h"
 #include "platform/Errors.h"
 
 namespace {
+
+using testing::ThrowsMessage;
 
 // The terms in months of the elements 1 to 11 of a loaded data set.
 const double termMonths[] = {3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
@@ -85,36 +88,34 @@ TEST_F(FitTest, PrecisionOfAnEmptySetChangesNothing) {
 }
 
 TEST_F(FitTest, PrecisionFaultsLeaveThePrecisionUnchanged) {
-  AppState.precision = 2.5;
-  AppState.points = punten(12);
-  try {
-    ComputePrecision();
-    ADD_FAILURE() << "no valid point gave no fault";
-  } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "invalid floating-point operation: computing the precision of the data set: no valid point");
+  const punten none(12);
+  punten one = none;
+  one[4] = {true, 24.0 / 360.0, 0.25};
+  punten twoEqual = one;
+  twoEqual[7] = one[4];
+  struct Case {
+    const char* what;
+    punten points;
+    ErrorMatcher fault;
+  };
+  const Case cases[] = {
+      {"no valid point", none,
+       ThrowsMessage<InvalidOperation>(
+           "invalid floating-point operation: computing the precision of the data set: no valid point")},
+      {"one valid point", one,
+       ThrowsMessage<DivisionByZero>(
+           "floating-point division by zero: computing the precision of the data set: only one valid point")},
+      {"two equal points", twoEqual,
+       ThrowsMessage<DivisionByZero>("floating-point division by zero: computing the precision of the data set: "
+                                     "the valid points do not spread")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState.precision = 2.5;
+    AppState.points = c.points;
+    EXPECT_THAT([] { ComputePrecision(); }, c.fault);
+    EXPECT_EQ(AppState.precision, 2.5);
   }
-  EXPECT_EQ(AppState.precision, 2.5);
-
-  AppState.points[4] = {true, 24.0 / 360.0, 0.25};
-  try {
-    ComputePrecision();
-    ADD_FAILURE() << "one valid point gave no fault";
-  } catch (const DivisionByZero& e) {
-    EXPECT_STREQ(e.what(),
-                 "floating-point division by zero: computing the precision of the data set: only one valid point");
-  }
-  EXPECT_EQ(AppState.precision, 2.5);
-
-  AppState.points[7] = AppState.points[4];
-  try {
-    ComputePrecision();
-    ADD_FAILURE() << "two equal points gave no fault";
-  } catch (const DivisionByZero& e) {
-    EXPECT_STREQ(e.what(),
-                 "floating-point division by zero: computing the precision of the data set: "
-                 "the valid points do not spread");
-  }
-  EXPECT_EQ(AppState.precision, 2.5);
 }
 
 TEST_F(FitTest, ObjectiveIsZeroForPointsOnTheCurve) {
@@ -146,12 +147,9 @@ TEST_F(FitTest, ObjectiveOfAnEmptySetIsOneAndStillSetsTau) {
 
 TEST_F(FitTest, ObjectiveWithoutAValidPointIsAFault) {
   AppState.points = punten(12);
-  try {
-    FitObjective(0.5);
-    ADD_FAILURE() << "no valid point gave no fault";
-  } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "invalid floating-point operation: computing the fit of the model: no valid point");
-  }
+  EXPECT_THAT([] { FitObjective(0.5); },
+              ThrowsMessage<InvalidOperation>(
+                  "invalid floating-point operation: computing the fit of the model: no valid point"));
 }
 
 TEST_F(FitTest, BestFitRecoversTheTauOfTheCurve) {
@@ -210,7 +208,9 @@ TEST_F(FitTest, BestFitFaultEndsBeforeTheSearch) {
   AppState.kind = Single;
   AppState.mtbf = 0.3;
   AppState.precision = 2.5;
-  EXPECT_THROW(BestFitSearch(), DivisionByZero);
+  EXPECT_THAT([] { BestFitSearch(); },
+              ThrowsMessage<DivisionByZero>(
+                  "floating-point division by zero: computing the precision of the data set: only one valid point"));
   EXPECT_EQ(AppState.mtbf, 0.3);
   EXPECT_EQ(AppState.precision, 2.5);
 }

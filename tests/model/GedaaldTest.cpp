@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "TestSupport.h"
 #include "model/Gedaald.h"
 
 namespace {
@@ -105,7 +106,8 @@ TEST_F(GoldenSectionTest, EndsWhenTheToleranceCannotBeReached) {
 }
 
 TEST_F(GoldenSectionTest, PassesAFaultOfTheObjectiveOn) {
-  EXPECT_THROW(GoldenSection(Failing, 0.01, 0.99, 0.001), std::runtime_error);
+  EXPECT_THAT([] { GoldenSection(Failing, 0.01, 0.99, 0.001); },
+              testing::ThrowsMessage<std::runtime_error>("fault in the objective"));
   EXPECT_EQ(calls.size(), 3u);
 }
 

@@ -3,7 +3,7 @@
 // model reads and writes, and puts them back after each test.
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 class ModelStateTest : public ::testing::Test {
  protected:

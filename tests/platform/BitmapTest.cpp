@@ -132,14 +132,10 @@ TEST(BitmapTest, PixelOutsideIsAnError) {
       {1, -1, "pixel (1, -1) lies outside the bitmap of 4 x 3 pixels"},
   };
   for (const auto& c : cases) {
-    try {
-      (void)bitmap.Pixel(c.x, c.y);
-      ADD_FAILURE() << "no error for " << c.message;
-    } catch (const std::out_of_range& error) {
-      EXPECT_STREQ(error.what(), c.message);
-    }
+    EXPECT_THAT([&] { (void)bitmap.Pixel(c.x, c.y); }, testing::ThrowsMessage<std::out_of_range>(c.message));
   }
-  EXPECT_THROW((void)Bitmap().Pixel(0, 0), std::out_of_range);
+  EXPECT_THAT([] { (void)Bitmap().Pixel(0, 0); },
+              testing::ThrowsMessage<std::out_of_range>("pixel (0, 0) lies outside the bitmap of 0 x 0 pixels"));
 }
 
 TEST(BitmapTest, PngBytesHoldThePixels) {

@@ -105,8 +105,8 @@ TEST_P(LineToTest, DrawsExactlyThePixelsUpToTheEndAndMovesThePen) {
   EXPECT_EQ(canvas.PenPos(), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineToTest, testing::ValuesIn(lineCases), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Lines, LineToTest, testing::ValuesIn(lineCases), [](const auto& caseInfo) {
+  std::string name = caseInfo.param.name;
   std::replace(name.begin(), name.end(), ' ', '_');
   return name;
 });
@@ -221,8 +221,8 @@ TEST_P(FillRectTest, FillsLeftAndTopButNotRightAndBottom) {
   EXPECT_EQ(canvas.PenPos(), (Point{0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rectangles, FillRectTest, testing::ValuesIn(fillCases), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Rectangles, FillRectTest, testing::ValuesIn(fillCases), [](const auto& caseInfo) {
+  std::string name = caseInfo.param.name;
   std::replace(name.begin(), name.end(), ' ', '_');
   return name;
 });

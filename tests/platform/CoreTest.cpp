@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "TestSupport.h"
@@ -13,6 +14,8 @@
 #include "platform/Rounding.h"
 
 namespace {
+
+using testing::ThrowsMessage;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
@@ -44,27 +47,26 @@ TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
 TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
   EXPECT_EQ(CheckedDivide(1, 4, "x"), 0.25);
   EXPECT_EQ(CheckedMultiply(1e300, 1e-10, "x"), 1e290);
-  try {
-    CheckedDivide(0, 0, "the mean of no points");
-    ADD_FAILURE();
-  } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "invalid floating-point operation: the mean of no points");
-  }
-  try {
-    CheckedDivide(1, 0, "the precision");
-    ADD_FAILURE();
-  } catch (const DivisionByZero& e) {
-    EXPECT_STREQ(e.what(), "floating-point division by zero: the precision");
-  }
-  try {
-    CheckedDivide(1e300, 1e-300, "a quotient");
-    ADD_FAILURE();
-  } catch (const FloatOverflow& e) {
-    EXPECT_STREQ(e.what(), "floating-point overflow: a quotient");
-  }
-  EXPECT_THROW(CheckedMultiply(1e200, 1e200, "a product"), FloatOverflow);
-  EXPECT_THROW(CheckedMultiply(0, inf, "a product"), InvalidOperation);
-  EXPECT_THROW(CheckedDivide(std::nan(""), 1, "a quotient"), InvalidOperation);
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    ErrorMatcher fault;
+  };
+  const Case cases[] = {
+      {"0 / 0", [] { CheckedDivide(0, 0, "the mean of no points"); },
+       ThrowsMessage<InvalidOperation>("invalid floating-point operation: the mean of no points")},
+      {"1 / 0", [] { CheckedDivide(1, 0, "the precision"); },
+       ThrowsMessage<DivisionByZero>("floating-point division by zero: the precision")},
+      {"1e300 / 1e-300", [] { CheckedDivide(1e300, 1e-300, "a quotient"); },
+       ThrowsMessage<FloatOverflow>("floating-point overflow: a quotient")},
+      {"1e200 * 1e200", [] { CheckedMultiply(1e200, 1e200, "a product"); },
+       ThrowsMessage<FloatOverflow>("floating-point overflow: a product")},
+      {"0 * inf", [] { CheckedMultiply(0, inf, "a product"); },
+       ThrowsMessage<InvalidOperation>("invalid floating-point operation: a product")},
+      {"NaN / 1", [] { CheckedDivide(std::nan(""), 1, "a quotient"); },
+       ThrowsMessage<InvalidOperation>("invalid floating-point operation: a quotient")},
+  };
+  for (const Case& c : cases) EXPECT_THAT(c.call, c.fault) << c.what;
 }
 
 TEST(ErrorsTest, MessagesNameWhatAndWhere) {
@@ -93,12 +95,8 @@ TEST(ConsoleTest, AFailedWriteRaisesTheIoError) {
   std::FILE* full = std::fopen("/dev/full", "w");
   if (full == nullptr) GTEST_SKIP() << "/dev/full is not available";
   std::FILE* previous = SetConsoleStream(full);
-  try {
-    WriteConsoleLine("200111.09");
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_STREQ(e.what(), "cannot write to the console: No space left on device");
-  }
+  EXPECT_THAT([] { WriteConsoleLine("200111.09"); },
+              ThrowsMessage<IoError>("cannot write to the console: No space left on device"));
   SetConsoleStream(previous);
   std::fclose(full);
 }

@@ -19,12 +19,12 @@ class CountingWidget : public QWidget {
   void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-class WindowTest : public testing::Test {
+class PlatformWindowTest : public testing::Test {
  protected:
   void TearDown() override { SetMainWindow(nullptr); }
 };
 
-TEST_F(WindowTest, UpdateWindowPaintsTheWindowAndItsChildrenAtOnce) {
+TEST_F(PlatformWindowTest, UpdateWindowPaintsTheWindowAndItsChildrenAtOnce) {
   CountingWidget window;
   window.resize(40, 30);
   auto* child = new CountingWidget(&window);
@@ -42,7 +42,7 @@ TEST_F(WindowTest, UpdateWindowPaintsTheWindowAndItsChildrenAtOnce) {
   EXPECT_EQ(child->paints, childPaints + 1);
 }
 
-TEST_F(WindowTest, WithoutAMainWindowUpdateWindowDoesNothing) {
+TEST_F(PlatformWindowTest, WithoutAMainWindowUpdateWindowDoesNothing) {
   EXPECT_EQ(MainWindow(), nullptr);
   UpdateWindow();
   auto window = std::make_unique<CountingWidget>();
@@ -52,7 +52,7 @@ TEST_F(WindowTest, WithoutAMainWindowUpdateWindowDoesNothing) {
   UpdateWindow();
 }
 
-TEST_F(WindowTest, ThePlotFontIsDejaVuSansLoadedOnce) {
+TEST_F(PlatformWindowTest, ThePlotFontIsDejaVuSansLoadedOnce) {
   const char* family = PlotFontFamily();
   EXPECT_STREQ(family, "DejaVu Sans");
   EXPECT_EQ(PlotFontFamily(), family);

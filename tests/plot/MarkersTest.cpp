@@ -1,17 +1,20 @@
 // The data markers, the model curve with its overlay, and the redraw sequence.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "PlotFixture.h"
+#include "TestSupport.h"
 #include "platform/Errors.h"
 #include "plot/Plot.h"
 
 namespace {
 
 using Columns = std::set<int>;
+using testing::ThrowsMessage;
 
 class MarkersTest : public PlotTest {
  protected:
@@ -185,32 +188,33 @@ TEST_F(MarkersTest, LinearBarOfWeightZeroHasNoLength) {
   EXPECT_EQ(RowsOf(245, clGrey), std::set<int>{});
 }
 
-TEST_F(MarkersTest, QuarterCircleOverlayWithMtbfZeroIsAnInvalidOperation) {
-  try {
-    DrawModel(QuarterCircle, 0);
-    FAIL() << "no error";
-  } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "invalid floating-point operation: the 1/4 Circle overlay with an MTBF of 0");
-  }
-}
-
-TEST_F(MarkersTest, CurveOfAPlotZeroPixelsWideIsAnInvalidOperation) {
-  AppState.frame.right = AppState.frame.left;
-  try {
-    DrawModel(Calibrate, 30);
-    FAIL() << "no error";
-  } catch (const InvalidOperation& e) {
-    EXPECT_STREQ(e.what(), "invalid floating-point operation: the term of a column of a plot 0 pixels wide");
-  }
-}
-
-TEST_F(MarkersTest, TriangleOnAnImageZeroPixelsWideIsADivisionByZero) {
-  AppState.frame.imageWidth = 0;
-  try {
-    DrawTriangle(0.5, 0.5, 0.01);
-    FAIL() << "no error";
-  } catch (const DivisionByZero& e) {
-    EXPECT_STREQ(e.what(), "floating-point division by zero: the marker size on a plot image 0 pixels wide");
+// An MTBF of 0 and a plot or image without width end the drawing with a
+// floating-point fault that says where it arose.
+TEST_F(MarkersTest, DegenerateDrawingsAreFloatingPointFaults) {
+  const PlotFrame full = AppState.frame;
+  PlotFrame noPlotWidth = full;
+  noPlotWidth.right = full.left;
+  PlotFrame noImageWidth = full;
+  noImageWidth.imageWidth = 0;
+  struct Case {
+    const char* what;
+    PlotFrame frame;
+    std::function<void()> draw;
+    ErrorMatcher fault;
+  };
+  const Case cases[] = {
+      {"the 1/4 Circle overlay with the MTBF 0", full, [] { DrawModel(QuarterCircle, 0); },
+       ThrowsMessage<InvalidOperation>("invalid floating-point operation: the 1/4 Circle overlay with an MTBF of 0")},
+      {"the curve of a plot 0 pixels wide", noPlotWidth, [] { DrawModel(Calibrate, 30); },
+       ThrowsMessage<InvalidOperation>(
+           "invalid floating-point operation: the term of a column of a plot 0 pixels wide")},
+      {"a triangle on an image 0 pixels wide", noImageWidth, [] { DrawTriangle(0.5, 0.5, 0.01); },
+       ThrowsMessage<DivisionByZero>("floating-point division by zero: the marker size on a plot image 0 pixels wide")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState.frame = c.frame;
+    EXPECT_THAT(c.draw, c.fault);
   }
 }
 

@@ -7,10 +7,10 @@
 #include <ostream>
 #include <set>
 
-#include "app/AppState.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/Image.h"
+#include "state/AppState.h"
 
 inline void PrintTo(const Color& c, std::ostream* os) {
   *os << "(" << int{c.red} << ", " << int{c.green} << ", " << int{c.blue} << ")";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PlotFixture.h"
+#include "TestSupport.h"
 #include "platform/Errors.h"
 #include "plot/Plot.h"
 
@@ -164,12 +165,8 @@ TEST_F(ShadingTest, FitPlotWithBleedingDrawsMarkersAxesAndCurveOverTheShading) {
 
 TEST_F(ShadingTest, PlotRectangleWithoutHeightIsADivisionByZero) {
   AppState.frame.bottom = AppState.frame.top;
-  try {
-    DrawShading();
-    FAIL() << "no error";
-  } catch (const DivisionByZero& e) {
-    EXPECT_STREQ(e.what(), "floating-point division by zero: the shading of a plot 0 pixels high");
-  }
+  EXPECT_THAT([] { DrawShading(); }, testing::ThrowsMessage<DivisionByZero>(
+                                         "floating-point division by zero: the shading of a plot 0 pixels high"));
 }
 
 }  // namespace

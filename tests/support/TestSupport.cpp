@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/Console.h"
@@ -30,6 +31,13 @@ void TempWorkDir::Write(const std::string& name, std::string_view content) const
   std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!out) throw std::runtime_error("cannot write fixture " + name);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::string TermFile(const std::vector<std::string>& lines, std::string_view eol) {
@@ -68,6 +76,13 @@ std::vector<std::string> ConsoleCapture::Lines() const {
   if (!current.empty()) lines.push_back(current);
   std::fseek(file_, 0, SEEK_END);
   return lines;
+}
+
+CommandOutcome RunCommand(CommandEntry command, const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = command(args, out, err);
+  return {status, out.str(), err.str()};
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes)

@@ -1,8 +1,14 @@
 #pragma once
 // Helpers shared by the tests: a temporary working directory with fixture
-// files, console capture, and the path of the real yield data.
+// files, file reading, the term data of 9 November 2001, the matcher type of
+// expected errors, console capture, the runner of termfit commands, a file
+// size limit, and the path of the real yield data.
+#include <gmock/gmock.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +30,30 @@ class TempWorkDir {
   std::filesystem::path dir_;
 };
 
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 // 41 header lines (each "header line N\r\n") followed by `lines`, each ended by `eol`.
 std::string TermFile(const std::vector<std::string>& lines, std::string_view eol = "\r\n");
+
+// What a call is expected to throw, for a field of a table of cases: gmock's
+// ThrowsMessage<ErrorType>("the exact message"), which holds when the call
+// throws ErrorType (or a type derived from it) whose what() is the message.
+// A call with its own expectation reads
+//   EXPECT_THAT([] { Call(); }, testing::ThrowsMessage<IoError>("cannot open ..."));
+using ErrorMatcher = testing::Matcher<std::function<void()>>;
+
+// The data line of 9 November 2001, the window's default date, as the data
+// file holds it: twelve columns, the 1-month rate first (which is not read)
+// and "ND" in the unused slot, so ten valid points. Inline, so that constants
+// of the test files can be built from it whatever the order of start-up.
+inline const std::string line20011109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+
+// The console listing that reading line20011109 writes: the key, the header
+// " Term Rate" and one line per valid point.
+inline const std::vector<std::string> listing20011109 = {"200111.09",  " Term Rate", "    3 1.83", "    6 1.82",
+                                                         "   12 2.02", "   24 2.45", "   36 2.86", "   60 3.62",
+                                                         "   84 4.09", "  120 4.34", "  240 5.05", "  360 4.88"};
 
 // Captures every console line written while it lives.
 class ConsoleCapture {
@@ -41,6 +69,20 @@ class ConsoleCapture {
   std::FILE* file_;
   std::FILE* previous_;
 };
+
+// What a termfit command gave: its exit status and the texts it wrote on its
+// output and error streams.
+struct CommandOutcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The entry of a termfit command, such as RunFit, RunRender or RunImport.
+using CommandEntry = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Runs `command` with `args` on two string streams and gives what it wrote.
+CommandOutcome RunCommand(CommandEntry command, const std::vector<std::string>& args);
 
 // Limits the size of files this process writes to `bytes` while it lives,
 // so that a write past it fails (EFBIG, the signal ignored): a disk that

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "TestSupport.h"
 #include "platform/Errors.h"
 #include "termdata/Begrepen.h"
 
@@ -148,12 +149,7 @@ TEST(PowerOfTen, FinalSquaringOverflowsFrom256On) {
   for (const Case& c : {Case{256, "floating-point overflow: 10^256"}, Case{300, "floating-point overflow: 10^300"},
                         Case{511, "floating-point overflow: 10^511"},
                         Case{std::numeric_limits<int>::max(), "floating-point overflow: 10^2147483647"}}) {
-    try {
-      PowerOfTen(c.n);
-      ADD_FAILURE() << "no overflow for n = " << c.n;
-    } catch (const FloatOverflow& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    EXPECT_THAT([&] { PowerOfTen(c.n); }, testing::ThrowsMessage<FloatOverflow>(c.message)) << "n = " << c.n;
   }
 }
 

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "0 1 2 3 4 5 6 7 8 9 10 11  ",
                   ' ',
                   {"0 ", "1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10 ", "11 "}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SplitCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DataFields, DataPartStartsAtCharacter13) {
   const stukken none(12);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"UnorderedPoints",
                    {{false, 0, 0}, {true, 36, 4.5}, {true, 3, 1.25}, {true, 360, 2.0}},
                    {3, 360, 1.25, 4.5}}),
-    [](const testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BoundsCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // ---------------------------------------------------------------- the file
 
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LastHeaderLineWithoutLineEnd", Repeat("h\r\n", 40) + "200111.09   X 1.0", key, "", {"Not Found"}},
         FileCase{"TenLines", Repeat("200111.09   X 1.0\r\n", 10), key, "", {"Not Found"}},
         FileCase{"EmptyFile", "", key, "", {"Not Found"}}),
-    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FileCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(TermDataFile, VeryLongLinesAcrossBlocks) {
   TempWorkDir dir;
@@ -269,7 +269,8 @@ TEST(TermDataFile, ForEachDataLineGivesEveryLineAcrossBlockBoundaries) {
   // Lines of every length from 0 to 130 characters over several blocks, so
   // that line ends (and the CR of a CR LF) fall on the boundaries.
   std::vector<std::string> lines;
-  for (int i = 0; i < 30000; ++i) lines.push_back(std::string(static_cast<std::size_t>(i % 131), 'a' + i % 26));
+  for (int i = 0; i < 30000; ++i)
+    lines.push_back(std::string(static_cast<std::size_t>(i % 131), static_cast<char>('a' + i % 26)));
   TempWorkDir dir;
   dir.Write("termdata.txt", TermFile(lines));
 
@@ -309,12 +310,7 @@ TEST(TermDataFile, ExplicitPathIsReadInsteadOfTheDefault) {
 template <typename E, typename Call>
 void ExpectError(Call call, const std::string& message) {
   ConsoleCapture console;
-  try {
-    call();
-    ADD_FAILURE() << "no error; expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
+  EXPECT_THAT(call, testing::ThrowsMessage<E>(message));
   EXPECT_TRUE(console.Lines().empty());
 }
 

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 
 #include "CommandLine.h"
 #include "FitCommand.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
@@ -33,8 +33,8 @@ const std::string kUsage =
 const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
-// The days with data of the fixture file: ten, three, ten and four valid points.
-const std::string day1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+// The days with data of the fixture file: line20011109 with ten valid points,
+// and three, ten and four valid points.
 const std::string day1113 = "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 const std::string day1108 = "200111.08   1.95 1.90 1.88 2.10 2.60 3.00 3.70 4.20 4.40 ND 5.10 5.00";
 const std::string day620102 = "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND";
@@ -53,7 +53,7 @@ const std::string year2010 = "201001.04   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND
 const std::string feb29of1999 = "199902.29   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 
 // Not in date order, so that file order shows.
-const Lines kLines = {day1109,      noData1112, day1113,    onePoint1114, day1108,  equalRates1115,
+const Lines kLines = {line20011109, noData1112, day1113,    onePoint1114, day1108,  equalRates1115,
                       overflow1116, day620102,  second1113, month13,      year2010, feb29of1999};
 
 const std::string scaleFault1114 =
@@ -65,18 +65,7 @@ const std::string scaleFault1115 =
 const std::string overflowFault1116 =
     "termfit fit: 2001-11-16: floating-point overflow: 10^999 (in \"termdata.txt\", line 200111.16)\n";
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Fit(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunFit(args, out, err);
-  return {status, out.str(), err.str()};
-}
+CommandOutcome Fit(const std::vector<std::string>& args) { return RunCommand(RunFit, args); }
 
 Lines Split(const std::string& text, char separator) {
   Lines parts;
@@ -127,9 +116,6 @@ Lines Dates(const std::string& csv) {
   for (const Row& row : Rows(csv)) dates.push_back(row.date);
   return dates;
 }
-
-// The window's date field texts of a date YYYY-MM-DD.
-DateTexts FieldsOf(const std::string& iso) { return {iso.substr(2, 2), iso.substr(5, 2), iso.substr(8, 2)}; }
 
 // Best Fit as the window's handlers compute it for the date fields `texts`
 // and the kind selected: ReadDataSet on the data file, the search with the
@@ -186,14 +172,14 @@ class StderrCapture {
   int saved_;
 };
 
-class FitTest : public testing::Test {
+class FitCommandTest : public testing::Test {
  protected:
   void SetUp() override { dir_.Write("termdata.txt", TermFile(kLines)); }
   TempWorkDir dir_;
 };
 
-TEST_F(FitTest, RowsCarryTheSearchResultToTheLastBit) {
-  const Outcome fit = Fit({"--kind", "all", "2001-11-09", "2001-11-13"});
+TEST_F(FitCommandTest, RowsCarryTheSearchResultToTheLastBit) {
+  const CommandOutcome fit = Fit({"--kind", "all", "2001-11-09", "2001-11-13"});
   ASSERT_EQ(fit.status, 0) << fit.err;
   EXPECT_EQ(fit.err, "");
   const Lines lines = Split(fit.out, '\n');
@@ -226,16 +212,16 @@ TEST_F(FitTest, RowsCarryTheSearchResultToTheLastBit) {
   EXPECT_EQ(rows[0].tauText, "0.98964076265642986");
 }
 
-TEST_F(FitTest, DefaultKindIsSingle) {
+TEST_F(FitCommandTest, DefaultKindIsSingle) {
   const std::vector<Row> rows = Rows(Fit({"2001-11-09"}).out);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].kind, "single");
 }
 
-TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
-  const Outcome whole = Fit({"--kind", "all"});
-  const Outcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14", "2001-11-08",
-                               "2001-11-15", "2001-11-16", "1962-01-02"});
+TEST_F(FitCommandTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
+  const CommandOutcome whole = Fit({"--kind", "all"});
+  const CommandOutcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14",
+                                      "2001-11-08", "2001-11-15", "2001-11-16", "1962-01-02"});
   EXPECT_EQ(whole.status, 0);
   EXPECT_EQ(perDate.status, 0);
   EXPECT_EQ(whole.out, perDate.out);
@@ -248,13 +234,13 @@ TEST_F(FitTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
   EXPECT_EQ(Dates(whole.out), expected);
 }
 
-TEST_F(FitTest, OfDuplicateKeysTheFirstLineCounts) {
-  const Outcome withSecond = Fit({});
-  const Outcome operandWithSecond = Fit({"2001-11-13"});
+TEST_F(FitCommandTest, OfDuplicateKeysTheFirstLineCounts) {
+  const CommandOutcome withSecond = Fit({});
+  const CommandOutcome operandWithSecond = Fit({"2001-11-13"});
   Lines firstOnly = kLines;
   firstOnly.erase(std::find(firstOnly.begin(), firstOnly.end(), second1113));
   dir_.Write("termdata.txt", TermFile(firstOnly));
-  const Outcome withoutSecond = Fit({});
+  const CommandOutcome withoutSecond = Fit({});
   ASSERT_EQ(withoutSecond.status, 0) << withoutSecond.err;
   EXPECT_EQ(withSecond.out, withoutSecond.out);
   EXPECT_EQ(operandWithSecond.out, Fit({"2001-11-13"}).out);
@@ -262,7 +248,7 @@ TEST_F(FitTest, OfDuplicateKeysTheFirstLineCounts) {
   EXPECT_NE(Fit({"2001-11-13"}).out, operandWithSecond.out) << "the second line must give another fit";
 }
 
-TEST_F(FitTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
+TEST_F(FitCommandTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
   struct Case {
     const char* what;
     Lines operands;
@@ -287,14 +273,14 @@ TEST_F(FitTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome fit = Fit(c.operands);
+    const CommandOutcome fit = Fit(c.operands);
     EXPECT_EQ(fit.status, c.status);
     EXPECT_EQ(Dates(fit.out), c.dates);
     EXPECT_EQ(fit.err, c.err);
   }
 }
 
-TEST_F(FitTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
+TEST_F(FitCommandTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
   struct Case {
     Lines range;
     Lines dates;
@@ -311,13 +297,13 @@ TEST_F(FitTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.range));
-    const Outcome fit = Fit(c.range);
+    const CommandOutcome fit = Fit(c.range);
     EXPECT_EQ(Dates(fit.out), c.dates);
     EXPECT_EQ(fit.status, c.dates.empty() ? 1 : 0);
   }
 }
 
-TEST_F(FitTest, BadArgumentsGiveTheUsage) {
+TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
   struct Case {
     Lines args;
     std::string problem;
@@ -338,30 +324,30 @@ TEST_F(FitTest, BadArgumentsGiveTheUsage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome fit = Fit(c.args);
+    const CommandOutcome fit = Fit(c.args);
     EXPECT_EQ(fit.status, 2);
     EXPECT_EQ(fit.out, "");
     EXPECT_EQ(fit.err, "termfit fit: " + c.problem + "\n" + kUsage);
   }
-  const Outcome help = Fit({"--help"});
+  const CommandOutcome help = Fit({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, kUsage);
   EXPECT_EQ(help.err, "");
 }
 
-TEST_F(FitTest, AMissingDataFileGivesTheIoError) {
+TEST_F(FitCommandTest, AMissingDataFileGivesTheIoError) {
   for (const Lines& args : {Lines{"--data", "absent.txt"}, Lines{"--data", "absent.txt", "2001-11-09"}}) {
     SCOPED_TRACE(testing::PrintToString(args));
-    const Outcome fit = Fit(args);
+    const CommandOutcome fit = Fit(args);
     EXPECT_EQ(fit.status, 1);
     EXPECT_EQ(fit.out, kHeader + "\n");
     EXPECT_EQ(fit.err, "termfit fit: cannot open \"absent.txt\": No such file or directory\n");
   }
 }
 
-TEST_F(FitTest, DataOptionNamesTheFileInFaultMessages) {
+TEST_F(FitCommandTest, DataOptionNamesTheFileInFaultMessages) {
   dir_.Write("other.txt", TermFile({onePoint1114, day1113}));
-  const Outcome fit = Fit({"--data", "other.txt"});
+  const CommandOutcome fit = Fit({"--data", "other.txt"});
   EXPECT_EQ(fit.status, 0);
   EXPECT_EQ(Dates(fit.out), Lines{"2001-11-13"});
   EXPECT_EQ(fit.err,
@@ -369,7 +355,7 @@ TEST_F(FitTest, DataOptionNamesTheFileInFaultMessages) {
             "\"other.txt\", whose valid rates are all equal\n");
 }
 
-TEST_F(FitTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
+TEST_F(FitCommandTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
   dir_.Write("termdata.txt", TermFile({day1113, month13, noData1112, year2010, feb29of1999}));
   const std::string record1113 = "200111.13\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
   struct Case {
@@ -387,7 +373,7 @@ TEST_F(FitTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
   ASSERT_EQ(Dates(rows), Lines{"2001-11-13"});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Outcome fit;
+    CommandOutcome fit;
     std::string console;
     {
       StderrCapture capture;
@@ -446,7 +432,7 @@ class TerminalCapture {
   std::string text_;
 };
 
-TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
+TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   Lines lines;
   for (int year : {2000, 2001})
     for (int month = 1; month <= 12; ++month)
@@ -461,7 +447,7 @@ TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   dir_.Write("termdata.txt", TermFile(lines));
 
   std::string terminal;
-  Outcome fit;
+  CommandOutcome fit;
   {
     TerminalCapture capture;
     fit = Fit({});
@@ -504,9 +490,11 @@ TEST_F(FitTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
 // The fits of the window itself: after "Read Data : " and "Best Fit" its MTBF
 // control shows the row's percentage, and a faulty day's message box shows
 // the error of the day's line on standard error.
-TEST_F(WindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
+class FitCommandWindowTest : public WindowFixture {};
+
+TEST_F(FitCommandWindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
   dir_.Write("termdata.txt", TermFile(kLines));
-  const Outcome fit = Fit({"--kind", "all"});
+  const CommandOutcome fit = Fit({"--kind", "all"});
   ASSERT_EQ(fit.status, 0);
   const std::vector<Row> rows = Rows(fit.out);
   ASSERT_EQ(rows.size(), 20u);
@@ -538,7 +526,8 @@ TEST_F(WindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults) {
 
 TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  const Outcome whole = Fit({"--data", path.string(), "--kind", "all", "--from", "2001-01-01", "--to", "2001-12-31"});
+  const CommandOutcome whole =
+      Fit({"--data", path.string(), "--kind", "all", "--from", "2001-01-01", "--to", "2001-12-31"});
   ASSERT_EQ(whole.status, 0) << whole.err;
   Lines perDateArgs = {"--data", path.string(), "--kind", "all"};
   for (int month = 1; month <= 12; ++month)
@@ -548,7 +537,7 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
       if (ParseIsoDate(iso)) perDateArgs.push_back(iso);
     }
   ASSERT_EQ(perDateArgs.size(), 4u + 365u);
-  const Outcome perDate = Fit(perDateArgs);
+  const CommandOutcome perDate = Fit(perDateArgs);
   EXPECT_EQ(perDate.status, 0);
   EXPECT_EQ(whole.out, perDate.out);
   EXPECT_EQ(whole.err, perDate.err);

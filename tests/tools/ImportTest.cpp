@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,25 +24,7 @@ const std::string kUsage =
 // The header of a table with all eleven series, in the order FRED gives them.
 const std::string kAllSeries = "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDGS30\tDGS3MO\tDGS5\tDGS6MO\tDGS7\n";
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Import(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunImport(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(RunImport, args); }
 
 // The text after the first 41 lines.
 std::string DataPart(const std::string& text) {
@@ -81,7 +61,7 @@ class ImportTest : public testing::Test {
   std::string ImportData(const std::vector<std::string>& sources) {
     std::vector<std::string> args = {"--out", "out.txt"};
     args.insert(args.end(), sources.begin(), sources.end());
-    const Outcome outcome = Import(args);
+    const CommandOutcome outcome = Import(args);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     return DataPart(ReadFile(dir.Path() / "out.txt"));
@@ -96,7 +76,7 @@ TEST_F(ImportTest, TableBecomesHeaderAndOneLinePerDateInOrder) {
                              "2001-11-13\t2.07\t4.41\t1.94\t2.54\t5.10\t2.96\t4.92\t1.84\t3.69\t1.86\t4.17\n"
                              "2001-11-12\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\n"
                              "1962-01-02\t3.22\t4.06\t\t.\t\t3.70\t\t\t3.88\t\t\n");
-  const Outcome outcome = Import({"--out", "out.txt", "table.tsv"});
+  const CommandOutcome outcome = Import({"--out", "out.txt", "table.tsv"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "wrote 4 dates (1962-01-02 to 2001-11-13) to \"out.txt\"\n");
   EXPECT_EQ(outcome.err, "");
@@ -177,7 +157,7 @@ TEST_F(ImportTest, EqualValuesInAnotherWritingAreNoConflict) {
 TEST_F(ImportTest, ConflictingValuesNameBothFiles) {
   dir.Write("a.tsv", "DATE\tDGS1\tDGS10\n1962-01-02\t3.22\t4.06\n");
   dir.Write("b.csv", "DATE,DGS10\n1962-01-01,4.00\n1962-01-02,4.07\n");
-  const Outcome outcome = Import({"--out", "out.txt", "a.tsv", "b.csv"});
+  const CommandOutcome outcome = Import({"--out", "out.txt", "a.tsv", "b.csv"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err,
             "termfit import: conflicting values for DGS10 on 1962-01-02: \"4.06\" in \"a.tsv\", "
@@ -224,7 +204,7 @@ TEST_F(ImportTest, BadSourcesAreRefusedWithFileLineAndProblem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.Write("source.csv", c.content);
-    const Outcome outcome = Import({"--out", "out.txt", "source.csv"});
+    const CommandOutcome outcome = Import({"--out", "out.txt", "source.csv"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "termfit import: \"source.csv\", " + c.message + "\n");
     EXPECT_EQ(outcome.out, "");
@@ -259,7 +239,7 @@ TEST_F(ImportTest, OnlyPlainDecimalNumbersAreValues) {
   for (const std::string& value : refused) {
     SCOPED_TRACE(value);
     dir.Write("s.tsv", "DATE\tDGS10\n1962-01-02\t" + value + "\n");
-    const Outcome outcome = Import({"--out", "bad.txt", "s.tsv"});
+    const CommandOutcome outcome = Import({"--out", "bad.txt", "s.tsv"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "termfit import: \"s.tsv\", line 2: malformed value " + Quoted(value) + " for DGS10\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "bad.txt"));
@@ -279,7 +259,7 @@ TEST_F(ImportTest, UnreadableSourcesGiveTheIoErrorMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    const Outcome outcome = Import({"--out", "out.txt", "good.csv", c.source});
+    const CommandOutcome outcome = Import({"--out", "out.txt", "good.csv", c.source});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "termfit import: " + c.message + "\n");
     EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"folder", "good.csv"}));
@@ -309,7 +289,7 @@ TEST_F(ImportTest, BadArgumentsGiveTheUsage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome outcome = Import(c.args);
+    const CommandOutcome outcome = Import(c.args);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, "termfit import: " + c.problem + "\n" + kUsage);
     EXPECT_EQ(outcome.out, "");
@@ -318,7 +298,7 @@ TEST_F(ImportTest, BadArgumentsGiveTheUsage) {
 }
 
 TEST_F(ImportTest, HelpGoesToOut) {
-  const Outcome outcome = Import({"--help"});
+  const CommandOutcome outcome = Import({"--help"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out.substr(0, kUsage.size()), kUsage);
   EXPECT_EQ(outcome.err, "");
@@ -373,7 +353,7 @@ TEST_F(ImportTest, NoDateInTheRangeIsRefused) {
     SCOPED_TRACE(c.message);
     std::vector<std::string> args = {"--out", "out.txt"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome outcome = Import(args);
+    const CommandOutcome outcome = Import(args);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "termfit import: " + c.message + "\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "out.txt"));
@@ -382,7 +362,7 @@ TEST_F(ImportTest, NoDateInTheRangeIsRefused) {
 
 TEST_F(ImportTest, SourcesAreCheckedWholeAlsoOutsideTheRange) {
   dir.Write("s.csv", "DATE,DGS10\n1962-01-02,4.06\n2010-01-04,n/a\n");
-  const Outcome outcome = Import({"--out", "out.txt", "--to", "2002-12-31", "s.csv"});
+  const CommandOutcome outcome = Import({"--out", "out.txt", "--to", "2002-12-31", "s.csv"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "termfit import: \"s.csv\", line 3: malformed value \"n/a\" for DGS10\n");
 }
@@ -391,7 +371,7 @@ TEST_F(ImportTest, ExistingOutputIsReplacedOnlyWithForce) {
   dir.Write("s.csv", "DATE,DGS10\n1962-01-02,4.06\n");
   dir.Write("out.txt", "old contents\n");
 
-  const Outcome refused = Import({"--out", "out.txt", "s.csv"});
+  const CommandOutcome refused = Import({"--out", "out.txt", "s.csv"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "termfit import: \"out.txt\" exists already; give --force to replace it\n");
   EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), "old contents\n");
@@ -404,7 +384,7 @@ TEST_F(ImportTest, AnErrorLeavesTheOldOutputAndNoTemporaryFile) {
   dir.Write("good.csv", "DATE,DGS10\n1962-01-02,4.06\n");
   dir.Write("bad.csv", "DATE,DGS10\n1962-01-02,4.06\n1962-01-03,x\n");
   dir.Write("out.txt", "old contents\n");
-  const Outcome outcome = Import({"--force", "--out", "out.txt", "good.csv", "bad.csv"});
+  const CommandOutcome outcome = Import({"--force", "--out", "out.txt", "good.csv", "bad.csv"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "termfit import: \"bad.csv\", line 3: malformed value \"x\" for DGS10\n");
   EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), "old contents\n");
@@ -426,7 +406,7 @@ TEST_F(ImportTest, OutputThatCannotBeWrittenGivesTheIoErrorAndLeavesNoTemporaryF
     SCOPED_TRACE(c.message);
     std::vector<std::string> args = c.args;
     args.push_back("s.csv");
-    const Outcome outcome = Import(args);
+    const CommandOutcome outcome = Import(args);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "termfit import: " + c.message + "\n");
     EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"folder", "s.csv"}));
@@ -443,7 +423,7 @@ TEST_F(ImportTest, AWriteFailingHalfWayLeavesTheOldOutput) {
 
   // The file size limit makes write() fail with EFBIG after 1000 bytes, well
   // within the 41 header lines and 28 data lines.
-  const Outcome outcome = [&] {
+  const CommandOutcome outcome = [&] {
     const FileSizeLimit limit(1000);
     return Import({"--force", "--out", "out.txt", "s.csv"});
   }();
@@ -457,7 +437,7 @@ TEST_F(ImportTest, AWriteFailingHalfWayLeavesTheOldOutput) {
 TEST_F(ImportTest, OutputGetsTheModeOfANewFile) {
   dir.Write("s.csv", "DATE,DGS10\n1962-01-02,4.06\n");
   const mode_t previous = umask(022);
-  const Outcome outcome = Import({"--out", "out.txt", "s.csv"});
+  const CommandOutcome outcome = Import({"--out", "out.txt", "s.csv"});
   umask(previous);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(fs::status(dir.Path() / "out.txt").permissions(),
@@ -473,7 +453,7 @@ TEST_F(ImportTest, HeaderIsAlways41LinesWhateverTheSources) {
     dir.Write(name, "DATE,DGS10\n1962-01-02,4.06\n");
     args.push_back(name);
   }
-  const Outcome outcome = Import(args);
+  const CommandOutcome outcome = Import(args);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const std::vector<std::string> lines = CrlfLines(ReadFile(dir.Path() / "out.txt"));
   ASSERT_EQ(lines.size(), 42u);
@@ -485,7 +465,7 @@ TEST_F(ImportTest, HeaderIsAlways41LinesWhateverTheSources) {
 TEST_F(ImportTest, RealTableReproducesTheDataLinesOfTheRealFile) {
   SKIP_WITHOUT_SHARED(table, "fred-treasury-daily.tsv");
   SKIP_WITHOUT_SHARED(reference, "termdata-h15.txt");
-  const Outcome outcome = Import({"--out", "termdata.txt", "--to", "2002-12-31", table.string()});
+  const CommandOutcome outcome = Import({"--out", "termdata.txt", "--to", "2002-12-31", table.string()});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "wrote 10696 dates (1962-01-02 to 2002-12-31) to \"termdata.txt\"\n");
   const std::string written = DataPart(ReadFile(dir.Path() / "termdata.txt"));

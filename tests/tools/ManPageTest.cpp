@@ -2,28 +2,20 @@
 // a command's --help names is described in that command's section.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
+#include "TestSupport.h"
 
 namespace {
 
-using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-
 // The man page as plain text: the escaped minus "\-" written as "-".
-std::string ManPage() {
-  std::ifstream in(TS_MAN_PAGE);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
-}
+std::string ManPage() { return std::regex_replace(ReadFile(TS_MAN_PAGE), std::regex(R"(\\-)"), "-"); }
 
 // The lines from ".SS <name>" up to the next section heading.
 std::string Section(const std::string& page, const std::string& name) {
@@ -47,15 +39,14 @@ TEST(ManPage, DescribesEveryOptionOfEachCommandsHelp) {
   ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
   struct Case {
     const char* name;
-    Command run;
+    CommandEntry run;
   };
   const Case cases[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(c.run({"--help"}, out, err), 0);
-    const std::set<std::string> named = Options(out.str());
+    const CommandOutcome help = RunCommand(c.run, {"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::set<std::string> named = Options(help.out);
     ASSERT_FALSE(named.empty());
     const std::string section = Section(page, c.name);
     for (const std::string& option : named) {

@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RenderCommand.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -26,25 +24,14 @@ const std::string kUsage =
     "                      [--fit [--bleeding]] [--verbose]\n";
 
 const std::string kFile = TermFile({
-    "200111.09   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88",
+    line20011109,
     "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND",
     "200111.13   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND",
     "200111.14   ND ND ND 2.00 ND ND ND ND ND ND ND ND",
     "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
 });
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Render(const Lines& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunRender(args, out, err);
-  return {status, out.str(), err.str()};
-}
+CommandOutcome Render(const Lines& args) { return RunCommand(RunRender, args); }
 
 // What the window's start-up fills and RunRender must leave empty again.
 bool StateIsEmpty() {
@@ -104,12 +91,12 @@ QImage ReadPng(const std::filesystem::path& path) {
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 
-class RenderTest : public WindowTest, public testing::WithParamInterface<RenderCase> {
+class RenderTest : public WindowFixture, public testing::WithParamInterface<RenderCase> {
  protected:
   // The window's plot image after the clicks of `c` on termdata.txt.
   QImage WindowImage(const RenderCase& c) {
     Open(kFile);
-    SetDateTexts({c.date.substr(2, 2), c.date.substr(5, 2), c.date.substr(8, 2)});
+    SetDateTexts(FieldsOf(c.date));
     form_->RadioGroup1->Item(c.kind)->click();
     form_->SpinEdit1->setValue(c.mtbf);
     form_->CheckBox1->setChecked(c.bleeding);
@@ -126,7 +113,7 @@ TEST_P(RenderTest, PngEqualsTheWindowsImageAfterTheSameClicks) {
   dir_.Write("termdata.txt", kFile);
   Lines args = {"--date", c.date, "--out", "plot.png"};
   args.insert(args.end(), c.options.begin(), c.options.end());
-  const Outcome render = Render(args);
+  const CommandOutcome render = Render(args);
   ASSERT_EQ(render.status, 0) << render.err;
   EXPECT_EQ(render.out, "");
   EXPECT_EQ(render.err, "");
@@ -157,10 +144,7 @@ TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  const auto err = [this] {
-    std::ifstream in(dir_.Path() / "err.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  const auto err = [this] { return ReadFile(dir_.Path() / "err.txt"); };
 
   EXPECT_EQ(run("--date 2001-11-13 --out plot.png --kind uniform --fit --bleeding"), 0);
   EXPECT_EQ(err(), "");
@@ -195,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         RenderCase{
             "FitCalibrateBleeding", "2001-11-09", {"--kind", "calibrate", "--fit", "--bleeding"}, 0, 30, true, true}),
-    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RenderCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 class RenderFailureTest : public testing::Test {
  protected:
@@ -223,7 +207,7 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     Lines args = {"--out", "plot.png"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome render = Render(args);
+    const CommandOutcome render = Render(args);
     EXPECT_EQ(render.status, 1);
     EXPECT_EQ(render.out, "");
     EXPECT_EQ(render.err, c.err);
@@ -233,7 +217,7 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
 }
 
 TEST_F(RenderFailureTest, AnOutputThatCannotBeWrittenGivesTheIoError) {
-  const Outcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
+  const CommandOutcome render = Render({"--date", "2001-11-09", "--out", "absent/plot.png"});
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot create \"absent/plot.png\": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "absent"));
@@ -244,15 +228,14 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
   dir_.Write("plot.png", "old image");
   // The file size limit makes write() fail with EFBIG after 2000 bytes, a
   // part of the shaded plot's PNG.
-  const Outcome render = [&] {
+  const CommandOutcome render = [&] {
     const FileSizeLimit limit(2000);
     return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding"});
   }();
 
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot write \"plot.png\": File too large\n");
-  std::ifstream in(dir_.Path() / "plot.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old image");
+  EXPECT_EQ(ReadFile(dir_.Path() / "plot.png"), "old image");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
     names.push_back(entry.path().filename().string());
@@ -264,7 +247,7 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
 TEST_F(RenderFailureTest, DataOptionReadsAnotherFile) {
   dir_.Write("other.txt", TermFile({"200111.20   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND"}));
   EXPECT_EQ(Render({"--date", "2001-11-20", "--out", "plot.png"}).status, 1);
-  const Outcome render = Render({"--date", "2001-11-20", "--out", "plot.png", "--data", "other.txt"});
+  const CommandOutcome render = Render({"--date", "2001-11-20", "--out", "plot.png", "--data", "other.txt"});
   EXPECT_EQ(render.status, 0) << render.err;
   EXPECT_TRUE(Written());
 }
@@ -298,13 +281,13 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Outcome render = Render(c.args);
+    const CommandOutcome render = Render(c.args);
     EXPECT_EQ(render.status, 2);
     EXPECT_EQ(render.out, "");
     EXPECT_EQ(render.err, "termfit render: " + c.problem + "\n" + kUsage);
     EXPECT_FALSE(Written());
   }
-  const Outcome help = Render({"--help"});
+  const CommandOutcome help = Render({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, kUsage);
 }

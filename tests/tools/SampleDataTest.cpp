@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -16,15 +14,11 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "calendar/Dateren.h"
 
 namespace {
 
 using std::chrono::sys_days;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the generator with `arguments` (and stderr into err.txt of the working
 // directory); gives its exit status.
@@ -46,13 +40,13 @@ std::vector<std::string> CrlfLines(const std::string& text, std::string& rest) {
   return lines;
 }
 
-// The key YYYYMM.DD of a day.
+// The key of a day's line as the window looks it up: the calendar's KeyText
+// of the day's two-digit date.
 std::string KeyOf(sys_days d) {
   const std::chrono::year_month_day ymd{d};
-  char key[16];
-  std::snprintf(key, sizeof key, "%04d%02u.%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()));
-  return key;
+  const DateNumbers numbers = {static_cast<int>(ymd.year()) % 100, static_cast<int>(static_cast<unsigned>(ymd.month())),
+                               static_cast<int>(static_cast<unsigned>(ymd.day()))};
+  return Datering().KeyText(numbers);
 }
 
 struct DataLine {
@@ -174,6 +168,24 @@ TEST(SampleData, HasALineForEveryBusinessDayAndNoWeekend) {
   ASSERT_EQ(keys.size(), expected.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     ASSERT_EQ(keys[i], expected[i]) << "data line " << i + 1;
+  }
+
+  // Written out: the first and last days, and days that follow each other
+  // over a weekend, into the year 2000 among them.
+  EXPECT_EQ(keys.front(), "196201.02");
+  EXPECT_EQ(keys.back(), "200211.22");
+  const struct {
+    const char* key;
+    const char* next;
+  } neighbours[] = {
+      {"196201.02", "196201.03"}, {"196201.05", "196201.08"}, {"199912.31", "200001.03"},
+      {"200111.09", "200111.12"}, {"200211.21", "200211.22"},
+  };
+  for (const auto& n : neighbours) {
+    const auto day = std::find(keys.begin(), keys.end(), n.key);
+    ASSERT_NE(day, keys.end()) << n.key;
+    ASSERT_NE(std::next(day), keys.end()) << n.key;
+    EXPECT_EQ(*std::next(day), n.next) << n.key;
   }
 }
 

@@ -28,16 +28,16 @@ namespace {
 using std::chrono::sys_days;
 using std::chrono::weekday;
 
-constexpr std::uint64_t kSeed = 19620102;
-constexpr int kHeaderLines = 41;
-constexpr const char* kEol = "\r\n";
+constexpr std::uint64_t sampleSeed = 19620102;
+constexpr int headerLines = 41;
+constexpr const char* lineEnd = "\r\n";
 
 sys_days Day(int y, unsigned m, unsigned d) {
   return sys_days{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}};
 }
 
-const sys_days kFirstDay = Day(1962, 1, 2);
-const sys_days kLastDay = Day(2002, 11, 22);
+const sys_days firstDay = Day(1962, 1, 2);
+const sys_days lastDay = Day(2002, 11, 22);
 
 // ---------------------------------------------------------------------------
 // Pseudo-random numbers: splitmix64 and Box-Muller.
@@ -131,10 +131,10 @@ std::set<sys_days> HolidaysBetween(int first, int last) {
 // ---------------------------------------------------------------------------
 // Columns of a data line and the days on which each is quoted.
 
-constexpr int kColumns = 12;
+constexpr int columnCount = 12;
 
 // Term in months of each column; column 9 is the unused slot before 20 years.
-constexpr std::array<double, kColumns> kTermMonths{1, 3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
+constexpr std::array<double, columnCount> columnMonths{1, 3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
 
 // Column 0 (one month) is never read as a point and column 9 is never
 // quoted; the others are the readable maturities.
@@ -172,23 +172,23 @@ bool IsQuoted(int c, sys_days d) {
 // per trading day, f += k * (mean - f) + sigma * z, towards a mean that moves
 // linearly between the anchors below. Each quote gets a small noise of its own.
 
-constexpr double kDecayPerMonth = 0.0609;
+constexpr double decayPerMonth = 0.0609;
 
 struct FactorStep {
   double reversion;  // k, per trading day
   double sigma;      // daily standard deviation, percentage points
 };
 
-constexpr FactorStep kLevelStep{0.01, 0.05};
-constexpr FactorStep kSlopeStep{0.01, 0.05};
-constexpr FactorStep kCurvatureStep{0.02, 0.08};
-constexpr double kCurvatureMean = 0.5;
-constexpr double kQuoteNoise = 0.015;
+constexpr FactorStep levelStep{0.01, 0.05};
+constexpr FactorStep slopeStep{0.01, 0.05};
+constexpr FactorStep curvatureStep{0.02, 0.08};
+constexpr double curvatureMean = 0.5;
+constexpr double quoteNoise = 0.015;
 
-// Rates are pressed smoothly into (kLowestRate, kHighestRate).
-constexpr double kLowestRate = 1.0;
-constexpr double kHighestRate = 16.0;
-constexpr double kClampSoftness = 0.25;
+// Rates are pressed smoothly into (lowestRate, highestRate).
+constexpr double lowestRate = 1.0;
+constexpr double highestRate = 16.0;
+constexpr double clampSoftness = 0.25;
 
 struct Anchor {
   int year;
@@ -199,7 +199,7 @@ struct Anchor {
 
 // A rough history: rates rise into the early 1980s and fall afterwards, the
 // curve inverting around 1974, 1980 and 2000.
-constexpr std::array<Anchor, 19> kAnchors{{
+constexpr std::array<Anchor, 19> meanAnchors{{
     {1962, 1, 4.0, -0.9}, {1966, 1, 5.0, -0.3}, {1970, 1, 7.5, -0.5},  {1972, 1, 6.3, -1.8},  {1974, 6, 7.8, 0.4},
     {1977, 1, 7.5, -1.8}, {1980, 3, 11.5, 0.6}, {1981, 9, 14.5, 0.5},  {1983, 1, 11.5, -2.5}, {1985, 1, 11.0, -2.5},
     {1987, 1, 8.5, -2.0}, {1989, 3, 8.8, 0.2},  {1992, 6, 7.5, -3.8},  {1994, 1, 7.3, -2.0},  {1995, 6, 6.8, -0.8},
@@ -215,17 +215,17 @@ struct Factors {
 // The factor means on day d, interpolated between the anchors.
 Factors MeansOn(sys_days d) {
   const auto at = [](const Anchor& a) { return Day(a.year, a.month, 1); };
-  for (std::size_t i = 1; i < kAnchors.size(); ++i) {
-    const sys_days from = at(kAnchors[i - 1]);
-    const sys_days to = at(kAnchors[i]);
-    if (d < to || i + 1 == kAnchors.size()) {
+  for (std::size_t i = 1; i < meanAnchors.size(); ++i) {
+    const sys_days from = at(meanAnchors[i - 1]);
+    const sys_days to = at(meanAnchors[i]);
+    if (d < to || i + 1 == meanAnchors.size()) {
       const double t = static_cast<double>((d - from).count()) / static_cast<double>((to - from).count());
-      const Anchor& a = kAnchors[i - 1];
-      const Anchor& b = kAnchors[i];
-      return {a.level + t * (b.level - a.level), a.slope + t * (b.slope - a.slope), kCurvatureMean};
+      const Anchor& a = meanAnchors[i - 1];
+      const Anchor& b = meanAnchors[i];
+      return {a.level + t * (b.level - a.level), a.slope + t * (b.slope - a.slope), curvatureMean};
     }
   }
-  return {kAnchors.back().level, kAnchors.back().slope, kCurvatureMean};
+  return {meanAnchors.back().level, meanAnchors.back().slope, curvatureMean};
 }
 
 double Step(double value, double mean, FactorStep step, double z) {
@@ -233,34 +233,34 @@ double Step(double value, double mean, FactorStep step, double z) {
 }
 
 double SlopeLoading(double months) {
-  const double x = kDecayPerMonth * months;
+  const double x = decayPerMonth * months;
   return (1.0 - std::exp(-x)) / x;
 }
 
-double CurvatureLoading(double months) { return SlopeLoading(months) - std::exp(-kDecayPerMonth * months); }
+double CurvatureLoading(double months) { return SlopeLoading(months) - std::exp(-decayPerMonth * months); }
 
 // softness * ln(1 + e^(z / softness)), without overflow for large z.
 double SoftPlus(double z) {
-  const double u = z / kClampSoftness;
-  return kClampSoftness * (u > 0 ? u + std::log1p(std::exp(-u)) : std::log1p(std::exp(u)));
+  const double u = z / clampSoftness;
+  return clampSoftness * (u > 0 ? u + std::log1p(std::exp(-u)) : std::log1p(std::exp(u)));
 }
 
 // Leaves rates well inside the band as they are and bends the others into it.
-double SoftClamp(double rate) { return kLowestRate + SoftPlus(rate - kLowestRate) - SoftPlus(rate - kHighestRate); }
+double SoftClamp(double rate) { return lowestRate + SoftPlus(rate - lowestRate) - SoftPlus(rate - highestRate); }
 
 // Quotes in whole hundredths of a percent; -1 marks no quote.
-using Quotes = std::array<int, kColumns>;
-constexpr int kNoQuote = -1;
+using Quotes = std::array<int, columnCount>;
+constexpr int noQuote = -1;
 
 // When the readable quotes of a day are all equal, raises the longest one by
 // 0.01 so that every day has two points with different rates.
 void AvoidFlatDay(Quotes& q) {
-  int first = kNoQuote;
+  int first = noQuote;
   int longest = -1;
   bool allEqual = true;
-  for (int c = 0; c < kColumns; ++c) {
-    if (!IsReadable(c) || q[c] == kNoQuote) continue;
-    if (first == kNoQuote) first = q[c];
+  for (int c = 0; c < columnCount; ++c) {
+    if (!IsReadable(c) || q[c] == noQuote) continue;
+    if (first == noQuote) first = q[c];
     allEqual = allEqual && q[c] == first;
     longest = c;
   }
@@ -269,21 +269,21 @@ void AvoidFlatDay(Quotes& q) {
 
 class CurveModel {
  public:
-  explicit CurveModel(std::uint64_t seed) : random_(seed), factors_(MeansOn(kFirstDay)) {}
+  explicit CurveModel(std::uint64_t seed) : random_(seed), factors_(MeansOn(firstDay)) {}
 
   // Moves the factors one trading day on and gives the quotes of day d.
   // The random numbers drawn do not depend on which columns are quoted.
   Quotes NextDay(sys_days d) {
     const Factors mean = MeansOn(d);
-    factors_.level = Step(factors_.level, mean.level, kLevelStep, random_.NextGaussian());
-    factors_.slope = Step(factors_.slope, mean.slope, kSlopeStep, random_.NextGaussian());
-    factors_.curvature = Step(factors_.curvature, mean.curvature, kCurvatureStep, random_.NextGaussian());
+    factors_.level = Step(factors_.level, mean.level, levelStep, random_.NextGaussian());
+    factors_.slope = Step(factors_.slope, mean.slope, slopeStep, random_.NextGaussian());
+    factors_.curvature = Step(factors_.curvature, mean.curvature, curvatureStep, random_.NextGaussian());
     Quotes q{};
-    for (int c = 0; c < kColumns; ++c) {
-      const double tau = kTermMonths[c];
+    for (int c = 0; c < columnCount; ++c) {
+      const double tau = columnMonths[c];
       const double rate = factors_.level + factors_.slope * SlopeLoading(tau) +
-                          factors_.curvature * CurvatureLoading(tau) + kQuoteNoise * random_.NextGaussian();
-      q[c] = IsQuoted(c, d) ? RoundHalfEven(100.0 * SoftClamp(rate)) : kNoQuote;
+                          factors_.curvature * CurvatureLoading(tau) + quoteNoise * random_.NextGaussian();
+      q[c] = IsQuoted(c, d) ? RoundHalfEven(100.0 * SoftClamp(rate)) : noQuote;
     }
     AvoidFlatDay(q);
     return q;
@@ -306,7 +306,7 @@ std::string KeyOf(sys_days d) {
 }
 
 std::string QuoteText(int hundredths) {
-  if (hundredths == kNoQuote) return "ND";
+  if (hundredths == noQuote) return "ND";
   char text[16];
   std::snprintf(text, sizeof text, "%d.%02d", hundredths / 100, hundredths % 100);
   return text;
@@ -315,7 +315,7 @@ std::string QuoteText(int hundredths) {
 // key, three blanks, then the twelve columns one blank apart.
 std::string DataLine(sys_days d, const Quotes& q) {
   std::string line = KeyOf(d) + "   ";
-  for (int c = 0; c < kColumns; ++c) {
+  for (int c = 0; c < columnCount; ++c) {
     if (c > 0) line += ' ';
     line += QuoteText(q[c]);
   }
@@ -325,7 +325,7 @@ std::string DataLine(sys_days d, const Quotes& q) {
 std::vector<std::string> HeaderText() {
   char seedLine[96];
   std::snprintf(seedLine, sizeof seedLine,
-                "Made by tools/sampledata (make_sample_data), seed %llu:", static_cast<unsigned long long>(kSeed));
+                "Made by tools/sampledata (make_sample_data), seed %llu:", static_cast<unsigned long long>(sampleSeed));
   return {
       "SAMPLE DATA: SYNTHETIC YIELDS, NOT MARKET DATA.",
       "Every rate below is made up by a random model of the yield curve. The file",
@@ -369,21 +369,21 @@ std::vector<std::string> HeaderText() {
 
 std::string SampleFile() {
   std::vector<std::string> header = HeaderText();
-  if (header.size() > kHeaderLines) throw std::logic_error("the sample header has more than 41 lines");
-  header.resize(kHeaderLines);  // the rest of the header is blank
+  if (header.size() > headerLines) throw std::logic_error("the sample header has more than 41 lines");
+  header.resize(headerLines);  // the rest of the header is blank
   std::string text;
-  for (const std::string& line : header) text += line + kEol;
+  for (const std::string& line : header) text += line + lineEnd;
 
-  const int firstYear = static_cast<int>(std::chrono::year_month_day{kFirstDay}.year());
-  const int lastYear = static_cast<int>(std::chrono::year_month_day{kLastDay}.year());
+  const int firstYear = static_cast<int>(std::chrono::year_month_day{firstDay}.year());
+  const int lastYear = static_cast<int>(std::chrono::year_month_day{lastDay}.year());
   const std::set<sys_days> holidays = HolidaysBetween(firstYear, lastYear + 1);
-  CurveModel model(kSeed);
+  CurveModel model(sampleSeed);
   Quotes none;
-  none.fill(kNoQuote);
-  for (sys_days d = kFirstDay; d <= kLastDay; d += std::chrono::days{1}) {
+  none.fill(noQuote);
+  for (sys_days d = firstDay; d <= lastDay; d += std::chrono::days{1}) {
     if (IsWeekend(d)) continue;
     const Quotes q = holidays.contains(d) ? none : model.NextDay(d);
-    text += DataLine(d, q) + kEol;
+    text += DataLine(d, q) + lineEnd;
   }
   return text;
 }

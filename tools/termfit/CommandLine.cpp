@@ -1,3 +1,5 @@
+// termfit's command-line helpers: option parsing, usage errors, dates in the
+// form YYYY-MM-DD and quoting of outside text.
 #include "CommandLine.h"
 
 #include <algorithm>
@@ -13,8 +15,8 @@ const OptionSpec* FindOption(const std::vector<OptionSpec>& known, std::string_v
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+  static constexpr int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : daysInMonth[month - 1];
 }
 
 // The value of the `count` decimal digits at `text[first]`, or -1 when one
@@ -80,7 +82,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
 
 int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem, std::string_view usage) {
   err << "termfit " << command << ": " << problem << '\n' << usage << '\n';
-  return kExitUsage;
+  return exitUsage;
 }
 
 std::optional<CalendarDate> ParseIsoDate(std::string_view text) {

@@ -11,9 +11,9 @@
 #include <vector>
 
 // Exit statuses of every subcommand.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // the command was understood but refused or failed
-inline constexpr int kExitUsage = 2;    // bad arguments
+inline constexpr int exitOk = 0;
+inline constexpr int exitFailure = 1;  // the command was understood but refused or failed
+inline constexpr int exitUsage = 2;    // bad arguments
 
 // One option a subcommand accepts, named with its leading "--": either a flag
 // ("--force") or an option with a value ("--out FILE" or "--out=FILE").
@@ -42,7 +42,7 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& known);
 
 // Writes "termfit <command>: <problem>" and then `usage` as two lines on
-// `err`, and gives kExitUsage.
+// `err`, and gives exitUsage.
 int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem, std::string_view usage);
 
 // A day of the Gregorian calendar.

@@ -1,3 +1,5 @@
+// Writing an output file whole: a temporary file beside it, renamed into
+// place.
 #include "FileOutput.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// `termfit fit`: the window's Best Fit for the days of the data file or the
+// dates given, one CSV row per day and kind.
 #include "FitCommand.h"
 
 #include <unistd.h>
@@ -11,21 +13,21 @@
 #include "CommandLine.h"
 #include "Kinds.h"
 #include "RunState.h"
-#include "app/AppState.h"
 #include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
     "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionSpec> fitOptions = {
     {"--data", true}, {"--kind", true}, {"--from", true}, {"--to", true}, {"--verbose", false}, {"--help", false},
 };
 
@@ -94,8 +96,8 @@ int WriteRows(const std::string& iso, const punten& points, const std::vector<in
     const std::optional<double> tau = BestFitSearch();
     if (!tau) continue;
     const double objective = FitObjective(*tau);
-    out << iso << ',' << kKindNames[kind] << ',' << MtbfPercent(*tau) << ',' << G17(*tau) << ',' << G17(objective)
-        << ',' << ValidPoints(points) << '\n';
+    out << iso << ',' << kindNames[kind] << ',' << MtbfPercent(*tau) << ',' << G17(*tau) << ',' << G17(objective) << ','
+        << ValidPoints(points) << '\n';
     ++rows;
   }
   return rows;
@@ -126,19 +128,19 @@ std::optional<Day> DayOfLine(std::string_view line) {
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, kOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, kUsage);
+  const ParsedArgs parsed = ParseArgs(args, fitOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, usageText);
   if (parsed.Has("--help")) {
-    out << kUsage << '\n';
-    return kExitOk;
+    out << usageText << '\n';
+    return exitOk;
   }
   const std::optional<std::vector<int>> kinds = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", true);
-  if (!kinds) return ReportUsageError(err, "fit", "unknown kind " + Quoted(parsed.Value("--kind")), kUsage);
+  if (!kinds) return ReportUsageError(err, "fit", "unknown kind " + Quoted(parsed.Value("--kind")), usageText);
   std::optional<CalendarDate> from, to;
   for (const auto& [name, date] : {std::pair{"--from", &from}, std::pair{"--to", &to}}) {
     if (!parsed.Has(name)) continue;
     *date = ParseIsoDate(parsed.Value(name));
-    if (!*date) return ReportUsageError(err, "fit", "malformed date " + Quoted(parsed.Value(name)), kUsage);
+    if (!*date) return ReportUsageError(err, "fit", "malformed date " + Quoted(parsed.Value(name)), usageText);
   }
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
   RunState state(parsed.Has("--verbose"));
@@ -146,9 +148,9 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::vector<Day> days;
   for (const std::string& operand : parsed.operands) {
     const std::optional<CalendarDate> date = ParseIsoDate(operand);
-    if (!date) return ReportUsageError(err, "fit", "malformed date " + Quoted(operand), kUsage);
+    if (!date) return ReportUsageError(err, "fit", "malformed date " + Quoted(operand), usageText);
     const std::optional<DateTexts> texts = FieldTexts(*date);
-    if (!texts) return ReportUsageError(err, "fit", "date outside 1962 to 2061: " + operand, kUsage);
+    if (!texts) return ReportUsageError(err, "fit", "date outside 1962 to 2061: " + operand, usageText);
     days.push_back(Day{operand, *date, *texts, {}, {}});
   }
   try {
@@ -177,9 +179,9 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
       }
       progress.Step(i + 1);
     }
-    return rows > 0 ? kExitOk : kExitFailure;
+    return rows > 0 ? exitOk : exitFailure;
   } catch (const PlatformError& error) {
     err << "termfit fit: " << error.what() << '\n';
-    return kExitFailure;
+    return exitFailure;
   }
 }

@@ -1,3 +1,4 @@
+// `termfit import`: reading FRED tables and writing them as a term data file.
 #include "Import.h"
 
 #include <algorithm>
@@ -16,10 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view helpText =
     "\n"
     "Builds a term data file from FRED tables: tab-separated multi-series tables\n"
     "and single-series CSV files (DATE or observation_date, then DGS* columns),\n"
@@ -32,21 +33,21 @@ constexpr std::string_view kHelp =
 // The series of the term data file in the order of its columns. The column
 // after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
 // column further on.
-constexpr std::array<std::string_view, 11> kSeries = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",  "DGS2", "DGS3",
-                                                      "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
-constexpr std::size_t kFirstAfterUnusedSlot = 9;  // kSeries[9], DGS20
+constexpr std::array<std::string_view, 11> seriesNames = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",  "DGS2", "DGS3",
+                                                          "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
+constexpr std::size_t firstAfterUnusedSlot = 9;  // seriesNames[9], DGS20
 
-constexpr std::size_t kHeaderLines = 41;
+constexpr std::size_t headerLines = 41;
 
 // The most digits a value may have before and after its point: more would
 // not fit the 32-bit digit runs of the term data reader.
-constexpr std::size_t kMaxDigits = 9;
+constexpr std::size_t maxDigits = 9;
 
 // One FRED table as read from its file. A value is its text in the file, or
 // empty when the file marks it missing.
 struct SourceTable {
   std::string file;
-  std::vector<std::size_t> series;  // the kSeries index of each column after the date
+  std::vector<std::size_t> series;  // the seriesNames index of each column after the date
   struct Row {
     std::string date;  // YYYY-MM-DD
     std::size_t line = 0;
@@ -63,7 +64,7 @@ struct Cell {
 };
 
 // All dates of all sources, in ascending order, with the value of each series.
-using Days = std::map<std::string, std::array<Cell, kSeries.size()>>;
+using Days = std::map<std::string, std::array<Cell, seriesNames.size()>>;
 
 ImportError AtLine(const std::string& file, std::size_t line, const std::string& problem) {
   return ImportError("\"" + file + "\", line " + std::to_string(line) + ": " + problem);
@@ -104,7 +105,7 @@ std::vector<std::string_view> SplitAt(std::string_view line, char separator) {
 }
 
 bool IsDigitRun(std::string_view run) {
-  return !run.empty() && run.size() <= kMaxDigits &&
+  return !run.empty() && run.size() <= maxDigits &&
          std::all_of(run.begin(), run.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -132,7 +133,7 @@ std::string DecimalKey(std::string_view text) {
 }
 
 std::size_t SeriesIndex(std::string_view name) {
-  return static_cast<std::size_t>(std::find(kSeries.begin(), kSeries.end(), name) - kSeries.begin());
+  return static_cast<std::size_t>(std::find(seriesNames.begin(), seriesNames.end(), name) - seriesNames.begin());
 }
 
 // Reads the header line: the date column, then the series columns.
@@ -144,7 +145,7 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
   if (fields.size() == 1) throw AtLine(table.file, 1, "no series column after " + std::string(fields[0]));
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const std::size_t index = SeriesIndex(fields[i]);
-    if (index == kSeries.size()) throw AtLine(table.file, 1, "unknown series " + Quoted(fields[i]));
+    if (index == seriesNames.size()) throw AtLine(table.file, 1, "unknown series " + Quoted(fields[i]));
     if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
       throw AtLine(table.file, 1, "duplicate series " + Quoted(fields[i]));
     }
@@ -171,7 +172,7 @@ SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char se
       row.values.emplace_back(value);
     } else {
       throw AtLine(table.file, lineNumber,
-                   "malformed value " + Quoted(value) + " for " + std::string(kSeries[table.series[i - 1]]));
+                   "malformed value " + Quoted(value) + " for " + std::string(seriesNames[table.series[i - 1]]));
     }
   }
   return row;
@@ -219,7 +220,7 @@ Days Combine(const std::vector<SourceTable>& tables) {
         if (cell.value.empty()) {
           cell = Cell{value, source, row.line};
         } else if (DecimalKey(cell.value) != DecimalKey(value)) {
-          throw ImportError("conflicting values for " + std::string(kSeries[table.series[i]]) + " on " + row.date +
+          throw ImportError("conflicting values for " + std::string(seriesNames[table.series[i]]) + " on " + row.date +
                             ": " + Quoted(cell.value) + " in \"" + tables[cell.source].file + "\", line " +
                             std::to_string(cell.line) + ", and " + Quoted(value) + " in \"" + table.file + "\", line " +
                             std::to_string(row.line));
@@ -252,13 +253,13 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
       "  Values in percent as written in the tables; ND marks a day or a maturity",
       "  without a quote (holidays, series gaps).",
   };
-  const std::size_t room = kHeaderLines - lines.size() - after.size();
+  const std::size_t room = headerLines - lines.size() - after.size();
   const std::size_t listed = tables.size() <= room ? tables.size() : room - 1;
   for (std::size_t t = 0; t < listed; ++t) {
     std::string line = "  " + Quoted(tables[t].file, std::string::npos) + ":";
     for (const std::size_t series : tables[t].series) {
       line += ' ';
-      line += kSeries[series];
+      line += seriesNames[series];
     }
     lines.push_back(line);
   }
@@ -266,15 +267,15 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
     lines.push_back("  ... and " + std::to_string(tables.size() - listed) + " more tables");
   }
   lines.insert(lines.end(), after.begin(), after.end());
-  lines.resize(kHeaderLines);
+  lines.resize(headerLines);
   return lines;
 }
 
 // One data line: the key YYYYMM.DD, three blanks and the twelve columns.
-std::string DataLine(const std::string& date, const std::array<Cell, kSeries.size()>& cells) {
+std::string DataLine(const std::string& date, const std::array<Cell, seriesNames.size()>& cells) {
   std::string line = date.substr(0, 4) + date.substr(5, 2) + "." + date.substr(8, 2) + "  ";
-  for (std::size_t i = 0; i < kSeries.size(); ++i) {
-    if (i == kFirstAfterUnusedSlot) line += " ND";
+  for (std::size_t i = 0; i < seriesNames.size(); ++i) {
+    if (i == firstAfterUnusedSlot) line += " ND";
     line += ' ';
     line += cells[i].value.empty() ? std::string("ND") : cells[i].value;
   }
@@ -338,16 +339,16 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const ParsedArgs parsed =
       ParseArgs(args, {{"--out", true}, {"--force", false}, {"--from", true}, {"--to", true}, {"--help", false}});
   if (parsed.error.empty() && parsed.Has("--help")) {
-    out << kUsage << '\n' << kHelp;
-    return kExitOk;
+    out << usageText << '\n' << helpText;
+    return exitOk;
   }
   const std::string problem = ArgumentProblem(parsed);
-  if (!problem.empty()) return ReportUsageError(err, "import", problem, kUsage);
+  if (!problem.empty()) return ReportUsageError(err, "import", problem, usageText);
   try {
     out << Import(parsed) << '\n';
-    return kExitOk;
+    return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit import: " << error.what() << '\n';
-    return kExitFailure;
+    return exitFailure;
   }
 }

@@ -22,9 +22,9 @@ class ImportError : public PlatformError {
 };
 
 // Runs `termfit import` with the arguments after the word "import". Writes a
-// one-line summary on `out` and gives kExitOk when the file was written. A
+// one-line summary on `out` and gives exitOk when the file was written. A
 // refused import (a bad source, an existing output without --force, an I/O
 // error) writes "termfit import: <message>" on `err`, leaves the output as it
-// was and gives kExitFailure; bad arguments write the problem and the usage on
-// `err` and give kExitUsage. "--help" writes the usage on `out`.
+// was and gives exitFailure; bad arguments write the problem and the usage on
+// `err` and give exitUsage. "--help" writes the usage on `out`.
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

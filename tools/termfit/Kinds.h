@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kKindNames[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
+inline constexpr const char* kindNames[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
 // The kinds that `name` stands for: one kind, or all five for "all" when
 // `allowAll` is set; nothing for an unknown name.

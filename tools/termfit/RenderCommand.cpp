@@ -1,3 +1,5 @@
+// `termfit render`: the window's plot of one day, drawn without a display
+// and written as a PNG file.
 #include "RenderCommand.h"
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include "FileOutput.h"
 #include "Kinds.h"
 #include "RunState.h"
-#include "app/AppState.h"
 #include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
@@ -18,22 +19,23 @@
 #include "platform/Errors.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "state/AppState.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
     "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
     "                      [--fit [--bleeding]] [--verbose]";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionSpec> renderOptions = {
     {"--date", true}, {"--out", true},       {"--data", true},     {"--kind", true},  {"--mtbf", true},
     {"--fit", false}, {"--bleeding", false}, {"--verbose", false}, {"--help", false},
 };
 
 // The size of the window's plot image.
-constexpr int kImageWidth = 393;
-constexpr int kImageHeight = 505;
+constexpr int imageWidth = 393;
+constexpr int imageHeight = 505;
 
 // Qt for drawing text into bitmaps, on the offscreen platform, when no Qt
 // application runs yet; the caller ends it before it returns. (One kept in a
@@ -56,13 +58,13 @@ std::unique_ptr<QApplication> StartQt() {
 class PlotState {
  public:
   explicit PlotState(bool verbose) : run_(verbose) {
-    image_.resize(kImageWidth, kImageHeight);
-    shade_.SetHeight(kImageHeight);
-    shade_.SetWidth(kImageWidth);
+    image_.resize(imageWidth, imageHeight);
+    shade_.SetHeight(imageHeight);
+    shade_.SetWidth(imageWidth);
     AppState.enabled.fill(true);
     AppState.image = &image_;
     AppState.shade = &shade_;
-    AppState.frame = MakePlotFrame(kImageWidth, kImageHeight);
+    AppState.frame = MakePlotFrame(imageWidth, imageHeight);
   }
   TImage& Image() { return image_; }
 
@@ -75,32 +77,32 @@ class PlotState {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, kOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "render", parsed.error, kUsage);
+  const ParsedArgs parsed = ParseArgs(args, renderOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "render", parsed.error, usageText);
   if (parsed.Has("--help")) {
-    out << kUsage << '\n';
-    return kExitOk;
+    out << usageText << '\n';
+    return exitOk;
   }
   if (!parsed.operands.empty())
-    return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), kUsage);
+    return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), usageText);
   if (!parsed.Has("--date") || !parsed.Has("--out"))
-    return ReportUsageError(err, "render", "--date and --out are required", kUsage);
+    return ReportUsageError(err, "render", "--date and --out are required", usageText);
   const std::optional<CalendarDate> date = ParseIsoDate(parsed.Value("--date"));
-  if (!date) return ReportUsageError(err, "render", "malformed date " + Quoted(parsed.Value("--date")), kUsage);
+  if (!date) return ReportUsageError(err, "render", "malformed date " + Quoted(parsed.Value("--date")), usageText);
   const std::optional<DateTexts> texts = FieldTexts(*date);
-  if (!texts) return ReportUsageError(err, "render", "date outside 1962 to 2061: " + parsed.Value("--date"), kUsage);
+  if (!texts) return ReportUsageError(err, "render", "date outside 1962 to 2061: " + parsed.Value("--date"), usageText);
   const std::optional<std::vector<int>> kind = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", false);
-  if (!kind) return ReportUsageError(err, "render", "unknown kind " + Quoted(parsed.Value("--kind")), kUsage);
+  if (!kind) return ReportUsageError(err, "render", "unknown kind " + Quoted(parsed.Value("--kind")), usageText);
   int mtbf = 30;
   if (parsed.Has("--mtbf")) {
     const std::string text = parsed.Value("--mtbf");
     if (text.size() > 3 || !IsDigitText(text) || StrToInt(text) < 1 || StrToInt(text) > 100)
       return ReportUsageError(err, "render", "--mtbf takes a whole percentage from 1 to 100, not " + Quoted(text),
-                              kUsage);
+                              usageText);
     mtbf = StrToInt(text);
   }
   if (parsed.Has("--bleeding") && !parsed.Has("--fit"))
-    return ReportUsageError(err, "render", "--bleeding shades the plot of --fit only", kUsage);
+    return ReportUsageError(err, "render", "--bleeding shades the plot of --fit only", usageText);
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
 
   const std::unique_ptr<QApplication> qt = StartQt();
@@ -109,7 +111,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     AppState.points = ReadDataSet(*texts, path);
     if (AppState.points.empty()) {
       err << "termfit render: no data for " << parsed.Value("--date") << " in " << Quoted(path) << '\n';
-      return kExitFailure;
+      return exitFailure;
     }
     RedrawPlot(kind->front(), mtbf);
     if (parsed.Has("--fit")) {
@@ -119,9 +121,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // Written whole through WriteReplacing: a failing write is seen and
     // leaves no broken image behind.
     WriteReplacing(parsed.Value("--out"), state.Image().Picture()->PngBytes());
-    return kExitOk;
+    return exitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << parsed.Value("--date") << ": " << error.what() << '\n';
-    return kExitFailure;
+    return exitFailure;
   }
 }

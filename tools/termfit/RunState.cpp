@@ -1,7 +1,9 @@
+// The state of one subcommand run (the Datering object, the console stream),
+// and the date-field texts of a calendar date.
 #include "RunState.h"
 
-#include "app/AppState.h"
 #include "platform/Console.h"
+#include "state/AppState.h"
 
 RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr : nullptr)) { AppState.dates = &dates_; }
 

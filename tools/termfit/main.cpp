@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: termfit import|fit|render ARGUMENTS...\n"
     "       termfit --help | --version";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view helpText =
     "\n"
     "Commands:\n"
     "  import   build a term data file from FRED tables\n"
@@ -33,7 +33,7 @@ struct Subcommand {
   Command run;
 };
 
-constexpr Subcommand kSubcommands[] = {
+constexpr Subcommand subcommands[] = {
     {"import", RunImport},
     {"fit", RunFit},
     {"render", RunRender},
@@ -41,29 +41,29 @@ constexpr Subcommand kSubcommands[] = {
 
 int Dispatch(const std::vector<std::string>& args) {
   if (args.empty()) {
-    std::cerr << kUsage << '\n';
-    return kExitUsage;
+    std::cerr << usageText << '\n';
+    return exitUsage;
   }
   if (args[0] == "--help" || args[0] == "-h") {
-    std::cout << kUsage << '\n' << kHelp;
-    return kExitOk;
+    std::cout << usageText << '\n' << helpText;
+    return exitOk;
   }
   if (args[0] == "--version") {
     std::cout << "termfit " << PROJECT_VERSION << '\n';
-    return kExitOk;
+    return exitOk;
   }
-  for (const Subcommand& subcommand : kSubcommands) {
+  for (const Subcommand& subcommand : subcommands) {
     if (args[0] != subcommand.name) continue;
     return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
-  std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << kUsage << '\n';
-  return kExitUsage;
+  std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << usageText << '\n';
+  return exitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int status = kExitFailure;
+  int status = exitFailure;
   try {
     status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   // say, has not succeeded.
   if (!std::cout.flush()) {
     std::cerr << "termfit: cannot write standard output\n";
-    return kExitFailure;
+    return exitFailure;
   }
   return status;
 }

@@ -1,4 +1,5 @@
-#include "app/AppState.h"
+// The one instance of the shared state, and the plot frame of an image size.
+#include "state/AppState.h"
 
 TAppState AppState;
 

@@ -1,6 +1,8 @@
 #pragma once
 // A main window opened on a fixture data file in a temporary working
-// directory, with the console captured and message boxes intercepted.
+// directory, with the console captured and message boxes intercepted. Each
+// test file derives its own suite from WindowFixture; the tests that use it
+// link ts::app.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,14 +10,14 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/AppState.h"
 #include "app/Unit1.h"
 #include "calendar/Dateren.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "state/AppState.h"
 
-class WindowTest : public testing::Test {
+class WindowFixture : public testing::Test {
  protected:
   struct Message {
     std::string title, text;
@@ -93,3 +95,6 @@ class WindowTest : public testing::Test {
 };
 
 inline const std::string caption = "Term Structure of Interest Rates";
+
+// The texts of the window's date fields for a date YYYY-MM-DD of 1962 to 2061.
+inline DateTexts FieldsOf(const std::string& iso) { return {iso.substr(2, 2), iso.substr(5, 2), iso.substr(8, 2)}; }
