@@ -31,6 +31,7 @@ const char* const caption = "Term Structure of Interest Rates";
 // The window's fixed place and its outer size, frame included.
 const QRect fixedPlace(312, 164, 529, 532);
 
+// The file that every read of the window opens (DataFile, SetDataFile).
 std::string dataFile = dataFileName;
 
 // The control that had the window's focus when the running command began.
