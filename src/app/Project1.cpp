@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   // so the window's arguments pass on unread.
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
+  // Names the menu entry, whose icon a Wayland task bar shows for the window.
+  QGuiApplication::setDesktopFileName("termstructure");
   auto* window = new TForm1();
   SetMainWindow(window);
   window->show();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <filesystem>
+#include <system_error>
 
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
@@ -267,8 +268,9 @@ punten ReadDataSet() {
   try {
     return ReadDataSet(GetDateTexts(), dataFile);
   } catch (const OpenError& error) {
-    const std::filesystem::path folder = std::filesystem::absolute(dataFile).parent_path();
-    throw OpenError(std::string(error.what()) + "\nLooked in the folder " + folder.string() +
+    std::error_code noFolder;  // the working directory may be gone
+    const std::string folder = std::filesystem::absolute(dataFile, noFolder).parent_path().string();
+    throw OpenError(std::string(error.what()) + "\nLooked in the folder " + (noFolder ? "." : folder) +
                     ". Start the window in the folder that holds termdata.txt, or give that folder or the file as "
                     "its argument (termstructure FOLDER or termstructure FILE).");
   }
