@@ -48,7 +48,10 @@ std::string PointAtData(const std::string& argument) {
     fs::current_path(argument, error);
     return error ? "cannot work in the folder \"" + argument + "\": " + error.message() : "";
   }
-  if (!fs::exists(status)) return "no such file or folder: \"" + argument + "\"";
+  if (!fs::exists(status))
+    return error && error != std::errc::no_such_file_or_directory
+               ? "cannot look at \"" + argument + "\": " + error.message()
+               : "no such file or folder: \"" + argument + "\"";
   const fs::path file = fs::canonical(argument, error);
   if (error) return "cannot read \"" + argument + "\": " + error.message();
   SetDataFile(file.string());

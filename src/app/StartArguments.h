@@ -34,5 +34,6 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args);
 // working directory, so that the window works in it as if started there; a
 // file becomes the window's data file (SetDataFile), by its canonical path,
 // read wherever termdata.txt would be read. Returns "" on success, else the
-// reason the argument names neither ('no such file or folder: "x"').
+// reason the argument names neither ('no such file or folder: "x"', or what
+// the system said when it could not look).
 std::string PointAtData(const std::string& argument);

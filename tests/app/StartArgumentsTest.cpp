@@ -133,6 +133,8 @@ TEST_F(StartArgumentsTest, AFileThatGoesMissingIsNamedWithItsFolder) {
 
 TEST_F(StartArgumentsTest, AnArgumentThatNamesNothingChangesNothing) {
   EXPECT_EQ(PointAtData("../nowhere"), "no such file or folder: \"../nowhere\"");
+  dir_.Write("plain", "");
+  EXPECT_EQ(PointAtData("../plain/termdata.txt"), "cannot look at \"../plain/termdata.txt\": Not a directory");
   EXPECT_EQ(std::filesystem::current_path(), dir_.Path() / "elsewhere");
   EXPECT_EQ(DataFile(), dataFileName);
 }
