@@ -1,8 +1,12 @@
 // Lookups in the real yield table: FindDataLine against a plain getline
-// reader of the same file, for a key near the end and for an absent key.
+// reader of the same file, for a key near the end and for an absent key,
+// and against the bare reading of the file that any lookup needs.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "PlainReader.h"
@@ -31,11 +35,28 @@ void GetlineReaderLoop(benchmark::State& state, const char* key) {
   for (auto _ : state) benchmark::DoNotOptimize(GetlineFind(key, realFile));
 }
 
+// The floor of every lookup: open the file, read() it whole into one reused
+// 256 KiB buffer and close it, looking at nothing.
+void BM_BareRead(benchmark::State& state) {
+  if (!RealFilePresent(state)) return;
+  constexpr std::size_t size = 256 * 1024;
+  const auto buffer = std::make_unique<char[]>(size);
+  for (auto _ : state) {
+    const int fd = ::open(realFile.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t total = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.get(), size)) > 0;) total += static_cast<std::size_t>(got);
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_FindDataLine_NearEnd(benchmark::State& state) { FindDataLineLoop(state, nearEndKey); }
 void BM_GetlineReader_NearEnd(benchmark::State& state) { GetlineReaderLoop(state, nearEndKey); }
 void BM_FindDataLine_Absent(benchmark::State& state) { FindDataLineLoop(state, absentKey); }
 void BM_GetlineReader_Absent(benchmark::State& state) { GetlineReaderLoop(state, absentKey); }
 
+BENCHMARK(BM_BareRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDataLine_NearEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetlineReader_NearEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDataLine_Absent)->Unit(benchmark::kMicrosecond);

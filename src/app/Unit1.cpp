@@ -267,12 +267,13 @@ void SetDataFile(const std::string& path) { dataFile = path; }
 punten ReadDataSet() {
   try {
     return ReadDataSet(GetDateTexts(), dataFile);
-  } catch (const OpenError& error) {
+  } catch (OpenError& error) {
     std::error_code noFolder;  // the working directory may be gone
     const std::string folder = std::filesystem::absolute(dataFile, noFolder).parent_path().string();
-    throw OpenError(std::string(error.what()) + "\nLooked in the folder " + (noFolder ? "." : folder) +
-                    ". Start the window in the folder that holds termdata.txt, or give that folder or the file as "
-                    "its argument (termstructure FOLDER or termstructure FILE).");
+    error.Append("\nLooked in the folder " + (noFolder ? "." : folder) +
+                 ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its "
+                 "argument (termstructure FOLDER or termstructure FILE).");
+    throw;
   }
 }
 

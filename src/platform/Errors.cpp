@@ -28,6 +28,8 @@ void PlatformError::AddContext(std::string_view context) {
   message_ += ")";
 }
 
+void PlatformError::Append(std::string_view text) { message_ += text; }
+
 IoError IoError::From(std::string_view action, std::string_view file, int errnum) {
   std::string message = "cannot ";
   message += action;
@@ -51,3 +53,10 @@ DivisionByZero::DivisionByZero(std::string_view context)
 FloatOverflow::FloatOverflow(std::string_view context) : FloatError(WithContext("floating-point overflow", context)) {}
 
 ConversionError::ConversionError(std::string_view text) : PlatformError(NotAnInteger(text)) {}
+
+ConversionError ConversionError::DigitRunOutOfRange(std::string_view text) {
+  std::string message = "\"";
+  message += text;
+  message += "\" holds a digit run beyond the 32-bit range";
+  return ConversionError(std::move(message), WholeMessage{});
+}

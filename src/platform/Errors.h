@@ -14,6 +14,9 @@ class PlatformError : public std::exception {
   // Appends " (context)" to the message, e.g. the file or the date being read.
   void AddContext(std::string_view context);
 
+  // Appends `text` to the message as it stands.
+  void Append(std::string_view text);
+
  private:
   std::string message_;
 };
@@ -66,4 +69,12 @@ class FloatOverflow : public FloatError {
 class ConversionError : public PlatformError {
  public:
   explicit ConversionError(std::string_view text);
+
+  // '"<text>" holds a digit run beyond the 32-bit range': a number whose
+  // digits do not fit the 32-bit parts it is read into.
+  static ConversionError DigitRunOutOfRange(std::string_view text);
+
+ private:
+  struct WholeMessage {};
+  ConversionError(std::string message, WholeMessage) : PlatformError(std::move(message)) {}
 };

@@ -36,9 +36,14 @@ void SetScanText(std::string_view text);
 // The sign applies to the integer and the fraction part separately. Whatever
 // follows the number is ignored. Never throws.
 // A digit run whose value leaves the 32-bit range wraps around modulo 2^32
-// as 32-bit two's complement arithmetic gives; its digit count saturates at
-// INT32_MAX.
+// as 32-bit two's complement arithmetic gives, and PartOverflowed tells of
+// it; its digit count saturates at INT32_MAX.
 void ScanNumber();
+
+// True when a digit run of the last scan (integer, fraction or exponent
+// digits, with their sign) does not fit a signed 32-bit integer, so that its
+// part holds a wrapped value.
+bool PartOverflowed();
 
 // True when the last scan found integer or fraction digits.
 bool IsNumber();
@@ -81,31 +86,42 @@ stukken DataFields(std::string_view line);
 // Twelve points from a data line: point i (1 to 11) has the term
 // termMonths[i - 1], is valid when piece i holds a number and has that
 // number as its rate (0 otherwise). Element 0 stays (false, 0, 0); point 9 is
-// always invalid. Throws FloatOverflow as NumberValue does.
+// always invalid. Throws FloatOverflow as NumberValue does, with
+// ' for "<piece>"' added to its message, and ConversionError
+// '"<piece>" holds a digit run beyond the 32-bit range' when a digit run of
+// a piece (also piece 9) overflows; <piece> is the piece without its blanks.
 punten LineToPoints(std::string_view line);
 
-// Reads the data file `path` once from the top: skips the 41 header lines,
-// then calls visit(line) for each data line (without its line end) until
-// visit returns false or the file ends. Throws IoError naming the file.
-// Lines end at LF, with one CR before it removed; a character 26 ends the
-// file wherever it stands; a last line without a line end still counts.
-void ForEachDataLine(const std::string& path, const std::function<bool(std::string_view line)>& visit);
+// Reads the data file `path` once from the top: skips the 41 header lines
+// unread, whatever their length, then calls visit(line) for each data line
+// (without its line end) until visit returns false or the file ends. Lines
+// end at LF, with one CR before it removed; a character 26 ends the file
+// wherever it stands; a last line without a line end still counts. Gives the
+// number of the line in which a character 26 ended the data when visit saw
+// every line, else 0. Throws IoError as FindDataLine does, and for a data
+// line longer than maxLineLength (TextFile.h).
+std::size_t ForEachDataLine(const std::string& path, const std::function<bool(std::string_view line)>& visit);
 
 // The first data line of `path` whose first nine characters (the whole line
 // when shorter) equal `key` in length and characters, or "" when there is
-// none. Throws IoError when the file cannot be opened or read.
+// none. Lines that do not match are passed over without being held, however
+// long. Throws IoError when the file cannot be opened (also when it is not a
+// regular file: "<path> is a FIFO, not a regular file") or read, and when the
+// matching line is longer than maxLineLength ('"<path>", line <n> is longer
+// than 1048576 bytes').
 std::string FindDataLine(std::string_view key, const std::string& path = dataFileName);
 
 // The points of the line of `key`: twelve elements with at least one valid
 // point, or empty after the console line "Not Found" (no such line) or
 // "No Data" (no valid point). Throws IoError as FindDataLine does, and
-// FloatOverflow with the file and the key added to its message.
+// the errors of LineToPoints with the file and the key added to their
+// message.
 punten LoadPoints(std::string_view key, const std::string& path = dataFileName);
 
 // The points of the data line `line`, whose key is `key`, of the file
 // `path`: LineToPoints of it when a point is valid, else the empty array
-// after the console line "No Data". Throws FloatOverflow with the file and
-// the key added to its message.
+// after the console line "No Data". Throws the errors of LineToPoints with
+// ' (in "<path>", line <key>)' added to their message.
 punten PointsOfLine(std::string_view line, std::string_view key, const std::string& path);
 
 // Smallest and largest x and y of the valid elements 1 to size - 1, seeded

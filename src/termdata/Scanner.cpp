@@ -22,6 +22,7 @@ struct ScanState {
   NumberPart integerPart;
   NumberPart fractionPart;
   NumberPart exponentPart;
+  bool partOverflowed = false;  // a digit run of the last scan left the 32-bit range
 };
 
 ScanState scan;
@@ -58,16 +59,23 @@ bool ScanDigit(int& digit) {
 // The run of digits at the scan position, negated when `negative`. The value
 // is accumulated in unsigned arithmetic, so a run beyond the 32-bit range
 // wraps around modulo 2^32 (as 32-bit two's complement arithmetic gives)
-// instead of overflowing; the digit count saturates at INT32_MAX.
+// instead of overflowing, and partOverflowed records it; the digit count
+// saturates at INT32_MAX.
 NumberPart ScanDigits(bool negative) {
   int digit = 0;
   if (!ScanDigit(digit)) return emptyPart;
+  // The magnitude a signed 32-bit value can have with this sign; the true
+  // magnitude is followed only until it passes that.
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
   std::uint32_t v = static_cast<std::uint32_t>(digit);
+  std::uint64_t magnitude = v;
   std::int32_t count = 1;
   for (++scan.scanPosition; ScanDigit(digit); ++scan.scanPosition) {
     if (count < std::numeric_limits<std::int32_t>::max()) ++count;
     v = v * 10u + static_cast<std::uint32_t>(digit);
+    if (magnitude <= limit) magnitude = magnitude * 10u + static_cast<std::uint64_t>(digit);
   }
+  if (magnitude > limit) scan.partOverflowed = true;
   if (negative) v = 0u - v;
   return NumberPart{static_cast<std::int32_t>(v), count};
 }
@@ -131,12 +139,14 @@ void SetScanText(std::string_view text) {
   scan.integerPart = emptyPart;
   scan.fractionPart = emptyPart;
   scan.exponentPart = emptyPart;
+  scan.partOverflowed = false;
 }
 
 void ScanNumber() {
   scan.integerPart = emptyPart;
   scan.fractionPart = emptyPart;
   scan.exponentPart = emptyPart;
+  scan.partOverflowed = false;
   scan.scanLength = scan.scanText.size();
   if (scan.scanLength == 0) return;
   SkipToNumber();
@@ -153,6 +163,8 @@ void ScanNumber() {
   }
   scan.exponentPart = ScanExponent();
 }
+
+bool PartOverflowed() { return scan.partOverflowed; }
 
 bool IsNumber() { return scan.integerPart.digits > 0 || scan.fractionPart.digits > 0; }
 

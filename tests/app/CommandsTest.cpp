@@ -29,9 +29,7 @@ class WindowCommandsTest : public WindowFixture {};
 
 // The message of a termdata.txt missing from `folder`.
 std::string MissingFileMessage(const std::filesystem::path& folder) {
-  return "cannot open \"termdata.txt\": No such file or directory\nLooked in the folder " + folder.string() +
-         ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its argument "
-         "(termstructure FOLDER or termstructure FILE).";
+  return "cannot open \"termdata.txt\": No such file or directory" + DataFileHint(folder);
 }
 
 // A black pixel on the term axis means the axes were drawn.

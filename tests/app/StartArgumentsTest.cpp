@@ -124,10 +124,8 @@ TEST_F(StartArgumentsTest, AFileThatGoesMissingIsNamedWithItsFolder) {
   form_->Button2->click();
   const std::filesystem::path folder = std::filesystem::canonical(dir_.Path() / "yields");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].text, "cannot open \"" + (folder / "other.txt").string() +
-                                   "\": No such file or directory\nLooked in the folder " + folder.string() +
-                                   ". Start the window in the folder that holds termdata.txt, or give that folder or "
-                                   "the file as its argument (termstructure FOLDER or termstructure FILE).");
+  EXPECT_EQ(messages_[0].text, "cannot open \"" + (folder / "other.txt").string() + "\": No such file or directory" +
+                                   DataFileHint(folder));
   EXPECT_TRUE(Idle());
 }
 

@@ -97,6 +97,32 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"1e-2147483648", true, 0.0, {1, 1}, none, {INT32_MIN, 10}, true},
         ScanCase{"1e4294967296", true, 1.0, {1, 1}, none, {0, 10}}));
 
+// The wrapped parts above are told apart from parts in range: the point
+// reader refuses a number whose digit run does not fit 32 bits.
+TEST(Scanner, PartOverflowedTellsADigitRunBeyond32Bits) {
+  struct Case {
+    std::string text;
+    bool overflowed;
+  };
+  for (const Case& c :
+       {Case{"2147483647", false}, Case{"2147483648", true}, Case{"-2147483648", false}, Case{"-2147483649", true},
+        Case{"99999999999999999999", true}, Case{"0000000000002147483647", false}, Case{"1.2147483647", false},
+        Case{"1.2147483648", true}, Case{"-1.2147483648", false}, Case{"-1.2147483649", true},
+        Case{"1e2147483647", false}, Case{"1e2147483648", true}, Case{"1e-2147483648", false},
+        Case{"1e-2147483649", true}, Case{"1.2.99999999999", false}, Case{"abc", false}, Case{"x99999999999", true},
+        Case{"1e+99999999999x", true}}) {
+    Scan(c.text);
+    EXPECT_EQ(PartOverflowed(), c.overflowed) << c.text;
+  }
+  Scan("99999999999");
+  SetScanText("1");
+  EXPECT_FALSE(PartOverflowed()) << "after SetScanText";
+  SetScanText("99999999999 1");
+  ScanNumber();
+  ScanNumber();
+  EXPECT_FALSE(PartOverflowed()) << "after a second scan";
+}
+
 TEST(Scanner, ScanGoesOnFromWhereTheLastScanStopped) {
   SetScanText("1.5 -2e1 x");
   ScanNumber();

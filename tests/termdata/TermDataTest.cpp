@@ -2,7 +2,13 @@
 // turning it into points, finding the line of a key in small fixture files
 // and in the real yield table, the console lines and the errors.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <ostream>
@@ -12,6 +18,7 @@
 #include "TestSupport.h"
 #include "platform/Errors.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
 
 using namespace std::string_literals;
 
@@ -324,10 +331,206 @@ TEST(TermDataFile, MissingFileRaisesIoError) {
                        "cannot open \"no/such/dir/data.txt\": No such file or directory");
 }
 
-TEST(TermDataFile, ReadErrorRaisesIoError) {
+// ---------------------------------------------------------------- files that are not regular files
+
+// Makes `name` in the working directory something other than a regular file:
+// gives false when this machine cannot make it (then the case is skipped).
+using MakeSpecial = bool (*)(const std::string& name);
+
+bool MakeFifo(const std::string& name) { return ::mkfifo(name.c_str(), 0600) == 0; }
+bool MakeDirectory(const std::string& name) { return std::filesystem::create_directory(name); }
+bool LinkToDevNull(const std::string& name) {
+  std::filesystem::create_symlink("/dev/null", name);
+  return true;
+}
+bool LinkToDevZero(const std::string& name) {
+  std::filesystem::create_symlink("/dev/zero", name);
+  return true;
+}
+// A block device node of its own (as root), else a link to one that can be opened.
+bool MakeBlockDevice(const std::string& name) {
+  if (::mknod(name.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0) return true;
+  for (const char* device : {"/dev/loop0", "/dev/sda", "/dev/vda"}) {
+    if (::access(device, R_OK) != 0) continue;
+    std::filesystem::create_symlink(device, name);
+    return true;
+  }
+  return false;
+}
+bool MakeSocket(const std::string& name) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);  // the socket file stays behind
+  return bound;
+}
+
+struct SpecialCase {
+  const char* name;
+  MakeSpecial make;
+  const char* what;
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+
+class SpecialFileTable : public testing::TestWithParam<SpecialCase> {};
+
+// Every reader refuses the file at once, without waiting for a writer or
+// reading an endless device, and says what the file is.
+TEST_P(SpecialFileTable, RefusedAtOnceNamingWhatItIs) {
+  const SpecialCase& c = GetParam();
   TempWorkDir dir;
-  std::filesystem::create_directory(dir.Path() / "termdata.txt");  // opens, but cannot be read
-  ExpectError<IoError>([] { LoadPoints(key); }, "cannot read \"termdata.txt\": Is a directory");
+  if (!c.make("termdata.txt")) GTEST_SKIP() << "cannot make " << c.what << " here";
+  const std::string message = "termdata.txt is "s + c.what + ", not a regular file";
+  ExpectError<IoError>([] { FindDataLine(key); }, message);
+  ExpectError<IoError>([] { LoadPoints(key); }, message);
+  ExpectError<IoError>([] { ForEachDataLine("termdata.txt", [](std::string_view) { return true; }); }, message);
+  ExpectError<IoError>([] { LineReader("termdata.txt", false); }, message);
+  const std::string absolute = (dir.Path() / "termdata.txt").string();
+  ExpectError<IoError>([&] { FindDataLine(key, absolute); }, absolute + " is " + c.what + ", not a regular file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileTable,
+                         testing::Values(SpecialCase{"Fifo", MakeFifo, "a FIFO"},
+                                         SpecialCase{"Directory", MakeDirectory, "a directory"},
+                                         SpecialCase{"LinkToDevNull", LinkToDevNull, "a character device"},
+                                         SpecialCase{"LinkToDevZero", LinkToDevZero, "a character device"},
+                                         SpecialCase{"BlockDevice", MakeBlockDevice, "a block device"},
+                                         SpecialCase{"Socket", MakeSocket, "a socket"}),
+                         [](const testing::TestParamInfo<SpecialCase>& i) { return std::string(i.param.name); });
+
+TEST(TermDataFile, SymbolicLinkToARegularFileIsFollowed) {
+  TempWorkDir dir;
+  dir.Write("real.txt", TermFile({"200111.09   X 3.5"}));
+  std::filesystem::create_symlink("real.txt", "termdata.txt");
+  EXPECT_EQ(FindDataLine(key), "200111.09   X 3.5");
+}
+
+// ---------------------------------------------------------------- long lines
+
+struct LongLineCase {
+  const char* name;
+  std::string content;
+  std::string line;     // what FindDataLine gives when it accepts the file
+  std::string refused;  // the message when it refuses it
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+
+class LongLineTable : public testing::TestWithParam<LongLineCase> {};
+
+// Only the matching line is held, up to maxLineLength bytes before its line
+// feed; longer lines elsewhere are passed over, whatever their length.
+TEST_P(LongLineTable, OnlyTheMatchingLineIsBounded) {
+  const LongLineCase& c = GetParam();
+  TempWorkDir dir;
+  dir.Write("termdata.txt", c.content);
+  if (c.refused.empty()) {
+    EXPECT_EQ(FindDataLine(key), c.line);
+  } else {
+    ExpectError<IoError>([] { FindDataLine(key); }, c.refused);
+    ExpectError<IoError>([] { LoadPoints(key); }, c.refused);
+  }
+}
+
+const std::string atBound = "200111.09   X 1.5 " + std::string(maxLineLength - 18, 'y');
+const std::string overBound = atBound + "y";
+const std::string huge(3 * maxLineLength, '7');
+const std::string refused43 = "\"termdata.txt\", line 43 is longer than 1048576 bytes";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LongLineTable,
+    testing::Values(LongLineCase{"MatchAtTheBound", TermFile({"200111.08   X 1.0", atBound}, "\n"), atBound, ""},
+                    LongLineCase{"MatchOverTheBound", TermFile({"200111.08   X 1.0", overBound}, "\n"), "", refused43},
+                    // The bound counts the bytes before the line feed, a carriage return among them.
+                    LongLineCase{"MatchAtTheBoundWithCr", TermFile({"200111.08   X 1.0", atBound}), "", refused43},
+                    LongLineCase{"MatchOverTheBoundAtTheEnd", TermFile({"200111.08   X 1.0"}) + overBound, "",
+                                 refused43},
+                    LongLineCase{"MatchOverTheBoundWithoutLineEnd",
+                                 TermFile({"200111.08   X 1.0"}) + "200111.09   X " + huge, "", refused43},
+                    LongLineCase{"HugeOtherLines", TermFile({"200111.08   X " + huge, huge, "200111.09   X 2.5"}),
+                                 "200111.09   X 2.5", ""},
+                    LongLineCase{"HugeHeaderLine", huge + "\r\n" + TermFile({"200111.09   X 2.5"}).substr(15),
+                                 "200111.09   X 2.5", ""},
+                    LongLineCase{"HugeLineWithTheKeyInTheHeader",
+                                 "200111.09   X " + huge + "\r\n" + TermFile({"200111.09   X 2.5"}).substr(15),
+                                 "200111.09   X 2.5", ""},
+                    LongLineCase{"HugeLastLineNotMatching", TermFile({"200111.09   X 2.5", "200111.08 " + huge}),
+                                 "200111.09   X 2.5", ""}),
+    [](const testing::TestParamInfo<LongLineCase>& i) { return std::string(i.param.name); });
+
+TEST(TermDataFile, ForEachDataLineRefusesALongDataLine) {
+  TempWorkDir dir;
+  dir.Write("termdata.txt", huge + "\n" + TermFile({"200111.08   X 1.0", "x", overBound}).substr(15));
+  std::vector<std::string> seen;
+  ExpectError<IoError>(
+      [&] {
+        ForEachDataLine("termdata.txt", [&](std::string_view line) {
+          seen.emplace_back(line.substr(0, 9));
+          return true;
+        });
+      },
+      "\"termdata.txt\", line 44 is longer than 1048576 bytes");
+  EXPECT_EQ(seen, (std::vector<std::string>{"200111.08", "x"}));
+}
+
+// ---------------------------------------------------------------- where a character 26 ended the data
+
+TEST(TermDataFile, ForEachDataLineTellsTheLineOfACharacter26) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::size_t line;
+  };
+  for (const Case& c : {Case{"None", TermFile({"200111.09   X 1.0"}), 0},
+                        Case{"InADataLine", TermFile({"200111.08   X 1.0", "200111.09 \x1A  X 1.0"}), 43},
+                        Case{"AtTheStartOfALine", TermFile({"200111.08   X 1.0", "\x1A"}), 43},
+                        Case{"AtTheEnd", TermFile({"200111.08   X 1.0"}) + "\x1A", 43},
+                        Case{"InTheHeader", "h\r\nh\r\nh\x1A\r\n" + TermFile({"200111.09   X 1.0"}), 3},
+                        Case{"EmptyFile", "\x1A", 1}}) {
+    TempWorkDir dir;
+    dir.Write("termdata.txt", c.content);
+    EXPECT_EQ(ForEachDataLine("termdata.txt", [](std::string_view) { return true; }), c.line) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------- numbers the 32-bit parts cannot hold
+
+TEST(TermDataFile, DigitRunBeyond32BitsIsAConversionError) {
+  struct Case {
+    std::string piece;    // piece 2 of the line
+    std::string refused;  // the text named, or "" when the line is read
+    double rate;          // point 2 when it is read
+  };
+  for (const Case& c :
+       {Case{"99999999999999999999", "99999999999999999999", 0}, Case{"2147483648", "2147483648", 0},
+        Case{"-2147483649", "-2147483649", 0}, Case{"4294967297", "4294967297", 0},
+        Case{"1.12345678901", "1.12345678901", 0}, Case{"0." + std::string(256, '1'), "0." + std::string(256, '1'), 0},
+        Case{"1e4294967296", "1e4294967296", 0}, Case{"x99999999999", "x99999999999", 0},
+        // In range, or beyond the number's end: read as before.
+        Case{"2147483647", "", 2147483647.0}, Case{"-2147483648", "", -2147483648.0}, Case{"1.2.3", "", 1.2},
+        Case{"0x10", "", 0.0}, Case{"5-99999999999", "", 5.0}}) {
+    TempWorkDir dir;
+    dir.Write("termdata.txt", TermFile({"200111.09   X 1.0 " + c.piece + " 3.0"}));
+    if (c.refused.empty()) {
+      ConsoleCapture console;
+      const punten points = LoadPoints(key);
+      ASSERT_EQ(points.size(), 12u) << c.piece;
+      EXPECT_EQ(points[2], (punt{true, 6, c.rate})) << c.piece;
+    } else {
+      ExpectError<ConversionError>(
+          [] { LoadPoints(key); },
+          "\"" + c.refused + "\" holds a digit run beyond the 32-bit range (in \"termdata.txt\", line 200111.09)");
+    }
+  }
+  // Also in piece 9, whose point is never valid.
+  TempWorkDir dir;
+  dir.Write("termdata.txt", TermFile({"200111.09   X 1 2 3 4 5 6 7 8 99999999999 10 11"}));
+  ExpectError<ConversionError>(
+      [] { LoadPoints(key); },
+      "\"99999999999\" holds a digit run beyond the 32-bit range (in \"termdata.txt\", line 200111.09)");
 }
 
 TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
@@ -335,12 +538,13 @@ TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
     std::string line;
     std::string message;
   };
-  for (const Case& c :
-       {Case{"200111.09   X 1.0 1e256", "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)"},
-        Case{"200111.09   X 1 2 3 4 5 6 7 8 1d-300 10 11",
-             "floating-point overflow: 10^300 (in \"termdata.txt\", line 200111.09)"},
-        Case{"200111.09   X 0." + std::string(256, '1'),
-             "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)"}}) {
+  for (const Case& c : {Case{"200111.09   X 1.0 1e256",
+                             "floating-point overflow: 10^256 for \"1e256\" (in \"termdata.txt\", line 200111.09)"},
+                        Case{"200111.09   X 1 2 3 4 5 6 7 8 1d-300 10 11",
+                             "floating-point overflow: 10^300 for \"1d-300\" (in \"termdata.txt\", line 200111.09)"},
+                        Case{"200111.09   X 0." + std::string(256, '0'),
+                             "floating-point overflow: 10^256 for \"0." + std::string(256, '0') +
+                                 "\" (in \"termdata.txt\", line 200111.09)"}}) {
     TempWorkDir dir;
     dir.Write("termdata.txt", TermFile({c.line}));
     ExpectError<FloatOverflow>([] { LoadPoints(key); }, c.message);

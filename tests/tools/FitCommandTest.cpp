@@ -63,7 +63,7 @@ const std::string scaleFault1115 =
     "termfit fit: 2001-11-15: invalid floating-point operation: scaling the rates of 200111.15 in "
     "\"termdata.txt\", whose valid rates are all equal\n";
 const std::string overflowFault1116 =
-    "termfit fit: 2001-11-16: floating-point overflow: 10^999 (in \"termdata.txt\", line 200111.16)\n";
+    "termfit fit: 2001-11-16: floating-point overflow: 10^999 for \"1e999\" (in \"termdata.txt\", line 200111.16)\n";
 
 CommandOutcome Fit(const std::vector<std::string>& args) { return RunCommand(RunFit, args); }
 

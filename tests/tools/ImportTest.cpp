@@ -200,6 +200,9 @@ TEST_F(ImportTest, BadSourcesAreRefusedWithFileLineAndProblem) {
        "line 2: malformed value \"9999999999999999999999999999999999999999\"... for DGS10"},
       {"very long header", std::string(1 << 20, 'D'),
        "line 1: not a FRED table: the first line does not begin with DATE or observation_date"},
+      {"header over 1 MiB", std::string((1 << 20) + 1, 'D'), "line 1 is longer than 1048576 bytes"},
+      {"line over 1 MiB", "DATE,DGS10\n1962-01-02,4.06\n1962-01-03," + std::string(1 << 20, '9') + "\n",
+       "line 3 is longer than 1048576 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,7 +258,7 @@ TEST_F(ImportTest, UnreadableSourcesGiveTheIoErrorMessage) {
   };
   const Case cases[] = {
       {"missing.csv", "cannot open \"missing.csv\": No such file or directory"},
-      {"folder", "cannot read \"folder\": Is a directory"},
+      {"folder", "folder is a directory, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -125,6 +125,13 @@ std::optional<Day> DayOfLine(std::string_view line) {
   return Day{iso, *date, *texts, key, std::string(line)};
 }
 
+// A fault in the numbers of one day: reported on a line of its own, and the
+// run goes on with the next day.
+void ReportDayFault(const Day& day, const PlatformError& fault, Progress& progress, std::ostream& err) {
+  progress.Break();
+  err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+}
+
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -158,26 +165,50 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
       std::set<std::string> seen;
-      ForEachDataLine(path, [&](std::string_view line) {
+      const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
         std::optional<Day> day = DayOfLine(line);
         if (!day || !seen.insert(day->key).second) return true;
         if ((!from || day->date >= *from) && (!to || day->date <= *to)) days.push_back(std::move(*day));
         return true;
       });
+      if (char26Line != 0)
+        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+      if (seen.empty()) {
+        err << "termfit fit: \"" << path
+            << "\" holds no data line (no line after its 41 header lines begins with the key "
+               "YYYYMM.DD of a day)\n";
+        return exitFailure;
+      }
     }
     int rows = 0;
+    std::size_t daysWithData = 0;
+    std::size_t faults = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
     for (std::size_t i = 0; i < days.size(); ++i) {
       const Day& day = days[i];
       try {
         const punten points =
             day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
-        if (!points.empty()) rows += WriteRows(day.iso, points, *kinds, out);
+        if (!points.empty()) {
+          ++daysWithData;
+          rows += WriteRows(day.iso, points, *kinds, out);
+        }
       } catch (const FloatError& fault) {
-        progress.Break();
-        err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+        ++faults;
+        ReportDayFault(day, fault, progress, err);
+      } catch (const ConversionError& fault) {
+        ++faults;
+        ReportDayFault(day, fault, progress, err);
       }
       progress.Step(i + 1);
+    }
+    // A run over the whole file that found nothing to fit says so; named
+    // days without data are passed over silently.
+    if (parsed.operands.empty() && daysWithData == 0 && faults == 0) {
+      err << "termfit fit: no data for any day";
+      if (from) err << " from " << parsed.Value("--from");
+      if (to) err << " to " << parsed.Value("--to");
+      err << " in " << Quoted(path) << '\n';
     }
     return rows > 0 ? exitOk : exitFailure;
   } catch (const PlatformError& error) {

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "FileOutput.h"
+#include "termdata/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -70,28 +69,12 @@ ImportError AtLine(const std::string& file, std::size_t line, const std::string&
   return ImportError("\"" + file + "\", line " + std::to_string(line) + ": " + problem);
 }
 
-std::string ReadSource(const std::string& file) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) throw IoError::From("open", file, errno);
-  std::string content;
-  char buffer[1 << 16];
-  errno = 0;
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0) content.append(buffer, count);
-  const int readError = std::ferror(stream) != 0 ? (errno != 0 ? errno : EIO) : 0;
-  std::fclose(stream);
-  if (readError != 0) throw IoError::From("read", file, readError);
-  return content;
-}
-
-// Takes the next line off `rest`: up to its line feed, without a carriage
-// return before it. The last line needs no line feed.
-std::string_view NextLine(std::string_view& rest) {
-  const std::size_t end = rest.find('\n');
-  std::string_view line = rest.substr(0, end);
-  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+// Takes the next line of a source: up to its line feed, without a carriage
+// return before it. The last line needs no line feed. False at the end.
+bool NextLine(LineReader& reader, std::string_view& line) {
+  if (!reader.NextRaw(line)) return false;
   if (line.ends_with('\r')) line.remove_suffix(1);
-  return line;
+  return true;
 }
 
 std::vector<std::string_view> SplitAt(std::string_view line, char separator) {
@@ -181,18 +164,18 @@ SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char se
 // Reads and checks one source file. The separator is a tab when the header
 // line holds one, otherwise a comma. Empty lines are passed over.
 SourceTable ParseTable(const std::string& file) {
-  const std::string content = ReadSource(file);
-  std::string_view rest = content;
-  if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);  // a UTF-8 byte order mark
+  LineReader reader(file, false);
+  std::string_view header;
+  NextLine(reader, header);
+  if (header.starts_with("\xEF\xBB\xBF")) header.remove_prefix(3);  // a UTF-8 byte order mark
 
   SourceTable table{file, {}, {}};
-  const std::string_view header = NextLine(rest);
   const char separator = header.find('\t') != std::string_view::npos ? '\t' : ',';
   ParseHeader(header, separator, table);
 
   std::map<std::string, std::size_t> lineOfDate;
-  for (std::size_t lineNumber = 2; !rest.empty(); ++lineNumber) {
-    const std::string_view line = NextLine(rest);
+  std::string_view line;
+  for (std::size_t lineNumber = 2; NextLine(reader, line); ++lineNumber) {
     if (line.empty()) continue;
     SourceTable::Row row = ParseRow(line, lineNumber, separator, table);
     const auto [seen, isNew] = lineOfDate.emplace(row.date, lineNumber);
@@ -298,11 +281,12 @@ std::string ArgumentProblem(const ParsedArgs& parsed) {
   return "";
 }
 
-// The import itself, after the arguments were checked. Gives the summary line.
-std::string Import(const ParsedArgs& parsed) {
+// The import itself, after the arguments were checked; the file written to
+// standard output when it is "-". Gives the summary line.
+std::string Import(const ParsedArgs& parsed, std::ostream& out) {
   const std::string target = parsed.Value("--out");
   std::error_code ec;
-  if (!parsed.Has("--force") && fs::exists(fs::symlink_status(target, ec))) {
+  if (!parsed.Has("--force") && target != standardOutputName && fs::exists(fs::symlink_status(target, ec))) {
     throw ImportError("\"" + target + "\" exists already; give --force to replace it");
   }
 
@@ -328,7 +312,7 @@ std::string Import(const ParsedArgs& parsed) {
   std::string text;
   for (const std::string& line : HeaderLines(tables, first, last, count)) text += line + "\r\n";
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
-  WriteReplacing(target, text);
+  WriteOutput(target, text, out);
 
   return "wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"";
 }
@@ -345,7 +329,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::string problem = ArgumentProblem(parsed);
   if (!problem.empty()) return ReportUsageError(err, "import", problem, usageText);
   try {
-    out << Import(parsed) << '\n';
+    // The summary stays off standard output when the file itself goes there.
+    const std::string summary = Import(parsed, out);
+    (parsed.Value("--out") == standardOutputName ? err : out) << summary << '\n';
     return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit import: " << error.what() << '\n';

@@ -22,7 +22,8 @@ class ImportError : public PlatformError {
 };
 
 // Runs `termfit import` with the arguments after the word "import". Writes a
-// one-line summary on `out` and gives exitOk when the file was written. A
+// one-line summary on `out` (on `err` when "--out -" sends the file itself
+// to `out`) and gives exitOk when the file was written. A
 // refused import (a bad source, an existing output without --force, an I/O
 // error) writes "termfit import: <message>" on `err`, leaves the output as it
 // was and gives exitFailure; bad arguments write the problem and the usage on

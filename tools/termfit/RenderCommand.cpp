@@ -118,9 +118,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
       if (const std::optional<double> tau = BestFitSearch())
         DrawFitPlot(parsed.Has("--bleeding"), kind->front(), MtbfPercent(*tau));
     }
-    // Written whole through WriteReplacing: a failing write is seen and
+    // Written whole through WriteOutput: a failing write is seen and
     // leaves no broken image behind.
-    WriteReplacing(parsed.Value("--out"), state.Image().Picture()->PngBytes());
+    WriteOutput(parsed.Value("--out"), state.Image().Picture()->PngBytes(), out);
     return exitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << parsed.Value("--date") << ": " << error.what() << '\n';

@@ -1,0 +1,132 @@
+// The block search of the key lookup, one byte at a time and with the vector
+// compares of x86-64 (SSE2, present on every such processor, and AVX2).
+#include "termdata/KeySearch.h"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr std::size_t keyLength = 9;
+constexpr char endOfFileChar = 26;
+
+// Looks at position i alone: true, with `stop` set, when the search ends there.
+inline bool StopsAt(const char* data, std::size_t size, const char* key, std::size_t i, SearchStop& stop) {
+  if (data[i] == endOfFileChar) {
+    stop = SearchStop{i, true};
+    return true;
+  }
+  if (data[i] == '\n' && i + keyLength < size && std::memcmp(data + i + 1, key, keyLength) == 0) {
+    stop = SearchStop{i, false};
+    return true;
+  }
+  return false;
+}
+
+// Looks at the positions `base` + b for each set bit b of `mask`, lowest first.
+inline bool StopsInMask(const char* data, std::size_t size, const char* key, std::size_t base, std::uint64_t mask,
+                        SearchStop& stop) {
+  for (; mask != 0; mask &= mask - 1) {
+    if (StopsAt(data, size, key, base + static_cast<std::size_t>(__builtin_ctzll(mask)), stop)) return true;
+  }
+  return false;
+}
+
+// Looks at the positions from i to the end one by one.
+inline SearchStop FinishBytewise(const char* data, std::size_t size, const char* key, std::size_t i) {
+  SearchStop stop{size, false};
+  for (; i < size; ++i) {
+    if (StopsAt(data, size, key, i, stop)) return stop;
+  }
+  return stop;
+}
+
+}  // namespace
+
+SearchStop SearchKeyOrChar26Bytewise(const char* data, std::size_t size, const char* key) {
+  return FinishBytewise(data, size, key, 0);
+}
+
+#if defined(__x86_64__)
+
+// A chunk's candidates are the positions with a line feed whose ninth byte
+// after it is the key's last one, and the characters 26; only those are then
+// looked at one by one.
+
+SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char* key) {
+  constexpr std::size_t width = 16;
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i char26 = _mm_set1_epi8(endOfFileChar);
+  const __m128i last = _mm_set1_epi8(key[keyLength - 1]);
+  const auto candidates = [&](std::size_t at) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + keyLength));
+    const __m128i found = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, lineFeed), _mm_cmpeq_epi8(ahead, last)),
+                                       _mm_cmpeq_epi8(here, char26));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
+  };
+  std::size_t i = 0;
+  SearchStop stop{size, false};
+  for (; i + keyLength + 4 * width <= size; i += 4 * width) {
+    const std::uint64_t mask =
+        candidates(i) | candidates(i + width) << 16 | candidates(i + 2 * width) << 32 | candidates(i + 3 * width) << 48;
+    if (mask != 0 && StopsInMask(data, size, key, i, mask, stop)) return stop;
+  }
+  return FinishBytewise(data, size, key, i);
+}
+
+__attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size, const char* key) {
+  constexpr std::size_t width = 32;
+  const __m256i lineFeed = _mm256_set1_epi8('\n');
+  const __m256i char26 = _mm256_set1_epi8(endOfFileChar);
+  const __m256i last = _mm256_set1_epi8(key[keyLength - 1]);
+  const auto candidates = [&](std::size_t at) __attribute__((target("avx2"))) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+    const __m256i ahead = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + keyLength));
+    const __m256i found =
+        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, lineFeed), _mm256_cmpeq_epi8(ahead, last)),
+                        _mm256_cmpeq_epi8(here, char26));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)));
+  };
+  std::size_t i = 0;
+  SearchStop stop{size, false};
+  // 128 bytes a round: candidates come every few hundred bytes, so the
+  // branch that finds none is taken most of the time.
+  for (; i + keyLength + 4 * width <= size; i += 4 * width) {
+    const std::uint64_t low = candidates(i) | candidates(i + width) << 32;
+    const std::uint64_t high = candidates(i + 2 * width) | candidates(i + 3 * width) << 32;
+    if ((low | high) == 0) continue;
+    if (low != 0 && StopsInMask(data, size, key, i, low, stop)) return stop;
+    if (high != 0 && StopsInMask(data, size, key, i + 2 * width, high, stop)) return stop;
+  }
+  return FinishBytewise(data, size, key, i);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+SearchStop SearchKeyOrChar26(const char* data, std::size_t size, const char* key) {
+  return HasAvx2() ? SearchKeyOrChar26Avx2(data, size, key) : SearchKeyOrChar26Sse2(data, size, key);
+}
+
+#else
+
+// Elsewhere the search goes one byte at a time.
+SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char* key) {
+  return SearchKeyOrChar26Bytewise(data, size, key);
+}
+SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size, const char* key) {
+  return SearchKeyOrChar26Bytewise(data, size, key);
+}
+bool HasAvx2() { return false; }
+SearchStop SearchKeyOrChar26(const char* data, std::size_t size, const char* key) {
+  return SearchKeyOrChar26Bytewise(data, size, key);
+}
+
+#endif

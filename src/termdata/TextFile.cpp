@@ -1,0 +1,269 @@
+// Opening regular files without blocking, and the block reader that hands
+// out their lines within a fixed bound.
+#include "termdata/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "termdata/KeySearch.h"
+
+namespace {
+
+constexpr std::size_t blockSize = 256 * 1024;
+constexpr std::size_t keyLength = 9;
+constexpr char endOfFileChar = 26;
+
+// What a file of mode `mode` is, for the message that refuses it.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+IoError NotRegular(const std::string& path, mode_t mode) {
+  return IoError(path + " is " + KindOf(mode) + ", not a regular file");
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+  // O_NONBLOCK: opening a FIFO without a writer or a device would otherwise
+  // wait; O_NOCTTY: a terminal does not become the controlling one.
+  do {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
+    const int error = errno;
+    // A socket cannot be opened at all; say what it is rather than ENXIO.
+    struct stat status {};
+    if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      throw NotRegular(path, status.st_mode);
+    }
+    throw OpenError::From(path, error);
+  }
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    throw IoError::From("open", path, error);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(fd_);
+    throw NotRegular(path, status.st_mode);
+  }
+  // O_NONBLOCK stays: reads of a regular file do not depend on it.
+}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+std::size_t InputFile::Read(char* buffer, std::size_t size) {
+  ssize_t got = 0;
+  do {
+    got = ::read(fd_, buffer, size);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw IoError::From("read", path_, errno);
+  return static_cast<std::size_t>(got);
+}
+
+std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::size_t offset) {
+  ssize_t got = 0;
+  do {
+    got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw IoError::From("read", path_, errno);
+  return static_cast<std::size_t>(got);
+}
+
+LineReader::LineReader(const std::string& path, bool char26EndsFile)
+    : file_(path),
+      char26EndsFile_(char26EndsFile),
+      capacity_(blockSize),
+      buffer_(std::make_unique_for_overwrite<char[]>(blockSize)) {}
+
+// Moves the bytes not yet handed out to the front of the buffer and reads the
+// next block behind them; the buffer must have room. False when nothing more
+// came. The new bytes are not yet looked at for a character 26.
+bool LineReader::FillMore() {
+  if (atEnd_) return false;
+  const std::size_t rest = end_ - begin_;
+  std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
+  bufferStart_ += begin_;
+  checked_ -= begin_;
+  begin_ = 0;
+  end_ = rest;
+  const std::size_t got = file_.Read(buffer_.get() + end_, capacity_ - end_);
+  if (got == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  end_ += got;
+  return true;
+}
+
+// Looks for a character 26 in the bytes held up to buffer_[to] that have not
+// been looked at yet, and ends the data at the first one.
+void LineReader::LookForChar26(std::size_t to) {
+  if (!char26EndsFile_) {
+    checked_ = end_;
+    return;
+  }
+  if (to <= checked_) return;
+  const char* data = buffer_.get();
+  const void* eof = std::memchr(data + checked_, endOfFileChar, to - checked_);
+  if (eof != nullptr) {
+    EndDataAt(static_cast<std::size_t>(static_cast<const char*>(eof) - data));
+  } else {
+    checked_ = to;
+  }
+}
+
+// Ends the data at the character 26 at buffer_[at]; the bytes before it have
+// been looked at.
+void LineReader::EndDataAt(std::size_t at) {
+  end_ = at;
+  checked_ = at;
+  atEnd_ = true;
+  endedByChar26_ = true;
+  char26Offset_ = bufferStart_ + at;
+}
+
+// Hands out the line that begins at begin_, reading and growing the buffer
+// until its line feed is held, up to maxLineLength bytes.
+bool LineReader::HoldLine(std::string_view& line, bool dropCr) {
+  std::size_t scanned = 0;  // bytes after begin_ known to hold no line feed
+  for (;;) {
+    LookForChar26(end_);
+    const char* data = buffer_.get();
+    const void* lf = std::memchr(data + begin_ + scanned, '\n', end_ - begin_ - scanned);
+    const std::size_t held = end_ - begin_;
+    if (lf != nullptr || held > maxLineLength || atEnd_) {
+      const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
+      std::size_t length = stop - begin_;
+      if (length > maxLineLength) RefuseLongLine();
+      if (lf == nullptr && length == 0) return false;  // the end of the file
+      if (lf != nullptr && dropCr && length > 0 && data[stop - 1] == '\r') --length;
+      line = std::string_view(data + begin_, length);
+      begin_ = lf != nullptr ? stop + 1 : stop;
+      return true;
+    }
+    scanned = held;
+    if (begin_ == 0 && end_ == capacity_) {
+      // The line fills the buffer: grow it, never beyond what the longest
+      // line and its line feed need.
+      const std::size_t larger = std::min(capacity_ * 2, maxLineLength + 1);
+      auto grown = std::make_unique_for_overwrite<char[]>(larger);
+      std::memcpy(grown.get(), buffer_.get(), end_);
+      buffer_ = std::move(grown);
+      capacity_ = larger;
+    }
+    FillMore();
+  }
+}
+
+bool LineReader::NextRaw(std::string_view& line) { return HoldLine(line, false); }
+
+bool LineReader::Next(std::string_view& line) { return HoldLine(line, true); }
+
+bool LineReader::Skip() {
+  bool partial = false;  // part of the line was passed over already
+  for (;;) {
+    const char* data = buffer_.get();
+    const void* lf = std::memchr(data + begin_, '\n', end_ - begin_);
+    const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end_;
+    LookForChar26(stop);
+    if (lf != nullptr && stop <= end_) {
+      begin_ = stop;
+      return true;
+    }
+    partial = partial || begin_ < end_;
+    begin_ = end_;  // passed over, not held
+    if (!FillMore()) return partial;
+  }
+}
+
+// True when the first nine characters of the line at begin_ (the whole line
+// when shorter, its line end removed as Next does) equal `key`. Reads on
+// until ten bytes of the line, its line feed or the end of the file are held.
+bool LineReader::KeyMatchesHere(std::string_view key) {
+  for (;;) {
+    LookForChar26(std::min(end_, begin_ + keyLength + 1));
+    const std::size_t held = end_ - begin_;
+    const char* head = buffer_.get() + begin_;
+    const void* lf = std::memchr(head, '\n', std::min(held, keyLength + 1));
+    if (lf != nullptr || held > keyLength || atEnd_) {
+      std::size_t length = std::min(held, keyLength);
+      if (lf != nullptr) {
+        const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(lf) - head);
+        length = std::min(stop > 0 && head[stop - 1] == '\r' ? stop - 1 : stop, keyLength);
+      }
+      return std::string_view(head, length) == key;
+    }
+    FillMore();
+  }
+}
+
+bool LineReader::FindKeyLine(std::string_view key, std::string_view& line) {
+  const bool plainKey =
+      key.size() == keyLength && key.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos;
+  if (begin_ == end_ && !FillMore()) return false;
+  if (!plainKey) {
+    // Keys of another length, or with a line end or a character 26 in them,
+    // go line by line.
+    for (;;) {
+      if (KeyMatchesHere(key)) return Next(line);
+      if (!Skip() || (begin_ == end_ && !FillMore())) return false;
+    }
+  }
+  if (KeyMatchesHere(key)) return Next(line);
+  // Every later line begins right after a line feed: search the blocks for a
+  // line feed and the key, and for a character 26 in the same pass; keep
+  // the last bytes of a block that could begin a match across its end.
+  for (;;) {
+    const SearchStop stop = SearchKeyOrChar26(buffer_.get() + begin_, end_ - begin_, key.data());
+    const std::size_t at = begin_ + stop.at;
+    if (stop.isChar26) {
+      EndDataAt(at);
+      return false;
+    }
+    if (at < end_) {
+      checked_ = std::max(checked_, at + 1);
+      begin_ = at + 1;
+      return Next(line);
+    }
+    checked_ = end_;
+    begin_ = std::max(begin_, end_ - std::min(end_, keyLength));
+    if (!FillMore()) return false;
+  }
+}
+
+// The number, from 1, of the line in which the byte at `fileOffset` stands:
+// one more than the line feeds before it, counted in a second reading.
+std::size_t LineReader::LineNumberAt(std::size_t fileOffset) {
+  std::vector<char> block(64 * 1024);
+  std::size_t line = 1;
+  for (std::size_t offset = 0; offset < fileOffset;) {
+    const std::size_t got = file_.ReadAt(block.data(), std::min(block.size(), fileOffset - offset), offset);
+    if (got == 0) break;
+    line += static_cast<std::size_t>(std::count(block.data(), block.data() + got, '\n'));
+    offset += got;
+  }
+  return line;
+}
+
+void LineReader::RefuseLongLine() {
+  const std::size_t line = LineNumberAt(bufferStart_ + begin_);
+  throw IoError("\"" + file_.Path() + "\", line " + std::to_string(line) + " is longer than " +
+                std::to_string(maxLineLength) + " bytes");
+}
+
+std::size_t LineReader::Char26Line() { return endedByChar26_ ? LineNumberAt(char26Offset_) : 0; }

@@ -1,0 +1,101 @@
+#pragma once
+// Reading text files safely: opening without blocking and refusing what is
+// not a regular file (a FIFO, a device, a directory, a socket), and reading
+// lines of bounded length in large blocks, so that the memory a reader needs
+// never depends on the file. No Qt.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The longest line a reader hands out or compares, in bytes before its line
+// feed; a longer line is refused.
+inline constexpr std::size_t maxLineLength = std::size_t{1} << 20;
+
+// A regular file opened for reading. Opening never blocks (a FIFO without a
+// writer, a terminal or a device does not hold it up) and symbolic links are
+// followed.
+class InputFile {
+ public:
+  // Opens `path`. Throws OpenError 'cannot open "<path>": <reason>' when it
+  // cannot be opened, and IoError "<path> is a FIFO, not a regular file"
+  // (or "a directory", "a character device", "a block device", "a socket")
+  // when it is not a regular file.
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Reads up to `size` bytes into `buffer` from the current position; gives
+  // the count, 0 at the end of the file. Throws IoError 'cannot read
+  // "<path>": <reason>'.
+  std::size_t Read(char* buffer, std::size_t size);
+
+  // Like Read, from the byte `offset` of the file, without moving the
+  // current position.
+  std::size_t ReadAt(char* buffer, std::size_t size, std::size_t offset);
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The lines of a text file, read once from the top in large blocks and handed
+// out as views into the block, without a copy per line. Lines end at a line
+// feed; a last line without one is still a line. A line is held only when it
+// is handed out, and then only up to maxLineLength bytes: the buffer never
+// grows beyond that and one block.
+class LineReader {
+ public:
+  // Opens `path` as InputFile does (and throws as it does). When
+  // `char26EndsFile`, a character of code 26 ends the file where it stands.
+  LineReader(const std::string& path, bool char26EndsFile);
+
+  // The next line without its line feed, a carriage return before it kept;
+  // false at the end of the file. The view lasts until the next call.
+  // Throws IoError '"<path>", line <n> is longer than 1048576 bytes' for a
+  // longer line, and IoError when the file cannot be read.
+  bool NextRaw(std::string_view& line);
+
+  // As NextRaw, and a carriage return right before the line feed is removed.
+  bool Next(std::string_view& line);
+
+  // Passes over the next line, of any length, without holding it; false at
+  // the end of the file.
+  bool Skip();
+
+  // The first line from the current one on whose first nine characters (the
+  // whole line when shorter) equal `key`, with its line end removed as Next
+  // does; false when no line matches. The lines before it are passed over
+  // without being held. Throws as Next does when the matching line is too
+  // long.
+  bool FindKeyLine(std::string_view key, std::string_view& line);
+
+  // The number of the line in which a character 26 ended the data (counted
+  // from 1; the character may stand at the start of that line), or 0 when
+  // the reading has not met one. Reads the file up to it once more.
+  std::size_t Char26Line();
+
+ private:
+  bool FillMore();
+  void LookForChar26(std::size_t to);
+  void EndDataAt(std::size_t at);
+  bool HoldLine(std::string_view& line, bool dropCr);
+  bool KeyMatchesHere(std::string_view key);
+  [[noreturn]] void RefuseLongLine();
+  std::size_t LineNumberAt(std::size_t fileOffset);
+
+  InputFile file_;
+  bool char26EndsFile_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;        // the first byte not yet handed out
+  std::size_t end_ = 0;          // one past the last byte read
+  std::size_t checked_ = 0;      // the bytes before this have been looked at for a character 26
+  std::size_t bufferStart_ = 0;  // the file offset of buffer_[0]
+  bool atEnd_ = false;
+  bool endedByChar26_ = false;
+  std::size_t char26Offset_ = 0;  // the file offset of the character 26 that ended the data
+};
