@@ -106,8 +106,9 @@ void TForm1::BuildLayout() {
   font.setStretch(80);
   setFont(font);
   move(PlaceOnScreen(fixedPlace));
-  setFixedSize(521, 505);  // the client area that the controls fill
-  Image1 = Place(new TImage(this), 0, 0, 393, 505);
+  // The client area: the plot image, then a column of 128 pixels for the controls.
+  setFixedSize(plotImageWidth + 128, plotImageHeight);
+  Image1 = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
   Label1 = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
   Label2 = MakeLabel(this, "_", 432, 296, 6, 13);
   Label3 = MakeLabel(this, "_", 480, 296, 6, 13);
@@ -165,16 +166,8 @@ void TForm1::Command(const std::function<void()>& work) {
 }
 
 void TForm1::starten() {
-  AppState.enabled.fill(true);
-  AppState.dates = new Datering();
-  AppState.image = Image1;
-  AppState.frame.imageWidth = Image1->width();
-  AppState.frame.imageHeight = Image1->height();
-  AppState.shade = new Bitmap();
-  AppState.shade->SetHeight(AppState.frame.imageHeight);
-  AppState.shade->SetWidth(AppState.frame.imageWidth);
-  AppState.frame = MakePlotFrame(AppState.frame.imageWidth, AppState.frame.imageHeight);
-  AppState.points = ReadDataSet();
+  // The Datering object and the shade bitmap are kept until the process ends.
+  StartPlot(*new Datering(), *Image1, *new Bitmap(), [] { return ReadDataSet(); });
   Redraw();
   EndBusy();
 }
@@ -197,8 +190,8 @@ void TForm1::Button3Click() {
     const int step = Sender == Button3 ? -1 : 1;
     ClearPlot();
     const Datering& dates = *AppState.dates;
-    const std::int32_t firstDay = dates.DayNumberOfTexts("62", "01", "02");
-    const std::int32_t lastDay = dates.DayNumberOfTexts("02", "11", "22");
+    const std::int32_t firstDay = dates.DayNumber(dates.ToNumbers(firstSteppedDate));
+    const std::int32_t lastDay = dates.DayNumber(dates.ToNumbers(lastSteppedDate));
     for (;;) {
       StepDate(step);
       const DateTexts texts = GetDateTexts();

@@ -75,27 +75,22 @@ bool Datering::AreDigits(const DateTexts& texts) const {
 }
 
 bool Datering::IsValid(const DateTexts& texts) const {
+  const std::string_view refusal = Refusal(texts);
+  if (refusal.empty()) return true;
+  WriteConsoleLine(refusal);
+  return false;
+}
+
+std::string_view Datering::Refusal(const DateTexts& texts) const {
   const auto& [yearText, monthText, dayText] = texts;
-  if (yearText.empty() || monthText.empty() || dayText.empty()) {
-    WriteConsoleLine("Invalid Date");
-    return false;
-  }
+  if (yearText.empty() || monthText.empty() || dayText.empty()) return "Invalid Date";
   const std::int32_t year = StrToInt(yearText);
-  if (year >= 3 && year <= 61) {
-    WriteConsoleLine("Not Found");
-    return false;
-  }
+  if (year >= 3 && year <= 61) return "Not Found";
   const std::int32_t month = StrToInt(monthText);
-  if (month < 1 || month > 12) {
-    WriteConsoleLine("Invalid Date");
-    return false;
-  }
+  if (month < 1 || month > 12) return "Invalid Date";
   const std::int32_t day = StrToInt(dayText);
-  if (day < 1 || day > monthDays[static_cast<std::size_t>(month - 1)]) {
-    WriteConsoleLine("Invalid Date");
-    return false;
-  }
-  return true;
+  if (day < 1 || day > monthDays[static_cast<std::size_t>(month - 1)]) return "Invalid Date";
+  return "";
 }
 
 DateTexts Datering::ToTexts(const DateNumbers& numbers) const {

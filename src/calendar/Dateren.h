@@ -54,8 +54,8 @@ class Datering {
   bool AreDigits(const DateTexts& texts) const;
 
   // True when the texts form an accepted date. The tests run in this order,
-  // and the first that fails writes its line with WriteConsoleLine and gives
-  // false, leaving the later texts unconverted:
+  // and the first that fails writes its line (Refusal) with WriteConsoleLine
+  // and gives false, leaving the later texts unconverted:
   //   any text empty                     -> "Invalid Date";
   //   year from 3 to 61                  -> "Not Found";
   //   month outside 1..12                -> "Invalid Date";
@@ -63,6 +63,11 @@ class Datering {
   // Each text is converted with StrToInt when its test is reached, so a text
   // that is no 32-bit integer throws ConversionError.
   bool IsValid(const DateTexts& texts) const;
+
+  // The check of IsValid without its console line: "" when the texts form
+  // an accepted date, else the line IsValid writes for them ("Invalid Date"
+  // or "Not Found"). Converts and throws exactly as IsValid does.
+  std::string_view Refusal(const DateTexts& texts) const;
 
   // TwoDigits of the year, the month and the day; a number outside 0..99
   // gives an empty text.

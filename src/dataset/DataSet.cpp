@@ -39,11 +39,15 @@ std::string FixedField(double value, int decimals) {
 
 }  // namespace
 
-punten LoadForDate(const DateTexts& texts, const std::string& path) {
-  const std::string key = KeyOf(texts);
+const DateTexts firstSteppedDate = {"62", "01", "02"};
+const DateTexts lastSteppedDate = {"02", "11", "22"};
+
+punten LoadForKey(const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
   return LoadPoints(key, path);
 }
+
+punten LoadForDate(const DateTexts& texts, const std::string& path) { return LoadForKey(KeyOf(texts), path); }
 
 std::string ListingLine(double term, double rate) { return FixedField(term, 0) + FixedField(rate, 2); }
 
@@ -66,11 +70,15 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
   return raw;
 }
 
+punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
+  punten raw = LoadForKey(key, path);
+  if (raw.empty()) return raw;
+  return ScaleDataSet(std::move(raw), key, path);
+}
+
 punten ReadDataSet(const DateTexts& texts, const std::string& path) {
   if (!dates.IsValid(texts)) return {};
-  punten raw = LoadForDate(texts, path);
-  if (raw.empty()) return raw;
-  return ScaleDataSet(std::move(raw), KeyOf(texts), path);
+  return ReadDataSetOfKey(KeyOf(texts), path);
 }
 
 punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {

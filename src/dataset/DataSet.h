@@ -11,9 +11,17 @@
 #include "termdata/Begrepen.h"
 #include "termdata/Points.h"
 
-// The raw points of the row of `texts`, which IsValid has accepted: writes
-// the key line on the console, then gives LoadPoints of the key (which may
-// write "Not Found" or "No Data" and give the empty set).
+// The first and the last day that "Previous" and "Next" step to: 2 January
+// 1962 and 22 November 2002, as the texts of the date fields.
+extern const DateTexts firstSteppedDate;
+extern const DateTexts lastSteppedDate;
+
+// The raw points of the row of `key`: writes the key line on the console,
+// then gives LoadPoints of the key (which may write "Not Found" or "No Data"
+// and give the empty set).
+punten LoadForKey(const std::string& key, const std::string& path = dataFileName);
+
+// LoadForKey of the key of `texts`, which IsValid has accepted.
 punten LoadForDate(const DateTexts& texts, const std::string& path = dataFileName);
 
 // Lists the raw points `raw` of the row `key` of the file `path` (" Term
@@ -23,9 +31,13 @@ punten LoadForDate(const DateTexts& texts, const std::string& path = dataFileNam
 // equal; its message names the key and the file.
 punten ScaleDataSet(punten raw, std::string_view key, const std::string& path);
 
+// The normalised data set of the row `key`: LoadForKey, then, when it gave
+// points, ScaleDataSet of them. Empty when the row is missing or holds no
+// number. Any key serves, also one of a year the date fields refuse.
+punten ReadDataSetOfKey(const std::string& key, const std::string& path = dataFileName);
+
 // The normalised data set of `texts`: empty after IsValid's message for an
-// invalid date, empty when the row is missing or holds no number, else the
-// scaled points of the row.
+// invalid date, else ReadDataSetOfKey of the key of `texts`.
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
 
 // The data set of one data line of `path` whose key is `key`, as

@@ -79,3 +79,7 @@ std::optional<double> BestFitSearch() {
 }
 
 int MtbfPercent(double tau) { return RoundHalfEven(tau * 100.0); }
+
+bool AtBracketEnd(double tau) {
+  return std::abs(tau - fitLower) <= fitTolerance || std::abs(fitUpper - tau) <= fitTolerance;
+}

@@ -43,3 +43,8 @@ std::optional<double> BestFitSearch();
 // The whole percentage the MTBF control shows for tau: tau * 100 rounded
 // half to even.
 int MtbfPercent(double tau);
+
+// True when `tau`, a result of BestFitSearch, lies within the search's
+// tolerance (0.001) of either end of its bracket (0.01 or 0.99): the search
+// ran into the end, and the best tau may lie beyond it.
+bool AtBracketEnd(double tau);

@@ -71,9 +71,22 @@ Color Bitmap::Pixel(int x, int y) const {
                static_cast<std::uint8_t>(qBlue(rgb))};
 }
 
-std::string Bitmap::PngBytes() const {
+std::string Bitmap::PngBytes() const { return Encoded("png", {}); }
+
+std::string Bitmap::Encoded(const std::string& format,
+                            const std::vector<std::pair<std::string, std::string>>& texts) const {
+  return EncodeImage(image_, format, texts);
+}
+
+std::string EncodeImage(const QImage& image, const std::string& format,
+                        const std::vector<std::pair<std::string, std::string>>& texts) {
+  QImage withTexts = image;  // shares the pixels; the texts go to this copy only
+  for (const auto& [key, value] : texts) withTexts.setText(QString::fromStdString(key), QString::fromStdString(value));
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  if (!QImageWriter(&buffer, "png").write(image_)) throw PlatformError("the PNG encoder failed");
+  QImageWriter writer(&buffer, QByteArray::fromStdString(format));
+  if (!writer.write(withTexts)) {
+    throw PlatformError("the " + format + " encoder failed: " + writer.errorString().toStdString());
+  }
   return buffer.data().toStdString();
 }

@@ -2,9 +2,20 @@
 // An off-screen bitmap with a canvas of its own. Created empty (0 x 0);
 // pixels that a resize adds are white, pixels kept by it keep their colour.
 #include <QImage>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+
+// `image` encoded in the image format `format` (one of those Qt's
+// QImageWriter can write, such as "png", "bmp" or "jpg"), in memory, for the
+// caller to write whole, with the key and value pairs of `texts` in the file
+// where the format keeps texts (PNG text chunks); the pixels are the
+// image's. Throws PlatformError naming the format when the encoder fails.
+std::string EncodeImage(const QImage& image, const std::string& format,
+                        const std::vector<std::pair<std::string, std::string>>& texts);
 
 class Bitmap {
  public:
@@ -28,6 +39,8 @@ class Bitmap {
   // The bitmap encoded as a PNG file, in memory, for the caller to write
   // whole; throws PlatformError when the encoder fails.
   std::string PngBytes() const;
+  // EncodeImage of the bitmap.
+  std::string Encoded(const std::string& format, const std::vector<std::pair<std::string, std::string>>& texts) const;
 
  private:
   void Resize(int width, int height);

@@ -4,10 +4,29 @@
 // the plot image AppState.image with the geometry AppState.frame; pixel
 // coordinates are computed in double precision and rounded half to even.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Color.h"
 #include "platform/Rounding.h"
+#include "termdata/Points.h"
+
+class Bitmap;
+class Datering;
+class TImage;
+
+// The size of the plot image in pixels, the window's and termfit's alike.
+inline constexpr int plotImageWidth = 393;
+inline constexpr int plotImageHeight = 505;
+
+// The start-up of the plot, in this order: all ten enable flags set; `dates`
+// made the one Datering object; `image` made the plot image and its current
+// width and height copied into the frame; `shade` made the shade bitmap and
+// given that height, then that width; the frame made with MakePlotFrame; and
+// AppState.points set to what `readDataSet` gives. The objects stay the
+// caller's and must outlive their use through AppState. Errors of
+// `readDataSet` pass to the caller, with the state filled up to that step.
+void StartPlot(Datering& dates, TImage& image, Bitmap& shade, const std::function<punten()>& readDataSet);
 
 // The title of the rate axis, "Interest Rate", written downwards one
 // character per line.

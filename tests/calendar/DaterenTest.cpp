@@ -94,51 +94,64 @@ TEST(StrToInt, RejectsEverythingElseNamingTheText) {
   }
 }
 
+struct ValidityCase {
+  DateTexts texts;
+  bool valid;
+  Lines console;
+};
+const ValidityCase validityCases[] = {
+    {{"01", "11", "09"}, true, {}},
+    {{"01", "02", "29"}, true, {}},
+    {{"01", "02", "30"}, false, {"Invalid Date"}},
+    {{"01", "04", "30"}, true, {}},
+    {{"01", "04", "31"}, false, {"Invalid Date"}},
+    {{"01", "01", "31"}, true, {}},
+    {{"01", "01", "32"}, false, {"Invalid Date"}},
+    {{"01", "12", "31"}, true, {}},
+    {{"01", "01", "00"}, false, {"Invalid Date"}},
+    {{"01", "00", "09"}, false, {"Invalid Date"}},
+    {{"01", "13", "09"}, false, {"Invalid Date"}},
+    // The year alone.
+    {{"61", "11", "09"}, false, {"Not Found"}},
+    {{"03", "11", "09"}, false, {"Not Found"}},
+    {{"62", "11", "09"}, true, {}},
+    {{"99", "11", "09"}, true, {}},
+    {{"00", "11", "09"}, true, {}},
+    {{"02", "11", "09"}, true, {}},
+    {{"2", "11", "9"}, true, {}},
+    {{"100", "11", "09"}, true, {}},
+    {{"1962", "11", "09"}, true, {}},
+    {{"2147483647", "12", "31"}, true, {}},
+    {{"0000000001", "011", "009"}, true, {}},
+    // An empty text is found before anything is converted.
+    {{"", "11", "09"}, false, {"Invalid Date"}},
+    {{"01", "", "09"}, false, {"Invalid Date"}},
+    {{"01", "11", ""}, false, {"Invalid Date"}},
+    {{"", "13", "40"}, false, {"Invalid Date"}},
+    {{"", "x", "2147483648"}, false, {"Invalid Date"}},
+    // The year is tested first; later texts are then never converted.
+    {{"05", "13", "40"}, false, {"Not Found"}},
+    {{"05", "2147483648", "x"}, false, {"Not Found"}},
+    {{"01", "13", "2147483648"}, false, {"Invalid Date"}},
+};
+
 TEST(IsValid, AcceptsOrWritesItsOneLine) {
-  const struct {
-    DateTexts texts;
-    bool valid;
-    Lines console;
-  } cases[] = {
-      {{"01", "11", "09"}, true, {}},
-      {{"01", "02", "29"}, true, {}},
-      {{"01", "02", "30"}, false, {"Invalid Date"}},
-      {{"01", "04", "30"}, true, {}},
-      {{"01", "04", "31"}, false, {"Invalid Date"}},
-      {{"01", "01", "31"}, true, {}},
-      {{"01", "01", "32"}, false, {"Invalid Date"}},
-      {{"01", "12", "31"}, true, {}},
-      {{"01", "01", "00"}, false, {"Invalid Date"}},
-      {{"01", "00", "09"}, false, {"Invalid Date"}},
-      {{"01", "13", "09"}, false, {"Invalid Date"}},
-      // The year alone.
-      {{"61", "11", "09"}, false, {"Not Found"}},
-      {{"03", "11", "09"}, false, {"Not Found"}},
-      {{"62", "11", "09"}, true, {}},
-      {{"99", "11", "09"}, true, {}},
-      {{"00", "11", "09"}, true, {}},
-      {{"02", "11", "09"}, true, {}},
-      {{"2", "11", "9"}, true, {}},
-      {{"100", "11", "09"}, true, {}},
-      {{"1962", "11", "09"}, true, {}},
-      {{"2147483647", "12", "31"}, true, {}},
-      {{"0000000001", "011", "009"}, true, {}},
-      // An empty text is found before anything is converted.
-      {{"", "11", "09"}, false, {"Invalid Date"}},
-      {{"01", "", "09"}, false, {"Invalid Date"}},
-      {{"01", "11", ""}, false, {"Invalid Date"}},
-      {{"", "13", "40"}, false, {"Invalid Date"}},
-      {{"", "x", "2147483648"}, false, {"Invalid Date"}},
-      // The year is tested first; later texts are then never converted.
-      {{"05", "13", "40"}, false, {"Not Found"}},
-      {{"05", "2147483648", "x"}, false, {"Not Found"}},
-      {{"01", "13", "2147483648"}, false, {"Invalid Date"}},
-  };
-  for (const auto& c : cases) {
+  for (const ValidityCase& c : validityCases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
     EXPECT_EQ(dates.IsValid(c.texts), c.valid);
     EXPECT_EQ(console.Lines(), c.console);
+  }
+}
+
+TEST(Refusal, IsTheLineOfIsValidWithoutWritingIt) {
+  for (const ValidityCase& c : validityCases) {
+    SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
+    ConsoleCapture console;
+    const std::string_view refusal = dates.Refusal(c.texts);
+    EXPECT_EQ(refusal.empty(), c.valid);
+    EXPECT_EQ(c.valid ? Lines{} : Lines{std::string(refusal)}, c.console);
+    EXPECT_EQ(console.Lines(), Lines{});
   }
 }
 
@@ -157,6 +170,7 @@ TEST(IsValid, TextTooLargeForAnIntegerEndsTheConversions) {
     ConsoleCapture console;
     const auto fault = testing::ThrowsMessage<ConversionError>(c.message);
     EXPECT_THAT([&] { dates.IsValid(c.texts); }, fault);
+    EXPECT_THAT([&] { dates.Refusal(c.texts); }, fault);
     EXPECT_THAT([&] { dates.ToNumbers(c.texts); }, fault);
     EXPECT_THAT([&] { dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2]); }, fault);
     EXPECT_EQ(console.Lines(), Lines{});

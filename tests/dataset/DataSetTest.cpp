@@ -108,6 +108,24 @@ TEST_F(DataSetTest, EmptyResultsWriteOnlyTheirMessages) {
   }
 }
 
+// A key serves for any year, also one the date fields refuse ("Not
+// Found"), with the console record and the scaling of ReadDataSet.
+TEST_F(DataSetTest, ReadDataSetOfKeyReachesYearsTheFieldsRefuse) {
+  dir_.Write("termdata.txt", TermFile({line20011109, "201506.01" + line20011109.substr(9)}));
+  ConsoleCapture console;
+  const punten window = ReadDataSet({"01", "11", "09"});
+  const Lines record = console.Lines();
+  ASSERT_EQ(record.size(), 12u);  // the key, " Term Rate" and ten points
+  EXPECT_EQ(ReadDataSetOfKey("201506.01"), window);
+  EXPECT_TRUE(ReadDataSet({"15", "06", "01"}).empty());
+  EXPECT_TRUE(ReadDataSetOfKey("201506.02").empty());
+  Lines expected = record;
+  expected.push_back("201506.01");
+  expected.insert(expected.end(), record.begin() + 1, record.end());
+  expected.insert(expected.end(), {"Not Found", "201506.02", "Not Found"});
+  EXPECT_EQ(console.Lines(), expected);
+}
+
 TEST_F(DataSetTest, InvalidDateDoesNotReadTheFile) {
   // No termdata.txt at all: a refused date must not try to open it.
   ConsoleCapture console;

@@ -192,6 +192,19 @@ TEST_F(FitTest, BestFitWithCalibrateEndsAtTheUpperEnd) {
   EXPECT_EQ(MtbfPercent(*tau), 99);
 }
 
+TEST(AtBracketEnd, WithinTheToleranceOfEitherEnd) {
+  struct Case {
+    double tau;
+    bool atEnd;
+  };
+  const Case cases[] = {
+      {0.01, true}, {0.0105, true},  {0.0109, true}, {0.0111, false},
+      {0.5, false}, {0.9889, false}, {0.9891, true}, {0.98964076265642986, true},
+      {0.99, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AtBracketEnd(c.tau), c.atEnd) << c.tau;
+}
+
 TEST_F(FitTest, BestFitOfAnEmptySetChangesNothing) {
   AppState.points.clear();
   AppState.kind = Single;

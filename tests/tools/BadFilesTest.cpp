@@ -146,7 +146,11 @@ std::string NoDataLine(const std::string& before = "") {
          "YYYYMM.DD of a day)\n";
 }
 const Expected noDataLine{1, NoDataLine()};
-const Expected renderNoData{1, "termfit render: no data for 2001-11-09 in \"termdata.txt\"\n"};
+// render without data for 2001-11-09: the file has no line of it, or the
+// line holds no rate.
+const Expected renderNoLine{1, "termfit render: 2001-11-09: not in \"termdata.txt\": it has no line 200111.09\n"};
+const Expected renderNoRate{
+    1, "termfit render: 2001-11-09: no data on that day: line 200111.09 of \"termdata.txt\" holds no rate\n"};
 
 Expected Refused(const std::string& message) { return {1, "termfit fit: " + message + "\n"}; }
 Expected RenderRefused(const std::string& message) { return {1, "termfit render: 2001-11-09: " + message + "\n"}; }
@@ -206,7 +210,9 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
   // termfit: nothing is left behind but what a command wrote successfully.
   const std::map<std::string, fs::file_type> listing = Listing(dir_.Path());
   CheckCommand(RunFit, {"--data", "termdata.txt"}, c.fit);
-  CheckCommand(RunRender, {"--date", "2001-11-09", "--data", "termdata.txt", "--out", c.output}, c.render);
+  // Both with --force, the one rule for outputs that exist: a file they
+  // would replace (also through a link) is replaced only with it.
+  CheckCommand(RunRender, {"--date", "2001-11-09", "--data", "termdata.txt", "--force", "--out", c.output}, c.render);
   if (!c.importSource.empty()) CheckCommand(RunImport, {"--force", "--out", c.output, c.importSource}, c.import);
   std::map<std::string, fs::file_type> expected = listing;
   const std::string created = c.created.empty() ? c.output : c.created;
@@ -278,23 +284,23 @@ INSTANTIATE_TEST_SUITE_P(
                 RenderRefused("termdata.txt is a character device, not a regular file"),
                 "termdata.txt",
                 ImportRefused("termdata.txt is a character device, not a regular file")},
-        BadFile{"Empty", DataFile(""), "", notFound, noDataLine, renderNoData, noImport, notRun},
-        BadFile{"FortyOneLines", DataFile(TermFile({})), "", notFound, noDataLine, renderNoData, noImport, notRun},
+        BadFile{"Empty", DataFile(""), "", notFound, noDataLine, renderNoLine, noImport, notRun},
+        BadFile{"FortyOneLines", DataFile(TermFile({})), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"KeyOnly",
                 DataFile(TermFile({"200111.09"})),
                 "",
                 {"No Data"},
                 {1, "termfit fit: no data for any day in \"termdata.txt\"\n"},
-                renderNoData,
+                renderNoRate,
                 noImport,
                 notRun},
-        BadFile{"BinaryBytes", DataFile(BinaryBytes()), "", notFound, noDataLine, renderNoData, noImport, notRun},
+        BadFile{"BinaryBytes", DataFile(BinaryBytes()), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"Char26InTheHeader",
                 DataFile("h1\r\nh2\r\nh3\x1A\r\n" + TermFile({line20011109})),
                 "",
                 notFound,
                 {1, NoDataLine("termfit fit: \"termdata.txt\": the data ends at a character 26 in line 3\n")},
-                renderNoData,
+                renderNoLine,
                 noImport,
                 notRun},
         BadFile{"Char26InADataLine",
@@ -314,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                     text.erase(at + 1, 1);
                   return text;
                 }()),
-                "", notFound, noDataLine, renderNoData, noImport, notRun},
+                "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"OverLongMatchingLine",
                 DataFile(TermFile({day1108, line20011109 + overLong})),
                 "\"termdata.txt\", line 43 is longer than 1048576 bytes",

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -30,7 +31,7 @@ using Lines = std::vector<std::string>;
 const std::string kUsage =
     "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
     "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]\n";
-const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points";
+const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
 // The days with data of the fixture file: line20011109 with ten valid points,
@@ -45,12 +46,14 @@ const std::string equalRates1115 = "200111.15   ND 3.00 3.00 3.00 ND ND ND ND ND
 const std::string overflow1116 = "200111.16   ND ND ND 2.00 1e999 ND ND ND 6.00 ND ND ND";
 // A second line of 2001-11-13, which neither the window nor the fit reads.
 const std::string second1113 = "200111.13   ND ND ND 9.00 ND 1.00 ND ND 5.00 ND ND ND";
-// Lines the fit passes over: month 13 and a year that two digits show as
-// "Not Found", which the window cannot read either, and 29 February of a
-// common year, which the window's calendar has but no ISO date names.
-const std::string month13 = "200113.01   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
+// A day of a year that the window's year field refuses ("Not Found") and
+// that termfit fits all the same.
 const std::string year2010 = "201001.04   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
+// Lines the fit passes over: month 13, 29 February of a common year, which
+// the window's calendar has but no ISO date names, and a year beyond 2061.
+const std::string month13 = "200113.01   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 const std::string feb29of1999 = "199902.29   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
+const std::string year2062 = "206201.04   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND";
 
 // Not in date order, so that file order shows.
 const Lines kLines = {line20011109, noData1112, day1113,    onePoint1114, day1108,  equalRates1115,
@@ -64,6 +67,10 @@ const std::string scaleFault1115 =
     "\"termdata.txt\", whose valid rates are all equal\n";
 const std::string overflowFault1116 =
     "termfit fit: 2001-11-16: floating-point overflow: 10^999 for \"1e999\" (in \"termdata.txt\", line 200111.16)\n";
+// Why a date named on the command line gives no row.
+const std::string noLine1110 = "termfit fit: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n";
+const std::string noData1112Line =
+    "termfit fit: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n";
 
 CommandOutcome Fit(const std::vector<std::string>& args) { return RunCommand(RunFit, args); }
 
@@ -91,10 +98,11 @@ struct Row {
   double objective;
   int points;
   std::string tauText;
+  int atBound;
 };
 
 // The rows of the CSV `text`, after checking its header and that each row
-// has six fields.
+// has seven fields.
 std::vector<Row> Rows(const std::string& text) {
   const Lines lines = Split(text, '\n');
   EXPECT_FALSE(lines.empty());
@@ -103,10 +111,11 @@ std::vector<Row> Rows(const std::string& text) {
   std::vector<Row> rows;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const Lines f = Split(lines[i], ',');
-    EXPECT_EQ(f.size(), 6u) << lines[i];
-    if (f.size() != 6) continue;
+    EXPECT_EQ(f.size(), 7u) << lines[i];
+    if (f.size() != 7) continue;
+    EXPECT_TRUE(f[6] == "0" || f[6] == "1") << lines[i];
     rows.push_back({f[0], f[1], std::atoi(f[2].c_str()), std::strtod(f[3].c_str(), nullptr),
-                    std::strtod(f[4].c_str(), nullptr), std::atoi(f[5].c_str()), f[3]});
+                    std::strtod(f[4].c_str(), nullptr), std::atoi(f[5].c_str()), f[3], std::atoi(f[6].c_str())});
   }
   return rows;
 }
@@ -199,8 +208,11 @@ TEST_F(FitCommandTest, RowsCarryTheSearchResultToTheLastBit) {
     char objective[32];
     std::snprintf(tau, sizeof tau, "%.17g", expected->tau);
     std::snprintf(objective, sizeof objective, "%.17g", expected->objective);
+    // at_bound: the search ended within its tolerance 0.001 of 0.01 or 0.99.
+    const bool atBound = std::abs(expected->tau - 0.01) <= 0.001 || std::abs(expected->tau - 0.99) <= 0.001;
     EXPECT_EQ(lines[i + 1], date + "," + kKindNames[kind] + "," + std::to_string(MtbfPercent(expected->tau)) + "," +
-                                tau + "," + objective + "," + std::to_string(expected->validPoints));
+                                tau + "," + objective + "," + std::to_string(expected->validPoints) + "," +
+                                (atBound ? "1" : "0"));
     // The numbers read back are the doubles of the search.
     EXPECT_EQ(rows[i].tau, expected->tau);
     EXPECT_EQ(rows[i].objective, expected->objective);
@@ -210,6 +222,8 @@ TEST_F(FitCommandTest, RowsCarryTheSearchResultToTheLastBit) {
   // Calibrate does not depend on tau: every comparison of the search ties.
   EXPECT_EQ(rows[0].percent, 99);
   EXPECT_EQ(rows[0].tauText, "0.98964076265642986");
+  EXPECT_EQ(rows[0].atBound, 1);
+  EXPECT_EQ(rows[1].atBound, 0) << "single fits 2001-11-09 inside the bracket";
 }
 
 TEST_F(FitCommandTest, DefaultKindIsSingle) {
@@ -221,15 +235,16 @@ TEST_F(FitCommandTest, DefaultKindIsSingle) {
 TEST_F(FitCommandTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
   const CommandOutcome whole = Fit({"--kind", "all"});
   const CommandOutcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14",
-                                      "2001-11-08", "2001-11-15", "2001-11-16", "1962-01-02"});
+                                      "2001-11-08", "2001-11-15", "2001-11-16", "1962-01-02", "2010-01-04"});
   EXPECT_EQ(whole.status, 0);
   EXPECT_EQ(perDate.status, 0);
   EXPECT_EQ(whole.out, perDate.out);
-  EXPECT_EQ(whole.err, perDate.err);
+  // A named day without data says so; the whole file passes over its line.
   EXPECT_EQ(whole.err, scaleFault1114 + scaleFault1115 + overflowFault1116);
-  // Five rows each for the four days with data, in file order.
+  EXPECT_EQ(perDate.err, noData1112Line + whole.err);
+  // Five rows each for the five days with data, in file order.
   Lines expected;
-  for (const char* date : {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02"})
+  for (const char* date : {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02", "2010-01-04"})
     expected.resize(expected.size() + 5, date);
   EXPECT_EQ(Dates(whole.out), expected);
 }
@@ -257,11 +272,12 @@ TEST_F(FitCommandTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
     std::string err;
   };
   const Case cases[] = {
-      {"no line, a line without data, a year the fields show as not found",
-       {"2001-11-10", "2001-11-12", "2010-01-04"},
-       1,
-       {},
-       ""},
+      {"no line, a line without data", {"2001-11-10", "2001-11-12"}, 1, {}, noLine1110 + noData1112Line},
+      {"a year the window's fields refuse, and no line of 2061",
+       {"2010-01-04", "2061-12-31"},
+       0,
+       {"2010-01-04"},
+       "termfit fit: 2061-12-31: not in \"termdata.txt\": it has no line 206112.31\n"},
       {"one valid point, then a day with data", {"2001-11-14", "2001-11-09"}, 0, {"2001-11-09"}, scaleFault1114},
       {"equal rates only", {"2001-11-15"}, 1, {}, scaleFault1115},
       {"a number too large for a double", {"2001-11-16", "2001-11-13"}, 0, {"2001-11-13"}, overflowFault1116},
@@ -269,7 +285,7 @@ TEST_F(FitCommandTest, DaysWithoutDataAreSkippedAndFaultyDaysReported) {
        {"2001-11-12", "2001-11-15", "2001-11-08", "2001-11-14"},
        0,
        {"2001-11-08"},
-       scaleFault1115 + scaleFault1114},
+       noData1112Line + scaleFault1115 + scaleFault1114},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,10 +302,11 @@ TEST_F(FitCommandTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
     Lines dates;
   };
   const Case cases[] = {
-      {{}, {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02"}},
+      {{}, {"2001-11-09", "2001-11-13", "2001-11-08", "1962-01-02", "2010-01-04"}},
       {{"--from", "2001-11-09", "--to", "2001-11-13"}, {"2001-11-09", "2001-11-13"}},
       {{"--from", "2001-11-13", "--to", "2001-11-13"}, {"2001-11-13"}},
-      {{"--from", "2001-11-09"}, {"2001-11-09", "2001-11-13"}},
+      {{"--from", "2001-11-09"}, {"2001-11-09", "2001-11-13", "2010-01-04"}},
+      {{"--from", "2003-01-01"}, {"2010-01-04"}},
       {{"--to", "2001-11-08"}, {"2001-11-08", "1962-01-02"}},
       {{"--to", "1999-12-31"}, {"1962-01-02"}},
       {{"--from", "1999-02-28", "--to", "1999-03-01"}, {}},
@@ -315,10 +332,11 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
       {{"--kind", "all", "--kind", "single"}, "option --kind given twice"},
       {{"--frob"}, "unknown option \"--frob\""},
       {{"--verbose=yes"}, "option --verbose takes no value"},
-      {{"2001-11-31"}, "malformed date \"2001-11-31\""},
+      {{"2001-11-31"}, "\"2001-11-31\" is not a calendar day"},
       {{"2001-11-09", "20011109"}, "malformed date \"20011109\""},
+      {{"2001-11-09", "2001-11-0x"}, "malformed date \"2001-11-0x\""},
       {{"--from", "2001-1-01"}, "malformed date \"2001-1-01\""},
-      {{"--to", "2001-02-29"}, "malformed date \"2001-02-29\""},
+      {{"--to", "2001-02-29"}, "\"2001-02-29\" is not a calendar day"},
       {{"1961-12-31"}, "date outside 1962 to 2061: 1961-12-31"},
       {{"2062-01-01"}, "date outside 1962 to 2061: 2062-01-01"},
   };
@@ -331,7 +349,8 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
   }
   const CommandOutcome help = Fit({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, kUsage);
+  EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
+  EXPECT_NE(help.out.find("\n  --kind KIND "), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 }
 
@@ -356,18 +375,19 @@ TEST_F(FitCommandTest, DataOptionNamesTheFileInFaultMessages) {
 }
 
 TEST_F(FitCommandTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
-  dir_.Write("termdata.txt", TermFile({day1113, month13, noData1112, year2010, feb29of1999}));
+  dir_.Write("termdata.txt", TermFile({day1113, month13, noData1112, year2062, feb29of1999}));
   const std::string record1113 = "200111.13\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
   struct Case {
     Lines args;
     std::string console;
+    std::string err;
   };
   const Case cases[] = {
-      {{"2001-11-13"}, ""},
-      {{}, ""},
-      {{"--verbose", "2001-11-13", "2001-11-12"}, record1113 + "200111.12\nNo Data\n"},
+      {{"2001-11-13"}, "", ""},
+      {{}, "", ""},
+      {{"--verbose", "2001-11-13", "2001-11-12"}, record1113 + "200111.12\nNo Data\n", noData1112Line},
       // The lines passed over are not read at all.
-      {{"--verbose"}, record1113 + "200111.12\nNo Data\n"},
+      {{"--verbose"}, record1113 + "200111.12\nNo Data\n", ""},
   };
   const std::string rows = Fit({"2001-11-13"}).out;
   ASSERT_EQ(Dates(rows), Lines{"2001-11-13"});
@@ -382,7 +402,7 @@ TEST_F(FitCommandTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
     }
     EXPECT_EQ(fit.status, 0);
     EXPECT_EQ(fit.out, rows);
-    EXPECT_EQ(fit.err, "");
+    EXPECT_EQ(fit.err, c.err);
     EXPECT_EQ(console, c.console);
   }
 }
@@ -496,8 +516,11 @@ TEST_F(FitCommandWindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults)
   dir_.Write("termdata.txt", TermFile(kLines));
   const CommandOutcome fit = Fit({"--kind", "all"});
   ASSERT_EQ(fit.status, 0);
-  const std::vector<Row> rows = Rows(fit.out);
-  ASSERT_EQ(rows.size(), 20u);
+  std::vector<Row> rows = Rows(fit.out);
+  ASSERT_EQ(rows.size(), 25u);
+  // The window's year field refuses 2010 ("Not Found"); termfit alone reaches it.
+  ASSERT_EQ(rows.back().date, "2010-01-04");
+  rows.resize(20);
 
   Open(TermFile(kLines));
   for (const Row& row : rows) {
@@ -540,12 +563,22 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
   const CommandOutcome perDate = Fit(perDateArgs);
   EXPECT_EQ(perDate.status, 0);
   EXPECT_EQ(whole.out, perDate.out);
-  EXPECT_EQ(whole.err, perDate.err);
+  // Of the named days, those without data say why; the rest is the whole run's.
+  std::string faults;
+  int withoutData = 0;
+  for (const std::string& line : Split(perDate.err, '\n')) {
+    const bool reason =
+        line.find(": not in \"") != std::string::npos || line.find(": no data on that day: ") != std::string::npos;
+    withoutData += reason ? 1 : 0;
+    if (!reason) faults += line + "\n";
+  }
+  EXPECT_EQ(faults, whole.err);
 
   // Every business day of the year, five kinds each; holidays have no data.
   const std::vector<Row> rows = Rows(whole.out);
   EXPECT_EQ(rows.size() % 5, 0u);
   EXPECT_GT(rows.size(), 5u * 240);
+  EXPECT_EQ(static_cast<std::size_t>(withoutData), 365 - rows.size() / 5);
   EXPECT_EQ(rows.front().date, "2001-01-02");
   EXPECT_EQ(rows.back().date, "2001-12-31");
   const auto row =

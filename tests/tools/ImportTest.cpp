@@ -63,7 +63,8 @@ class ImportTest : public testing::Test {
     args.insert(args.end(), sources.begin(), sources.end());
     const CommandOutcome outcome = Import(args);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "");
+    // Nothing but the note on days beyond the window's reach.
+    EXPECT_TRUE(outcome.err.empty() || outcome.err.starts_with("termfit import: note: ")) << outcome.err;
     return DataPart(ReadFile(dir.Path() / "out.txt"));
   }
 
@@ -475,6 +476,35 @@ TEST_F(ImportTest, RealTableReproducesTheDataLinesOfTheRealFile) {
   const std::string expected = DataPart(ReadFile(reference));
   ASSERT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);  // 680 kB: no dump of both texts on failure
+}
+
+TEST_F(ImportTest, DaysBeyondTheWindowsReachGetANoteOnStandardError) {
+  dir.Write("table.tsv", "DATE\tDGS10\n1961-12-29\t3.90\n2002-11-22\t4.10\n2002-11-25\t4.20\n2015-06-01\t2.20\n");
+  const std::string beyond =
+      "termfit import: note: 2 of the dates written (2002-11-25 to 2015-06-01) lie after 22 November 2002, where the "
+      "window's Previous and Next stop, and its year field refuses the years 2003 to 2061; termfit fit and render "
+      "reach every day from 1962 to 2061\n";
+  const std::string outside =
+      "termfit import: note: 1 of the dates written lie outside 1962 to 2061, which neither the window nor termfit "
+      "reaches\n";
+  struct Case {
+    std::vector<std::string> range;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--from", "1962-01-01"}, beyond},
+      {{"--from", "1962-01-01", "--to", "2002-11-22"}, ""},
+      {{"--to", "2002-11-24"}, outside},
+      {{}, beyond + outside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.range));
+    std::vector<std::string> args = {"--out", "out.txt", "--force", "table.tsv"};
+    args.insert(args.end(), c.range.begin(), c.range.end());
+    const CommandOutcome outcome = Import(args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, c.err);
+  }
 }
 
 TEST(ParseIsoDate, AcceptsOnlyRealCalendarDays) {

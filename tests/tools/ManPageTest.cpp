@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -41,7 +42,7 @@ TEST(ManPage, DescribesEveryOptionOfEachCommandsHelp) {
     const char* name;
     CommandEntry run;
   };
-  const Case cases[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}};
+  const Case cases[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CommandOutcome help = RunCommand(c.run, {"--help"});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FitCommand.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -19,9 +20,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
+    "usage: termfit render --date YYYY-MM-DD --out FILE [--data FILE]\n"
     "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
-    "                      [--fit [--bleeding]] [--verbose]\n";
+    "                      [--fit [--bleeding]] [--force] [--verbose]\n";
 
 const std::string kFile = TermFile({
     line20011109,
@@ -153,7 +154,8 @@ TEST_F(RenderTest, TheProgramWithoutADisplayWritesTheWindowsImageAndExitsCleanly
   EXPECT_TRUE(SameImage(written, WindowImage({"", "2001-11-13", {}, 2, 30, true, true})));
 
   EXPECT_EQ(run("--date 2001-11-12 --out none.png"), 1);
-  EXPECT_EQ(err(), "termfit render: no data for 2001-11-12 in \"termdata.txt\"\n");
+  EXPECT_EQ(err(),
+            "termfit render: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none.png"));
 }
 
@@ -194,9 +196,11 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
     std::string err;
   };
   const Case cases[] = {
-      {{"--date", "2001-11-12"}, "termfit render: no data for 2001-11-12 in \"termdata.txt\"\n"},
-      {{"--date", "2001-11-10", "--fit"}, "termfit render: no data for 2001-11-10 in \"termdata.txt\"\n"},
-      {{"--date", "2010-01-04"}, "termfit render: no data for 2010-01-04 in \"termdata.txt\"\n"},
+      {{"--date", "2001-11-12"},
+       "termfit render: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n"},
+      {{"--date", "2001-11-10", "--fit"},
+       "termfit render: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n"},
+      {{"--date", "2010-01-04"}, "termfit render: 2010-01-04: not in \"termdata.txt\": it has no line 201001.04\n"},
       {{"--date", "2001-11-14", "--fit", "--bleeding"},
        "termfit render: 2001-11-14: invalid floating-point operation: scaling the rates of 200111.14 in "
        "\"termdata.txt\", whose valid rates are all equal\n"},
@@ -230,7 +234,7 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
   // part of the shaded plot's PNG.
   const CommandOutcome render = [&] {
     const FileSizeLimit limit(2000);
-    return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding"});
+    return Render({"--date", "2001-11-09", "--out", "plot.png", "--fit", "--bleeding", "--force"});
   }();
 
   EXPECT_EQ(render.status, 1);
@@ -252,6 +256,118 @@ TEST_F(RenderFailureTest, DataOptionReadsAnotherFile) {
   EXPECT_TRUE(Written());
 }
 
+TEST_F(RenderFailureTest, AnExistingOutputIsReplacedOnlyWithForceAsByImport) {
+  dir_.Write("plot.png", "old image");
+  const CommandOutcome refused = Render({"--date", "2001-11-09", "--out", "plot.png"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "termfit render: \"plot.png\" exists already; give --force to replace it\n");
+  EXPECT_EQ(ReadFile(dir_.Path() / "plot.png"), "old image");
+  EXPECT_TRUE(StateIsEmpty());
+  const CommandOutcome forced = Render({"--date", "2001-11-09", "--out", "plot.png", "--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_FALSE(ReadPng(dir_.Path() / "plot.png").isNull());
+
+  // A link to a file is a file to replace; a stream replaces nothing.
+  std::filesystem::create_symlink("plot.png", dir_.Path() / "link.png");
+  const CommandOutcome link = Render({"--date", "2001-11-09", "--out", "link.png"});
+  EXPECT_EQ(link.status, 1);
+  EXPECT_EQ(link.err, "termfit render: \"link.png\" exists already; give --force to replace it\n");
+  const CommandOutcome device = Render({"--date", "2001-11-09", "--out", "/dev/null"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  EXPECT_EQ(device.err, "");
+}
+
+// The suffix of --out chooses the format; every format holds the same pixels
+// (JPEG, being lossy, nearly the same).
+TEST_F(RenderFailureTest, TheSuffixOfOutChoosesTheImageFormat) {
+  ASSERT_EQ(Render({"--date", "2001-11-09", "--out", "plot.png"}).status, 0);
+  const QImage png = ReadPng(dir_.Path() / "plot.png");
+  struct Case {
+    const char* file;
+    std::string magic;  // the first bytes of the format
+    bool lossless;
+  };
+  const Case cases[] = {
+      {"plot.bmp", "BM", true},
+      {"plot.PPM", "P6", true},
+      {"plot.jpg", "\xFF\xD8\xFF", false},
+      {"dotted.name.jpeg", "\xFF\xD8\xFF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CommandOutcome render = Render({"--date", "2001-11-09", "--out", c.file});
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(ReadFile(dir_.Path() / c.file).substr(0, c.magic.size()), c.magic);
+    const QImage image =
+        QImage(QString::fromStdString((dir_.Path() / c.file).string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), png.size());
+    if (c.lossless) {
+      EXPECT_TRUE(SameImage(image, png));
+    }
+  }
+  for (const char* file : {"plot.xyz", "plot", "folder.png/plot"}) {
+    SCOPED_TRACE(file);
+    const CommandOutcome render = Render({"--date", "2001-11-09", "--out", file});
+    EXPECT_EQ(render.status, 2);
+    EXPECT_EQ(render.err.substr(0, std::string("termfit render: --out").size()), "termfit render: --out");
+    EXPECT_NE(render.err.find("png"), std::string::npos) << "names the formats Qt writes: " << render.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / file));
+  }
+}
+
+// A PNG says what it shows in its text chunks; for a fit, the numbers are
+// those of the row that termfit fit writes for the day.
+TEST_F(RenderFailureTest, APngCarriesTextsSayingWhatItShows) {
+  ASSERT_EQ(Render({"--date", "2001-11-09", "--out", "plain.png", "--kind", "linear", "--mtbf", "45"}).status, 0);
+  const QImage plain(QString::fromStdString((dir_.Path() / "plain.png").string()));
+  EXPECT_EQ(plain.text("Date").toStdString(), "2001-11-09");
+  EXPECT_EQ(plain.text("Kind").toStdString(), "linear");
+  EXPECT_EQ(plain.text("MTBF").toStdString(), "45%");
+  EXPECT_EQ(plain.text("Data file").toStdString(), "termdata.txt");
+  EXPECT_EQ(plain.text("Tau").toStdString(), "") << "no fit, no tau";
+  EXPECT_EQ(plain.text("Objective").toStdString(), "");
+
+  ASSERT_EQ(Render({"--date", "2001-11-09", "--out", "fit.png", "--fit"}).status, 0);
+  const QImage fitted(QString::fromStdString((dir_.Path() / "fit.png").string()));
+  std::ostringstream csv;
+  std::ostringstream err;
+  ASSERT_EQ(RunFit({"2001-11-09"}, csv, err), 0);
+  const std::string row = csv.str().substr(csv.str().find('\n') + 1);
+  EXPECT_EQ(row, "2001-11-09,single," + fitted.text("MTBF").chopped(1).toStdString() + "," +
+                     fitted.text("Tau").toStdString() + "," + fitted.text("Objective").toStdString() + ",10,0\n");
+  EXPECT_NE(fitted.text("MTBF").toStdString(), "30%") << "the fitted percentage, not --mtbf's default";
+}
+
+// termfit draws days of years that the window's year field refuses, with
+// the window's drawing: a day of 2015 holding the numbers of 2001-11-09
+// gives the image of 2001-11-09 and, in fit, its row.
+TEST_F(RenderFailureTest, DaysTheWindowCannotShowAreDrawnAndFittedAsTheWindowWould) {
+  const std::string numbers = "   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88";
+  dir_.Write("termdata.txt", TermFile({"200111.09" + numbers, "201506.01" + numbers, "206112.31" + numbers}));
+  for (const char* date : {"2001-11-09", "2015-06-01", "2061-12-31"}) {
+    SCOPED_TRACE(date);
+    const CommandOutcome render = Render({"--date", date, "--out", std::string(date) + ".png", "--fit", "--bleeding"});
+    ASSERT_EQ(render.status, 0) << render.err;
+  }
+  const QImage window = ReadPng(dir_.Path() / "2001-11-09.png");
+  EXPECT_TRUE(SameImage(ReadPng(dir_.Path() / "2015-06-01.png"), window));
+  EXPECT_TRUE(SameImage(ReadPng(dir_.Path() / "2061-12-31.png"), window));
+
+  std::ostringstream csv;
+  std::ostringstream err;
+  ASSERT_EQ(RunFit({"--kind", "all"}, csv, err), 0);
+  EXPECT_EQ(err.str(), "");
+  std::istringstream lines(csv.str());
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 16u);
+  for (std::size_t i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_EQ(rows[i + 5], "2015-06-01" + rows[i].substr(10));
+    EXPECT_EQ(rows[i + 10], "2061-12-31" + rows[i].substr(10));
+  }
+}
+
 TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   struct Case {
     Lines args;
@@ -260,7 +376,8 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   const Case cases[] = {
       {{"--out", "plot.png"}, "--date and --out are required"},
       {{"--date", "2001-11-09"}, "--date and --out are required"},
-      {{"--date", "2001-11-31", "--out", "plot.png"}, "malformed date \"2001-11-31\""},
+      {{"--date", "2001-11-31", "--out", "plot.png"}, "\"2001-11-31\" is not a calendar day"},
+      {{"--date", "2001-11-3", "--out", "plot.png"}, "malformed date \"2001-11-3\""},
       {{"--date", "1961-12-29", "--out", "plot.png"}, "date outside 1962 to 2061: 1961-12-29"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "all"}, "unknown kind \"all\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "cubic"}, "unknown kind \"cubic\""},
@@ -289,7 +406,8 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   }
   const CommandOutcome help = Render({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, kUsage);
+  EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
+  EXPECT_NE(help.out.find("\n  --mtbf N "), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -117,4 +118,10 @@ std::string Quoted(std::string_view text, std::size_t maxBytes) {
   quoted += '"';
   if (length < text.size()) quoted += "...";
   return quoted;
+}
+
+std::string SeventeenDigits(double v) {
+  char text[32];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
+  return std::string(text, end.ptr);
 }

@@ -45,6 +45,14 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
 // `err`, and gives exitUsage.
 int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem, std::string_view usage);
 
+// A value read from the command line, or the problem that refused it (for
+// the usage message) when `value` is empty.
+template <class T>
+struct Checked {
+  std::optional<T> value;
+  std::string problem;
+};
+
 // A day of the Gregorian calendar.
 struct CalendarDate {
   int year = 0;
@@ -61,3 +69,7 @@ std::optional<CalendarDate> ParseIsoDate(std::string_view text);
 // quote and a backslash are written as \xHH, \" and \\; a text longer than
 // `maxBytes` is cut (at a character boundary of UTF-8) and "..." added.
 std::string Quoted(std::string_view text, std::size_t maxBytes = 40);
+
+// `v` with 17 significant digits, as printf's %.17g writes it (enough to
+// read back the same double), with "." as the decimal mark whatever the locale.
+std::string SeventeenDigits(double v);

@@ -130,3 +130,16 @@ void WriteOutput(const std::string& target, std::string_view text, std::ostream&
   }
   ReplaceWhole(FollowLinks(target), target, text);
 }
+
+bool IsStream(const std::string& target) {
+  struct stat info {};
+  if (target == standardOutputName) return true;
+  return ::stat(target.c_str(), &info) == 0 &&
+         (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+void RefuseToReplace(const std::string& target, bool force) {
+  struct stat info {};
+  if (!force && target != standardOutputName && ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    throw IoError("\"" + target + "\" exists already; give --force to replace it");
+}

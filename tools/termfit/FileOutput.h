@@ -25,3 +25,14 @@ inline constexpr std::string_view standardOutputName = "-";
 // renamed into place ("cannot write"); for standard output the message is
 // "cannot write standard output".
 void WriteOutput(const std::string& target, std::string_view text, std::ostream& standardOutput);
+
+// True when the output `target` is a stream rather than a file: standard
+// output ("-"), or an existing device, FIFO or socket, links followed.
+bool IsStream(const std::string& target);
+
+// The one rule for outputs that exist already, of every command that writes
+// a file: without `force` (its --force option) an existing regular file,
+// also one reached through a symbolic link, is left alone; streams
+// (IsStream) and names still to be made are written without it. Throws
+// IoError '"<target>" exists already; give --force to replace it' then.
+void RefuseToReplace(const std::string& target, bool force);

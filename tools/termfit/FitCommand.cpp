@@ -5,18 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <set>
 
 #include "CommandLine.h"
+#include "Days.h"
 #include "Kinds.h"
 #include "RunState.h"
-#include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
-#include "platform/Console.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
@@ -27,18 +25,41 @@ constexpr std::string_view usageText =
     "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
     "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--verbose] [DATE ...]";
 
+constexpr std::string_view helpText =
+    "\n"
+    "Runs \"Best Fit\" as the window does for each day and writes CSV on standard\n"
+    "output: date,kind,mtbf_percent,tau,objective,points,at_bound (at_bound 1\n"
+    "when the search ended at an end of its range, 0.01 or 0.99).\n"
+    "  DATE ...            the days to fit, YYYY-MM-DD, 1962 to 2061; without\n"
+    "                      them every data line of the file, in file order\n"
+    "  --data FILE         the term data file (default termdata.txt)\n"
+    "  --kind KIND         calibrate, single (the default), uniform, linear,\n"
+    "                      quartercircle, or all for the five\n"
+    "  --from YYYY-MM-DD   without DATE: leave out the days before this one\n"
+    "  --to YYYY-MM-DD     without DATE: leave out the days after this one\n"
+    "  --verbose           the window's console record on standard error\n"
+    "A DATE that cannot be fitted gets a line on standard error saying why.\n";
+
 const std::vector<OptionSpec> fitOptions = {
     {"--data", true}, {"--kind", true}, {"--from", true}, {"--to", true}, {"--verbose", false}, {"--help", false},
 };
 
-// A day to fit: its date as YYYY-MM-DD and either the texts of the window's
-// date fields (looked up like "Read Data : ") or its data line and key.
-struct Day {
-  std::string iso;
-  CalendarDate date;
-  DateTexts texts;
-  std::string key;
+// A day to fit and, in a run over the whole file, its data line, which is
+// read as it stands; a day named on the command line has none and is looked
+// up by its key.
+struct DayToFit {
+  Day day;
   std::string line;
+};
+
+// What fitting one day gave: its CSV rows, one per kind that the search
+// fitted, and, when it has none, why (for a day named on the command line
+// or a fault); a line without data of a whole-file run has no problem.
+struct DayFit {
+  std::string rows;
+  int rowCount = 0;
+  bool hasData = false;  // its data set was read and not empty
+  std::string problem;
 };
 
 // A progress bar on standard error, drawn only when that is a terminal, the
@@ -74,62 +95,48 @@ class Progress {
   bool broken_ = false;
 };
 
-// 17 significant digits, as %.17g writes them, but with "." as the decimal
-// mark whatever the locale.
-std::string G17(double v) {
-  char text[32];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
-  return std::string(text, end.ptr);
-}
-
 int ValidPoints(const punten& points) {
   return static_cast<int>(std::count_if(points.begin() + 1, points.end(), [](const punt& p) { return p.valid; }));
 }
 
 // The CSV rows of one day's data set, one per kind: Best Fit as the button
 // runs it, then the objective at the fitted tau.
-int WriteRows(const std::string& iso, const punten& points, const std::vector<int>& kinds, std::ostream& out) {
-  int rows = 0;
+void AddRows(const std::string& iso, const punten& points, const std::vector<int>& kinds, DayFit& fit) {
   for (int kind : kinds) {
     AppState.points = points;
     AppState.kind = kind;
     const std::optional<double> tau = BestFitSearch();
     if (!tau) continue;
     const double objective = FitObjective(*tau);
-    out << iso << ',' << kindNames[kind] << ',' << MtbfPercent(*tau) << ',' << G17(*tau) << ',' << G17(objective) << ','
-        << ValidPoints(points) << '\n';
-    ++rows;
+    fit.rows += iso + ',' + kindNames[kind] + ',' + std::to_string(MtbfPercent(*tau)) + ',' + SeventeenDigits(*tau) +
+                ',' + SeventeenDigits(objective) + ',' + std::to_string(ValidPoints(points)) + ',' +
+                (AtBracketEnd(*tau) ? '1' : '0') + '\n';
+    ++fit.rowCount;
   }
-  return rows;
 }
 
-// IsValid of the date field texts without its console line: a data line that
-// the window cannot reach is passed over silently.
-bool FieldsAreValid(const DateTexts& texts) {
-  std::FILE* const console = SetConsoleStream(nullptr);
-  const bool valid = AppState.dates->IsValid(texts);
-  SetConsoleStream(console);
-  return valid;
-}
-
-// The day of a data line whose key "YYYYMM.DD" is a calendar day that the
-// window's date fields can show and read; the same day an operand names.
-std::optional<Day> DayOfLine(std::string_view line) {
-  if (line.size() < 9 || line[6] != '.') return std::nullopt;
-  const std::string key(line.substr(0, 9));
-  const std::string iso = key.substr(0, 4) + "-" + key.substr(4, 2) + "-" + key.substr(7, 2);
-  const std::optional<CalendarDate> date = ParseIsoDate(iso);
-  if (!date) return std::nullopt;
-  const std::optional<DateTexts> texts = FieldTexts(*date);
-  if (!texts || !FieldsAreValid(*texts)) return std::nullopt;
-  return Day{iso, *date, *texts, key, std::string(line)};
-}
-
-// A fault in the numbers of one day: reported on a line of its own, and the
-// run goes on with the next day.
-void ReportDayFault(const Day& day, const PlatformError& fault, Progress& progress, std::ostream& err) {
-  progress.Break();
-  err << "termfit fit: " << day.iso << ": " << fault.what() << '\n';
+// Fits one day for each of `kinds` on the data file `path`, through the data
+// set and Best Fit routines of the window (it uses AppState). A fault of the
+// day's numbers (FloatError, ConversionError) becomes its problem; errors of
+// reading the file (IoError) pass to the caller and end the run.
+DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::string& path) {
+  const Day& day = toFit.day;
+  DayFit fit;
+  try {
+    const punten points =
+        toFit.line.empty() ? ReadDataSetOfKey(day.key, path) : ReadDataSetOfLine(toFit.line, day.key, path);
+    fit.hasData = !points.empty();
+    if (fit.hasData) {
+      AddRows(day.iso, points, kinds, fit);
+    } else if (toFit.line.empty()) {
+      fit.problem = NoDataSetReason(day, path);
+    }
+  } catch (const FloatError& fault) {
+    fit.problem = fault.what();
+  } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    fit.problem = fault.what();
+  }
+  return fit;
 }
 
 }  // namespace
@@ -138,37 +145,33 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const ParsedArgs parsed = ParseArgs(args, fitOptions);
   if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, usageText);
   if (parsed.Has("--help")) {
-    out << usageText << '\n';
+    out << usageText << '\n' << helpText;
     return exitOk;
   }
-  const std::optional<std::vector<int>> kinds = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", true);
-  if (!kinds) return ReportUsageError(err, "fit", "unknown kind " + Quoted(parsed.Value("--kind")), usageText);
-  std::optional<CalendarDate> from, to;
-  for (const auto& [name, date] : {std::pair{"--from", &from}, std::pair{"--to", &to}}) {
-    if (!parsed.Has(name)) continue;
-    *date = ParseIsoDate(parsed.Value(name));
-    if (!*date) return ReportUsageError(err, "fit", "malformed date " + Quoted(parsed.Value(name)), usageText);
+  const Checked<std::vector<int>> kinds = ParseKinds(parsed, true);
+  if (!kinds.value) return ReportUsageError(err, "fit", kinds.problem, usageText);
+  const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
+  const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
+  for (const Checked<CalendarDate>* option : {&from, &to})
+    if (!option->problem.empty()) return ReportUsageError(err, "fit", option->problem, usageText);
+  std::vector<DayToFit> days;
+  for (const std::string& operand : parsed.operands) {
+    const Checked<Day> day = ParseDay(operand);
+    if (!day.value) return ReportUsageError(err, "fit", day.problem, usageText);
+    days.push_back({*day.value, {}});
   }
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
   RunState state(parsed.Has("--verbose"));
-
-  std::vector<Day> days;
-  for (const std::string& operand : parsed.operands) {
-    const std::optional<CalendarDate> date = ParseIsoDate(operand);
-    if (!date) return ReportUsageError(err, "fit", "malformed date " + Quoted(operand), usageText);
-    const std::optional<DateTexts> texts = FieldTexts(*date);
-    if (!texts) return ReportUsageError(err, "fit", "date outside 1962 to 2061: " + operand, usageText);
-    days.push_back(Day{operand, *date, *texts, {}, {}});
-  }
   try {
-    out << "date,kind,mtbf_percent,tau,objective,points\n";
+    out << fitCsvHeader << '\n';
     if (parsed.operands.empty()) {
       // Every data line in file order; the first line of a key counts, as in the window.
       std::set<std::string> seen;
       const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
-        std::optional<Day> day = DayOfLine(line);
+        std::optional<Day> day = DayOfKey(line.substr(0, 9));
         if (!day || !seen.insert(day->key).second) return true;
-        if ((!from || day->date >= *from) && (!to || day->date <= *to)) days.push_back(std::move(*day));
+        if ((!from.value || day->date >= *from.value) && (!to.value || day->date <= *to.value))
+          days.push_back({std::move(*day), std::string(line)});
         return true;
       });
       if (char26Line != 0)
@@ -182,32 +185,26 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     int rows = 0;
     std::size_t daysWithData = 0;
-    std::size_t faults = 0;
+    std::size_t problems = 0;
     Progress progress(days.size(), parsed.Has("--verbose"));
     for (std::size_t i = 0; i < days.size(); ++i) {
-      const Day& day = days[i];
-      try {
-        const punten points =
-            day.line.empty() ? ReadDataSet(day.texts, path) : ReadDataSetOfLine(day.line, day.key, path);
-        if (!points.empty()) {
-          ++daysWithData;
-          rows += WriteRows(day.iso, points, *kinds, out);
-        }
-      } catch (const FloatError& fault) {
-        ++faults;
-        ReportDayFault(day, fault, progress, err);
-      } catch (const ConversionError& fault) {
-        ++faults;
-        ReportDayFault(day, fault, progress, err);
+      const DayFit fit = FitDay(days[i], *kinds.value, path);
+      out << fit.rows;
+      rows += fit.rowCount;
+      if (fit.hasData) ++daysWithData;
+      if (!fit.problem.empty()) {
+        ++problems;
+        progress.Break();
+        err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
       }
       progress.Step(i + 1);
     }
     // A run over the whole file that found nothing to fit says so; named
-    // days without data are passed over silently.
-    if (parsed.operands.empty() && daysWithData == 0 && faults == 0) {
+    // days without data have said why each.
+    if (parsed.operands.empty() && daysWithData == 0 && problems == 0) {
       err << "termfit fit: no data for any day";
-      if (from) err << " from " << parsed.Value("--from");
-      if (to) err << " to " << parsed.Value("--to");
+      if (from.value) err << " from " << parsed.Value("--from");
+      if (to.value) err << " to " << parsed.Value("--to");
       err << " in " << Quoted(path) << '\n';
     }
     return rows > 0 ? exitOk : exitFailure;

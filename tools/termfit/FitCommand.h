@@ -2,7 +2,12 @@
 // `termfit fit`: Best Fit for many days, as CSV.
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The header line of the CSV of `termfit fit`; one row per day and kind
+// follows it, such as "2001-11-09,single,26,0.26...,0.16...,10,0".
+inline constexpr std::string_view fitCsvHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound";
 
 // Runs `termfit fit` with `args` (the words after "fit"): the CSV rows on
 // `out`, faults of single days and usage errors on `err`. Returns 0 when at

@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "CommandLine.h"
+#include "Days.h"
 #include "FileOutput.h"
+#include "dataset/DataSet.h"
 #include "termdata/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -281,14 +283,38 @@ std::string ArgumentProblem(const ParsedArgs& parsed) {
   return "";
 }
 
-// The import itself, after the arguments were checked; the file written to
-// standard output when it is "-". Gives the summary line.
-std::string Import(const ParsedArgs& parsed, std::ostream& out) {
-  const std::string target = parsed.Value("--out");
-  std::error_code ec;
-  if (!parsed.Has("--force") && target != standardOutputName && fs::exists(fs::symlink_status(target, ec))) {
-    throw ImportError("\"" + target + "\" exists already; give --force to replace it");
+// The notes for standard error, one a line, when the dates written go
+// beyond what the window can show: `afterSpan` of them, `firstAfter` to
+// `last`, after the last day the window steps to, and `outside` of them
+// outside the years termfit reaches. None when they do not.
+std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& firstAfter, const std::string& last,
+                                    std::size_t outside) {
+  std::vector<std::string> notes;
+  if (afterSpan > 0) {
+    notes.push_back(
+        "note: " + std::to_string(afterSpan) + " of the dates written (" + firstAfter + " to " + last +
+        ") lie after 22 November 2002, where the window's Previous and Next stop, and its year field refuses "
+        "the years 2003 to 2061; termfit fit and render reach every day from 1962 to 2061");
   }
+  if (outside > 0) {
+    notes.push_back("note: " + std::to_string(outside) +
+                    " of the dates written lie outside 1962 to 2061, which neither the window nor termfit reaches");
+  }
+  return notes;
+}
+
+// What an import gave: the summary line for standard output and any notes
+// for standard error.
+struct Imported {
+  std::string summary;
+  std::vector<std::string> notes;
+};
+
+// The import itself, after the arguments were checked; the file written to
+// standard output when it is "-".
+Imported Import(const ParsedArgs& parsed, std::ostream& out) {
+  const std::string target = parsed.Value("--out");
+  RefuseToReplace(target, parsed.Has("--force"));
 
   std::vector<SourceTable> tables;
   for (const std::string& source : parsed.operands) tables.push_back(ParseTable(source));
@@ -314,7 +340,16 @@ std::string Import(const ParsedArgs& parsed, std::ostream& out) {
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
   WriteOutput(target, text, out);
 
-  return "wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"";
+  const std::string spanEnd = IsoOfFieldTexts(lastSteppedDate);
+  std::string firstAfter;
+  std::size_t afterSpan = 0;
+  std::size_t outside = 0;
+  for (auto day = begin; day != end; ++day) {
+    if (day->first > spanEnd && afterSpan++ == 0) firstAfter = day->first;
+    if (!ParseDay(day->first).value) ++outside;
+  }
+  return {"wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"",
+          ReachNotes(afterSpan, firstAfter, last, outside)};
 }
 
 }  // namespace
@@ -329,9 +364,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::string problem = ArgumentProblem(parsed);
   if (!problem.empty()) return ReportUsageError(err, "import", problem, usageText);
   try {
+    const Imported imported = Import(parsed, out);
     // The summary stays off standard output when the file itself goes there.
-    const std::string summary = Import(parsed, out);
-    (parsed.Value("--out") == standardOutputName ? err : out) << summary << '\n';
+    (parsed.Value("--out") == standardOutputName ? err : out) << imported.summary << '\n';
+    for (const std::string& note : imported.notes) err << "termfit import: " << note << '\n';
     return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit import: " << error.what() << '\n';

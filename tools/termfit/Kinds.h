@@ -1,12 +1,18 @@
 #pragma once
 // The lifetime kinds by their names on the command line, in the order of the
-// window's " LifeTimes " group.
-#include <optional>
+// window's " LifeTimes " group, and the one check of a --kind option.
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "CommandLine.h"
 
 inline constexpr const char* kindNames[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
-// The kinds that `name` stands for: one kind, or all five for "all" when
-// `allowAll` is set; nothing for an unknown name.
-std::optional<std::vector<int>> KindsOf(const std::string& name, bool allowAll);
+// The kinds the option --kind of `parsed` names: "single" when it is not
+// given, one kind by its name, or all five in the group's order for "all"
+// when `allowAll` is set. Refused: any other name ("unknown kind \"cubic\"").
+Checked<std::vector<int>> ParseKinds(const ParsedArgs& parsed, bool allowAll);
+
+// The kind called `name`, or -1 when no kind is.
+int KindOfName(std::string_view name);

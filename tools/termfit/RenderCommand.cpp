@@ -1,21 +1,20 @@
 // `termfit render`: the window's plot of one day, drawn without a display
-// and written as a PNG file.
+// and written as an image file.
 #include "RenderCommand.h"
 
-#include <QApplication>
-#include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "CommandLine.h"
+#include "Days.h"
 #include "FileOutput.h"
 #include "Kinds.h"
+#include "OffscreenQt.h"
 #include "RunState.h"
-#include "calendar/Dateren.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
-#include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
@@ -24,47 +23,38 @@
 namespace {
 
 constexpr std::string_view usageText =
-    "usage: termfit render --date YYYY-MM-DD --out FILE.png [--data FILE]\n"
+    "usage: termfit render --date YYYY-MM-DD --out FILE [--data FILE]\n"
     "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
-    "                      [--fit [--bleeding]] [--verbose]";
+    "                      [--fit [--bleeding]] [--force] [--verbose]";
+
+constexpr std::string_view helpText =
+    "\n"
+    "Draws the window's plot of one day after \"Read Data : \" (and \"Best Fit\"\n"
+    "with --fit) and saves it; a PNG file also says in text chunks what it shows.\n"
+    "  --date YYYY-MM-DD   the day, 1962 to 2061\n"
+    "  --out FILE          the image to write; its suffix names the format\n"
+    "                      (png, bmp, jpg ... as Qt writes them)\n"
+    "  --data FILE         the term data file (default termdata.txt)\n"
+    "  --kind KIND         calibrate, single (the default), uniform, linear or\n"
+    "                      quartercircle\n"
+    "  --mtbf N            the MTBF in percent, 1 to 100 (default 30)\n"
+    "  --fit               run \"Best Fit\" after reading\n"
+    "  --bleeding          with --fit: shade the plot by the closeness score\n"
+    "  --force             replace FILE when it exists\n"
+    "  --verbose           the window's console record on standard error\n";
 
 const std::vector<OptionSpec> renderOptions = {
-    {"--date", true}, {"--out", true},       {"--data", true},     {"--kind", true},  {"--mtbf", true},
-    {"--fit", false}, {"--bleeding", false}, {"--verbose", false}, {"--help", false},
+    {"--date", true}, {"--out", true},       {"--data", true},   {"--kind", true},     {"--mtbf", true},
+    {"--fit", false}, {"--bleeding", false}, {"--force", false}, {"--verbose", false}, {"--help", false},
 };
-
-// The size of the window's plot image.
-constexpr int imageWidth = 393;
-constexpr int imageHeight = 505;
-
-// Qt for drawing text into bitmaps, on the offscreen platform, when no Qt
-// application runs yet; the caller ends it before it returns. (One kept in a
-// static would be destroyed at exit after Qt's own statics, and crash.)
-std::unique_ptr<QApplication> StartQt() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Qt's own warnings (such as a missing XDG_RUNTIME_DIR) say nothing about
-  // the drawing; the command reports its own errors.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-  });
-  static int argc = 1;
-  static char name[] = "termfit";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QApplication>(argc, argv);
-}
 
 // The state the window's start-up fills, for one drawing; emptied again at the end.
 class PlotState {
  public:
-  explicit PlotState(bool verbose) : run_(verbose) {
-    image_.resize(imageWidth, imageHeight);
-    shade_.SetHeight(imageHeight);
-    shade_.SetWidth(imageWidth);
-    AppState.enabled.fill(true);
-    AppState.image = &image_;
-    AppState.shade = &shade_;
-    AppState.frame = MakePlotFrame(imageWidth, imageHeight);
+  explicit PlotState(bool verbose) : run_(verbose) { image_.resize(plotImageWidth, plotImageHeight); }
+  // The start-up of the window's plot, with the data set of `key` in `path`.
+  void Start(const std::string& key, const std::string& path) {
+    StartPlot(run_.Dates(), image_, shade_, [&] { return ReadDataSetOfKey(key, path); });
   }
   TImage& Image() { return image_; }
 
@@ -80,19 +70,18 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const ParsedArgs parsed = ParseArgs(args, renderOptions);
   if (!parsed.error.empty()) return ReportUsageError(err, "render", parsed.error, usageText);
   if (parsed.Has("--help")) {
-    out << usageText << '\n';
+    out << usageText << '\n' << helpText;
     return exitOk;
   }
   if (!parsed.operands.empty())
     return ReportUsageError(err, "render", "unexpected " + Quoted(parsed.operands[0]), usageText);
   if (!parsed.Has("--date") || !parsed.Has("--out"))
     return ReportUsageError(err, "render", "--date and --out are required", usageText);
-  const std::optional<CalendarDate> date = ParseIsoDate(parsed.Value("--date"));
-  if (!date) return ReportUsageError(err, "render", "malformed date " + Quoted(parsed.Value("--date")), usageText);
-  const std::optional<DateTexts> texts = FieldTexts(*date);
-  if (!texts) return ReportUsageError(err, "render", "date outside 1962 to 2061: " + parsed.Value("--date"), usageText);
-  const std::optional<std::vector<int>> kind = KindsOf(parsed.Has("--kind") ? parsed.Value("--kind") : "single", false);
-  if (!kind) return ReportUsageError(err, "render", "unknown kind " + Quoted(parsed.Value("--kind")), usageText);
+  const Checked<Day> day = ParseDay(parsed.Value("--date"));
+  if (!day.value) return ReportUsageError(err, "render", day.problem, usageText);
+  const Checked<std::vector<int>> kind = ParseKinds(parsed, false);
+  if (!kind.value) return ReportUsageError(err, "render", kind.problem, usageText);
+  const int selectedKind = kind.value->front();
   int mtbf = 30;
   if (parsed.Has("--mtbf")) {
     const std::string text = parsed.Value("--mtbf");
@@ -104,26 +93,46 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (parsed.Has("--bleeding") && !parsed.Has("--fit"))
     return ReportUsageError(err, "render", "--bleeding shades the plot of --fit only", usageText);
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
+  const std::string target = parsed.Value("--out");
 
-  const std::unique_ptr<QApplication> qt = StartQt();
-  PlotState state(parsed.Has("--verbose"));  // destroyed before Qt ends
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+  const Checked<std::string> format = ImageFormatOf(target);
+  if (!format.value) return ReportUsageError(err, "render", format.problem, usageText);
   try {
-    AppState.points = ReadDataSet(*texts, path);
+    RefuseToReplace(target, parsed.Has("--force"));
+  } catch (const IoError& error) {
+    err << "termfit render: " << error.what() << '\n';
+    return exitFailure;
+  }
+  PlotState state(parsed.Has("--verbose"));  // destroyed before Qt ends
+  const std::string& iso = day.value->iso;
+  try {
+    state.Start(day.value->key, path);
     if (AppState.points.empty()) {
-      err << "termfit render: no data for " << parsed.Value("--date") << " in " << Quoted(path) << '\n';
+      err << "termfit render: " << iso << ": " << NoDataSetReason(*day.value, path) << '\n';
       return exitFailure;
     }
-    RedrawPlot(kind->front(), mtbf);
+    RedrawPlot(selectedKind, mtbf);
+    std::vector<std::pair<std::string, std::string>> texts = {{"Date", iso}, {"Kind", kindNames[selectedKind]}};
     if (parsed.Has("--fit")) {
-      if (const std::optional<double> tau = BestFitSearch())
-        DrawFitPlot(parsed.Has("--bleeding"), kind->front(), MtbfPercent(*tau));
+      if (const std::optional<double> tau = BestFitSearch()) {
+        mtbf = MtbfPercent(*tau);
+        DrawFitPlot(parsed.Has("--bleeding"), selectedKind, mtbf);
+        texts.push_back({"MTBF", std::to_string(mtbf) + "%"});
+        texts.push_back({"Tau", SeventeenDigits(*tau)});
+        texts.push_back({"Objective", SeventeenDigits(FitObjective(*tau))});
+      }
+    } else {
+      texts.push_back({"MTBF", std::to_string(mtbf) + "%"});
     }
-    // Written whole through WriteOutput: a failing write is seen and
-    // leaves no broken image behind.
-    WriteOutput(parsed.Value("--out"), state.Image().Picture()->PngBytes(), out);
+    texts.push_back({"Data file", path});
+    texts.push_back({"Software", "termfit"});
+    // Written through WriteOutput: a failing write is seen and leaves no
+    // broken image behind.
+    WriteOutput(target, state.Image().Picture()->Encoded(*format.value, texts), out);
     return exitOk;
   } catch (const std::exception& error) {
-    err << "termfit render: " << parsed.Value("--date") << ": " << error.what() << '\n';
+    err << "termfit render: " << iso << ": " << error.what() << '\n';
     return exitFailure;
   }
 }

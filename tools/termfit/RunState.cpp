@@ -1,5 +1,4 @@
-// The state of one subcommand run (the Datering object, the console stream),
-// and the date-field texts of a calendar date.
+// The shared state for one run of a subcommand.
 #include "RunState.h"
 
 #include "platform/Console.h"
@@ -10,9 +9,4 @@ RunState::RunState(bool verbose) : previous_(SetConsoleStream(verbose ? stderr :
 RunState::~RunState() {
   SetConsoleStream(previous_);
   AppState = TAppState{};
-}
-
-std::optional<DateTexts> FieldTexts(const CalendarDate& date) {
-  if (date.year < 1962 || date.year > 2061) return std::nullopt;
-  return Datering().ToTexts({date.year % 100, date.month, date.day});
 }

@@ -1,9 +1,6 @@
 #pragma once
 // The shared state for one run of a subcommand.
 #include <cstdio>
-#include <optional>
-
-#include "CommandLine.h"
 
 #include "calendar/Dateren.h"
 
@@ -18,12 +15,10 @@ class RunState {
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;
 
+  // The Datering object of the run.
+  Datering& Dates() { return dates_; }
+
  private:
   Datering dates_;
   std::FILE* previous_;
 };
-
-// The texts the window's date fields would hold for `date`: the two-digit
-// year, month and day. Nothing for a year that two digits cannot show
-// (outside 1962 to 2061).
-std::optional<DateTexts> FieldTexts(const CalendarDate& date);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChartCommand.h"
 #include "CommandLine.h"
 #include "FitCommand.h"
 #include "Import.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr std::string_view usageText =
-    "usage: termfit import|fit|render ARGUMENTS...\n"
+    "usage: termfit import|fit|render|chart ARGUMENTS...\n"
     "       termfit --help | --version";
 
 constexpr std::string_view helpText =
@@ -22,7 +23,8 @@ constexpr std::string_view helpText =
     "Commands:\n"
     "  import   build a term data file from FRED tables\n"
     "  fit      fit the lifetime model to many days, as CSV\n"
-    "  render   draw the plot of one day as a PNG image\n"
+    "  render   draw the plot of one day as an image\n"
+    "  chart    draw the fits of many days over time as an image\n"
     "\"termfit COMMAND --help\" describes the arguments of a command.\n";
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
@@ -37,6 +39,7 @@ constexpr Subcommand subcommands[] = {
     {"import", RunImport},
     {"fit", RunFit},
     {"render", RunRender},
+    {"chart", RunChart},
 };
 
 int Dispatch(const std::vector<std::string>& args) {

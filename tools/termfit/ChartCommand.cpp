@@ -1,0 +1,446 @@
+// `termfit chart`: the fitted MTBF over time, read from the CSV of `termfit
+// fit` and drawn with Qt's painter.
+#include "ChartCommand.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+#include "CommandLine.h"
+#include "Days.h"
+#include "FileOutput.h"
+#include "FitCommand.h"
+#include "Kinds.h"
+#include "OffscreenQt.h"
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+#include "platform/Rounding.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr std::string_view usageText =
+    "usage: termfit chart [FITS.csv | -] --out FILE [--size WxH] [--kinds KIND,...]\n"
+    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--force]";
+
+constexpr std::string_view helpText =
+    "\n"
+    "Draws the MTBF percentages of termfit fit's CSV over time, one line per kind,\n"
+    "a ring round each fit that ended at a bound. Reads FITS.csv, or standard\n"
+    "input without it or for \"-\".\n"
+    "  --out FILE          the image to write; its suffix names the format\n"
+    "                      (png, bmp, jpg ... as Qt writes them)\n"
+    "  --size WxH          its size in pixels (default 1200x600)\n"
+    "  --kinds KIND,...    the kinds to draw (default all present): calibrate,\n"
+    "                      single, uniform, linear, quartercircle, or all\n"
+    "  --from YYYY-MM-DD   leave out the fits before this day\n"
+    "  --to YYYY-MM-DD     leave out the fits after this day\n"
+    "  --force             replace FILE when it exists\n";
+
+const std::vector<OptionSpec> chartOptions = {
+    {"--out", true}, {"--size", true},   {"--kinds", true}, {"--from", true},
+    {"--to", true},  {"--force", false}, {"--help", false},
+};
+
+// The chart's margins around the plot area, in pixels.
+constexpr int marginLeft = 64;
+constexpr int marginRight = 24;
+constexpr int marginTop = 64;
+constexpr int marginBottom = 40;
+
+// The smallest and the largest side of a chart.
+constexpr int smallestSide = 200;
+constexpr int largestSide = 10000;
+
+// One colour a kind, in the order of the " LifeTimes " group: a palette that
+// stays apart for colour-blind eyes too.
+constexpr std::array<QRgb, 5> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
+
+// One row of the CSV, as far as the chart needs it.
+struct Fit {
+  int day = 0;  // days since 1970-01-01
+  int kind = 0;
+  int percent = 0;
+  bool atBound = false;
+};
+
+// The input refused: the message names the source and the line.
+class ChartInputError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+int DayNumberOf(const CalendarDate& date) {
+  const std::chrono::year_month_day ymd{std::chrono::year{date.year},
+                                        std::chrono::month{static_cast<unsigned>(date.month)},
+                                        std::chrono::day{static_cast<unsigned>(date.day)}};
+  return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());
+}
+
+std::string IsoOfDayNumber(int day) {
+  const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()));
+  return text;
+}
+
+// The whole number `text`, written in decimal digits only, when it lies in
+// `lowest` to `highest`.
+std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
+  int value = 0;
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+// True when `text` is a finite number as %.17g writes one.
+bool IsNumber(std::string_view text) {
+  double value = 0;
+  const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+// The fields of `line` cut at commas.
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+// The problem of one row of the CSV, or "" when it is sound; `fit` gets its values.
+std::string RowProblem(std::string_view line, Fit& fit) {
+  const std::vector<std::string_view> f = Fields(line);
+  if (f.size() != 7) return std::to_string(f.size()) + " fields where termfit fit writes 7";
+  const Checked<Day> day = ParseDay(f[0]);
+  if (!day.value) return "date: " + day.problem;
+  fit.day = DayNumberOf(day.value->date);
+  fit.kind = KindOfName(f[1]);
+  if (fit.kind < 0) return "kind " + Quoted(f[1]) + " is no lifetime kind";
+  const std::optional<int> percent = WholeNumber(f[2], 0, 100);
+  if (!percent) return "mtbf_percent " + Quoted(f[2]) + " is no whole percentage from 0 to 100";
+  fit.percent = *percent;
+  if (!IsNumber(f[3])) return "tau " + Quoted(f[3]) + " is no number";
+  if (!IsNumber(f[4])) return "objective " + Quoted(f[4]) + " is no number";
+  if (!WholeNumber(f[5], 1, 11)) return "points " + Quoted(f[5]) + " is no count of points from 1 to 11";
+  if (f[6] != "0" && f[6] != "1") return "at_bound " + Quoted(f[6]) + " is neither 0 nor 1";
+  fit.atBound = f[6] == "1";
+  return "";
+}
+
+// The fits of the CSV `text` read from `source`. Throws ChartInputError
+// naming the source and the line of the first problem.
+std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
+  std::vector<Fit> fits;
+  std::size_t number = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    ++number;
+    const std::string where = source + ", line " + std::to_string(number) + ": ";
+    if (number == 1) {
+      if (line != fitCsvHeader)
+        throw ChartInputError(where + "not the header of termfit fit's CSV, " + std::string(fitCsvHeader));
+      continue;
+    }
+    Fit fit;
+    const std::string problem = RowProblem(line, fit);
+    if (!problem.empty()) throw ChartInputError(where + problem);
+    fits.push_back(fit);
+  }
+  if (number == 0) throw ChartInputError(source + " is empty, not the CSV of termfit fit");
+  return fits;
+}
+
+std::string ReadAll(std::istream& in, const std::string& source) {
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw IoError("cannot read " + source);
+  return text;
+}
+
+// The chart's geometry and the span of days it shows.
+struct Layout {
+  int width;
+  int height;
+  int first;  // the span's first and last day, days since 1970-01-01
+  int last;
+  int Left() const { return marginLeft; }
+  int Right() const { return width - marginRight; }
+  int Top() const { return marginTop; }
+  int Bottom() const { return height - marginBottom; }
+  // The centre of the pixel of a fit of `day` with `percent`.
+  QPointF At(int day, double percent) const {
+    const double share = last == first ? 0.5 : static_cast<double>(day - first) / (last - first);
+    const int x = Left() + RoundHalfEven(share * (Right() - Left()));
+    const int y = Bottom() - RoundHalfEven(percent / 100.0 * (Bottom() - Top()));
+    return {x + 0.5, y + 0.5};
+  }
+};
+
+// The years whose 1 January lies within the span, every `step` years, with
+// the step chosen so that the labels keep some 70 pixels apart.
+std::vector<int> YearTicks(const Layout& layout) {
+  const int firstYear =
+      static_cast<int>(std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{layout.first}}}.year());
+  const int lastYear =
+      static_cast<int>(std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{layout.last}}}.year());
+  const int room = std::max(1, (layout.Right() - layout.Left()) / 70);
+  int step = 1;
+  for (int candidate : {1, 2, 5, 10, 20, 50, 100}) {
+    step = candidate;
+    if ((lastYear - firstYear) / candidate + 1 <= room) break;
+  }
+  std::vector<int> years;
+  for (int year = firstYear; year <= lastYear; ++year) {
+    if (year % step != 0) continue;
+    const int day = DayNumberOf({year, 1, 1});
+    if (day >= layout.first && day <= layout.last) years.push_back(year);
+  }
+  return years;
+}
+
+void DrawAxes(QPainter& painter, const Layout& layout) {
+  const QFont font(PlotFontFamily(), 10);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const QRectF area(layout.Left() + 0.5, layout.Top() + 0.5, layout.Right() - layout.Left(),
+                    layout.Bottom() - layout.Top());
+  // The value axis: grid lines and labels every 10 %.
+  for (int percent = 0; percent <= 100; percent += 10) {
+    const double y = layout.At(layout.first, percent).y();
+    painter.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
+    painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    painter.setPen(Qt::black);
+    const QString label = QString::number(percent) + " %";
+    painter.drawText(QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2.0 - 1),
+                     label);
+  }
+  // The time axis: a tick and the year at each 1 January shown; a span
+  // that holds fewer than two of them shows its two ends by date instead.
+  const std::vector<int> years = YearTicks(layout);
+  const double labelBaseline = area.bottom() + 8 + metrics.ascent();
+  if (years.size() >= 2) {
+    for (const int year : years) {
+      const double x = layout.At(DayNumberOf({year, 1, 1}), 0).x();
+      painter.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
+      painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+      painter.setPen(Qt::black);
+      painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
+      const QString label = QString::number(year);
+      painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2.0, labelBaseline), label);
+    }
+  } else {
+    painter.setPen(Qt::black);
+    const QString first = QString::fromStdString(IsoOfDayNumber(layout.first));
+    const QString last = QString::fromStdString(IsoOfDayNumber(layout.last));
+    painter.drawText(QPointF(area.left(), labelBaseline), first);
+    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(last), labelBaseline), last);
+  }
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(area);
+}
+
+// A fit whose search ended at a bound: a ring round its point.
+void DrawBoundMark(QPainter& painter, const QPointF& at) { painter.drawEllipse(at, 3.0, 3.0); }
+
+void DrawKind(QPainter& painter, const Layout& layout, const std::vector<Fit>& fits, int kind) {
+  const QColor colour(kindColours[static_cast<std::size_t>(kind)]);
+  QPolygonF line;
+  for (const Fit& fit : fits)
+    if (fit.kind == kind) line << layout.At(fit.day, fit.percent);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+  if (line.size() == 1) {
+    painter.setBrush(colour);
+    painter.drawEllipse(line.front(), 2.0, 2.0);
+    painter.setBrush(Qt::NoBrush);
+  } else {
+    // Segment by segment: one long polyline of a zigzag of thousands of days
+    // makes the stroker build a path that takes seconds to fill.
+    QVector<QLineF> segments;
+    segments.reserve(line.size() - 1);
+    for (qsizetype i = 1; i < line.size(); ++i) segments.push_back(QLineF(line[i - 1], line[i]));
+    painter.drawLines(segments);
+  }
+  painter.setPen(QPen(colour, 1.2));
+  for (const Fit& fit : fits)
+    if (fit.kind == kind && fit.atBound) DrawBoundMark(painter, layout.At(fit.day, fit.percent));
+}
+
+// The chart's title, naming its span.
+std::string Title(const Layout& layout) {
+  return "Fitted MTBF in % of 360 months, " + IsoOfDayNumber(layout.first) + " to " + IsoOfDayNumber(layout.last);
+}
+
+// The title over the plot area and the legend below it: a short line and
+// the name of each kind drawn, then the ring of a fit at a bound.
+void DrawTitleAndLegend(QPainter& painter, const Layout& layout, const std::vector<int>& kinds, bool anyAtBound) {
+  const QFont titleFont(PlotFontFamily(), 13, QFont::Bold);
+  painter.setFont(titleFont);
+  painter.setPen(Qt::black);
+  painter.drawText(QPointF(layout.Left(), 26), QString::fromStdString(Title(layout)));
+
+  const QFont font(PlotFontFamily(), 10);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  double x = layout.Left();
+  const double y = 48;
+  for (const int kind : kinds) {
+    const QColor colour(kindColours[static_cast<std::size_t>(kind)]);
+    painter.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(x, y - 4), QPointF(x + 18, y - 4));
+    painter.setPen(Qt::black);
+    const QString name = kindNames[kind];
+    painter.drawText(QPointF(x + 24, y), name);
+    x += 24 + metrics.horizontalAdvance(name) + 18;
+  }
+  if (anyAtBound) {
+    painter.setPen(QPen(Qt::black, 1.2));
+    DrawBoundMark(painter, QPointF(x + 9, y - 4));
+    painter.drawText(QPointF(x + 24, y), "fit at a bound");
+  }
+}
+
+QImage DrawChart(const std::vector<Fit>& fits, const Layout& layout, const std::vector<int>& kinds) {
+  QImage image(layout.width, layout.height, QImage::Format_RGB32);
+  if (image.isNull()) throw PlatformError("cannot make a chart image: not enough memory");
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  DrawAxes(painter, layout);
+  bool anyAtBound = false;
+  for (const int kind : kinds) DrawKind(painter, layout, fits, kind);
+  for (const Fit& fit : fits) anyAtBound = anyAtBound || fit.atBound;
+  DrawTitleAndLegend(painter, layout, kinds, anyAtBound);
+  painter.end();
+  return image;
+}
+
+// The size --size gives, WxH, each side from 200 to 10000.
+Checked<std::pair<int, int>> ParseSize(const ParsedArgs& parsed) {
+  if (!parsed.Has("--size")) return {std::pair{1200, 600}, ""};
+  const std::string text = parsed.Value("--size");
+  const std::size_t x = text.find('x');
+  const std::optional<int> width = WholeNumber(text.substr(0, x), smallestSide, largestSide);
+  const std::optional<int> height =
+      x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1), smallestSide, largestSide);
+  if (!width || !height)
+    return {std::nullopt, "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not " + Quoted(text)};
+  return {std::pair{*width, *height}, ""};
+}
+
+// The kinds --kinds names, in the group's order; all five when it is not given.
+Checked<std::array<bool, 5>> ParseKindList(const ParsedArgs& parsed) {
+  std::array<bool, 5> chosen{};
+  if (!parsed.Has("--kinds")) {
+    chosen.fill(true);
+    return {chosen, ""};
+  }
+  const std::string names = parsed.Value("--kinds");  // the fields are views into it
+  for (const std::string_view name : Fields(names)) {
+    if (name == "all") {
+      chosen.fill(true);
+      continue;
+    }
+    const int kind = KindOfName(name);
+    if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name) + " in --kinds"};
+    chosen[static_cast<std::size_t>(kind)] = true;
+  }
+  return {chosen, ""};
+}
+
+}  // namespace
+
+int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  const ParsedArgs parsed = ParseArgs(args, chartOptions);
+  if (!parsed.error.empty()) return ReportUsageError(err, "chart", parsed.error, usageText);
+  if (parsed.Has("--help")) {
+    out << usageText << '\n' << helpText;
+    return exitOk;
+  }
+  if (parsed.operands.size() > 1)
+    return ReportUsageError(err, "chart", "unexpected " + Quoted(parsed.operands[1]), usageText);
+  if (!parsed.Has("--out")) return ReportUsageError(err, "chart", "no output file (--out FILE)", usageText);
+  const Checked<std::pair<int, int>> size = ParseSize(parsed);
+  if (!size.value) return ReportUsageError(err, "chart", size.problem, usageText);
+  const Checked<std::array<bool, 5>> chosen = ParseKindList(parsed);
+  if (!chosen.value) return ReportUsageError(err, "chart", chosen.problem, usageText);
+  const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
+  const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
+  for (const Checked<CalendarDate>* option : {&from, &to})
+    if (!option->problem.empty()) return ReportUsageError(err, "chart", option->problem, usageText);
+  if (from.value && to.value && *to.value < *from.value)
+    return ReportUsageError(err, "chart", "--from " + parsed.Value("--from") + " is after --to " + parsed.Value("--to"),
+                            usageText);
+  const std::string target = parsed.Value("--out");
+
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+  const Checked<std::string> format = ImageFormatOf(target);
+  if (!format.value) return ReportUsageError(err, "chart", format.problem, usageText);
+  try {
+    RefuseToReplace(target, parsed.Has("--force"));
+    const bool fromInput = parsed.operands.empty() || parsed.operands[0] == "-";
+    const std::string source = fromInput ? "standard input" : Quoted(parsed.operands[0], std::string::npos);
+    std::string text;
+    if (fromInput) {
+      text = ReadAll(in, source);
+    } else {
+      std::ifstream file(parsed.operands[0], std::ios::binary);
+      if (!file) throw IoError::From("open", parsed.operands[0], errno);
+      text = ReadAll(file, source);
+    }
+    std::vector<Fit> fits = ReadFits(text, source);
+
+    // The fits of the span and kinds chosen, in date order (stable: a day
+    // named twice keeps its order).
+    const int firstDay = from.value ? DayNumberOf(*from.value) : std::numeric_limits<int>::min();
+    const int lastDay = to.value ? DayNumberOf(*to.value) : std::numeric_limits<int>::max();
+    std::erase_if(fits, [&](const Fit& fit) {
+      return fit.day < firstDay || fit.day > lastDay || !(*chosen.value)[static_cast<std::size_t>(fit.kind)];
+    });
+    if (fits.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
+    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.day < b.day; });
+
+    std::vector<int> kinds;
+    for (int kind = 0; kind < 5; ++kind)
+      if (std::any_of(fits.begin(), fits.end(), [kind](const Fit& fit) { return fit.kind == kind; }))
+        kinds.push_back(kind);
+    const Layout layout{size.value->first, size.value->second, from.value ? firstDay : fits.front().day,
+                        to.value ? lastDay : fits.back().day};
+    WriteOutput(target,
+                EncodeImage(DrawChart(fits, layout, kinds), *format.value,
+                            {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
+                out);
+    return exitOk;
+  } catch (const PlatformError& error) {
+    err << "termfit chart: " << error.what() << '\n';
+    return exitFailure;
+  }
+}
+
+int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunChart(args, std::cin, out, err);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The days that termfit fits and draws: every calendar day of the years 1962
+// to 2061, the years the date routines' two-digit years stand for. Also days
+// the window cannot show (it refuses typed years 03 to 61): termfit finds a
+// day's data line by its key, not through the window's date fields. The one
+// check of the dates named on the command line, for fit and render.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "calendar/Dateren.h"
+
+// A day termfit reaches.
+struct Day {
+  std::string iso;  // YYYY-MM-DD
+  CalendarDate date;
+  std::string key;  // the key of its data line, YYYYMM.DD, as the date routines make it
+};
+
+// The day that `text`, a DATE operand or the value of --date, names.
+// Refused: a text that is not written YYYY-MM-DD ("malformed date
+// \"20011109\""), one that names no calendar day ("\"2001-02-29\" is not a
+// calendar day") and a day outside the years 1962 to 2061 ("date outside
+// 1962 to 2061: 2062-01-01").
+Checked<Day> ParseDay(std::string_view text);
+
+// The calendar day, of any year, that the option `name` (--from, --to) of
+// `parsed` names; nothing when it is not given. Refused as by ParseDay.
+Checked<CalendarDate> ParseDateOption(const ParsedArgs& parsed, const std::string& name);
+
+// The day of the key of a data line, `key` being its first nine characters:
+// the day ParseDay gives for it when the key is YYYYMM.DD of a day it
+// accepts, nothing otherwise (a month 13, 29 February of a common year, a
+// year before 1962).
+std::optional<Day> DayOfKey(std::string_view key);
+
+// Why the data file `path` gives no data set for `day`, for a user to act
+// on: it has no line of the day's key ("not in ..."), or the line holds no
+// rate ("no data on that day: ..."). Throws IoError when `path` cannot be read.
+std::string NoDataSetReason(const Day& day, const std::string& path);
+
+// The text of `texts`, date field texts that IsValid accepts, as YYYY-MM-DD.
+std::string IsoOfFieldTexts(const DateTexts& texts);

@@ -1,0 +1,43 @@
+// Qt for the commands that draw, on the offscreen platform.
+#include "OffscreenQt.h"
+
+#include "FileOutput.h"
+
+#include <sys/stat.h>
+
+#include <QImageWriter>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+std::unique_ptr<QApplication> StartOffscreenQt() {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
+  static int argc = 1;
+  static char name[] = "termfit";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+Checked<std::string> ImageFormatOf(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  const std::size_t slash = file.rfind('/');
+  std::string suffix;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) suffix = file.substr(dot + 1);
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string known;
+  for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+    if (format.toStdString() == suffix) return {suffix, ""};
+    known += (known.empty() ? "" : ", ") + format.toStdString();
+  }
+  // A stream that is no file (standard output, a device, a FIFO) has no
+  // name to mislead anyone, and gets PNG.
+  if (IsStream(file)) return {"png", ""};
+  const std::string what = suffix.empty() ? "has no suffix naming an image format"
+                                          : "has the suffix " + Quoted(suffix) + ", no image format Qt writes";
+  return {std::nullopt, "--out " + Quoted(file) + " " + what + " (" + known + ")"};
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Qt for the commands that draw (render, chart), without a display, and the
+// image formats they write.
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "CommandLine.h"
+
+// A Qt application on the offscreen platform when none runs yet, for
+// drawing text into images; nothing when one runs already. The caller ends
+// it before it returns: one kept in a static would be destroyed at exit
+// after Qt's own statics, and crash. Qt's warnings (such as a missing
+// XDG_RUNTIME_DIR) are kept off standard error; its critical and fatal
+// messages still reach it.
+std::unique_ptr<QApplication> StartOffscreenQt();
+
+// The image format that the suffix of `file` names, lower-cased ("jpg" for
+// "plot.JPG"), when Qt can write it; "png" for a stream (IsStream) without
+// such a suffix. Refused: a file without a suffix or with one that no writer
+// of Qt knows (the problem lists those it knows).
+// Needs a Qt application for the formats of Qt's plug-ins.
+Checked<std::string> ImageFormatOf(const std::string& file);
