@@ -158,7 +158,7 @@ void TForm1::Command(const std::function<void()>& work) {
     work();
   } catch (const std::exception& error) {
     EndBusy();
-    ShowMessageBox(caption, error.what());
+    ShowMessageBox(caption, MessageOf(error));
   } catch (...) {
     EndBusy();
     ShowMessageBox(caption, "an unknown error ended the command");

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 std::string WithContext(std::string_view what, std::string_view context) {
@@ -59,4 +60,10 @@ ConversionError ConversionError::DigitRunOutOfRange(std::string_view text) {
   message += text;
   message += "\" holds a digit run beyond the 32-bit range";
   return ConversionError(std::move(message), WholeMessage{});
+}
+
+std::string MessageOf(const std::exception& error) {
+  if (dynamic_cast<const PlatformError*>(&error) != nullptr) return error.what();
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "not enough memory to finish the command";
+  return std::string("the command failed: ") + error.what();
 }

@@ -78,3 +78,9 @@ class ConversionError : public PlatformError {
   struct WholeMessage {};
   ConversionError(std::string message, WholeMessage) : PlatformError(std::move(message)) {}
 };
+
+// The message for the user of an error that ends a command: what() of a
+// PlatformError; for the other errors of the standard library, whose what()
+// may be no more than the exception's name ("std::bad_alloc"), a sentence
+// that says what happened.
+std::string MessageOf(const std::exception& error);

@@ -63,14 +63,19 @@ SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char*
   const __m128i char26 = _mm_set1_epi8(endOfFileChar);
   const __m128i last = _mm_set1_epi8(key[keyLength - 1]);
   const auto candidates = [&](std::size_t at) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(data + at));
     const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + keyLength));
     const __m128i found = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, lineFeed), _mm_cmpeq_epi8(ahead, last)),
                                        _mm_cmpeq_epi8(here, char26));
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
   };
-  std::size_t i = 0;
   SearchStop stop{size, false};
+  // Up to the first position on a 16-byte boundary one by one, so that the
+  // loads of the line feeds are aligned.
+  std::size_t i = 0;
+  for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
+    if (StopsAt(data, size, key, i, stop)) return stop;
+  }
   for (; i + keyLength + 4 * width <= size; i += 4 * width) {
     const std::uint64_t mask =
         candidates(i) | candidates(i + width) << 16 | candidates(i + 2 * width) << 32 | candidates(i + 3 * width) << 48;
@@ -85,15 +90,20 @@ __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* dat
   const __m256i char26 = _mm256_set1_epi8(endOfFileChar);
   const __m256i last = _mm256_set1_epi8(key[keyLength - 1]);
   const auto candidates = [&](std::size_t at) __attribute__((target("avx2"))) {
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+    const __m256i here = _mm256_load_si256(reinterpret_cast<const __m256i*>(data + at));
     const __m256i ahead = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + keyLength));
     const __m256i found =
         _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, lineFeed), _mm256_cmpeq_epi8(ahead, last)),
                         _mm256_cmpeq_epi8(here, char26));
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)));
   };
-  std::size_t i = 0;
   SearchStop stop{size, false};
+  // Up to the first position on a 32-byte boundary one by one, so that the
+  // loads of the line feeds never straddle two cache lines.
+  std::size_t i = 0;
+  for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
+    if (StopsAt(data, size, key, i, stop)) return stop;
+  }
   // 128 bytes a round: candidates come every few hundred bytes, so the
   // branch that finds none is taken most of the time.
   for (; i + keyLength + 4 * width <= size; i += 4 * width) {

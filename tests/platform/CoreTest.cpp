@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 #include "TestSupport.h"
 #include "platform/Console.h"
@@ -76,6 +78,29 @@ TEST(ErrorsTest, MessagesNameWhatAndWhere) {
   FloatOverflow e("10^256");
   e.AddContext("in \"termdata.txt\", line 200111.09");
   EXPECT_STREQ(e.what(), "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)");
+}
+
+TEST(ErrorsTest, NoMessageIsABareExceptionName) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"platform error", [] { throw IoError("cannot read \"termdata.txt\": Input/output error"); },
+       "cannot read \"termdata.txt\": Input/output error"},
+      {"bad_alloc", [] { throw std::bad_alloc(); }, "not enough memory to finish the command"},
+      {"bad_array_new_length", [] { throw std::bad_array_new_length(); }, "not enough memory to finish the command"},
+      {"length_error", [] { throw std::length_error("basic_string::_M_create"); },
+       "the command failed: basic_string::_M_create"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.raise();
+    } catch (const std::exception& e) {
+      EXPECT_EQ(MessageOf(e), c.message) << c.what;
+    }
+  }
 }
 
 TEST(ConsoleTest, WritesWholeLinesAndCanBeSilenced) {

@@ -143,12 +143,16 @@ TEST(KeySearch, VectorFormsEqualTheBytewiseSearch) {
       block.replace(at, std::min(block.size() - at, std::size_t{10}), ("\n" + key).substr(0, block.size() - at));
     }
     if (random() % 8 == 0) block.erase(std::remove(block.begin(), block.end(), '\x1A'), block.end());
-    const SearchStop expected = SearchKeyOrChar26Bytewise(block.data(), block.size(), key.data());
-    ASSERT_EQ(SearchKeyOrChar26Sse2(block.data(), block.size(), key.data()), expected) << round;
+    // From every alignment: the vector forms go one by one up to a boundary.
+    const std::size_t offset = std::min<std::size_t>(random() % 32, block.size());
+    const char* start = block.data() + offset;
+    const std::size_t size = block.size() - offset;
+    const SearchStop expected = SearchKeyOrChar26Bytewise(start, size, key.data());
+    ASSERT_EQ(SearchKeyOrChar26Sse2(start, size, key.data()), expected) << round;
     if (HasAvx2()) {
-      ASSERT_EQ(SearchKeyOrChar26Avx2(block.data(), block.size(), key.data()), expected) << round;
+      ASSERT_EQ(SearchKeyOrChar26Avx2(start, size, key.data()), expected) << round;
     }
-    ASSERT_EQ(SearchKeyOrChar26(block.data(), block.size(), key.data()), expected) << round;
+    ASSERT_EQ(SearchKeyOrChar26(start, size, key.data()), expected) << round;
   }
 }
 

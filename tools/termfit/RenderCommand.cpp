@@ -132,7 +132,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     WriteOutput(target, state.Image().Picture()->Encoded(*format.value, texts), out);
     return exitOk;
   } catch (const std::exception& error) {
-    err << "termfit render: " << iso << ": " << error.what() << '\n';
+    err << "termfit render: " << iso << ": " << MessageOf(error) << '\n';
     return exitFailure;
   }
 }

@@ -11,6 +11,7 @@
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
+#include "platform/Errors.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   try {
     status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
-    std::cerr << "termfit: " << error.what() << '\n';
+    std::cerr << "termfit: " << MessageOf(error) << '\n';
   }
   // What a command writes on standard output is its result (the CSV rows,
   // the summary of an import): a run whose output was lost, on a full disk
