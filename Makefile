@@ -1,11 +1,16 @@
 # Thin front end to CMake. `make run` builds and starts the window on the
-# shipped sample data; `make test` builds and runs every test. Both first
-# install the Debian packages that are missing.
+# shipped sample data; `make test` builds and runs every test; `make package`
+# builds the Debian package from a Release build in $(PACKAGE_BUILD), and
+# `make check-package` checks it with lintian and desktop-file-validate.
+# All first install the Debian packages that are missing.
 BUILD ?= build
+PACKAGE_BUILD ?= build-package
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
+# Debian's compiler and linker flags with every hardening feature.
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench package check-package clean
 
 deps:
 	@./tools/install-deps.sh
@@ -25,5 +30,16 @@ test: build
 bench: build
 	$(BUILD)/bench/termstructure_bench
 
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTS_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+check-package: package
+	@./tools/install-deps.sh lintian desktop-file-utils
+	./tools/check-package.sh $(PACKAGE_BUILD)/termstructure_*.deb
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)

@@ -4,7 +4,7 @@
 # nothing. Uses sudo when not run as root. Packages named as arguments (the
 # checks of .ci/run) are installed too.
 set -eu
-packages="build-essential cmake ninja-build qt6-base-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth $*"
+packages="build-essential cmake ninja-build qt6-base-dev libqt6svg6 libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth $*"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

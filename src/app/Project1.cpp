@@ -1,13 +1,22 @@
 // The program entry: a console program with one window. Everything written
 // to the console goes to the standard output of the terminal that started it.
+// The command line may point the window at its data (termstructure FOLDER or
+// FILE); --help and --version answer without opening the window.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/StartArguments.h"
 #include "app/Unit1.h"
 #include "platform/Window.h"
 
 namespace {
+
+// The exit status of a command line that cannot be followed.
+constexpr int misuseStatus = 2;
 
 // True when Qt can reach a display: a platform chosen explicitly (such as
 // offscreen), or an X11 or Wayland display in the environment.
@@ -19,9 +28,29 @@ bool HasDisplay() {
   return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+int Misuse(const std::string& problem) {
+  std::cerr << "termstructure: " << problem << '\n' << startUsage;
+  return misuseStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const StartRequest request = ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (request.action) {
+    case StartRequest::Action::Help:
+      std::cout << startUsage << startHelp;
+      return 0;
+    case StartRequest::Action::Version:
+      std::cout << "termstructure " << PROJECT_VERSION << '\n';
+      return 0;
+    case StartRequest::Action::Misuse:
+      return Misuse(request.problem);
+    case StartRequest::Action::Run:
+      break;
+  }
+  if (!request.data.empty())
+    if (const std::string problem = PointAtData(request.data); !problem.empty()) return Misuse(problem);
   if (!HasDisplay()) {
     std::fputs(
         "termstructure: no display to open the window on: DISPLAY is not set.\n"
@@ -29,7 +58,12 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
-  QApplication application(argc, argv);
+  // Qt reads its own options from the command line; ours are checked above,
+  // so the window's arguments pass on unread.
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  // Names the menu entry, whose icon a Wayland task bar shows for the window.
+  QGuiApplication::setDesktopFileName("termstructure");
   auto* window = new TForm1();
   SetMainWindow(window);
   window->show();

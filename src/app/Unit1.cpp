@@ -3,9 +3,15 @@
 // routines over the date fields, the redraw and the busy state.
 #include "app/Unit1.h"
 
+#include <QIcon>
+#include <QKeySequence>
+#include <QPointer>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
@@ -22,6 +28,15 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const char* const caption = "Term Structure of Interest Rates";
+
+// The window's fixed place and its outer size, frame included.
+const QRect fixedPlace(312, 164, 529, 532);
+
+// The file that every read of the window opens (DataFile, SetDataFile).
+std::string dataFile = dataFileName;
+
+// The control that had the window's focus when the running command began.
+QPointer<QWidget> focusBeforeBusy;
 
 template <class Control>
 Control* Place(Control* control, int left, int top, int width, int height) {
@@ -99,6 +114,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
 TForm1::TForm1() {
   Form1 = this;
   setWindowTitle(caption);
+  setWindowIcon(QIcon(":/termstructure.svg"));
   BuildLayout();
   ConnectEvents();
   Command([this] { starten(); });
@@ -111,7 +127,7 @@ void TForm1::BuildLayout() {
   font.setPixelSize(11);
   font.setStretch(80);
   setFont(font);
-  move(312, 164);
+  move(PlaceOnScreen(fixedPlace));
   // The client area: the plot image, then a column of 128 pixels for the controls.
   setFixedSize(plotImageWidth + 128, plotImageHeight);
   Image1 = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
@@ -154,6 +170,9 @@ void TForm1::ConnectEvents() {
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
   connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
   connect(RadioGroup1, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
+  for (QLineEdit* field : {Edit1, Edit2, Edit3})
+    connect(field, &QLineEdit::returnPressed, Button2, &QPushButton::click);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void TForm1::Command(const std::function<void()>& work) {
@@ -256,13 +275,29 @@ void SetDateTexts(const DateTexts& texts) {
 
 bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
 
+const std::string& DataFile() { return dataFile; }
+
+void SetDataFile(const std::string& path) { dataFile = path; }
+
 punten ReadDataSet() { return ReadDataSetOf(GetDateTexts()); }
 
-punten ReadDataSetOf(const DateTexts& texts) { return ReadDataSet(texts); }
+punten ReadDataSetOf(const DateTexts& texts) {
+  try {
+    return ReadDataSet(texts, dataFile);
+  } catch (OpenError& error) {
+    std::error_code noFolder;  // the working directory may be gone
+    const std::string folder = std::filesystem::absolute(dataFile, noFolder).parent_path().string();
+    error.Append("\nLooked in the folder " + (noFolder ? "." : folder) +
+                 ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its "
+                 "argument (termstructure FOLDER or termstructure FILE).");
+    throw;
+  }
+}
 
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }
 
 void BeginBusy() {
+  focusBeforeBusy = Form1->focusWidget();
   SetScreenCursor(CursorShape::Hourglass);
   for (QPushButton* button : Buttons()) button->setEnabled(false);
 }
@@ -270,5 +305,7 @@ void BeginBusy() {
 void EndBusy() {
   const std::array<QPushButton*, 6> buttons = Buttons();
   for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(AppState.enabled[i]);
+  if (focusBeforeBusy) focusBeforeBusy->setFocus();
+  focusBeforeBusy = nullptr;
   SetScreenCursor(CursorShape::Default);
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "calendar/Dateren.h"
 #include "platform/Image.h"
@@ -42,10 +43,14 @@ class TSpinEdit : public QSpinBox {
   explicit TSpinEdit(QWidget* parent);
 };
 
+// The main window. Keys beyond the controls' own: Return in a date field
+// reads that date as "Read Data : " does; Ctrl+Q closes the window.
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  // Builds the window from its layout, then runs the creation handler starten.
+  // Builds the window from its layout, at its fixed place or moved just far
+  // enough to lie on the available screen, with the program's icon; then
+  // runs the creation handler starten.
   TForm1();
 
   TImage* Image1;
@@ -107,15 +112,24 @@ DateTexts GetDateTexts();
 void SetDateTexts(const DateTexts& texts);
 // IsValid of the fields' texts (which writes its message when false).
 bool DateIsValid();
+// The data file that the window reads: "termdata.txt" in the working
+// directory until SetDataFile names another.
+const std::string& DataFile();
+// Makes `path` the data file of every later read.
+void SetDataFile(const std::string& path);
 // The data set of the date in the fields: ReadDataSetOf(GetDateTexts()).
 punten ReadDataSet();
-// The data set of the date `texts` as the window reads every date: the
-// walk of "Previous" and "Next" reads the dates it steps to without writing
-// them into the fields.
+// The data set of the date `texts`, read from DataFile(), as the window reads
+// every date: the walk of "Previous" and "Next" reads the dates it steps to
+// without writing them into the fields. When the file cannot be opened, the
+// OpenError thrown names the folder looked in and how to point the window at
+// data.
 punten ReadDataSetOf(const DateTexts& texts);
 // ClearPlot, then markers, axes and curve when there are points; true then.
 bool Redraw();
-// The busy state: hourglass cursor, Button1 to Button6 disabled.
+// The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers
+// the control that has the window's focus, which disabling its button moves.
 void BeginBusy();
-// The idle state: Button1 to Button6 as AppState.enabled says, default cursor.
+// The idle state: Button1 to Button6 as AppState.enabled says, the focus
+// back on the control that had it at BeginBusy, default cursor.
 void EndBusy();

@@ -41,6 +41,10 @@ IoError IoError::From(std::string_view action, std::string_view file, int errnum
   return IoError(std::move(message));
 }
 
+OpenError OpenError::From(std::string_view file, int errnum) {
+  return OpenError(IoError::From("open", file, errnum).what());
+}
+
 InvalidOperation::InvalidOperation(std::string_view context)
     : FloatError(WithContext("invalid floating-point operation", context)) {}
 

@@ -30,6 +30,16 @@ class IoError : public PlatformError {
   static IoError From(std::string_view action, std::string_view file, int errnum);
 };
 
+// A file that cannot be opened for reading: it is missing, or not readable.
+// Its message is IoError::From's for the action "open".
+class OpenError : public IoError {
+ public:
+  using IoError::IoError;
+
+  // 'cannot open "<file>": <reason of the operating system for errnum>'.
+  static OpenError From(std::string_view file, int errnum);
+};
+
 // A floating-point fault: invalid operation, division by zero or overflow.
 class FloatError : public PlatformError {
  public:

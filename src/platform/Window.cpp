@@ -3,9 +3,12 @@
 #include "platform/Window.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -24,6 +27,10 @@ std::string LoadPlotFont() {
   return families.front().toStdString();
 }
 
+// The start of a span of `length` on an axis, moved from `start` just far
+// enough to lie within [low, high); `low` when it is longer than that.
+int FitSpan(int start, int length, int low, int high) { return std::max(low, std::min(start, high - length)); }
+
 }  // namespace
 
 void SetMainWindow(QWidget* window) { mainWindow = window; }
@@ -37,4 +44,16 @@ void UpdateWindow() {
 const char* PlotFontFamily() {
   static const std::string family = LoadPlotFont();
   return family.c_str();
+}
+
+QPoint FitOnScreen(const QRect& place, const QRect& available) {
+  return {FitSpan(place.left(), place.width(), available.left(), available.left() + available.width()),
+          FitSpan(place.top(), place.height(), available.top(), available.top() + available.height())};
+}
+
+QPoint PlaceOnScreen(const QRect& place) {
+  const QScreen* screen = QGuiApplication::screenAt(place.topLeft());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return place.topLeft();
+  return FitOnScreen(place, screen->availableGeometry());
 }

@@ -49,7 +49,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
       throw NotRegular(path, status.st_mode);
     }
-    throw IoError::From("open", path, error);
+    throw OpenError::From(path, error);
   }
   struct stat status {};
   if (::fstat(fd_, &status) != 0) {

@@ -17,7 +17,7 @@ inline constexpr std::size_t maxLineLength = std::size_t{1} << 20;
 // followed.
 class InputFile {
  public:
-  // Opens `path`. Throws IoError 'cannot open "<path>": <reason>' when it
+  // Opens `path`. Throws OpenError 'cannot open "<path>": <reason>' when it
   // cannot be opened, and IoError "<path> is a FIFO, not a regular file"
   // (or "a directory", "a character device", "a block device", "a socket")
   // when it is not a regular file.

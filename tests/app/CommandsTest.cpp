@@ -27,6 +27,11 @@ const std::string walkFile = TermFile({
 
 class WindowCommandsTest : public WindowFixture {};
 
+// The message of a termdata.txt missing from `folder`.
+std::string MissingFileMessage(const std::filesystem::path& folder) {
+  return "cannot open \"termdata.txt\": No such file or directory" + DataFileHint(folder);
+}
+
 // A black pixel on the term axis means the axes were drawn.
 bool AxesDrawn(Color pixel) { return pixel == clBlack; }
 
@@ -47,7 +52,7 @@ TEST_F(WindowCommandsTest, StartUpReadsAndDrawsTheDefaultDate) {
 
 TEST_F(WindowCommandsTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
   Open(nullptr);
-  EXPECT_EQ(messages_, (std::vector<Message>{{caption, "cannot open \"termdata.txt\": No such file or directory"}}));
+  EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.09"});
   EXPECT_TRUE(AppState.points.empty());
   EXPECT_TRUE(PlainWhite());
@@ -265,7 +270,7 @@ TEST_F(WindowCommandsTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
   Console();
   std::filesystem::remove(dir_.Path() / "termdata.txt");
   form_->Button4->click();
-  EXPECT_EQ(messages_, (std::vector<Message>{{caption, "cannot open \"termdata.txt\": No such file or directory"}}));
+  EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.10"});
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "10"}));
   EXPECT_EQ(AppState.points.size(), 12u);

@@ -8,7 +8,11 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform with one 1280 x 1024 screen, a desktop's size on
+  // which the window opens at its fixed place (Qt's own default is 800 x 600).
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen")
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TS_SOURCE_DIR "/tests/support/offscreen-screen.json");
   // Qt wants a private runtime folder; without one it warns on every start,
   // and the warning would mix into the test listing that ctest reads.
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {

@@ -5,6 +5,7 @@
 // link ts::app.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,3 +99,11 @@ inline const std::string caption = "Term Structure of Interest Rates";
 
 // The texts of the window's date fields for a date YYYY-MM-DD of 1962 to 2061.
 inline DateTexts FieldsOf(const std::string& iso) { return {iso.substr(2, 2), iso.substr(5, 2), iso.substr(8, 2)}; }
+
+// What the window adds to the message of a data file that it cannot open in
+// `folder`: where it looked and how to point it at data.
+inline std::string DataFileHint(const std::filesystem::path& folder) {
+  return "\nLooked in the folder " + folder.string() +
+         ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its argument "
+         "(termstructure FOLDER or termstructure FILE).";
+}

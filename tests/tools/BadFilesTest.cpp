@@ -199,7 +199,9 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
   if (c.message.empty()) {
     EXPECT_TRUE(messages_.empty()) << messages_.front().text;
   } else {
-    EXPECT_EQ(messages_, (std::vector<Message>{{caption, c.message}}));
+    // A data file that cannot be opened: the window adds where it looked.
+    const std::string text = c.message.starts_with("cannot open ") ? c.message + DataFileHint(dir_.Path()) : c.message;
+    EXPECT_EQ(messages_, (std::vector<Message>{{caption, text}}));
     EXPECT_EQ(AppState.points, before);
     EXPECT_EQ(form_->Image1->Picture()->Image(), shown);
   }

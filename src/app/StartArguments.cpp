@@ -1,0 +1,59 @@
+// The window program's command line: parsing it and pointing the window at
+// the folder or file it names.
+#include "app/StartArguments.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/Unit1.h"
+
+const std::string_view startUsage =
+    "usage: termstructure [FOLDER | FILE]\n"
+    "       termstructure --help | --version\n";
+
+const std::string_view startHelp =
+    "\n"
+    "Opens the window \"Term Structure of Interest Rates\" on the daily yields of\n"
+    "termdata.txt. Without an argument it reads termdata.txt in the working\n"
+    "directory; with FOLDER it works in that folder as if started there; with\n"
+    "FILE it reads that file instead of termdata.txt. The listing of every day\n"
+    "read and the messages about dates go to standard output. It writes no files.\n"
+    "\n"
+    "Keys: Return in a date field reads that date; Ctrl+Q closes the window.\n";
+
+StartRequest ParseStartArguments(const std::vector<std::string>& args) {
+  using Action = StartRequest::Action;
+  StartRequest request;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+      continue;
+    }
+    if (options && (arg == "--help" || arg == "-h")) return {Action::Help, "", ""};
+    if (options && arg == "--version") return {Action::Version, "", ""};
+    if (options && arg.size() > 1 && arg[0] == '-') return {Action::Misuse, "", "unknown option \"" + arg + "\""};
+    if (arg.empty()) return {Action::Misuse, "", "an empty FOLDER or FILE"};
+    if (!request.data.empty()) return {Action::Misuse, "", "more than one FOLDER or FILE"};
+    request.data = arg;
+  }
+  return request;
+}
+
+std::string PointAtData(const std::string& argument) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(argument, error);
+  if (fs::is_directory(status)) {
+    fs::current_path(argument, error);
+    return error ? "cannot work in the folder \"" + argument + "\": " + error.message() : "";
+  }
+  if (!fs::exists(status))
+    return error && error != std::errc::no_such_file_or_directory
+               ? "cannot look at \"" + argument + "\": " + error.message()
+               : "no such file or folder: \"" + argument + "\"";
+  const fs::path file = fs::canonical(argument, error);
+  if (error) return "cannot read \"" + argument + "\": " + error.message();
+  SetDataFile(file.string());
+  return "";
+}
