@@ -55,18 +55,22 @@ SearchStop SearchKeyOrChar26Bytewise(const char* data, std::size_t size, const c
 
 // A chunk's candidates are the positions with a line feed whose ninth byte
 // after it is the key's last one, and the characters 26; only those are then
-// looked at one by one.
+// looked at one by one. A line feed (0x0A) and a character 26 (0x1A) differ
+// in bit 0x10 alone: setting that bit where the ninth byte ahead is the key's
+// last one makes both land on 26, so one compare with 26 finds both kinds.
 
 SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char* key) {
   constexpr std::size_t width = 16;
-  const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i char26 = _mm_set1_epi8(endOfFileChar);
+  const __m128i lineFeedBit = _mm_set1_epi8('\n' ^ endOfFileChar);
   const __m128i last = _mm_set1_epi8(key[keyLength - 1]);
   const auto candidates = [&](std::size_t at) {
     const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(data + at));
     const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + keyLength));
-    const __m128i found = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, lineFeed), _mm_cmpeq_epi8(ahead, last)),
-                                       _mm_cmpeq_epi8(here, char26));
+    const __m128i lifted = _mm_or_si128(here, _mm_and_si128(_mm_cmpeq_epi8(ahead, last), lineFeedBit));
+    return _mm_cmpeq_epi8(lifted, char26);
+  };
+  const auto bits = [](__m128i found) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
   };
   SearchStop stop{size, false};
@@ -77,24 +81,30 @@ SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char*
     if (StopsAt(data, size, key, i, stop)) return stop;
   }
   for (; i + keyLength + 4 * width <= size; i += 4 * width) {
-    const std::uint64_t mask =
-        candidates(i) | candidates(i + width) << 16 | candidates(i + 2 * width) << 32 | candidates(i + 3 * width) << 48;
-    if (mask != 0 && StopsInMask(data, size, key, i, mask, stop)) return stop;
+    const __m128i found0 = candidates(i);
+    const __m128i found1 = candidates(i + width);
+    const __m128i found2 = candidates(i + 2 * width);
+    const __m128i found3 = candidates(i + 3 * width);
+    const __m128i any = _mm_or_si128(_mm_or_si128(found0, found1), _mm_or_si128(found2, found3));
+    if (_mm_movemask_epi8(any) == 0) continue;
+    const std::uint64_t mask = bits(found0) | bits(found1) << 16 | bits(found2) << 32 | bits(found3) << 48;
+    if (StopsInMask(data, size, key, i, mask, stop)) return stop;
   }
   return FinishBytewise(data, size, key, i);
 }
 
 __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size, const char* key) {
   constexpr std::size_t width = 32;
-  const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i char26 = _mm256_set1_epi8(endOfFileChar);
+  const __m256i lineFeedBit = _mm256_set1_epi8('\n' ^ endOfFileChar);
   const __m256i last = _mm256_set1_epi8(key[keyLength - 1]);
   const auto candidates = [&](std::size_t at) __attribute__((target("avx2"))) {
     const __m256i here = _mm256_load_si256(reinterpret_cast<const __m256i*>(data + at));
     const __m256i ahead = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + keyLength));
-    const __m256i found =
-        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(here, lineFeed), _mm256_cmpeq_epi8(ahead, last)),
-                        _mm256_cmpeq_epi8(here, char26));
+    const __m256i lifted = _mm256_or_si256(here, _mm256_and_si256(_mm256_cmpeq_epi8(ahead, last), lineFeedBit));
+    return _mm256_cmpeq_epi8(lifted, char26);
+  };
+  const auto bits = [](__m256i found) __attribute__((target("avx2"))) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)));
   };
   SearchStop stop{size, false};
@@ -104,13 +114,19 @@ __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* dat
   for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
     if (StopsAt(data, size, key, i, stop)) return stop;
   }
-  // 128 bytes a round: candidates come every few hundred bytes, so the
-  // branch that finds none is taken most of the time.
+  // 128 bytes a round, tested for any candidate at once: candidates come
+  // every few hundred bytes, so the branch that finds none is taken most of
+  // the time.
   for (; i + keyLength + 4 * width <= size; i += 4 * width) {
-    const std::uint64_t low = candidates(i) | candidates(i + width) << 32;
-    const std::uint64_t high = candidates(i + 2 * width) | candidates(i + 3 * width) << 32;
-    if ((low | high) == 0) continue;
+    const __m256i found0 = candidates(i);
+    const __m256i found1 = candidates(i + width);
+    const __m256i found2 = candidates(i + 2 * width);
+    const __m256i found3 = candidates(i + 3 * width);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(found0, found1), _mm256_or_si256(found2, found3));
+    if (_mm256_testz_si256(any, any) != 0) continue;
+    const std::uint64_t low = bits(found0) | bits(found1) << 32;
     if (low != 0 && StopsInMask(data, size, key, i, low, stop)) return stop;
+    const std::uint64_t high = bits(found2) | bits(found3) << 32;
     if (high != 0 && StopsInMask(data, size, key, i + 2 * width, high, stop)) return stop;
   }
   return FinishBytewise(data, size, key, i);
