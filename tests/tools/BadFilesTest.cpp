@@ -156,6 +156,21 @@ Expected Refused(const std::string& message) { return {1, "termfit fit: " + mess
 Expected RenderRefused(const std::string& message) { return {1, "termfit render: 2001-11-09: " + message + "\n"}; }
 Expected ImportRefused(const std::string& message) { return {1, "termfit import: " + message + "\n"}; }
 
+// A data file that cannot be opened as one: `replace` puts something else,
+// or nothing, where termdata.txt was and gives the reason to skip, if any.
+// The window, fit, render and the import of it as a source all refuse it
+// with `message`.
+BadFile Unopenable(const char* name, std::function<std::string(const fs::path& file)> replace,
+                   const std::string& message) {
+  const Make make = [replace](const TempWorkDir& work) {
+    const fs::path file = work.Path() / "termdata.txt";
+    fs::remove(file);
+    return replace(file);
+  };
+  return BadFile{
+      name, make, message, {}, Refused(message), RenderRefused(message), "termdata.txt", ImportRefused(message)};
+}
+
 // The names below `dir` with what each is (file, link, FIFO, ...).
 std::map<std::string, fs::file_type> Listing(const fs::path& dir) {
   std::map<std::string, fs::file_type> entries;
@@ -234,56 +249,27 @@ Make Output(std::function<std::string(const fs::path&)> make) {
 INSTANTIATE_TEST_SUITE_P(
     DataFilesAndOutputs, BadFileTest,
     testing::Values(
-        BadFile{"Missing",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  return std::string();
-                },
-                "cannot open \"termdata.txt\": No such file or directory",
-                {},
-                Refused("cannot open \"termdata.txt\": No such file or directory"),
-                RenderRefused("cannot open \"termdata.txt\": No such file or directory"),
-                "termdata.txt",
-                ImportRefused("cannot open \"termdata.txt\": No such file or directory")},
-        BadFile{"Directory",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  fs::create_directory(dir / "termdata.txt");
-                  return std::string();
-                },
-                "termdata.txt is a directory, not a regular file",
-                {},
-                Refused("termdata.txt is a directory, not a regular file"),
-                RenderRefused("termdata.txt is a directory, not a regular file"),
-                "termdata.txt",
-                ImportRefused("termdata.txt is a directory, not a regular file")},
-        BadFile{"Fifo",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  return ::mkfifo((dir / "termdata.txt").c_str(), 0644) == 0 ? "" : "mkfifo failed";
-                },
-                "termdata.txt is a FIFO, not a regular file",
-                {},
-                Refused("termdata.txt is a FIFO, not a regular file"),
-                RenderRefused("termdata.txt is a FIFO, not a regular file"),
-                "termdata.txt",
-                ImportRefused("termdata.txt is a FIFO, not a regular file")},
-        BadFile{"SymlinkToADevice",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  fs::create_symlink("/dev/zero", dir / "termdata.txt");
-                  return std::string();
-                },
-                "termdata.txt is a character device, not a regular file",
-                {},
-                Refused("termdata.txt is a character device, not a regular file"),
-                RenderRefused("termdata.txt is a character device, not a regular file"),
-                "termdata.txt",
-                ImportRefused("termdata.txt is a character device, not a regular file")},
+        Unopenable(
+            "Missing", [](const fs::path&) { return std::string(); },
+            "cannot open \"termdata.txt\": No such file or directory"),
+        Unopenable(
+            "Directory",
+            [](const fs::path& file) {
+              fs::create_directory(file);
+              return std::string();
+            },
+            "termdata.txt is a directory, not a regular file"),
+        Unopenable(
+            "Fifo",
+            [](const fs::path& file) { return std::string(::mkfifo(file.c_str(), 0644) == 0 ? "" : "mkfifo failed"); },
+            "termdata.txt is a FIFO, not a regular file"),
+        Unopenable(
+            "SymlinkToADevice",
+            [](const fs::path& file) {
+              fs::create_symlink("/dev/zero", file);
+              return std::string();
+            },
+            "termdata.txt is a character device, not a regular file"),
         BadFile{"Empty", DataFile(""), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"FortyOneLines", DataFile(TermFile({})), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"KeyOnly",
