@@ -50,7 +50,7 @@ constexpr std::string_view helpText =
     "  --to YYYY-MM-DD     leave out the fits after this day\n"
     "  --force             replace FILE when it exists\n";
 
-const std::vector<OptionSpec> chartOptions = {
+const std::vector<KnownOption> chartOptions = {
     {"--out", true}, {"--size", true},   {"--kinds", true}, {"--from", true},
     {"--to", true},  {"--force", false}, {"--help", false},
 };
