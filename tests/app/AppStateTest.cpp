@@ -1,3 +1,4 @@
+// The plot frame that the shared state derives from an image size.
 #include "state/AppState.h"
 
 #include <gtest/gtest.h>

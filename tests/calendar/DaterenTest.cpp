@@ -1,3 +1,5 @@
+// The date routines of Dateren: digit texts, validation and its console lines,
+// day numbers in the calendar of 366-day years, and the keys of data lines.
 #include "calendar/Dateren.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The data set of a date: its console listing, loading and scaling the row,
+// the empty results and their messages, and stepping the date.
 #include "dataset/DataSet.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Best Fit: the closeness score, the precision of the data set, the objective
+// of the search, the search itself and the fitted percentage.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Gedaald: the golden-section search, its trial points, its calls of the
+// objective and its end.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The lifetime model of the five kinds: tabulated values, term zero, unknown
+// kinds and the rise with the term.
 #include <gtest/gtest.h>
 
 #include <cmath>

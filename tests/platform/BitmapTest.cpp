@@ -1,3 +1,5 @@
+// The off-screen bitmap: its white start, resizing that keeps the pixels,
+// assignment, pixels outside and its PNG bytes.
 #include <gtest/gtest.h>
 
 #include <QImage>

@@ -1,3 +1,5 @@
+// The canvas: lines drawn pixel for pixel and clipped, filled rectangles,
+// single pixels, text in its box, and the pen, brush and font state.
 #include <gtest/gtest.h>
 
 #include <algorithm>

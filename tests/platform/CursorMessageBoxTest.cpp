@@ -1,3 +1,5 @@
+// The screen cursor of the busy state, and the message box of command errors
+// with and without the tests' interceptor.
 #include <gtest/gtest.h>
 
 #include <QApplication>

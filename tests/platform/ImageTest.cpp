@@ -1,3 +1,4 @@
+// The image control: its first canvas, its picture and how it paints it.
 #include <gtest/gtest.h>
 
 #include <QApplication>

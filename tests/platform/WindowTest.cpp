@@ -1,3 +1,5 @@
+// The main window's helpers: the immediate repaint of UpdateWindow and the
+// plot font.
 #include <gtest/gtest.h>
 
 #include <QApplication>

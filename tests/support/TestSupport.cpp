@@ -1,3 +1,5 @@
+// The helpers that tests share: temporary working folders, term data files,
+// the console capture and the runner of termfit commands.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

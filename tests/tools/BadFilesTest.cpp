@@ -156,6 +156,52 @@ Expected Refused(const std::string& message) { return {1, "termfit fit: " + mess
 Expected RenderRefused(const std::string& message) { return {1, "termfit render: 2001-11-09: " + message + "\n"}; }
 Expected ImportRefused(const std::string& message) { return {1, "termfit import: " + message + "\n"}; }
 
+// A data file that cannot be opened as one: `replace` puts something else,
+// or nothing, where termdata.txt was and gives the reason to skip, if any.
+// The window, fit, render and the import of it as a source all refuse it
+// with `message`.
+BadFile Unopenable(const char* name, std::function<std::string(const fs::path& file)> replace,
+                   const std::string& message) {
+  const Make make = [replace](const TempWorkDir& work) {
+    const fs::path file = work.Path() / "termdata.txt";
+    fs::remove(file);
+    return replace(file);
+  };
+  return BadFile{
+      name, make, message, {}, Refused(message), RenderRefused(message), "termdata.txt", ImportRefused(message)};
+}
+
+// An output path of a good data file that render and import both write,
+// through `make`; `after` and `created` as in BadFile.
+BadFile Written(const char* name, Make make, std::string output = "plot.png",
+                std::function<void(const fs::path& dir)> after = nullptr, std::string created = "") {
+  return BadFile{name,
+                 std::move(make),
+                 "",
+                 read1109,
+                 fitOk,
+                 renderOk,
+                 "fred.csv",
+                 {0, ""},
+                 std::move(output),
+                 std::move(after),
+                 std::move(created)};
+}
+
+// An output path of a good data file that render and import both refuse
+// with `message`.
+BadFile Unwritable(const char* name, Make make, const std::string& message, std::string output = "plot.png") {
+  return BadFile{name,
+                 std::move(make),
+                 "",
+                 read1109,
+                 fitOk,
+                 RenderRefused(message),
+                 "fred.csv",
+                 ImportRefused(message),
+                 std::move(output)};
+}
+
 // The names below `dir` with what each is (file, link, FIFO, ...).
 std::map<std::string, fs::file_type> Listing(const fs::path& dir) {
   std::map<std::string, fs::file_type> entries;
@@ -234,56 +280,27 @@ Make Output(std::function<std::string(const fs::path&)> make) {
 INSTANTIATE_TEST_SUITE_P(
     DataFilesAndOutputs, BadFileTest,
     testing::Values(
-        BadFile{"Missing",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  return std::string();
-                },
-                "cannot open \"termdata.txt\": No such file or directory",
-                {},
-                Refused("cannot open \"termdata.txt\": No such file or directory"),
-                RenderRefused("cannot open \"termdata.txt\": No such file or directory"),
-                "termdata.txt",
-                ImportRefused("cannot open \"termdata.txt\": No such file or directory")},
-        BadFile{"Directory",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  fs::create_directory(dir / "termdata.txt");
-                  return std::string();
-                },
-                "termdata.txt is a directory, not a regular file",
-                {},
-                Refused("termdata.txt is a directory, not a regular file"),
-                RenderRefused("termdata.txt is a directory, not a regular file"),
-                "termdata.txt",
-                ImportRefused("termdata.txt is a directory, not a regular file")},
-        BadFile{"Fifo",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  return ::mkfifo((dir / "termdata.txt").c_str(), 0644) == 0 ? "" : "mkfifo failed";
-                },
-                "termdata.txt is a FIFO, not a regular file",
-                {},
-                Refused("termdata.txt is a FIFO, not a regular file"),
-                RenderRefused("termdata.txt is a FIFO, not a regular file"),
-                "termdata.txt",
-                ImportRefused("termdata.txt is a FIFO, not a regular file")},
-        BadFile{"SymlinkToADevice",
-                [](const TempWorkDir& work) {
-                  const fs::path dir = work.Path();
-                  fs::remove(dir / "termdata.txt");
-                  fs::create_symlink("/dev/zero", dir / "termdata.txt");
-                  return std::string();
-                },
-                "termdata.txt is a character device, not a regular file",
-                {},
-                Refused("termdata.txt is a character device, not a regular file"),
-                RenderRefused("termdata.txt is a character device, not a regular file"),
-                "termdata.txt",
-                ImportRefused("termdata.txt is a character device, not a regular file")},
+        Unopenable(
+            "Missing", [](const fs::path&) { return std::string(); },
+            "cannot open \"termdata.txt\": No such file or directory"),
+        Unopenable(
+            "Directory",
+            [](const fs::path& file) {
+              fs::create_directory(file);
+              return std::string();
+            },
+            "termdata.txt is a directory, not a regular file"),
+        Unopenable(
+            "Fifo",
+            [](const fs::path& file) { return std::string(::mkfifo(file.c_str(), 0644) == 0 ? "" : "mkfifo failed"); },
+            "termdata.txt is a FIFO, not a regular file"),
+        Unopenable(
+            "SymlinkToADevice",
+            [](const fs::path& file) {
+              fs::create_symlink("/dev/zero", file);
+              return std::string();
+            },
+            "termdata.txt is a character device, not a regular file"),
         BadFile{"Empty", DataFile(""), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"FortyOneLines", DataFile(TermFile({})), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"KeyOnly",
@@ -346,64 +363,43 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"termdata.txt\", line 200111.09)"),
                 noImport,
                 notRun},
-        BadFile{"OutputIsASymlink",
+        Written("OutputIsASymlink",
                 // The link stays and the file it leads to is replaced.
                 Output([](const fs::path& dir) {
                   std::ofstream(dir / "real.png") << "old";
                   fs::create_symlink("real.png", dir / "plot.png");
                   return std::string();
                 }),
-                "",
-                read1109,
-                fitOk,
-                renderOk,
-                "fred.csv",
-                {0, ""},
                 "plot.png",
                 [](const fs::path& dir) {
                   EXPECT_EQ(ReadFile(dir / "real.png").rfind("Daily yields", 0), 0u)
                       << "the import did not replace the link's file";
-                }},
-        BadFile{"OutputIsASymlinkToAFileStillToBeMade",
-                // A relative link is taken from the folder of the link.
-                Output([](const fs::path& dir) {
-                  fs::create_directory(dir / "links");
-                  fs::create_symlink("../new.png", dir / "links" / "plot.png");
-                  return std::string();
                 }),
-                "",
-                read1109,
-                fitOk,
-                renderOk,
-                "fred.csv",
-                {0, ""},
-                "links/plot.png",
-                [](const fs::path& dir) {
-                  EXPECT_EQ(fs::read_symlink(dir / "links" / "plot.png"), "../new.png");
-                  EXPECT_EQ(ReadFile(dir / "new.png").rfind("Daily yields", 0), 0u)
-                      << "the import did not write the link's file";
-                },
-                "new.png"},
-        BadFile{"OutputIsAFullDevice", Output([](const fs::path& dir) { return MakeDevice(dir / "plot.png", 7); }), "",
-                read1109, fitOk, RenderRefused("cannot write \"plot.png\": No space left on device"), "fred.csv",
-                ImportRefused("cannot write \"plot.png\": No space left on device")},
-        BadFile{"OutputIsANullDevice",
-                Output([](const fs::path& dir) { return MakeDevice(dir / "plot.png", 3); }),
-                "",
-                read1109,
-                fitOk,
-                renderOk,
-                "fred.csv",
-                {0, ""}},
-        BadFile{"OutputIsAFifo", Output([](const fs::path& dir) {
-                  return ::mkfifo((dir / "plot.png").c_str(), 0644) == 0 ? "" : "mkfifo failed";
-                }),
-                "", read1109, fitOk, RenderRefused("cannot write \"plot.png\": it is a FIFO that no process reads"),
-                "fred.csv", ImportRefused("cannot write \"plot.png\": it is a FIFO that no process reads")},
-        BadFile{"OutputInAnUnwritableFolder",
-                Output([](const fs::path& dir) { return MakeUnwritableFolder(dir / "out"); }), "", read1109, fitOk,
-                RenderRefused("cannot create \"out/plot.png\": " + unwritableReason), "fred.csv",
-                ImportRefused("cannot create \"out/plot.png\": " + unwritableReason), "out/plot.png"}),
+        Written(
+            "OutputIsASymlinkToAFileStillToBeMade",
+            // A relative link is taken from the folder of the link.
+            Output([](const fs::path& dir) {
+              fs::create_directory(dir / "links");
+              fs::create_symlink("../new.png", dir / "links" / "plot.png");
+              return std::string();
+            }),
+            "links/plot.png",
+            [](const fs::path& dir) {
+              EXPECT_EQ(fs::read_symlink(dir / "links" / "plot.png"), "../new.png");
+              EXPECT_EQ(ReadFile(dir / "new.png").rfind("Daily yields", 0), 0u)
+                  << "the import did not write the link's file";
+            },
+            "new.png"),
+        Unwritable("OutputIsAFullDevice", Output([](const fs::path& dir) { return MakeDevice(dir / "plot.png", 7); }),
+                   "cannot write \"plot.png\": No space left on device"),
+        Written("OutputIsANullDevice", Output([](const fs::path& dir) { return MakeDevice(dir / "plot.png", 3); })),
+        Unwritable("OutputIsAFifo", Output([](const fs::path& dir) {
+                     return std::string(::mkfifo((dir / "plot.png").c_str(), 0644) == 0 ? "" : "mkfifo failed");
+                   }),
+                   "cannot write \"plot.png\": it is a FIFO that no process reads"),
+        Unwritable("OutputInAnUnwritableFolder",
+                   Output([](const fs::path& dir) { return MakeUnwritableFolder(dir / "out"); }),
+                   "cannot create \"out/plot.png\": " + unwritableReason, "out/plot.png")),
     [](const testing::TestParamInfo<BadFile>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // "-" as the output: render and import write standard output and make no

@@ -178,6 +178,11 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
   const CommandOutcome missing = Chart({"absent.csv", "--out", "chart.png"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "termfit chart: cannot open \"absent.csv\": No such file or directory\n");
+  std::filesystem::create_directory(dir_.Path() / "folder.csv");
+  const CommandOutcome folder = Chart({"folder.csv", "--out", "chart.png"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "termfit chart: cannot read \"folder.csv\": Is a directory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "chart.png"));
 }
 
 TEST_F(ChartTest, BadArgumentsGiveTheUsage) {

@@ -448,6 +448,18 @@ TEST_F(ImportTest, OutputGetsTheModeOfANewFile) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+TEST_F(ImportTest, ReplacedOutputKeepsItsMode) {
+  dir.Write("s.csv", "DATE,DGS10\n1962-01-02,4.06\n");
+  dir.Write("out.txt", "old contents\n");
+  fs::permissions(dir.Path() / "out.txt", fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t previous = umask(022);
+  const CommandOutcome outcome = Import({"--force", "--out", "out.txt", "s.csv"});
+  umask(previous);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(ReadFile(dir.Path() / "out.txt"), "old contents\n");
+  EXPECT_EQ(fs::status(dir.Path() / "out.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ImportTest, HeaderIsAlways41LinesWhateverTheSources) {
   // A file name with a line feed, and more sources than the header can list.
   std::vector<std::string> args = {"--out", "out.txt", "odd\nname.csv"};

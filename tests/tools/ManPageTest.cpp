@@ -35,26 +35,50 @@ std::set<std::string> Options(const std::string& text) {
   return options;
 }
 
+// The SYNOPSIS lines of a command, from ".B termfit <name>" to ".br".
+std::string Synopsis(const std::string& page, const std::string& name) {
+  const std::size_t start = page.find("\n.B termfit " + name + "\n");
+  if (start == std::string::npos) return "";
+  return page.substr(start, page.find("\n.br\n", start) - start);
+}
+
+struct Command {
+  const char* name;
+  CommandEntry run;
+};
+const Command commands[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}};
+
+// The options that the --help of `command` names.
+std::set<std::string> HelpOptions(const Command& command) {
+  const CommandOutcome help = RunCommand(command.run, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  const std::set<std::string> named = Options(help.out);
+  EXPECT_FALSE(named.empty());
+  return named;
+}
+
 TEST(ManPage, DescribesEveryOptionOfEachCommandsHelp) {
   const std::string page = ManPage();
   ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
-  struct Case {
-    const char* name;
-    CommandEntry run;
-  };
-  const Case cases[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}};
-  for (const Case& c : cases) {
+  for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
-    const CommandOutcome help = RunCommand(c.run, {"--help"});
-    ASSERT_EQ(help.status, 0);
-    const std::set<std::string> named = Options(help.out);
-    ASSERT_FALSE(named.empty());
     const std::string section = Section(page, c.name);
-    for (const std::string& option : named) {
+    for (const std::string& option : HelpOptions(c)) {
       // Each option has its own paragraph, ".TP" then ".BI --out ..." or ".B --force".
       const std::regex paragraph("\n\\.TP\n\\.BI? " + option + "[ \n]");
       EXPECT_TRUE(std::regex_search(section, paragraph)) << option << " is not described";
     }
+  }
+}
+
+TEST(ManPage, SynopsisNamesEveryOptionOfEachCommandsHelp) {
+  const std::string page = ManPage();
+  ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    const std::set<std::string> listed = Options(Synopsis(page, c.name));
+    for (const std::string& option : HelpOptions(c))
+      EXPECT_TRUE(listed.count(option)) << option << " is not in the synopsis";
   }
 }
 

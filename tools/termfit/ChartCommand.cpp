@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <ios>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -50,7 +52,7 @@ constexpr std::string_view helpText =
     "  --to YYYY-MM-DD     leave out the fits after this day\n"
     "  --force             replace FILE when it exists\n";
 
-const std::vector<OptionSpec> chartOptions = {
+const std::vector<KnownOption> chartOptions = {
     {"--out", true}, {"--size", true},   {"--kinds", true}, {"--from", true},
     {"--to", true},  {"--force", false}, {"--help", false},
 };
@@ -173,10 +175,18 @@ std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
   return fits;
 }
 
+// All of `in`. Throws IoError "cannot read <source>", with the reason of the
+// operating system when the file buffer gives one (it throws when reading
+// fails, such as for a directory).
 std::string ReadAll(std::istream& in, const std::string& source) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw IoError("cannot read " + source);
-  return text;
+  try {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw IoError("cannot read " + source);
+    return text;
+  } catch (const std::ios_base::failure&) {
+    const int error = errno != 0 ? errno : EIO;
+    throw IoError("cannot read " + source + ": " + std::strerror(error));
+  }
 }
 
 // The chart's geometry and the span of days it shows.

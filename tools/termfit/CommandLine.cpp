@@ -7,9 +7,9 @@
 #include <cstdio>
 
 namespace {
-const OptionSpec* FindOption(const std::vector<OptionSpec>& known, std::string_view name) {
+const KnownOption* FindOption(const std::vector<KnownOption>& known, std::string_view name) {
   const auto it =
-      std::find_if(known.begin(), known.end(), [name](const OptionSpec& option) { return option.name == name; });
+      std::find_if(known.begin(), known.end(), [name](const KnownOption& option) { return option.name == name; });
   return it == known.end() ? nullptr : &*it;
 }
 
@@ -37,7 +37,7 @@ std::string ParsedArgs::Value(const std::string& name) const {
   return it == options.end() ? std::string() : it->second;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& known) {
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<KnownOption>& known) {
   ParsedArgs parsed;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -52,7 +52,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* option = FindOption(known, name);
+    const KnownOption* option = FindOption(known, name);
     if (option == nullptr) {
       parsed.error = "unknown option " + Quoted(name);
       return parsed;

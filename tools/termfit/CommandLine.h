@@ -17,7 +17,7 @@ inline constexpr int exitUsage = 2;    // bad arguments
 
 // One option a subcommand accepts, named with its leading "--": either a flag
 // ("--force") or an option with a value ("--out FILE" or "--out=FILE").
-struct OptionSpec {
+struct KnownOption {
   std::string name;
   bool takesValue = false;
 };
@@ -39,7 +39,7 @@ struct ParsedArgs {
 // the options, and "-" alone is an operand. Refused (in `error`): an unknown
 // option, an option without its value or with an empty one, a value given to
 // a flag, and an option given twice.
-ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& known);
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<KnownOption>& known);
 
 // Writes "termfit <command>: <problem>" and then `usage` as two lines on
 // `err`, and gives exitUsage.

@@ -99,10 +99,14 @@ void ReplaceWhole(const std::string& path, const std::string& target, std::strin
     }
   } cleanup{temporary, fd};
 
-  // mkstemp makes the file private; give it the mode of any newly created file.
+  // mkstemp makes the file private; give it the mode of the file it replaces,
+  // so that a private file stays private, or else that of any new file.
   const mode_t mask = umask(0);
   umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) throw IoError::From("write", target, errno);
+  struct stat replaced {};
+  const mode_t mode =
+      ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) ? replaced.st_mode & 07777 : 0666 & ~mask;
+  if (fchmod(fd, mode) != 0) throw IoError::From("write", target, errno);
   WriteAll(fd, text, target);
   // EINVAL: the file system has nothing to flush to (it keeps files in memory).
   if (fsync(fd) != 0 && errno != EINVAL) throw IoError::From("write", target, errno);

@@ -45,7 +45,7 @@ constexpr std::string_view helpText =
     "  --verbose           the window's console record on standard error\n"
     "A DATE that cannot be fitted gets a line on standard error saying why.\n";
 
-const std::vector<OptionSpec> fitOptions = {
+const std::vector<KnownOption> fitOptions = {
     {"--data", true}, {"--kind", true},     {"--from", true},  {"--to", true},
     {"--jobs", true}, {"--verbose", false}, {"--help", false},
 };

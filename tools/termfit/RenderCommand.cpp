@@ -43,7 +43,7 @@ constexpr std::string_view helpText =
     "  --force             replace FILE when it exists\n"
     "  --verbose           the window's console record on standard error\n";
 
-const std::vector<OptionSpec> renderOptions = {
+const std::vector<KnownOption> renderOptions = {
     {"--date", true}, {"--out", true},       {"--data", true},   {"--kind", true},     {"--mtbf", true},
     {"--fit", false}, {"--bleeding", false}, {"--force", false}, {"--verbose", false}, {"--help", false},
 };
