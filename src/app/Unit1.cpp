@@ -69,7 +69,7 @@ void Walk(DateTexts& date, int step) {
   const std::int32_t firstDay = dates.DayNumber(dates.ToNumbers(firstSteppedDate));
   const std::int32_t lastDay = dates.DayNumber(dates.ToNumbers(lastSteppedDate));
   for (;;) {
-    if (const std::optional<DateTexts> next = SteppedDate(date, step)) date = *next;
+    StepDate(date, step);
     if (!dates.IsValid(date)) break;
     const std::int32_t day = dates.DayNumber(dates.ToNumbers(date));
     if (day > lastDay || day < firstDay) break;
@@ -292,6 +292,10 @@ punten ReadDataSetOf(const DateTexts& texts) {
                  "argument (termstructure FOLDER or termstructure FILE).");
     throw;
   }
+}
+
+void StepDate(DateTexts& date, int days) {
+  if (const std::optional<DateTexts> next = SteppedDate(date, days)) date = *next;
 }
 
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }

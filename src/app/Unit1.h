@@ -125,6 +125,10 @@ punten ReadDataSet();
 // OpenError thrown names the folder looked in and how to point the window at
 // data.
 punten ReadDataSetOf(const DateTexts& texts);
+// The step of "Previous" and "Next": moves `date` by `days` days. Nothing
+// moves for a date IsValid refuses (it writes its message) or for day 0.
+// The walk steps its own copy of the date, not the fields.
+void StepDate(DateTexts& date, int days);
 // ClearPlot, then markers, axes and curve when there are points; true then.
 bool Redraw();
 // The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers

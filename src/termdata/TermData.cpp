@@ -72,7 +72,7 @@ punten LineToPoints(std::string_view line) {
 
 namespace {
 
-// Opens the data file and passes over its header lines unread, whatever their
+// Passes over the header lines of the data file unread, whatever their
 // length; a short file simply ends there.
 void SkipHeader(LineReader& reader) {
   for (int i = 0; i < headerLines; ++i) {

@@ -118,20 +118,9 @@ bool IsNumber(std::string_view text) {
   return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
 }
 
-// The fields of `line` cut at commas.
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
-
 // The problem of one row of the CSV, or "" when it is sound; `fit` gets its values.
 std::string RowProblem(std::string_view line, Fit& fit) {
-  const std::vector<std::string_view> f = Fields(line);
+  const std::vector<std::string_view> f = SplitAt(line, ',');
   if (f.size() != 7) return std::to_string(f.size()) + " fields where termfit fit writes 7";
   const Checked<Day> day = ParseDay(f[0]);
   if (!day.value) return "date: " + day.problem;
@@ -370,7 +359,7 @@ Checked<std::array<bool, 5>> ParseKindList(const ParsedArgs& parsed) {
     return {chosen, ""};
   }
   const std::string names = parsed.Value("--kinds");  // the fields are views into it
-  for (const std::string_view name : Fields(names)) {
+  for (const std::string_view name : SplitAt(names, ',')) {
     if (name == "all") {
       chosen.fill(true);
       continue;

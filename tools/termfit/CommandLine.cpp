@@ -1,5 +1,5 @@
 // termfit's command-line helpers: option parsing, usage errors, dates in the
-// form YYYY-MM-DD and quoting of outside text.
+// form YYYY-MM-DD, quoting of outside text, numbers as text and fields.
 #include "CommandLine.h"
 
 #include <algorithm>
@@ -124,4 +124,14 @@ std::string SeventeenDigits(double v) {
   char text[32];
   const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
   return std::string(text, end.ptr);
+}
+
+std::vector<std::string_view> SplitAt(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t end = line.find(separator);
+    fields.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) return fields;
+    line.remove_prefix(end + 1);
+  }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the termfit subcommands: exit statuses, option
-// parsing, calendar dates in the form YYYY-MM-DD, and quoting of outside text
-// for messages.
+// parsing, calendar dates in the form YYYY-MM-DD, quoting of outside text
+// for messages, numbers as text and fields cut at a separator.
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -73,3 +73,7 @@ std::string Quoted(std::string_view text, std::size_t maxBytes = 40);
 // `v` with 17 significant digits, as printf's %.17g writes it (enough to
 // read back the same double), with "." as the decimal mark whatever the locale.
 std::string SeventeenDigits(double v);
+
+// The fields of `line` cut at each `separator`, as views into `line`: one
+// more than the separators, empty fields kept ("a,,b" gives "a", "", "b").
+std::vector<std::string_view> SplitAt(std::string_view line, char separator);

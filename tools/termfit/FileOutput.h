@@ -18,8 +18,9 @@ inline constexpr std::string_view standardOutputName = "-";
 //   is refused at once;
 // - a regular file, or a name that does not exist yet, is written to a
 //   temporary file beside it that is renamed into place, so it is either left
-//   as it was or replaced whole; the new file gets the mode of any newly
-//   created file, and the temporary file is removed on any error.
+//   as it was or replaced whole; the new file keeps the mode of the file it
+//   replaces, or gets that of any newly created file when there was none,
+//   and the temporary file is removed on any error.
 // Throws IoError naming `target` when the temporary file cannot be created
 // ("cannot create"), or the output cannot be opened, written, flushed or
 // renamed into place ("cannot write"); for standard output the message is

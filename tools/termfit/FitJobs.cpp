@@ -29,9 +29,9 @@ struct DayOutput {
   std::exception_ptr error;  // what escaped fitDay
 };
 
-// fitDay(i) on the calling thread, with its console lines captured in the
-// output when `captureConsole` (the thread's console discards them
-// otherwise).
+// fitDay(i) on the worker thread that calls it, with its console lines
+// captured in the output when `captureConsole` (the thread's console
+// discards them otherwise).
 DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void(std::size_t)>& fitDay) {
   DayOutput output;
   char* text = nullptr;

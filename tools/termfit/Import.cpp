@@ -79,16 +79,6 @@ bool NextLine(LineReader& reader, std::string_view& line) {
   return true;
 }
 
-std::vector<std::string_view> SplitAt(std::string_view line, char separator) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const std::size_t end = line.find(separator);
-    fields.push_back(line.substr(0, end));
-    if (end == std::string_view::npos) return fields;
-    line.remove_prefix(end + 1);
-  }
-}
-
 bool IsDigitRun(std::string_view run) {
   return !run.empty() && run.size() <= maxDigits &&
          std::all_of(run.begin(), run.end(), [](char c) { return c >= '0' && c <= '9'; });
