@@ -1,10 +1,12 @@
 // Lookups in the real yield table: FindDataLine against a plain getline
 // reader of the same file, for a key near the end and for an absent key,
-// and against the bare reading of the file that any lookup needs.
+// and against the bare reading of the file that any lookup needs, also in
+// turns with it, so that both see the same state of the machine.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,31 +37,72 @@ void GetlineReaderLoop(benchmark::State& state, const char* key) {
   for (auto _ : state) benchmark::DoNotOptimize(GetlineFind(key, realFile));
 }
 
-// The floor of every lookup: open the file, read() it whole into one reused
-// 256 KiB buffer and close it, looking at nothing.
+constexpr std::size_t bareReadSize = 256 * 1024;
+
+// The floor of every lookup: open the file, read() it whole into the reused
+// buffer of bareReadSize bytes and close it, looking at nothing.
+void BareRead(char* buffer) {
+  const int fd = ::open(realFile.c_str(), O_RDONLY | O_CLOEXEC);
+  std::size_t total = 0;
+  for (ssize_t got; (got = ::read(fd, buffer, bareReadSize)) > 0;) total += static_cast<std::size_t>(got);
+  ::close(fd);
+  benchmark::DoNotOptimize(total);
+  benchmark::ClobberMemory();
+}
+
 void BM_BareRead(benchmark::State& state) {
   if (!RealFilePresent(state)) return;
-  constexpr std::size_t size = 256 * 1024;
-  const auto buffer = std::make_unique<char[]>(size);
+  const auto buffer = std::make_unique<char[]>(bareReadSize);
+  for (auto _ : state) BareRead(buffer.get());
+}
+
+// A bare read and a lookup of `key` in turns, each timed on its own, the one
+// that goes first changing every round: ratio_to_bare_read is the time of
+// the lookup over that of the bare read, with any drift of the machine's
+// speed shared by both.
+void LookupAgainstBareRead(benchmark::State& state, const char* key) {
+  if (!RealFilePresent(state)) return;
+  using Clock = std::chrono::steady_clock;
+  const auto buffer = std::make_unique<char[]>(bareReadSize);
+  Clock::duration bare{}, lookup{};
+  bool lookupFirst = false;
   for (auto _ : state) {
-    const int fd = ::open(realFile.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.get(), size)) > 0;) total += static_cast<std::size_t>(got);
-    ::close(fd);
-    benchmark::DoNotOptimize(total);
-    benchmark::ClobberMemory();
+    const auto timed = [](auto&& run) {
+      const Clock::time_point start = Clock::now();
+      run();
+      return Clock::now() - start;
+    };
+    const auto read = [&] { bare += timed([&] { BareRead(buffer.get()); }); };
+    const auto find = [&] { lookup += timed([&] { benchmark::DoNotOptimize(FindDataLine(key, realFile)); }); };
+    if (lookupFirst) {
+      find();
+      read();
+    } else {
+      read();
+      find();
+    }
+    lookupFirst = !lookupFirst;
   }
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["bare_read_us"] = std::chrono::duration<double, std::micro>(bare).count() / rounds;
+  state.counters["lookup_us"] = std::chrono::duration<double, std::micro>(lookup).count() / rounds;
+  state.counters["ratio_to_bare_read"] =
+      std::chrono::duration<double>(lookup).count() / std::chrono::duration<double>(bare).count();
 }
 
 void BM_FindDataLine_NearEnd(benchmark::State& state) { FindDataLineLoop(state, nearEndKey); }
 void BM_GetlineReader_NearEnd(benchmark::State& state) { GetlineReaderLoop(state, nearEndKey); }
 void BM_FindDataLine_Absent(benchmark::State& state) { FindDataLineLoop(state, absentKey); }
 void BM_GetlineReader_Absent(benchmark::State& state) { GetlineReaderLoop(state, absentKey); }
+void BM_FindDataLineInTurnsWithBareRead_NearEnd(benchmark::State& state) { LookupAgainstBareRead(state, nearEndKey); }
+void BM_FindDataLineInTurnsWithBareRead_Absent(benchmark::State& state) { LookupAgainstBareRead(state, absentKey); }
 
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDataLine_NearEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetlineReader_NearEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDataLine_Absent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetlineReader_Absent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDataLineInTurnsWithBareRead_NearEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDataLineInTurnsWithBareRead_Absent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
