@@ -1,11 +1,10 @@
 #pragma once
 // The plain readers that the data file lookups are measured and checked
 // against. GetlineFind: std::ifstream, 41 header lines skipped with getline,
-// then each line compared on its first nine characters. PlainFind: the same
-// with every rule of the data file written out the simplest way, on the
+// then each line compared on its first nine characters. PlainFindInText: the
+// same with every rule of the data file written out the simplest way, on the
 // whole file held in memory.
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,11 +46,4 @@ inline std::string PlainFindInText(const std::string& key, const std::string& te
     if (lines[i].substr(0, 9) == key) return lines[i];
   }
   return {};
-}
-
-inline std::string PlainFind(const std::string& key, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return PlainFindInText(key, text.str());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/SystemCall.h"
 #include "termdata/KeySearch.h"
 
 namespace {
@@ -39,9 +40,7 @@ IoError NotRegular(const std::string& path, mode_t mode) {
 InputFile::InputFile(const std::string& path) : path_(path) {
   // O_NONBLOCK: opening a FIFO without a writer or a device would otherwise
   // wait; O_NOCTTY: a terminal does not become the controlling one.
-  do {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd_ < 0) {
     const int error = errno;
     // A socket cannot be opened at all; say what it is rather than ENXIO.
@@ -67,19 +66,13 @@ InputFile::InputFile(const std::string& path) : path_(path) {
 InputFile::~InputFile() { ::close(fd_); }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-  ssize_t got = 0;
-  do {
-    got = ::read(fd_, buffer, size);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = RetryInterrupted([&] { return ::read(fd_, buffer, size); });
   if (got < 0) throw IoError::From("read", path_, errno);
   return static_cast<std::size_t>(got);
 }
 
 std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::size_t offset) {
-  ssize_t got = 0;
-  do {
-    got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = RetryInterrupted([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
   if (got < 0) throw IoError::From("read", path_, errno);
   return static_cast<std::size_t>(got);
 }

@@ -2,10 +2,8 @@
 // started on a FOLDER or a FILE argument from another working directory.
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "WindowFixture.h"
 #include "app/StartArguments.h"
@@ -54,10 +52,7 @@ TEST(StartArguments, ParseTellsWhatTheCommandLineAsks) {
 
 // The man page describes every option of the usage and every key of --help.
 TEST(StartArguments, TheManPageDescribesTheOptionsAndKeys) {
-  std::ifstream in(TS_MAN_PAGE);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string page = std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
+  const std::string page = std::regex_replace(ReadFile(TS_MAN_PAGE), std::regex(R"(\\-)"), "-");
   ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
   const std::string help = std::string(startUsage) + std::string(startHelp);
   const std::regex named(R"(--[a-z]+|Ctrl\+[A-Z]|Return)");

@@ -6,11 +6,9 @@
 #include <cstdio>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,20 +38,18 @@ void ExpectLookupsEqualPlain(const std::string& text, const std::string& what) {
 
 TEST(LookupEqualsPlainReader, EveryKeyOfTheRealFileAndAbsentKeys) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string text = ReadFile(path);
   // The plain answer of every nine-character key, found once: the first line
   // after the header that begins with it.
-  const std::vector<std::string> lines = PlainLines(text.str());
+  const std::vector<std::string> lines = PlainLines(text);
   std::map<std::string, std::string> plain;
   for (std::size_t i = 41; i < lines.size(); ++i) plain.emplace(lines[i].substr(0, 9), lines[i]);
   const auto plainOf = [&](const std::string& key) {
-    if (key.size() != 9) return PlainFindInText(key, text.str());
+    if (key.size() != 9) return PlainFindInText(key, text);
     const auto found = plain.find(key);
     return found == plain.end() ? std::string() : found->second;
   };
-  std::vector<std::string> keys = KeysToTry(text.str());
+  std::vector<std::string> keys = KeysToTry(text);
   // Every day of some years, weekends and holidays among them.
   for (int year : {1962, 1980, 2001, 2002}) {
     for (int month = 1; month <= 12; ++month) {

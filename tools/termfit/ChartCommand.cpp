@@ -12,7 +12,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <ios>
@@ -92,13 +91,14 @@ int DayNumberOf(const CalendarDate& date) {
   return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());
 }
 
-std::string IsoOfDayNumber(int day) {
+// The calendar day of `day`, days since 1970-01-01: DayNumberOf backwards.
+CalendarDate DateOfDayNumber(int day) {
   const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()));
-  return text;
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
+
+std::string IsoOfDayNumber(int day) { return IsoText(DateOfDayNumber(day)); }
 
 // The whole number `text`, written in decimal digits only, when it lies in
 // `lowest` to `highest`.
@@ -200,10 +200,8 @@ struct Layout {
 // The years whose 1 January lies within the span, every `step` years, with
 // the step chosen so that the labels keep some 70 pixels apart.
 std::vector<int> YearTicks(const Layout& layout) {
-  const int firstYear =
-      static_cast<int>(std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{layout.first}}}.year());
-  const int lastYear =
-      static_cast<int>(std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{layout.last}}}.year());
+  const int firstYear = DateOfDayNumber(layout.first).year;
+  const int lastYear = DateOfDayNumber(layout.last).year;
   const int room = std::max(1, (layout.Right() - layout.Left()) / 70);
   int step = 1;
   for (int candidate : {1, 2, 5, 10, 20, 50, 100}) {

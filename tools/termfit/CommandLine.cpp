@@ -94,6 +94,12 @@ std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
   return date;
 }
 
+std::string IsoText(const CalendarDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
 std::string Quoted(std::string_view text, std::size_t maxBytes) {
   std::size_t length = text.size();
   if (length > maxBytes) {

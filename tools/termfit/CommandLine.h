@@ -65,6 +65,9 @@ struct CalendarDate {
 // is a real calendar day of the years 0001 to 9999; nothing otherwise.
 std::optional<CalendarDate> ParseIsoDate(std::string_view text);
 
+// `date` written YYYY-MM-DD, as ParseIsoDate reads it.
+std::string IsoText(const CalendarDate& date);
+
 // `text` in double quotes for a message, safe to print: a control byte, a
 // quote and a backslash are written as \xHH, \" and \\; a text longer than
 // `maxBytes` is cut (at a character boundary of UTF-8) and "..." added.

@@ -1,8 +1,6 @@
 // The days termfit reaches and the one check of the dates on its command line.
 #include "Days.h"
 
-#include <cstdio>
-
 #include "termdata/Begrepen.h"
 
 namespace {
@@ -27,9 +25,7 @@ Checked<CalendarDate> ParseCalendarDate(std::string_view text) {
 }
 
 Day DayOfDate(const CalendarDate& date) {
-  char iso[16];
-  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return Day{iso, date, Datering().KeyText({date.year % 100, date.month, date.day})};
+  return Day{IsoText(date), date, Datering().KeyText({date.year % 100, date.month, date.day})};
 }
 
 }  // namespace

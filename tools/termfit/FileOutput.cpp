@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/Errors.h"
+#include "platform/SystemCall.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +32,8 @@ struct FdCloser {
 // Writes all of `text` to `fd`. Throws IoError ("cannot write") naming `target`.
 void WriteAll(int fd, std::string_view text, const std::string& target) {
   while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw IoError::From("write", target, errno);
-    }
+    const ssize_t written = RetryInterrupted([&] { return ::write(fd, text.data(), text.size()); });
+    if (written < 0) throw IoError::From("write", target, errno);
     text.remove_prefix(static_cast<std::size_t>(written));
   }
 }
@@ -62,10 +60,7 @@ std::string FollowLinks(const std::string& target) {
 // open does not block: a FIFO without a reader is refused (ENXIO) instead of
 // waiting for one; the writes then block as usual.
 void WriteDirectly(const std::string& target, std::string_view text) {
-  int fd = -1;
-  do {
-    fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = RetryInterrupted([&] { return ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) {
     struct stat info {};
     if (errno == ENXIO && ::stat(target.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
