@@ -149,15 +149,16 @@ std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
     const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
     start = end == std::string::npos ? text.size() : end + 1;
     ++number;
-    const std::string where = source + ", line " + std::to_string(number) + ": ";
+    const auto refused = [&](const std::string& problem) {
+      return ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
+    };
     if (number == 1) {
-      if (line != fitCsvHeader)
-        throw ChartInputError(where + "not the header of termfit fit's CSV, " + std::string(fitCsvHeader));
+      if (line != fitCsvHeader) throw refused("not the header of termfit fit's CSV, " + std::string(fitCsvHeader));
       continue;
     }
     Fit fit;
     const std::string problem = RowProblem(line, fit);
-    if (!problem.empty()) throw ChartInputError(where + problem);
+    if (!problem.empty()) throw refused(problem);
     fits.push_back(fit);
   }
   if (number == 0) throw ChartInputError(source + " is empty, not the CSV of termfit fit");
