@@ -66,6 +66,7 @@ struct DayFit {
   int rowCount = 0;
   bool hasData = false;  // its data set was read and not empty
   std::string problem;
+  std::string note;  // for standard error besides its rows
 };
 
 // A progress bar on standard error, drawn only when that is a terminal, the
@@ -142,6 +143,7 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
     fit.hasData = !points.empty();
     if (fit.hasData) {
       AddRows(day.iso, points, kinds, fit);
+      if (toFit.line.empty()) fit.note = CutLineNote(day, path);
     } else if (toFit.line.empty()) {
       fit.problem = NoDataSetReason(day, path);
     }
@@ -195,7 +197,7 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return true;
       });
       if (char26Line != 0)
-        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+        err << "termfit fit: " << Char26Note(path, char26Line) << '\n';
       if (seen.empty()) {
         err << "termfit fit: \"" << path
             << "\" holds no data line (no line after its 41 header lines begins with the key "
@@ -220,6 +222,10 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ++problems;
         progress.Break();
         err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
+      }
+      if (!fit.note.empty()) {
+        progress.Break();
+        err << "termfit fit: " << days[i].day.iso << ": " << fit.note << '\n';
       }
       progress.Step(i + 1);
     };

@@ -112,6 +112,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "termfit render: " << iso << ": " << NoDataSetReason(*day.value, path) << '\n';
       return exitFailure;
     }
+    const std::string cut = CutLineNote(*day.value, path);
+    if (!cut.empty()) err << "termfit render: " << iso << ": " << cut << '\n';
     RedrawPlot(selectedKind, mtbf);
     std::vector<std::pair<std::string, std::string>> texts = {{"Date", iso}, {"Kind", kindNames[selectedKind]}};
     if (parsed.Has("--fit")) {
