@@ -104,7 +104,7 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
 
 // One data line as ReadDataLines hands it out.
 struct DataLine {
-  std::string_view text;  // without its line end; for a line too long, its first nine bytes
+  std::string_view text;   // without its line end; for a line too long, its first nine bytes
   std::size_t number = 0;  // counted from 1, header lines included
   bool tooLong = false;    // longer than maxLineLength (TextFile.h): only its key is held
   std::string problem;     // for a line too long, the reader's message naming it

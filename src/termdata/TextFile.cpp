@@ -320,9 +320,9 @@ void LineReader::RefuseLongLine() {
   Skip();
   // Skip counted the line feed of the long line; the count is right again
   // only when it was right before.
-  throw LongLineError(file_.Name() + ", line " + std::to_string(line) + " is longer than " +
-                          std::to_string(maxLineLength) + " bytes",
-                      line, std::move(head));
+  throw LongLineError(
+      file_.Name() + ", line " + std::to_string(line) + " is longer than " + std::to_string(maxLineLength) + " bytes",
+      line, std::move(head));
 }
 
 std::size_t LineReader::Char26Line() {

@@ -2,11 +2,11 @@
 // fit` and drawn with Qt's painter.
 #include "ChartCommand.h"
 
+#include <unistd.h>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -416,7 +416,7 @@ int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, st
     WriteOutput(target,
                 EncodeImage(DrawChart(fits, layout, kinds), *format.value,
                             {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
-                out);
+                out, parsed.Has("--force"));
     return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit chart: " << error.what() << '\n';

@@ -196,8 +196,7 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
           days.push_back({std::move(*day), std::string(line)});
         return true;
       });
-      if (char26Line != 0)
-        err << "termfit fit: " << Char26Note(path, char26Line) << '\n';
+      if (char26Line != 0) err << "termfit fit: " << Char26Note(path, char26Line) << '\n';
       if (seen.empty()) {
         err << "termfit fit: \"" << path
             << "\" holds no data line (no line after its 41 header lines begins with the key "

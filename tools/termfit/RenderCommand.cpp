@@ -131,7 +131,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     texts.push_back({"Software", "termfit"});
     // Written through WriteOutput: a failing write is seen and leaves no
     // broken image behind.
-    WriteOutput(target, state.Image().Picture()->Encoded(*format.value, texts), out);
+    WriteOutput(target, state.Image().Picture()->Encoded(*format.value, texts), out, parsed.Has("--force"));
     return exitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << iso << ": " << MessageOf(error) << '\n';
