@@ -3,13 +3,13 @@
 #include "FileOutput.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/Errors.h"
 #include "platform/SystemCall.h"
@@ -44,15 +44,12 @@ void WriteAll(int fd, std::string_view text, const std::string& target) {
 std::string FollowLinks(const std::string& target) {
   fs::path path(target);
   for (int links = 0;; ++links) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path.string();
+    std::error_code error;  // a path that cannot be looked at is no link
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path.string();
     if (links == maxLinks) throw IoError::From("write", target, ELOOP);
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-    if (length < 0) throw IoError::From("write", target, errno);
-    if (static_cast<std::size_t>(length) == sizeof buffer) throw IoError::From("write", target, ENAMETOOLONG);
-    const fs::path next(std::string(buffer, static_cast<std::size_t>(length)));
-    path = next.is_absolute() ? next : path.parent_path() / next;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) throw IoError::From("write", target, error.value());
+    path = path.parent_path() / next;  // an absolute link replaces the whole path
   }
 }
 
