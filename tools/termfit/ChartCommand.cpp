@@ -2,21 +2,16 @@
 // fit` and drawn with Qt's painter.
 #include "ChartCommand.h"
 
+#include <unistd.h>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <ios>
-#include <iostream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -31,6 +26,7 @@
 #include "platform/Rounding.h"
 #include "platform/Window.h"
 #include "state/AppState.h"
+#include "termdata/TextFile.h"
 
 namespace {
 
@@ -139,16 +135,15 @@ std::string RowProblem(std::string_view line, Fit& fit) {
   return "";
 }
 
-// The fits of the CSV `text` read from `source`. Throws ChartInputError
-// naming the source and the line of the first problem.
-std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
+// The fits of the CSV that `reader` reads, `source` naming it: its header
+// is checked first, then each row as it comes. Throws ChartInputError
+// naming the source and the line of the first problem, and the reader's
+// errors.
+std::vector<Fit> ReadFits(LineReader& reader, const std::string& source) {
   std::vector<Fit> fits;
   std::size_t number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
+  std::string_view line;
+  while (reader.NextRaw(line)) {
     ++number;
     const auto refused = [&](const std::string& problem) {
       return ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
@@ -166,18 +161,15 @@ std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
   return fits;
 }
 
-// All of `in`. Throws IoError "cannot read <source>", with the reason of the
-// operating system when the file buffer gives one (it throws when reading
-// fails, such as for a directory).
-std::string ReadAll(std::istream& in, const std::string& source) {
-  try {
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError("cannot read " + source);
-    return text;
-  } catch (const std::ios_base::failure&) {
-    const int error = errno != 0 ? errno : EIO;
-    throw IoError("cannot read " + source + ": " + std::strerror(error));
+// The fits of the chart's input: standard input (`in`) for "" or "-", else
+// the file `operand`; `source` names it.
+std::vector<Fit> ReadInput(const std::string& operand, int in, const std::string& source) {
+  if (operand.empty() || operand == "-") {
+    LineReader reader(StandardInput{in});
+    return ReadFits(reader, source);
   }
+  LineReader reader(operand, false, Takes::regularFilesAndPipes);
+  return ReadFits(reader, source);
 }
 
 // The chart's geometry and the span of days it shows.
@@ -373,7 +365,7 @@ Checked<std::array<bool, lifeTimeKindCount>> ParseKindList(const ParsedArgs& par
 
 }  // namespace
 
-int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err) {
   const ParsedArgs parsed = ParseArgs(args, chartOptions);
   if (!parsed.error.empty()) return ReportUsageError(err, "chart", parsed.error, usageText);
   if (parsed.Has("--help")) {
@@ -401,17 +393,10 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
   if (!format.value) return ReportUsageError(err, "chart", format.problem, usageText);
   try {
     RefuseToReplace(target, parsed.Has("--force"));
-    const bool fromInput = parsed.operands.empty() || parsed.operands[0] == "-";
-    const std::string source = fromInput ? "standard input" : Quoted(parsed.operands[0], std::string::npos);
-    std::string text;
-    if (fromInput) {
-      text = ReadAll(in, source);
-    } else {
-      std::ifstream file(parsed.operands[0], std::ios::binary);
-      if (!file) throw IoError::From("open", parsed.operands[0], errno);
-      text = ReadAll(file, source);
-    }
-    std::vector<Fit> fits = ReadFits(text, source);
+    const std::string operand = parsed.operands.empty() ? "" : parsed.operands[0];
+    const bool fromInput = operand.empty() || operand == "-";
+    const std::string source = fromInput ? "standard input" : Quoted(operand, std::string::npos);
+    std::vector<Fit> fits = ReadInput(operand, in, source);
 
     // The fits of the span and kinds chosen, in date order (stable: a day
     // named twice keeps its order).
@@ -432,7 +417,7 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
     WriteOutput(target,
                 EncodeImage(DrawChart(fits, layout, kinds), *format.value,
                             {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
-                out);
+                out, parsed.Has("--force"));
     return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit chart: " << error.what() << '\n';
@@ -441,5 +426,5 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
 }
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunChart(args, std::cin, out, err);
+  return RunChart(args, STDIN_FILENO, out, err);
 }

@@ -67,6 +67,7 @@ struct DayFit {
   int rowCount = 0;
   bool hasData = false;  // its data set was read and not empty
   std::string problem;
+  std::string note;  // for standard error besides its rows
 };
 
 // A progress bar on standard error, drawn only when that is a terminal, the
@@ -143,6 +144,7 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
     fit.hasData = !points.empty();
     if (fit.hasData) {
       AddRows(day.iso, points, kinds, fit);
+      if (toFit.line.empty()) fit.note = CutLineNote(day, path);
     } else if (toFit.line.empty()) {
       fit.problem = NoDataSetReason(day, path);
     }
@@ -196,8 +198,7 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
           days.push_back({std::move(*day), std::string(line)});
         return true;
       });
-      if (char26Line != 0)
-        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+      if (char26Line != 0) err << "termfit fit: " << Char26Note(path, char26Line) << '\n';
       if (seen.empty()) {
         err << "termfit fit: \"" << path
             << "\" holds no data line (no line after its 41 header lines begins with the key "
@@ -222,6 +223,10 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ++problems;
         progress.Break();
         err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
+      }
+      if (!fit.note.empty()) {
+        progress.Break();
+        err << "termfit fit: " << days[i].day.iso << ": " << fit.note << '\n';
       }
       progress.Step(i + 1);
     };

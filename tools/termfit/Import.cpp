@@ -328,7 +328,7 @@ Imported Import(const ParsedArgs& parsed, std::ostream& out) {
   std::string text;
   for (const std::string& line : HeaderLines(tables, first, last, count)) text += line + "\r\n";
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
-  WriteOutput(target, text, out);
+  WriteOutput(target, text, out, parsed.Has("--force"));
 
   const std::string spanEnd = IsoOfFieldTexts(lastSteppedDate);
   std::string firstAfter;
@@ -356,7 +356,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     const Imported imported = Import(parsed, out);
     // The summary stays off standard output when the file itself goes there.
-    (parsed.Value("--out") == standardOutputName ? err : out) << imported.summary << '\n';
+    (GoesToStandardOutput(parsed.Value("--out")) ? err : out) << imported.summary << '\n';
     for (const std::string& note : imported.notes) err << "termfit import: " << note << '\n';
     return exitOk;
   } catch (const PlatformError& error) {

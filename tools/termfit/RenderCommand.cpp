@@ -99,6 +99,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "termfit render: " << iso << ": " << NoDataSetReason(*day.value, path) << '\n';
       return exitFailure;
     }
+    const std::string cut = CutLineNote(*day.value, path);
+    if (!cut.empty()) err << "termfit render: " << iso << ": " << cut << '\n';
     RedrawPlot(selectedKind, mtbf);
     std::vector<std::pair<std::string, std::string>> texts = {{"Date", iso}, {"Kind", kindNames[selectedKind]}};
     if (parsed.Has("--fit")) {
@@ -116,7 +118,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     texts.push_back({"Software", "termfit"});
     // Written through WriteOutput: a failing write is seen and leaves no
     // broken image behind.
-    WriteOutput(target, state.Image().Picture()->Encoded(*format.value, texts), out);
+    WriteOutput(target, state.Image().Picture()->Encoded(*format.value, texts), out, parsed.Has("--force"));
     return exitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << iso << ": " << MessageOf(error) << '\n';
