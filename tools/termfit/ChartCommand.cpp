@@ -25,6 +25,7 @@
 #include "platform/Errors.h"
 #include "platform/Rounding.h"
 #include "platform/Window.h"
+#include "state/AppState.h"
 #include "termdata/TextFile.h"
 
 namespace {
@@ -64,7 +65,7 @@ constexpr int largestSide = 10000;
 
 // One colour a kind, in the order of the " LifeTimes " group: a palette that
 // stays apart for colour-blind eyes too.
-constexpr std::array<QRgb, 5> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
+constexpr std::array<QRgb, lifeTimeKindCount> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
 
 // One row of the CSV, as far as the chart needs it.
 struct Fit {
@@ -343,8 +344,8 @@ Checked<std::pair<int, int>> ParseSize(const ParsedArgs& parsed) {
 }
 
 // The kinds --kinds names, in the group's order; all five when it is not given.
-Checked<std::array<bool, 5>> ParseKindList(const ParsedArgs& parsed) {
-  std::array<bool, 5> chosen{};
+Checked<std::array<bool, lifeTimeKindCount>> ParseKindList(const ParsedArgs& parsed) {
+  std::array<bool, lifeTimeKindCount> chosen{};
   if (!parsed.Has("--kinds")) {
     chosen.fill(true);
     return {chosen, ""};
@@ -376,7 +377,7 @@ int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, st
   if (!parsed.Has("--out")) return ReportUsageError(err, "chart", "no output file (--out FILE)", usageText);
   const Checked<std::pair<int, int>> size = ParseSize(parsed);
   if (!size.value) return ReportUsageError(err, "chart", size.problem, usageText);
-  const Checked<std::array<bool, 5>> chosen = ParseKindList(parsed);
+  const Checked<std::array<bool, lifeTimeKindCount>> chosen = ParseKindList(parsed);
   if (!chosen.value) return ReportUsageError(err, "chart", chosen.problem, usageText);
   const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
   const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
@@ -408,7 +409,7 @@ int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, st
     std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.day < b.day; });
 
     std::vector<int> kinds;
-    for (int kind = 0; kind < 5; ++kind)
+    for (int kind = 0; kind < lifeTimeKindCount; ++kind)
       if (std::any_of(fits.begin(), fits.end(), [kind](const Fit& fit) { return fit.kind == kind; }))
         kinds.push_back(kind);
     const Layout layout{size.value->first, size.value->second, from.value ? firstDay : fits.front().day,

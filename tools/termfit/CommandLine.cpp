@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -11,13 +12,6 @@ const KnownOption* FindOption(const std::vector<KnownOption>& known, std::string
   const auto it =
       std::find_if(known.begin(), known.end(), [name](const KnownOption& option) { return option.name == name; });
   return it == known.end() ? nullptr : &*it;
-}
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : daysInMonth[month - 1];
 }
 
 // The value of the `count` decimal digits at `text[first]`, or -1 when one
@@ -89,8 +83,9 @@ int ReportUsageError(std::ostream& err, std::string_view command, std::string_vi
 std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   const CalendarDate date{DigitsValue(text, 0, 4), DigitsValue(text, 5, 2), DigitsValue(text, 8, 2)};
-  if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
-  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
+  // The ranges first: std::chrono keeps a month or day in one byte.
+  if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return std::nullopt;
+  if (!(std::chrono::year{date.year} / date.month / date.day).ok()) return std::nullopt;
   return date;
 }
 

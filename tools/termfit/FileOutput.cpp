@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 
 #include "platform/Errors.h"
 #include "platform/SystemCall.h"
@@ -145,14 +146,11 @@ std::optional<int> DescriptorNamed(const fs::path& path) {
 // The step after `path` on a chain of symbolic links, each relative link
 // taken from the folder of the link; nothing when `path` is no link.
 std::optional<fs::path> NextLink(const fs::path& path, const std::string& target) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return std::nullopt;
-  char buffer[PATH_MAX];
-  const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-  if (length < 0) throw IoError::From("write", target, errno);
-  if (static_cast<std::size_t>(length) == sizeof buffer) throw IoError::From("write", target, ENAMETOOLONG);
-  const fs::path next(std::string(buffer, static_cast<std::size_t>(length)));
-  return next.is_absolute() ? next : path.parent_path() / next;
+  std::error_code error;  // a path that cannot be looked at is no link
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return std::nullopt;
+  const fs::path next = fs::read_symlink(path, error);
+  if (error) throw IoError::From("write", target, error.value());
+  return path.parent_path() / next;  // an absolute link replaces the whole path
 }
 
 // Where `target` leads through symbolic links: the descriptor of the first

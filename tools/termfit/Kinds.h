@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "state/AppState.h"
 
-inline constexpr const char* kindNames[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
+inline constexpr const char* kindNames[lifeTimeKindCount] = {"calibrate", "single", "uniform", "linear",
+                                                             "quartercircle"};
 
 // The kinds the option --kind of `parsed` names: "single" when it is not
 // given, one kind by its name, or all five in the group's order for "all"
