@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+
+// The declaration of `termfit chart`.
+extern const CommandSpec chartCommand;
+
 // Runs `termfit chart` with `args` (the words after "chart"):
-//
-//   termfit chart [FITS.csv | -] --out FILE [--size WxH] [--kinds K,K...]
-//                 [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--force]
 //
 // Reads the CSV of `termfit fit` from FITS.csv, or from standard input (`in`)
 // when no file or "-" is given, and draws it antialiased with Qt's painter
