@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "platform/Console.h"
 #include "platform/Float.h"
@@ -19,6 +20,12 @@ namespace {
 const Datering dates{};
 
 std::string KeyOf(const DateTexts& texts) { return dates.KeyText(dates.ToNumbers(texts)); }
+
+// ScaleDataSet of the raw points `raw` of `key`, unless there are none.
+punten ScaledUnlessEmpty(punten raw, std::string_view key, const std::string& path) {
+  if (raw.empty()) return raw;
+  return ScaleDataSet(std::move(raw), key, path);
+}
 
 // `value` in fixed-point notation with `decimals` decimals (and no point for
 // none), right-aligned in a field of 5 characters, wider when it needs more.
@@ -71,21 +78,17 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
 }
 
 punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
-  punten raw = LoadForKey(key, path);
-  if (raw.empty()) return raw;
-  return ScaleDataSet(std::move(raw), key, path);
+  return ScaledUnlessEmpty(LoadForKey(key, path), key, path);
 }
 
 punten ReadDataSet(const DateTexts& texts, const std::string& path) {
   if (!dates.IsValid(texts)) return {};
-  return ReadDataSetOfKey(KeyOf(texts), path);
+  return ScaledUnlessEmpty(LoadForDate(texts, path), KeyOf(texts), path);
 }
 
 punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
-  punten raw = PointsOfLine(line, key, path);
-  if (raw.empty()) return raw;
-  return ScaleDataSet(std::move(raw), key, path);
+  return ScaledUnlessEmpty(PointsOfLine(line, key, path), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days) {

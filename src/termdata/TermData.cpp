@@ -99,13 +99,42 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
   return reader.Char26Line();
 }
 
-std::string FindDataLine(std::string_view key, const std::string& path) {
+std::size_t ReadDataLines(const std::string& path, const std::function<bool(const DataLine& line)>& visit) {
+  LineReader reader(path, true);
+  SkipHeader(reader);
+  for (std::size_t number = headerLines + 1;; ++number) {
+    DataLine line;
+    line.number = number;
+    try {
+      if (!reader.Next(line.text)) break;
+    } catch (const LongLineError& error) {
+      line.tooLong = true;
+      line.text = error.Head();
+      line.problem = error.what();
+      if (!visit(line)) return 0;
+      continue;
+    }
+    if (!visit(line)) return 0;
+  }
+  return reader.Char26Line();
+}
+
+DataLineLookup LookUpDataLine(std::string_view key, const std::string& path) {
   LineReader reader(path, true);
   SkipHeader(reader);
   std::string_view line;
-  if (!reader.FindKeyLine(key, line)) return {};
-  return std::string(line);
+  DataLineLookup found;
+  if (reader.FindKeyLine(key, line)) {
+    found.line = line;
+    found.cut = reader.LastLineCut();
+    if (found.cut) found.char26Line = reader.Char26Line();
+  } else {
+    found.char26Line = reader.Char26Line();
+  }
+  return found;
 }
+
+std::string FindDataLine(std::string_view key, const std::string& path) { return LookUpDataLine(key, path).line; }
 
 punten LoadPoints(std::string_view key, const std::string& path) {
   const std::string line = FindDataLine(key, path);

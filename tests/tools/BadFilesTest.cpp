@@ -324,7 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 notFound,
                 {1, NoDataLine("termfit fit: \"termdata.txt\": the data ends at a character 26 in line 3\n")},
-                renderNoLine,
+                {1,
+                 "termfit render: 2001-11-09: not in \"termdata.txt\": the data ends at a character 26 in line 3, "
+                 "before any line 200111.09\n"},
                 noImport,
                 notRun},
         BadFile{"Char26InADataLine",
@@ -333,7 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {" Term Rate", "    3 1.83", "    6 1.82", "   12 2.02"},
                 {0, "termfit fit: \"termdata.txt\": the data ends at a character 26 in line 43\n"},
-                renderOk,
+                {0,
+                 "termfit render: 2001-11-09: \"termdata.txt\": the data ends at a character 26 in line 43, within the "
+                 "line 200111.09\n"},
                 noImport,
                 notRun},
         BadFile{"CarriageReturnLineEnds",

@@ -154,10 +154,9 @@ TEST(CommandShape, ARunGivesOneExitStatusAKindOfOutcome) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunDeclared(kDemo, DemoBody, c.args, {in, out, err}), c.status);
+    EXPECT_EQ(RunDeclared(kDemo, DemoBody, c.args, {-1, out, err}), c.status);
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(err.str(), c.err);
   }

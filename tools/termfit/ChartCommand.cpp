@@ -2,21 +2,17 @@
 // fit` and drawn with Qt's painter.
 #include "ChartCommand.h"
 
+#include <unistd.h>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <ios>
-#include <iostream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -30,6 +26,8 @@
 #include "platform/Errors.h"
 #include "platform/Rounding.h"
 #include "platform/Window.h"
+#include "state/AppState.h"
+#include "termdata/TextFile.h"
 
 const CommandSpec chartCommand = {
     "chart",
@@ -64,7 +62,7 @@ constexpr int marginBottom = 40;
 
 // One colour a kind, in the order of the " LifeTimes " group: a palette that
 // stays apart for colour-blind eyes too.
-constexpr std::array<QRgb, 5> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
+constexpr std::array<QRgb, lifeTimeKindCount> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
 
 // One row of the CSV, as far as the chart needs it.
 struct Fit {
@@ -123,16 +121,15 @@ std::string RowProblem(std::string_view line, Fit& fit) {
   return "";
 }
 
-// The fits of the CSV `text` read from `source`. Throws ChartInputError
-// naming the source and the line of the first problem.
-std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
+// The fits of the CSV that `reader` reads, `source` naming it: its header
+// is checked first, then each row as it comes. Throws ChartInputError
+// naming the source and the line of the first problem, and the reader's
+// errors.
+std::vector<Fit> ReadFits(LineReader& reader, const std::string& source) {
   std::vector<Fit> fits;
   std::size_t number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
+  std::string_view line;
+  while (reader.NextRaw(line)) {
     ++number;
     const auto refused = [&](const std::string& problem) {
       return ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
@@ -150,18 +147,15 @@ std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
   return fits;
 }
 
-// All of `in`. Throws IoError "cannot read <source>", with the reason of the
-// operating system when the file buffer gives one (it throws when reading
-// fails, such as for a directory).
-std::string ReadAll(std::istream& in, const std::string& source) {
-  try {
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError("cannot read " + source);
-    return text;
-  } catch (const std::ios_base::failure&) {
-    const int error = errno != 0 ? errno : EIO;
-    throw IoError("cannot read " + source + ": " + std::strerror(error));
+// The fits of the chart's input: standard input (`in`) for "" or "-", else
+// the file `operand`; `source` names it.
+std::vector<Fit> ReadInput(const std::string& operand, int in, const std::string& source) {
+  if (operand.empty() || operand == "-") {
+    LineReader reader(StandardInput{in});
+    return ReadFits(reader, source);
   }
+  LineReader reader(operand, false, Takes::regularFilesAndPipes);
+  return ReadFits(reader, source);
 }
 
 // The chart's geometry and the span of days it shows.
@@ -342,21 +336,13 @@ ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
           SpanOf(parsed)};
 }
 
-// The fits of the CSV `request` names, of its span and kinds, in date
+// The fits of the CSV `request` names (standard input the descriptor `in`), of its span and kinds, in date
 // order (stable: a day named twice keeps its order); `source` gets the
 // name of the input for messages. Throws ChartInputError when none is left.
-std::vector<Fit> ChosenFits(const ChartRequest& request, std::istream& in, std::string& source) {
+std::vector<Fit> ChosenFits(const ChartRequest& request, int in, std::string& source) {
   const bool fromInput = request.source == standardOutputName;
   source = fromInput ? "standard input" : Quoted(request.source, std::string::npos);
-  std::string text;
-  if (fromInput) {
-    text = ReadAll(in, source);
-  } else {
-    std::ifstream file(request.source, std::ios::binary);
-    if (!file) throw IoError::From("open", request.source, errno);
-    text = ReadAll(file, source);
-  }
-  std::vector<Fit> fits = ReadFits(text, source);
+  std::vector<Fit> fits = ReadInput(request.source, in, source);
   const int firstDay = request.span.from ? DayNumberOf(*request.span.from) : std::numeric_limits<int>::min();
   const int lastDay = request.span.to ? DayNumberOf(*request.span.to) : std::numeric_limits<int>::max();
   std::erase_if(fits, [&](const Fit& fit) {
@@ -368,7 +354,7 @@ std::vector<Fit> ChosenFits(const ChartRequest& request, std::istream& in, std::
   return fits;
 }
 
-int Chart(const ChartRequest& request, std::istream& in, std::ostream& out) {
+int Chart(const ChartRequest& request, int in, std::ostream& out) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt();
   const std::string format = CheckedImageOutput(request.target, request.force);
   std::string source;
@@ -383,7 +369,7 @@ int Chart(const ChartRequest& request, std::istream& in, std::ostream& out) {
   WriteOutput(request.target,
               EncodeImage(DrawChart(fits, layout, kinds), format,
                           {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
-              out);
+              out, request.force);
   return exitOk;
 }
 
@@ -393,10 +379,10 @@ int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
 
 }  // namespace
 
-int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err) {
   return RunDeclared(chartCommand, ChartBody, args, {in, out, err});
 }
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunChart(args, std::cin, out, err);
+  return RunChart(args, STDIN_FILENO, out, err);
 }

@@ -180,7 +180,7 @@ class UsageError : public std::runtime_error {
 
 // The streams of one run of a command.
 struct CommandStreams {
-  std::istream& in;
+  int in;  // the descriptor of standard input
   std::ostream& out;
   std::ostream& err;
 };

@@ -31,10 +31,24 @@ std::optional<Day> DayOfKey(std::string_view key) {
   return std::move(day.value);
 }
 
+std::string Char26Note(const std::string& path, std::size_t line) {
+  return Quoted(path, std::string::npos) + ": the data ends at a character 26 in line " + std::to_string(line);
+}
+
 std::string NoDataSetReason(const Day& day, const std::string& path) {
   const std::string file = Quoted(path, std::string::npos);
-  if (FindDataLine(day.key, path).empty()) return "not in " + file + ": it has no line " + day.key;
+  const DataLineLookup found = LookUpDataLine(day.key, path);
+  if (found.line.empty() && found.char26Line != 0)
+    return "not in " + file + ": the data ends at a character 26 in line " + std::to_string(found.char26Line) +
+           ", before any line " + day.key;
+  if (found.line.empty()) return "not in " + file + ": it has no line " + day.key;
   return "no data on that day: line " + day.key + " of " + file + " holds no rate";
+}
+
+std::string CutLineNote(const Day& day, const std::string& path) {
+  const DataLineLookup found = LookUpDataLine(day.key, path);
+  if (!found.cut) return "";
+  return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }
 
 std::string IsoOfFieldTexts(const DateTexts& texts) {

@@ -34,9 +34,20 @@ Day DayOfDate(const CalendarDate& date);
 std::optional<Day> DayOfKey(std::string_view key);
 
 // Why the data file `path` gives no data set for `day`, for a user to act
-// on: it has no line of the day's key ("not in ..."), or the line holds no
-// rate ("no data on that day: ..."). Throws IoError when `path` cannot be read.
+// on: it has no line of the day's key ("not in \"<path>\": it has no line
+// <key>"), a character 26 ended its data before one ("not in \"<path>\":
+// the data ends at a character 26 in line <n>, before any line <key>"), or
+// the line holds no rate ("no data on that day: ..."). Throws IoError when
+// `path` cannot be read.
 std::string NoDataSetReason(const Day& day, const std::string& path);
+
+// '"<path>": the data ends at a character 26 in line <line>'.
+std::string Char26Note(const std::string& path, std::size_t line);
+
+// When a character 26 in the line of `day` ends the data of `path`, so that
+// its data set holds only the points before it: Char26Note and ", within
+// the line <key>"; otherwise "". Throws IoError when `path` cannot be read.
+std::string CutLineNote(const Day& day, const std::string& path);
 
 // The text of `texts`, date field texts that IsValid accepts, as YYYY-MM-DD.
 std::string IsoOfFieldTexts(const DateTexts& texts);

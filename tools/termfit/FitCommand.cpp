@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <set>
 
@@ -15,10 +14,11 @@
 #include "FileOutput.h"
 #include "FitJobs.h"
 #include "Kinds.h"
-#include "RunState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
+#include "platform/Console.h"
 #include "platform/Errors.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
@@ -71,6 +71,7 @@ struct DayFit {
   int rowCount = 0;
   bool hasData = false;  // its data set was read and not empty
   std::string problem;
+  std::string note;  // for standard error besides its rows
 };
 
 // A progress bar on standard error, drawn only when that is a terminal, the
@@ -139,6 +140,7 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
     fit.hasData = !points.empty();
     if (fit.hasData) {
       AddRows(day.iso, points, kinds, fit);
+      if (toFit.line.empty()) fit.note = CutLineNote(day, path);
     } else if (toFit.line.empty()) {
       fit.problem = NoDataSetReason(day, path);
     }
@@ -188,9 +190,7 @@ std::vector<DayToFit> DaysOfFile(const FitRequest& request, std::ostream& err) {
     if (request.span.Holds(day->date)) days.push_back({std::move(*day), std::string(line)});
     return true;
   });
-  if (char26Line != 0)
-    err << "termfit fit: " << Quoted(request.path, std::string::npos) << ": the data ends at a character 26 in line "
-        << char26Line << '\n';
+  if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
   if (seen.empty())
     throw PlatformError(Quoted(request.path, std::string::npos) +
                         " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
@@ -204,7 +204,7 @@ std::vector<DayToFit> DaysOfFile(const FitRequest& request, std::ostream& err) {
 class CsvOutput {
  public:
   CsvOutput(const FitRequest& request, std::ostream& out)
-      : target_(request.target), out_(out), direct_(request.target == standardOutputName) {}
+      : target_(request.target), force_(request.force), out_(out), direct_(GoesToStandardOutput(request.target)) {}
   void Add(const std::string& rows) {
     if (rows.empty()) return;
     if (!started_) Put(std::string(fitCsvHeader) + '\n');
@@ -212,7 +212,7 @@ class CsvOutput {
     Put(rows);
   }
   void Finish() {
-    if (!direct_ && started_) WriteOutput(target_, kept_, out_);
+    if (!direct_ && started_) WriteOutput(target_, kept_, out_, force_);
   }
 
  private:
@@ -225,6 +225,7 @@ class CsvOutput {
   }
 
   std::string target_;
+  bool force_;
   std::ostream& out_;
   bool direct_;
   bool started_ = false;
@@ -250,6 +251,10 @@ int FitDays(const FitRequest& request, const std::vector<DayToFit>& days, CsvOut
       progress.Break();
       err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
     }
+    if (!fit.note.empty()) {
+      progress.Break();
+      err << "termfit fit: " << days[i].day.iso << ": " << fit.note << '\n';
+    }
     progress.Step(i + 1);
   };
   FitDaysInOrder(days.size(), request.jobs, request.verbose, fitDay, deliver);
@@ -266,7 +271,8 @@ int FitDays(const FitRequest& request, const std::vector<DayToFit>& days, CsvOut
 
 int Fit(const FitRequest& request, std::ostream& out, std::ostream& err) {
   RefuseToReplace(request.target, request.force);
-  RunState state(request.verbose);
+  const StateScope state(StateUse::Fit, request.path);
+  const ConsoleRedirect console(request.verbose ? stderr : nullptr);
   std::vector<DayToFit> days;
   if (request.named.empty()) {
     days = DaysOfFile(request, err);
@@ -286,5 +292,5 @@ int FitBody(const ParsedArgs& parsed, const CommandStreams& streams) {
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunDeclared(fitCommand, FitBody, args, {std::cin, out, err});
+  return RunDeclared(fitCommand, FitBody, args, {STDIN_FILENO, out, err});
 }

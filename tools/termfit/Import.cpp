@@ -1,10 +1,11 @@
 // `termfit import`: reading FRED tables and writing them as a term data file.
 #include "Import.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <string_view>
@@ -321,7 +322,7 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
   std::string text;
   for (const std::string& line : HeaderLines(tables, first, last, count)) text += line + "\r\n";
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
-  WriteOutput(request.target, text, out);
+  WriteOutput(request.target, text, out, request.force);
 
   const std::string spanEnd = IsoOfFieldTexts(lastSteppedDate);
   std::string firstAfter;
@@ -341,7 +342,7 @@ int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
                               parsed.Operands<std::string>()};
   const Imported imported = Import(request, streams.out);
   // The summary stays off standard output when the file itself goes there.
-  (request.target == standardOutputName ? streams.err : streams.out) << imported.summary << '\n';
+  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.summary << '\n';
   for (const std::string& note : imported.notes) streams.err << "termfit import: " << note << '\n';
   return exitOk;
 }
@@ -349,5 +350,5 @@ int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunDeclared(importCommand, ImportBody, args, {std::cin, out, err});
+  return RunDeclared(importCommand, ImportBody, args, {STDIN_FILENO, out, err});
 }

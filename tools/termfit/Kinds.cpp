@@ -4,13 +4,13 @@
 #include <array>
 
 Checked<std::vector<int>> ReadKinds(std::string_view text, bool one) {
-  std::array<bool, kindCount> chosen{};
+  std::array<bool, lifeTimeKindCount> chosen{};
   std::size_t named = 0;
   for (const std::string_view name : SplitAt(text, ',')) {
     ++named;
     if (name == "all") {
       chosen.fill(true);
-      named += kindCount;
+      named += lifeTimeKindCount;
       continue;
     }
     const int kind = KindOfName(name);
@@ -19,13 +19,13 @@ Checked<std::vector<int>> ReadKinds(std::string_view text, bool one) {
   }
   if (one && named > 1) return {std::nullopt, Quoted(text) + " names more than one kind"};
   std::vector<int> kinds;
-  for (int kind = 0; kind < kindCount; ++kind)
+  for (int kind = 0; kind < lifeTimeKindCount; ++kind)
     if (chosen[static_cast<std::size_t>(kind)]) kinds.push_back(kind);
   return {std::move(kinds), ""};
 }
 
 int KindOfName(std::string_view name) {
-  for (int kind = 0; kind < kindCount; ++kind)
+  for (int kind = 0; kind < lifeTimeKindCount; ++kind)
     if (name == kindNames[kind]) return kind;
   return -1;
 }

@@ -2,7 +2,8 @@
 // and written as an image file.
 #include "RenderCommand.h"
 
-#include <iostream>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,13 +13,14 @@
 #include "FileOutput.h"
 #include "Kinds.h"
 #include "OffscreenQt.h"
-#include "RunState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
+#include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
@@ -51,22 +53,6 @@ const CommandSpec renderCommand = {
 
 namespace {
 
-// The state the window's start-up fills, for one drawing; emptied again at the end.
-class PlotState {
- public:
-  explicit PlotState(bool verbose) : run_(verbose) { image_.resize(plotImageWidth, plotImageHeight); }
-  // The start-up of the window's plot, with the data set of `key` in `path`.
-  void Start(const std::string& key, const std::string& path) {
-    StartPlot(run_.Dates(), image_, shade_, [&] { return ReadDataSetOfKey(key, path); });
-  }
-  TImage& Image() { return image_; }
-
- private:
-  RunState run_;  // first in, last out: it empties AppState at the end
-  TImage image_;
-  Bitmap shade_;
-};
-
 // What `termfit render` is asked to do.
 struct RenderRequest {
   Day day;
@@ -92,12 +78,15 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
           parsed.Has("--verbose")};
 }
 
-// Draws the plot that `request` asks for in `state` and gives the PNG text
-// chunks that say what it shows. Throws PlatformError when the day has no data.
-std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, PlotState& state) {
+// Draws the plot that `request` asks for in the image of the scope and
+// gives the PNG text chunks that say what it shows; a note on a cut line on
+// `err`. Throws PlatformError when the day has no data.
+std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, std::ostream& err) {
   const Day& day = request.day;
-  state.Start(day.key, request.path);
+  StartPlot([&] { return ReadDataSetOfKey(day.key, request.path); });
   if (AppState.points.empty()) throw PlatformError(NoDataSetReason(day, request.path));
+  const std::string cut = CutLineNote(day, request.path);
+  if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
   int mtbf = request.mtbf;
   RedrawPlot(request.kind, mtbf);
   std::vector<std::pair<std::string, std::string>> texts = {{"Date", day.iso}, {"Kind", kindNames[request.kind]}};
@@ -120,12 +109,14 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
 int Render(const RenderRequest& request, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt();
   const std::string format = CheckedImageOutput(request.target, request.force);
-  PlotState state(request.verbose);  // destroyed before Qt ends
+  StateScope state(StateUse::Draw, request.path);  // ends before Qt
+  const ConsoleRedirect console(request.verbose ? stderr : nullptr);
+  state.Image().resize(plotImageWidth, plotImageHeight);
   try {
-    const std::vector<std::pair<std::string, std::string>> texts = DrawRequested(request, state);
+    const std::vector<std::pair<std::string, std::string>> texts = DrawRequested(request, err);
     // Written through WriteOutput: a failing write is seen and leaves no
     // broken image behind.
-    WriteOutput(request.target, state.Image().Picture()->Encoded(format, texts), out);
+    WriteOutput(request.target, state.Image().Picture()->Encoded(format, texts), out, request.force);
     return exitOk;
   } catch (const std::exception& error) {
     err << "termfit render: " << request.day.iso << ": " << MessageOf(error) << '\n';
@@ -140,5 +131,5 @@ int RenderBody(const ParsedArgs& parsed, const CommandStreams& streams) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunDeclared(renderCommand, RenderBody, args, {std::cin, out, err});
+  return RunDeclared(renderCommand, RenderBody, args, {STDIN_FILENO, out, err});
 }

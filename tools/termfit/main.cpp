@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
   }
   // What a command writes on standard output is its result (the CSV rows,
   // the summary of an import): a run whose output was lost, on a full disk
-  // say, has not succeeded.
-  if (!std::cout.flush()) {
+  // say, has not succeeded. A command that failed has said why already,
+  // also when the cause was standard output itself.
+  if (!std::cout.flush() && status == exitOk) {
     std::cerr << "termfit: cannot write standard output\n";
     return exitFailure;
   }
