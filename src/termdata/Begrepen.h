@@ -69,6 +69,11 @@ NumberPart ExponentPart();
 // The data file, looked for in the working directory.
 inline constexpr const char* dataFileName = "termdata.txt";
 
+// The data file that `argument`, a FOLDER or FILE of a command line, names:
+// the folder's termdata.txt when it is a folder (links followed), otherwise
+// `argument` itself.
+std::string DataFileIn(const std::string& argument);
+
 // The terms in months of points 1 to 11 of a data line.
 extern const std::array<int, 11> termMonths;
 

@@ -1,4 +1,5 @@
 // The term data file: finding the line of a date and turning it into points.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ constexpr std::size_t pieceCount = 12;
 constexpr std::size_t invalidPoint = 9;
 
 }  // namespace
+
+std::string DataFileIn(const std::string& argument) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(argument, error)) return argument;
+  return (std::filesystem::path(argument) / dataFileName).string();
+}
 
 stukken SplitFields(std::string_view text, char separator) {
   stukken pieces(pieceCount);

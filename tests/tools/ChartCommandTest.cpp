@@ -206,21 +206,23 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
 
 TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   const std::string usage =
-      "usage: termfit chart [FITS.csv | -] --out FILE [--size WxH] [--kinds KIND,...]\n"
-      "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--force]\n";
+      "usage: termfit chart --out FILE [--force] [--size WxH] [--kinds KIND,...]\n"
+      "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [FITS.csv | -]\n";
   struct Case {
     Lines args;
     std::string problem;
   };
   const Case cases[] = {
-      {{"fits.csv"}, "no output file (--out FILE)"},
+      {{"fits.csv"}, "missing --out FILE"},
       {{"fits.csv", "more.csv", "--out", "chart.png"}, "unexpected \"more.csv\""},
       {{"fits.csv", "--out", "chart.png", "--size", "199x300"},
-       "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not \"199x300\""},
+       "--size: \"199x300\" is not WIDTHxHEIGHT with each side from 200 to 10000"},
       {{"fits.csv", "--out", "chart.png", "--size", "800"},
-       "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not \"800\""},
-      {{"fits.csv", "--out", "chart.png", "--kinds", "single,cubic"}, "unknown kind \"cubic\" in --kinds"},
-      {{"fits.csv", "--out", "chart.png", "--from", "2000-02-30"}, "\"2000-02-30\" is not a calendar day"},
+       "--size: \"800\" is not WIDTHxHEIGHT with each side from 200 to 10000"},
+      {{"fits.csv", "--out", "chart.png", "--size", "800x10001"},
+       "--size: \"800x10001\" is not WIDTHxHEIGHT with each side from 200 to 10000"},
+      {{"fits.csv", "--out", "chart.png", "--kinds", "single,cubic"}, "--kinds: unknown kind \"cubic\""},
+      {{"fits.csv", "--out", "chart.png", "--from", "2000-02-30"}, "--from: \"2000-02-30\" is not a calendar day"},
       {{"fits.csv", "--out", "chart.png", "--from", "2000-01-09", "--to", "2000-01-01"},
        "--from 2000-01-09 is after --to 2000-01-01"},
       {{"fits.csv", "--out", "chart"}, "--out \"chart\" has no suffix naming an image format"},

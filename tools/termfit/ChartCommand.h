@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+
+// The declaration of `termfit chart`.
+extern const CommandSpec chartCommand;
+
 // Runs `termfit chart` with `args` (the words after "chart"):
-//
-//   termfit chart [FITS.csv | -] --out FILE [--size WxH] [--kinds K,K...]
-//                 [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--force]
 //
 // Reads the CSV of `termfit fit` from FITS.csv, or from standard input (the
 // descriptor `in`) when no file or "-" is given, line by line as the data

@@ -19,15 +19,13 @@ struct Day {
 };
 
 // The day that `text`, a DATE operand or the value of --date, names.
-// Refused: a text that is not written YYYY-MM-DD ("malformed date
-// \"20011109\""), one that names no calendar day ("\"2001-02-29\" is not a
-// calendar day") and a day outside the years 1962 to 2061 ("date outside
-// 1962 to 2061: 2062-01-01").
+// Refused: what ReadDate refuses ('malformed date "20011109"',
+// '"2001-02-29" is not a calendar day') and a day outside the years 1962 to
+// 2061 ("date outside 1962 to 2061: 2062-01-01").
 Checked<Day> ParseDay(std::string_view text);
 
-// The calendar day, of any year, that the option `name` (--from, --to) of
-// `parsed` names; nothing when it is not given. Refused as by ParseDay.
-Checked<CalendarDate> ParseDateOption(const ParsedArgs& parsed, const std::string& name);
+// The day of `date`, a day of the years 1962 to 2061.
+Day DayOfDate(const CalendarDate& date);
 
 // The day of the key of a data line, `key` being its first nine characters:
 // the day ParseDay gives for it when the key is YYYYMM.DD of a day it

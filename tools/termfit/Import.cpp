@@ -1,6 +1,8 @@
 // `termfit import`: reading FRED tables and writing them as a term data file.
 #include "Import.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -16,20 +18,22 @@
 
 namespace fs = std::filesystem;
 
+const CommandSpec importCommand = {
+    "import",
+    "build a term data file from FRED tables",
+    "Builds a term data file from FRED tables: tab-separated multi-series tables and single-series CSV files (DATE "
+    "or observation_date, then DGS* columns), combined by date.",
+    {
+        Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
+        Flag("--force", "replace FILE when it exists").Within("--out"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
+    },
+    Operands("SOURCE", ValueKind::Path, "the FRED tables to read").Required().Repeated(),
+    "",
+};
+
 namespace {
-
-constexpr std::string_view usageText =
-    "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...";
-
-constexpr std::string_view helpText =
-    "\n"
-    "Builds a term data file from FRED tables: tab-separated multi-series tables\n"
-    "and single-series CSV files (DATE or observation_date, then DGS* columns),\n"
-    "combined by date.\n"
-    "  --out FILE          the term data file to write\n"
-    "  --force             replace FILE when it exists\n"
-    "  --from YYYY-MM-DD   leave out the dates before this one\n"
-    "  --to YYYY-MM-DD     leave out the dates after this one\n";
 
 // The series of the term data file in the order of its columns. The column
 // after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
@@ -257,22 +261,6 @@ std::string DataLine(const std::string& date, const std::array<Cell, seriesNames
   return line + "\r\n";
 }
 
-// Checks the arguments; gives the problem, or "" when they are sound.
-std::string ArgumentProblem(const ParsedArgs& parsed) {
-  if (!parsed.error.empty()) return parsed.error;
-  if (!parsed.Has("--out")) return "no output file (--out FILE)";
-  if (parsed.operands.empty()) return "no SOURCE given";
-  for (const char* option : {"--from", "--to"}) {
-    if (parsed.Has(option) && !ParseIsoDate(parsed.Value(option))) {
-      return std::string(option) + " " + Quoted(parsed.Value(option)) + " is not a calendar date YYYY-MM-DD";
-    }
-  }
-  if (parsed.Has("--from") && parsed.Has("--to") && parsed.Value("--from") > parsed.Value("--to")) {
-    return "--from " + parsed.Value("--from") + " is after --to " + parsed.Value("--to");
-  }
-  return "";
-}
-
 // The notes for standard error, one a line, when the dates written go
 // beyond what the window can show: `afterSpan` of them, `firstAfter` to
 // `last`, after the last day the window steps to, and `outside` of them
@@ -300,19 +288,25 @@ struct Imported {
   std::vector<std::string> notes;
 };
 
-// The import itself, after the arguments were checked; the file written to
-// standard output when it is "-".
-Imported Import(const ParsedArgs& parsed, std::ostream& out) {
-  const std::string target = parsed.Value("--out");
-  RefuseToReplace(target, parsed.Has("--force"));
+// What `termfit import` is asked to do.
+struct ImportRequest {
+  std::string target;
+  bool force = false;
+  DateSpan span;
+  std::vector<std::string> sources;
+};
+
+// The import itself; the file written to standard output when it is "-".
+Imported Import(const ImportRequest& request, std::ostream& out) {
+  RefuseToReplace(request.target, request.force);
 
   std::vector<SourceTable> tables;
-  for (const std::string& source : parsed.operands) tables.push_back(ParseTable(source));
+  for (const std::string& source : request.sources) tables.push_back(ParseTable(source));
   const Days days = Combine(tables);
 
   // Dates are checked YYYY-MM-DD texts, so their text order is their order in time.
-  const std::string from = parsed.Value("--from");
-  const std::string to = parsed.Value("--to");
+  const std::string from = request.span.from ? IsoText(*request.span.from) : "";
+  const std::string to = request.span.to ? IsoText(*request.span.to) : "";
   const auto begin = from.empty() ? days.begin() : days.lower_bound(from);
   const auto end = to.empty() ? days.end() : days.upper_bound(to);
   if (begin == end) {
@@ -328,7 +322,7 @@ Imported Import(const ParsedArgs& parsed, std::ostream& out) {
   std::string text;
   for (const std::string& line : HeaderLines(tables, first, last, count)) text += line + "\r\n";
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
-  WriteOutput(target, text, out, parsed.Has("--force"));
+  WriteOutput(request.target, text, out, request.force);
 
   const std::string spanEnd = IsoOfFieldTexts(lastSteppedDate);
   std::string firstAfter;
@@ -338,29 +332,23 @@ Imported Import(const ParsedArgs& parsed, std::ostream& out) {
     if (day->first > spanEnd && afterSpan++ == 0) firstAfter = day->first;
     if (!ParseDay(day->first).value) ++outside;
   }
-  return {"wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"",
+  return {"wrote " + CountOf(count, "date") + " (" + first + " to " + last + ") to " +
+              Quoted(request.target, std::string::npos),
           ReachNotes(afterSpan, firstAfter, last, outside)};
+}
+
+int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  const ImportRequest request{*parsed.Get<std::string>("--out"), parsed.Has("--force"), SpanOf(parsed),
+                              parsed.Operands<std::string>()};
+  const Imported imported = Import(request, streams.out);
+  // The summary stays off standard output when the file itself goes there.
+  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.summary << '\n';
+  for (const std::string& note : imported.notes) streams.err << "termfit import: " << note << '\n';
+  return exitOk;
 }
 
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed =
-      ParseArgs(args, {{"--out", true}, {"--force", false}, {"--from", true}, {"--to", true}, {"--help", false}});
-  if (parsed.error.empty() && parsed.Has("--help")) {
-    out << usageText << '\n' << helpText;
-    return exitOk;
-  }
-  const std::string problem = ArgumentProblem(parsed);
-  if (!problem.empty()) return ReportUsageError(err, "import", problem, usageText);
-  try {
-    const Imported imported = Import(parsed, out);
-    // The summary stays off standard output when the file itself goes there.
-    (GoesToStandardOutput(parsed.Value("--out")) ? err : out) << imported.summary << '\n';
-    for (const std::string& note : imported.notes) err << "termfit import: " << note << '\n';
-    return exitOk;
-  } catch (const PlatformError& error) {
-    err << "termfit import: " << error.what() << '\n';
-    return exitFailure;
-  }
+  return RunDeclared(importCommand, ImportBody, args, {STDIN_FILENO, out, err});
 }

@@ -1,18 +1,27 @@
 // The lifetime kinds by their names on the command line.
 #include "Kinds.h"
 
-#include <numeric>
+#include <array>
 
-Checked<std::vector<int>> ParseKinds(const ParsedArgs& parsed, bool allowAll) {
-  const std::string name = parsed.Has("--kind") ? parsed.Value("--kind") : "single";
-  if (allowAll && name == "all") {
-    std::vector<int> all(lifeTimeKindCount);
-    std::iota(all.begin(), all.end(), 0);
-    return {all, ""};
+Checked<std::vector<int>> ReadKinds(std::string_view text, bool one) {
+  std::array<bool, lifeTimeKindCount> chosen{};
+  std::size_t named = 0;
+  for (const std::string_view name : SplitAt(text, ',')) {
+    ++named;
+    if (name == "all") {
+      chosen.fill(true);
+      named += lifeTimeKindCount;
+      continue;
+    }
+    const int kind = KindOfName(name);
+    if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name)};
+    chosen[static_cast<std::size_t>(kind)] = true;
   }
-  const int kind = KindOfName(name);
-  if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name)};
-  return {std::vector<int>{kind}, ""};
+  if (one && named > 1) return {std::nullopt, Quoted(text) + " names more than one kind"};
+  std::vector<int> kinds;
+  for (int kind = 0; kind < lifeTimeKindCount; ++kind)
+    if (chosen[static_cast<std::size_t>(kind)]) kinds.push_back(kind);
+  return {std::move(kinds), ""};
 }
 
 int KindOfName(std::string_view name) {

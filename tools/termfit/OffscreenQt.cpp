@@ -40,3 +40,10 @@ Checked<std::string> ImageFormatOf(const std::string& file) {
                                           : "has the suffix " + Quoted(suffix) + ", no image format Qt writes";
   return {std::nullopt, "--out " + Quoted(file) + " " + what + " (" + known + ")"};
 }
+
+std::string CheckedImageOutput(const std::string& target, bool force) {
+  const Checked<std::string> format = ImageFormatOf(target);
+  if (!format.value) throw UsageError(format.problem);
+  RefuseToReplace(target, force);
+  return *format.value;
+}

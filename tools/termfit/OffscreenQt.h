@@ -22,3 +22,9 @@ std::unique_ptr<QApplication> StartOffscreenQt();
 // of Qt knows (the problem lists those it knows).
 // Needs a Qt application for the formats of Qt's plug-ins.
 Checked<std::string> ImageFormatOf(const std::string& file);
+
+// The format of the image output `target` of a command, checked before
+// anything is drawn: throws UsageError when ImageFormatOf refuses it, and
+// IoError when RefuseToReplace does (`force`: its --force). Needs a Qt
+// application.
+std::string CheckedImageOutput(const std::string& target, bool force);
