@@ -72,7 +72,7 @@ struct Cell {
 using Days = std::map<std::string, std::array<Cell, seriesNames.size()>>;
 
 ImportError AtLine(const std::string& file, std::size_t line, const std::string& problem) {
-  return ImportError("\"" + file + "\", line " + std::to_string(line) + ": " + problem);
+  return ImportError(QuotedName(file) + ", line " + std::to_string(line) + ": " + problem);
 }
 
 // Takes the next line of a source: up to its line feed, without a carriage
@@ -200,9 +200,9 @@ Days Combine(const std::vector<SourceTable>& tables) {
           cell = Cell{value, source, row.line};
         } else if (DecimalKey(cell.value) != DecimalKey(value)) {
           throw ImportError("conflicting values for " + std::string(seriesNames[table.series[i]]) + " on " + row.date +
-                            ": " + Quoted(cell.value) + " in \"" + tables[cell.source].file + "\", line " +
-                            std::to_string(cell.line) + ", and " + Quoted(value) + " in \"" + table.file + "\", line " +
-                            std::to_string(row.line));
+                            ": " + Quoted(cell.value) + " in " + QuotedName(tables[cell.source].file) + ", line " +
+                            std::to_string(cell.line) + ", and " + Quoted(value) + " in " + QuotedName(table.file) +
+                            ", line " + std::to_string(row.line));
         }
       }
     }
@@ -235,7 +235,7 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
   const std::size_t room = headerLines - lines.size() - after.size();
   const std::size_t listed = tables.size() <= room ? tables.size() : room - 1;
   for (std::size_t t = 0; t < listed; ++t) {
-    std::string line = "  " + Quoted(tables[t].file, std::string::npos) + ":";
+    std::string line = "  " + QuotedName(tables[t].file) + ":";
     for (const std::size_t series : tables[t].series) {
       line += ' ';
       line += seriesNames[series];
@@ -332,8 +332,7 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
     if (day->first > spanEnd && afterSpan++ == 0) firstAfter = day->first;
     if (!ParseDay(day->first).value) ++outside;
   }
-  return {"wrote " + CountOf(count, "date") + " (" + first + " to " + last + ") to " +
-              Quoted(request.target, std::string::npos),
+  return {"wrote " + CountOf(count, "date") + " (" + first + " to " + last + ") to " + QuotedName(request.target),
           ReachNotes(afterSpan, firstAfter, last, outside)};
 }
 
