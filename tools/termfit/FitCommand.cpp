@@ -208,7 +208,7 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
   if (!anyDay)
-    throw PlatformError(Quoted(request.path, std::string::npos) +
+    throw PlatformError(QuotedName(request.path) +
                         " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
                         "day)");
 }
@@ -305,7 +305,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
     err << "termfit fit: no data for any day";
     if (request.span.from) err << " from " << IsoText(*request.span.from);
     if (request.span.to) err << " to " << IsoText(*request.span.to);
-    err << " in " << Quoted(request.path, std::string::npos) << '\n';
+    err << " in " << QuotedName(request.path) << '\n';
   }
   return rows;
 }
