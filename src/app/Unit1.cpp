@@ -62,18 +62,18 @@ std::array<QPushButton*, 6> Buttons() {
 
 // The search of "Previous" and "Next" from `date`: steps it by `step` days
 // until a day with data is read and drawn, the date is refused or it leaves
-// 2 January 1962 to 22 November 2002; `date` is then the last date stepped
-// to. The date fields are neither read nor written.
-void Walk(DateTexts& date, int step) {
+// the span from 2 January 1962 to SpanEnd of the data file's last day
+// `fileLastDay`; `date` is then the last date stepped to. The date fields
+// are neither read nor written.
+void Walk(DateTexts& date, int step, std::int32_t fileLastDay) {
   const Datering& dates = *AppState.dates;
-  const std::int32_t firstDay = dates.DayNumber(dates.ToNumbers(firstSteppedDate));
-  const std::int32_t lastDay = dates.DayNumber(dates.ToNumbers(lastSteppedDate));
+  const std::int32_t lastDay = SpanEnd(fileLastDay);
   for (;;) {
-    StepDate(date, step);
-    if (!dates.IsValid(date)) break;
-    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date));
-    if (day > lastDay || day < firstDay) break;
-    AppState.points = ReadDataSetOf(date);
+    StepDate(date, step, fileLastDay);
+    if (!dates.IsValid(date, fileLastDay)) break;
+    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date, fileLastDay));
+    if (day > lastDay || day < firstSpanDay) break;
+    AppState.points = ReadDataSetOf(date, fileLastDay);
     // Redraw of an empty data set would only clear the plot once more:
     // nothing has drawn on it since the ClearPlot that began the walk, so
     // it stays as that left it, and a day without data costs no more than
@@ -207,7 +207,8 @@ void TForm1::Button1Click() {
 void TForm1::Button3Click() {
   const QObject* Sender = sender();
   Command([&] {
-    if (!DateIsValid()) return;
+    const std::int32_t fileLastDay = FileLastDay();
+    if (!DateIsValid(fileLastDay)) return;
     BeginBusy();
     const int step = Sender == Button3 ? -1 : 1;
     ClearPlot();
@@ -217,7 +218,7 @@ void TForm1::Button3Click() {
     // write of a field costs a text layout.
     DateTexts date = GetDateTexts();
     try {
-      Walk(date, step);
+      Walk(date, step, fileLastDay);
     } catch (...) {
       SetDateTexts(date);
       throw;
@@ -273,17 +274,19 @@ void SetDateTexts(const DateTexts& texts) {
   }
 }
 
-bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
+bool DateIsValid(std::int32_t fileLastDay) { return AppState.dates->IsValid(GetDateTexts(), fileLastDay); }
 
 const std::string& DataFile() { return dataFile; }
 
 void SetDataFile(const std::string& path) { dataFile = path; }
 
-punten ReadDataSet() { return ReadDataSetOf(GetDateTexts()); }
+std::int32_t FileLastDay() { return LastDayOf(dataFile); }
 
-punten ReadDataSetOf(const DateTexts& texts) {
+punten ReadDataSet() { return ReadDataSetOf(GetDateTexts(), FileLastDay()); }
+
+punten ReadDataSetOf(const DateTexts& texts, std::int32_t fileLastDay) {
   try {
-    return ReadDataSet(texts, dataFile);
+    return ReadDataSet(texts, fileLastDay, dataFile);
   } catch (OpenError& error) {
     std::error_code noFolder;  // the working directory may be gone
     const std::string folder = std::filesystem::absolute(dataFile, noFolder).parent_path().string();
@@ -294,8 +297,8 @@ punten ReadDataSetOf(const DateTexts& texts) {
   }
 }
 
-void StepDate(DateTexts& date, int days) {
-  if (const std::optional<DateTexts> next = SteppedDate(date, days)) date = *next;
+void StepDate(DateTexts& date, int days, std::int32_t fileLastDay) {
+  if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }

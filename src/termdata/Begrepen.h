@@ -102,6 +102,13 @@ punten LineToPoints(std::string_view line);
 // line longer than maxLineLength (TextFile.h).
 std::size_t ForEachDataLine(const std::string& path, const std::function<bool(std::string_view line)>& visit);
 
+// Reads the data file `path` once from the top, as ForEachDataLine does, and
+// calls visit(key) with the first nine characters of each data line (the
+// whole line when shorter, its line end removed), passing over the rest of
+// the line unread, however long. Throws IoError when the file cannot be
+// opened or read.
+void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit);
+
 // The first data line of `path` whose first nine characters (the whole line
 // when shorter) equal `key` in length and characters, or "" when there is
 // none. Lines that do not match are passed over without being held, however

@@ -58,8 +58,7 @@ std::string NoDataSetReason(const Day& day, const std::string& path) {
   return "no data on that day: line " + day.key + " of " + file + " holds no rate";
 }
 
-std::string IsoOfFieldTexts(const DateTexts& texts) {
-  const Datering dates;
-  const DateNumbers numbers = dates.ToNumbers(texts);
+std::string IsoOfCalendarDay(std::int32_t day) {
+  const DateNumbers numbers = Datering().FromDayNumber(day);
   return std::to_string(FullYear(numbers[0])) + "-" + TwoDigits(numbers[1]) + "-" + TwoDigits(numbers[2]);
 }

@@ -11,7 +11,6 @@
 #include "CommandLine.h"
 #include "Days.h"
 #include "FileOutput.h"
-#include "dataset/DataSet.h"
 #include "termdata/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -283,8 +282,8 @@ std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& fi
   if (afterSpan > 0) {
     notes.push_back(
         "note: " + std::to_string(afterSpan) + " of the dates written (" + firstAfter + " to " + last +
-        ") lie after 22 November 2002, where the window's Previous and Next stop, and its year field refuses "
-        "the years 2003 to 2061; termfit fit and render reach every day from 1962 to 2061");
+        ") lie after 22 November 2002, where the window's Previous and Next stop in a file whose days all lie in "
+        "2002 or before; typed into its date fields they are read, and termfit fit and render reach them");
   }
   if (outside > 0) {
     notes.push_back("note: " + std::to_string(outside) +
@@ -330,12 +329,15 @@ Imported Import(const ParsedArgs& parsed, std::ostream& out) {
   for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
   WriteOutput(target, text, out);
 
-  const std::string spanEnd = IsoOfFieldTexts(lastSteppedDate);
+  // The window walks a file that reaches past 2002 to its last day; one
+  // whose days end in 2002 only to 22 November.
+  const std::string spanEnd = IsoOfCalendarDay(fixedSpanEnd);
+  const bool endsIn2002 = last <= IsoOfCalendarDay(lastDayOf2002);
   std::string firstAfter;
   std::size_t afterSpan = 0;
   std::size_t outside = 0;
   for (auto day = begin; day != end; ++day) {
-    if (day->first > spanEnd && afterSpan++ == 0) firstAfter = day->first;
+    if (endsIn2002 && day->first > spanEnd && afterSpan++ == 0) firstAfter = day->first;
     if (!ParseDay(day->first).value) ++outside;
   }
   return {"wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"",
