@@ -1,16 +1,16 @@
-// The file's last day that each command of the window finds before it reads
-// a date (LastDayOf, one pass over the keys of the real yield table), timed
-// in turns with the lookup of a day near the file's end, which reads about as
-// far, and with a whole "Read Data : " click, whose share it is.
+// The file's last day that a command of the window finds when its date
+// needs it, a year from 03 to 61 or a day after 22 November 2002 (LastDayOf,
+// one pass over the keys of the real yield table), timed in turns with the
+// lookup of a day near the file's end, which reads about as far, and with a
+// whole "Read Data : " click of a day that does not need it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "InTurns.h"
 #include "app/Unit1.h"
 #include "dataset/DataSet.h"
 #include "platform/Bitmap.h"
@@ -30,47 +30,18 @@ bool RealFilePresent(benchmark::State& state) {
   return false;
 }
 
-// `base` and `measured` in turns, each timed on its own, the one that goes
-// first changing every round: ratio is the time of `measured` over that of
-// `base`, with any drift of the machine's speed shared by both.
-void InTurns(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& measured) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration baseTime{}, measuredTime{};
-  const auto timed = [](const std::function<void()>& run) {
-    const Clock::time_point start = Clock::now();
-    run();
-    return Clock::now() - start;
-  };
-  bool measuredFirst = false;
-  for (auto _ : state) {
-    if (measuredFirst) {
-      measuredTime += timed(measured);
-      baseTime += timed(base);
-    } else {
-      baseTime += timed(base);
-      measuredTime += timed(measured);
-    }
-    measuredFirst = !measuredFirst;
-  }
-  const double rounds = static_cast<double>(state.iterations());
-  state.counters["base_us"] = std::chrono::duration<double, std::micro>(baseTime).count() / rounds;
-  state.counters["measured_us"] = std::chrono::duration<double, std::micro>(measuredTime).count() / rounds;
-  state.counters["ratio"] =
-      std::chrono::duration<double>(measuredTime).count() / std::chrono::duration<double>(baseTime).count();
-}
-
 // LastDayOf against FindDataLine of 30 December 2002, near the end.
 void BM_LastDayOfInTurnsWithLookup_NearEnd(benchmark::State& state) {
   if (!RealFilePresent(state)) return;
   InTurns(
       state, [] { benchmark::DoNotOptimize(FindDataLine("200212.30", realFile)); },
-      [] { benchmark::DoNotOptimize(LastDayOf(realFile)); });
+      [] { benchmark::DoNotOptimize(LastDayOf(realFile)); }, "lookup_us", "last_day_us", "ratio");
 }
 BENCHMARK(BM_LastDayOfInTurnsWithLookup_NearEnd)->Unit(benchmark::kMicrosecond);
 
 // LastDayOf against a whole "Read Data : " click on 30 December 2002 (the
-// pass, the lookup, the listing to /dev/null and the redraw): ratio is the
-// share of the pass in the command.
+// lookup, the listing to /dev/null and the redraw; the year 02 needs no
+// pass): ratio is what the pass adds to a click whose date needs it.
 void BM_LastDayOfInTurnsWithReadDataClick(benchmark::State& state) {
   if (!RealFilePresent(state)) return;
   std::FILE* null = std::fopen("/dev/null", "w");
@@ -82,7 +53,8 @@ void BM_LastDayOfInTurnsWithReadDataClick(benchmark::State& state) {
     TForm1 form;
     SetDateTexts({"02", "12", "30"});
     InTurns(
-        state, [&] { form.Button2->click(); }, [] { benchmark::DoNotOptimize(LastDayOf(realFile)); });
+        state, [&] { form.Button2->click(); }, [] { benchmark::DoNotOptimize(LastDayOf(realFile)); }, "click_us",
+        "last_day_us", "ratio");
     if (messages != 0 || AppState.points.empty()) state.SkipWithError("the read failed");
   }
   Form1 = nullptr;

@@ -63,16 +63,15 @@ std::array<QPushButton*, 6> Buttons() {
 // The search of "Previous" and "Next" from `date`: steps it by `step` days
 // until a day with data is read and drawn, the date is refused or it leaves
 // the span from 2 January 1962 to SpanEnd of the data file's last day
-// `fileLastDay`; `date` is then the last date stepped to. The date fields
+// (InSpan); `date` is then the last date stepped to. The date fields
 // are neither read nor written.
-void Walk(DateTexts& date, int step, std::int32_t fileLastDay) {
+void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
   const Datering& dates = *AppState.dates;
-  const std::int32_t lastDay = SpanEnd(fileLastDay);
   for (;;) {
     StepDate(date, step, fileLastDay);
     if (!dates.IsValid(date, fileLastDay)) break;
     const std::int32_t day = dates.DayNumber(dates.ToNumbers(date, fileLastDay));
-    if (day > lastDay || day < firstSpanDay) break;
+    if (!InSpan(day, fileLastDay)) break;
     AppState.points = ReadDataSetOf(date, fileLastDay);
     // Redraw of an empty data set would only clear the plot once more:
     // nothing has drawn on it since the ClearPlot that began the walk, so
@@ -207,7 +206,7 @@ void TForm1::Button1Click() {
 void TForm1::Button3Click() {
   const QObject* Sender = sender();
   Command([&] {
-    const std::int32_t fileLastDay = FileLastDay();
+    const FileLastDay fileLastDay = LastDayOfDataFile();
     if (!DateIsValid(fileLastDay)) return;
     BeginBusy();
     const int step = Sender == Button3 ? -1 : 1;
@@ -274,17 +273,19 @@ void SetDateTexts(const DateTexts& texts) {
   }
 }
 
-bool DateIsValid(std::int32_t fileLastDay) { return AppState.dates->IsValid(GetDateTexts(), fileLastDay); }
+bool DateIsValid(const FileLastDay& fileLastDay) { return AppState.dates->IsValid(GetDateTexts(), fileLastDay); }
 
 const std::string& DataFile() { return dataFile; }
 
 void SetDataFile(const std::string& path) { dataFile = path; }
 
-std::int32_t FileLastDay() { return LastDayOf(dataFile); }
+FileLastDay LastDayOfDataFile() {
+  return FileLastDay([] { return LastDayOf(dataFile); });
+}
 
-punten ReadDataSet() { return ReadDataSetOf(GetDateTexts(), FileLastDay()); }
+punten ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
 
-punten ReadDataSetOf(const DateTexts& texts, std::int32_t fileLastDay) {
+punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
     return ReadDataSet(texts, fileLastDay, dataFile);
   } catch (OpenError& error) {
@@ -297,7 +298,7 @@ punten ReadDataSetOf(const DateTexts& texts, std::int32_t fileLastDay) {
   }
 }
 
-void StepDate(DateTexts& date, int days, std::int32_t fileLastDay) {
+void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) {
   if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 

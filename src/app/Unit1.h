@@ -112,29 +112,29 @@ DateTexts GetDateTexts();
 void SetDateTexts(const DateTexts& texts);
 // IsValid of the fields' texts for the data file's last day `fileLastDay`
 // (which writes its message when false).
-bool DateIsValid(std::int32_t fileLastDay);
+bool DateIsValid(const FileLastDay& fileLastDay);
 // The data file that the window reads: "termdata.txt" in the working
 // directory until SetDataFile names another.
 const std::string& DataFile();
 // Makes `path` the data file of every later read.
 void SetDataFile(const std::string& path);
-// The last day of DataFile() (LastDayOf), found afresh on each call: each
-// command that reads a date asks once, so that a file replaced while the
-// window is open is seen at the next command.
-std::int32_t FileLastDay();
+// The last day of DataFile() (LastDayOf) for one command, found afresh
+// when the command's date rules first need it, so that a file replaced while
+// the window is open is seen at the next command.
+FileLastDay LastDayOfDataFile();
 // The data set of the date in the fields:
-// ReadDataSetOf(GetDateTexts(), FileLastDay()).
+// ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()).
 punten ReadDataSet();
 // The data set of the date `texts`, read from DataFile() with the years the
 // file's last day `fileLastDay` opens, as the window reads every date: the
 // walk of "Previous" and "Next" reads the dates it steps to without writing
 // them into the fields. When the file cannot be opened, the OpenError thrown
 // names the folder looked in and how to point the window at data.
-punten ReadDataSetOf(const DateTexts& texts, std::int32_t fileLastDay);
+punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
 // The step of "Previous" and "Next": moves `date` by `days` days. Nothing
 // moves for a date IsValid refuses for `fileLastDay` (it writes its message)
 // or for day 0. The walk steps its own copy of the date, not the fields.
-void StepDate(DateTexts& date, int days, std::int32_t fileLastDay);
+void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay);
 // ClearPlot, then markers, axes and curve when there are points; true then.
 bool Redraw();
 // The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers

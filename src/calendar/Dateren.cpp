@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/Console.h"
 #include "platform/Errors.h"
@@ -97,6 +98,19 @@ std::int32_t SpanEnd(std::int32_t fileLastDay) {
   return std::min(fileLastDay, lastCalendarDay);
 }
 
+FileLastDay::FileLastDay(std::int32_t day) : day_(day) {}
+
+FileLastDay::FileLastDay(std::function<std::int32_t()> find) : find_(std::move(find)) {}
+
+std::int32_t FileLastDay::Day() const {
+  if (!day_) day_ = find_();
+  return *day_;
+}
+
+bool InSpan(std::int32_t day, const FileLastDay& fileLastDay) {
+  return day >= firstSpanDay && (day <= fixedSpanEnd || day <= SpanEnd(fileLastDay.Day()));
+}
+
 bool Datering::AreDigits(const DateTexts& texts) const {
   bool result = true;
   for (const std::string& text : texts) {
@@ -105,20 +119,20 @@ bool Datering::AreDigits(const DateTexts& texts) const {
   return result;
 }
 
-bool Datering::IsValid(const DateTexts& texts, std::int32_t fileLastDay) const {
+bool Datering::IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   const std::string_view refusal = Refusal(texts, fileLastDay);
   if (refusal.empty()) return true;
   WriteConsoleLine(refusal);
   return false;
 }
 
-std::string_view Datering::Refusal(const DateTexts& texts, std::int32_t fileLastDay) const {
+std::string_view Datering::Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   const auto& [yearText, monthText, dayText] = texts;
   if (yearText.empty() || monthText.empty() || dayText.empty()) return "Invalid Date";
   const std::int32_t year = YearOfText(yearText);
-  // The span ends in 2002 to 2061: its two-digit year is 2 to 61.
-  const std::int32_t lastOpenYear = FromDayNumber(SpanEnd(fileLastDay))[0];
-  if (year > lastOpenYear && year <= 61) return "Not Found";
+  // The span ends in 2002 to 2061, so the years 0 to 2 and from 62 on are
+  // always taken, and only a year between asks for the file's last day.
+  if (year >= 3 && year <= 61 && year > FromDayNumber(SpanEnd(fileLastDay.Day()))[0]) return "Not Found";
   const std::int32_t month = StrToInt(monthText);
   if (month < 1 || month > 12) return "Invalid Date";
   const std::int32_t day = StrToInt(dayText);
@@ -130,7 +144,7 @@ DateTexts Datering::ToTexts(const DateNumbers& numbers) const {
   return {TwoDigits(numbers[0]), TwoDigits(numbers[1]), TwoDigits(numbers[2])};
 }
 
-DateNumbers Datering::ToNumbers(const DateTexts& texts, std::int32_t fileLastDay) const {
+DateNumbers Datering::ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   DateNumbers result = {0, 0, 0};
   if (IsValid(texts, fileLastDay)) result = {YearOfText(texts[0]), StrToInt(texts[1]), StrToInt(texts[2])};
   return result;
@@ -172,7 +186,7 @@ std::optional<std::int32_t> Datering::DayNumberOfKey(std::string_view key) const
 }
 
 std::int32_t Datering::DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day,
-                                        std::int32_t fileLastDay) const {
+                                        const FileLastDay& fileLastDay) const {
   return DayNumber(ToNumbers(MakeTexts(year, month, day), fileLastDay));
 }
 

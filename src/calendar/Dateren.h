@@ -9,13 +9,14 @@
 //
 // The days the date fields take and "Previous" and "Next" walk through
 // follow the data file, by its last day: the latest day among the keys of
-// its data lines, which the callers find and pass in. For a file whose days
-// all lie in 2002 or before, the walk stops after 22 November 2002 and the
-// years 03 to 61 are refused; for a file that reaches past 2002, the walk
-// stops after its last day and only the years after that day's year are
-// refused.
+// its data lines, which the callers find and pass in (FileLastDay). For a
+// file whose days all lie in 2002 or before, the walk stops after 22
+// November 2002 and the years 03 to 61 are refused; for a file that reaches
+// past 2002, the walk stops after its last day and only the years after that
+// day's year are refused.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,32 @@ inline constexpr std::int32_t noFileDay = -1;
 // day lies in 2002 or before (or is noFileDay), else `fileLastDay`, at most
 // 31 December 2061.
 std::int32_t SpanEnd(std::int32_t fileLastDay);
+
+// The last day of the data file as the date rules ask for it: known, or
+// found by a finder when a rule first needs it and then kept. The rules need
+// it only for a year from 3 to 61 and for a day after 22 November 2002, so
+// that the dates of 1962 to 22 November 2002 cost no look at the file. One
+// object serves one command; it is not shared between threads.
+class FileLastDay {
+ public:
+  // A last day known already (a day number, or noFileDay); implicit, so
+  // that a day number serves wherever a FileLastDay is asked for.
+  FileLastDay(std::int32_t day);  // NOLINT(google-explicit-constructor)
+  // The last day that `find` gives, called at most once, when first needed.
+  explicit FileLastDay(std::function<std::int32_t()> find);
+
+  // The day number of the last day.
+  std::int32_t Day() const;
+
+ private:
+  std::function<std::int32_t()> find_;
+  mutable std::optional<std::int32_t> day_;
+};
+
+// True when `day` lies in the span that "Previous" and "Next" walk for the
+// data file's last day: from 2 January 1962 (firstSpanDay) to
+// SpanEnd(fileLastDay.Day()), which is asked for only past 22 November 2002.
+bool InSpan(std::int32_t day, const FileLastDay& fileLastDay);
 
 // The two-character form of n: "00" to "99" for 0 <= n <= 99 (a "0" in
 // front of n < 10), the empty text for any other n.
@@ -92,19 +119,19 @@ class Datering {
   // writes its line (Refusal) with WriteConsoleLine and gives false, leaving
   // the later texts unconverted:
   //   any text empty                     -> "Invalid Date";
-  //   year after the year of SpanEnd(fileLastDay), up to 61 (3 to 61 for a
-  //   file whose days all lie in 2002 or before) -> "Not Found";
+  //   year from 3 to 61 after the year of SpanEnd(fileLastDay.Day()) (all
+  //   of them for a file whose days lie in 2002 or before) -> "Not Found";
   //   month outside 1..12                -> "Invalid Date";
   //   day outside 1..monthDays of month  -> "Invalid Date".
   // The year is YearOfText of its text, the month and day StrToInt of
   // theirs, each converted when its test is reached, so a text that is no
   // 32-bit integer throws ConversionError.
-  bool IsValid(const DateTexts& texts, std::int32_t fileLastDay) const;
+  bool IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // The check of IsValid without its console line: "" when the texts form
   // an accepted date, else the line IsValid writes for them ("Invalid Date"
   // or "Not Found"). Converts and throws exactly as IsValid does.
-  std::string_view Refusal(const DateTexts& texts, std::int32_t fileLastDay) const;
+  std::string_view Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // TwoDigits of the year, the month and the day; a number outside 0..99
   // gives an empty text.
@@ -113,7 +140,7 @@ class Datering {
   // The texts converted to numbers (the year with YearOfText) when IsValid
   // holds for them and `fileLastDay`, else (0, 0, 0) after IsValid has
   // written its line. Throws as IsValid does.
-  DateNumbers ToNumbers(const DateTexts& texts, std::int32_t fileLastDay) const;
+  DateNumbers ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // (FullYear(year) - 1962) * 366 + the days of the months before the month
   // + (day - 1). No validation: a month above 12 counts the whole year, one
@@ -140,7 +167,7 @@ class Datering {
   // DayNumber of ToNumbers of the three texts for `fileLastDay`: 13907 after
   // IsValid's line for texts that are no valid date. Throws as IsValid does.
   std::int32_t DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day,
-                                std::int32_t fileLastDay) const;
+                                const FileLastDay& fileLastDay) const;
 
   // The three texts, unchanged, in the order year, month, day.
   DateTexts MakeTexts(const std::string& year, const std::string& month, const std::string& day) const;

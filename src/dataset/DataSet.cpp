@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/Console.h"
@@ -20,7 +20,7 @@ namespace {
 // AppState.dates does, and the data set needs nothing of the shared state.
 const Datering dates{};
 
-std::string KeyOf(const DateTexts& texts, std::int32_t fileLastDay) {
+std::string KeyOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   return dates.KeyText(dates.ToNumbers(texts, fileLastDay));
 }
 
@@ -69,7 +69,7 @@ punten LoadForKey(const std::string& key, const std::string& path) {
   return LoadPoints(key, path);
 }
 
-punten LoadForDate(const DateTexts& texts, std::int32_t fileLastDay, const std::string& path) {
+punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
   return LoadForKey(KeyOf(texts, fileLastDay), path);
 }
 
@@ -100,13 +100,13 @@ punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
   return ScaleDataSet(std::move(raw), key, path);
 }
 
-punten ReadDataSet(const DateTexts& texts, std::int32_t fileLastDay, const std::string& path) {
+punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
   if (!dates.IsValid(texts, fileLastDay)) return {};
   return ReadDataSetOfKey(KeyOf(texts, fileLastDay), path);
 }
 
 punten ReadDataSet(const DateTexts& texts, const std::string& path) {
-  return ReadDataSet(texts, LastDayOf(path), path);
+  return ReadDataSet(texts, FileLastDay([&] { return LastDayOf(path); }), path);
 }
 
 punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
@@ -116,7 +116,7 @@ punten ReadDataSetOfLine(std::string_view line, const std::string& key, const st
   return ScaleDataSet(std::move(raw), key, path);
 }
 
-std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, std::int32_t fileLastDay) {
+std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {
   if (!dates.IsValid(texts, fileLastDay)) return std::nullopt;
   const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts, fileLastDay));
   if (day < 1) return std::nullopt;

@@ -26,7 +26,7 @@ punten LoadForKey(const std::string& key, const std::string& path = dataFileName
 
 // LoadForKey of the key of `texts`, which IsValid has accepted for the
 // data file's last day `fileLastDay`.
-punten LoadForDate(const DateTexts& texts, std::int32_t fileLastDay, const std::string& path = dataFileName);
+punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // Lists the raw points `raw` of the row `key` of the file `path` (" Term
 // Rate", then one line per valid point) and scales every valid point:
@@ -43,10 +43,10 @@ punten ReadDataSetOfKey(const std::string& key, const std::string& path = dataFi
 // The normalised data set of `texts`: empty after IsValid's message for a
 // date refused for the data file's last day `fileLastDay`, else
 // ReadDataSetOfKey of the key of `texts`.
-punten ReadDataSet(const DateTexts& texts, std::int32_t fileLastDay, const std::string& path = dataFileName);
+punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // ReadDataSet of `texts` for the last day of `path`, found afresh
-// (LastDayOf): the read of one date by one command.
+// (LastDayOf) when the date needs it: the read of one date by one command.
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
 
 // The data set of one data line of `path` whose key is `key`, as
@@ -65,4 +65,4 @@ std::string ListingLine(double term, double rate);
 // refuses `texts` for the data file's last day `fileLastDay` (it has
 // written its message) or the date lies on day 0 (1 January 1962) or before
 // it, which never moves.
-std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, std::int32_t fileLastDay);
+std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay);

@@ -395,14 +395,65 @@ TEST(IsValid, TheYearsRefusedFollowTheFileLastDay) {
   }
 }
 
+// The file's last day is found only for a year from 3 to 61 and for a day
+// after 22 November 2002, and then once.
+TEST(FileLastDay, IsFoundOnlyWhenARuleNeedsItAndOnce) {
+  int finds = 0;
+  const FileLastDay lastDay([&] {
+    ++finds;
+    return dates.DayNumber({18, 7, 25});
+  });
+  for (const char* year : {"01", "2001", "62", "1995", "100", "2062"})
+    EXPECT_EQ(dates.Refusal({year, "11", "09"}, lastDay), "") << year;
+  EXPECT_EQ(dates.Refusal({"", "11", "09"}, lastDay), "Invalid Date");
+  EXPECT_TRUE(InSpan(fixedSpanEnd, lastDay));
+  EXPECT_FALSE(InSpan(0, lastDay));
+  EXPECT_EQ(finds, 0);
+  EXPECT_EQ(dates.Refusal({"19", "11", "09"}, lastDay), "Not Found");
+  EXPECT_EQ(dates.Refusal({"18", "11", "09"}, lastDay), "");
+  EXPECT_TRUE(InSpan(fixedSpanEnd + 1, lastDay));
+  EXPECT_FALSE(InSpan(dates.DayNumber({18, 7, 26}), lastDay));
+  EXPECT_EQ(finds, 1);
+}
+
+TEST(InSpan, FromTheSecondOfJanuary1962ToTheSpanEnd) {
+  const struct {
+    std::int32_t fileLastDay;
+    std::vector<std::int32_t> in, out;
+  } cases[] = {
+      {noFileDay, {1, 14587, fixedSpanEnd}, {0, -1, fixedSpanEnd + 1, lastDayOf2002, int32Max}},
+      {lastDayOf2002, {1, fixedSpanEnd}, {0, fixedSpanEnd + 1, lastDayOf2002}},
+      {lastDayOf2002 + 1, {1, fixedSpanEnd + 1, lastDayOf2002 + 1}, {0, lastDayOf2002 + 2}},
+      {lastCalendarDay, {1, lastCalendarDay}, {0, lastCalendarDay + 1}},
+  };
+  for (const auto& c : cases) {
+    for (const std::int32_t day : c.in) EXPECT_TRUE(InSpan(day, c.fileLastDay)) << day << " in " << c.fileLastDay;
+    for (const std::int32_t day : c.out) EXPECT_FALSE(InSpan(day, c.fileLastDay)) << day << " in " << c.fileLastDay;
+  }
+}
+
 TEST(YearOfText, FourDigitYearsOfTheCalendarAreTheirTwoDigits) {
   const struct {
     std::string text;
     std::int32_t year;
   } cases[] = {
-      {"18", 18},     {"2018", 18},   {"1962", 62},   {"2061", 61},   {"1995", 95},       {"2001", 1},
-      {"1961", 1961}, {"2062", 2062}, {"0018", 18},   {"100", 100},   {"02018", 2018},    {"9", 9},
-      {"0000", 0},    {"9999", 9999}, {"1999", 99},   {"2000", 0},    {"2147483647", int32Max},
+      {"18", 18},
+      {"2018", 18},
+      {"1962", 62},
+      {"2061", 61},
+      {"1995", 95},
+      {"2001", 1},
+      {"1961", 1961},
+      {"2062", 2062},
+      {"0018", 18},
+      {"100", 100},
+      {"02018", 2018},
+      {"9", 9},
+      {"0000", 0},
+      {"9999", 9999},
+      {"1999", 99},
+      {"2000", 0},
+      {"2147483647", int32Max},
   };
   for (const auto& c : cases) EXPECT_EQ(YearOfText(c.text), c.year) << c.text;
   EXPECT_THAT([] { YearOfText("20a8"); },
@@ -414,12 +465,24 @@ TEST(DayNumberOfKey, TheWayBackFromKeyText) {
     std::string key;
     std::optional<std::int32_t> day;
   } cases[] = {
-      {"200111.09", 14587},   {"196201.01", 0},          {"206112.31", lastCalendarDay},
-      {"200102.29", 14333},   {"200211.22", fixedSpanEnd}, {"196112.31", std::nullopt},
-      {"206201.01", std::nullopt}, {"200113.09", std::nullopt}, {"200100.09", std::nullopt},
-      {"200104.31", std::nullopt}, {"200111.00", std::nullopt}, {"200111-09", std::nullopt},
-      {"200111.9", std::nullopt},  {"200111.09 ", std::nullopt}, {"2001 1.09", std::nullopt},
-      {"+20011.09", std::nullopt}, {"", std::nullopt},          {"header li", std::nullopt},
+      {"200111.09", 14587},
+      {"196201.01", 0},
+      {"206112.31", lastCalendarDay},
+      {"200102.29", 14333},
+      {"200211.22", fixedSpanEnd},
+      {"196112.31", std::nullopt},
+      {"206201.01", std::nullopt},
+      {"200113.09", std::nullopt},
+      {"200100.09", std::nullopt},
+      {"200104.31", std::nullopt},
+      {"200111.00", std::nullopt},
+      {"200111-09", std::nullopt},
+      {"200111.9", std::nullopt},
+      {"200111.09 ", std::nullopt},
+      {"2001 1.09", std::nullopt},
+      {"+20011.09", std::nullopt},
+      {"", std::nullopt},
+      {"header li", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(dates.DayNumberOfKey(c.key), c.day) << '"' << c.key << '"';
 }
