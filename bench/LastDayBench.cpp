@@ -48,20 +48,14 @@ void BM_LastDayOfInTurnsWithReadDataClick(benchmark::State& state) {
   std::FILE* previous = SetConsoleStream(null);
   int messages = 0;
   SetMessageBoxInterceptor([&](const std::string&, const std::string&) { ++messages; });
-  SetDataFile(realFile);
   {
-    TForm1 form;
+    TForm1 form(realFile);
     SetDateTexts({"02", "12", "30"});
     InTurns(
         state, [&] { form.Button2->click(); }, [] { benchmark::DoNotOptimize(LastDayOf(realFile)); }, "click_us",
         "last_day_us", "ratio");
     if (messages != 0 || AppState.points.empty()) state.SkipWithError("the read failed");
   }
-  Form1 = nullptr;
-  delete AppState.shade;
-  delete AppState.dates;
-  AppState = TAppState{};
-  SetDataFile(dataFileName);
   SetMessageBoxInterceptor({});
   SetConsoleStream(previous);
   std::fclose(null);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/Console.h"
 #include "platform/Errors.h"
@@ -22,6 +23,12 @@ const Datering dates{};
 
 std::string KeyOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   return dates.KeyText(dates.ToNumbers(texts, fileLastDay));
+}
+
+// ScaleDataSet of the raw points `raw` of `key`, unless there are none.
+punten ScaledUnlessEmpty(punten raw, std::string_view key, const std::string& path) {
+  if (raw.empty()) return raw;
+  return ScaleDataSet(std::move(raw), key, path);
 }
 
 // `value` in fixed-point notation with `decimals` decimals (and no point for
@@ -95,14 +102,12 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
 }
 
 punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
-  punten raw = LoadForKey(key, path);
-  if (raw.empty()) return raw;
-  return ScaleDataSet(std::move(raw), key, path);
+  return ScaledUnlessEmpty(LoadForKey(key, path), key, path);
 }
 
 punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
   if (!dates.IsValid(texts, fileLastDay)) return {};
-  return ReadDataSetOfKey(KeyOf(texts, fileLastDay), path);
+  return ScaledUnlessEmpty(LoadForDate(texts, fileLastDay, path), KeyOf(texts, fileLastDay), path);
 }
 
 punten ReadDataSet(const DateTexts& texts, const std::string& path) {
@@ -111,9 +116,7 @@ punten ReadDataSet(const DateTexts& texts, const std::string& path) {
 
 punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
-  punten raw = PointsOfLine(line, key, path);
-  if (raw.empty()) return raw;
-  return ScaleDataSet(std::move(raw), key, path);
+  return ScaledUnlessEmpty(PointsOfLine(line, key, path), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {

@@ -42,7 +42,8 @@ punten ReadDataSetOfKey(const std::string& key, const std::string& path = dataFi
 
 // The normalised data set of `texts`: empty after IsValid's message for a
 // date refused for the data file's last day `fileLastDay`, else
-// ReadDataSetOfKey of the key of `texts`.
+// LoadForDate, then, when it gave points, ScaleDataSet of them (as
+// ReadDataSetOfKey of the key of `texts`).
 punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // ReadDataSet of `texts` for the last day of `path`, found afresh

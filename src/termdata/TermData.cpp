@@ -1,4 +1,5 @@
 // The term data file: finding the line of a date and turning it into points.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ constexpr std::size_t pieceCount = 12;
 constexpr std::size_t invalidPoint = 9;
 
 }  // namespace
+
+std::string DataFileIn(const std::string& argument) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(argument, error)) return argument;
+  return (std::filesystem::path(argument) / dataFileName).string();
+}
 
 stukken SplitFields(std::string_view text, char separator) {
   stukken pieces(pieceCount);
@@ -98,13 +105,42 @@ void ForEachDataKey(const std::string& path, const std::function<void(std::strin
   reader.ForEachHead(visit);
 }
 
-std::string FindDataLine(std::string_view key, const std::string& path) {
+std::size_t ReadDataLines(const std::string& path, const std::function<bool(const DataLine& line)>& visit) {
+  LineReader reader(path, true);
+  SkipHeader(reader);
+  for (std::size_t number = headerLines + 1;; ++number) {
+    DataLine line;
+    line.number = number;
+    try {
+      if (!reader.Next(line.text)) break;
+    } catch (const LongLineError& error) {
+      line.tooLong = true;
+      line.text = error.Head();
+      line.problem = error.what();
+      if (!visit(line)) return 0;
+      continue;
+    }
+    if (!visit(line)) return 0;
+  }
+  return reader.Char26Line();
+}
+
+DataLineLookup LookUpDataLine(std::string_view key, const std::string& path) {
   LineReader reader(path, true);
   SkipHeader(reader);
   std::string_view line;
-  if (!reader.FindKeyLine(key, line)) return {};
-  return std::string(line);
+  DataLineLookup found;
+  if (reader.FindKeyLine(key, line)) {
+    found.line = line;
+    found.cut = reader.LastLineCut();
+    if (found.cut) found.char26Line = reader.Char26Line();
+  } else {
+    found.char26Line = reader.Char26Line();
+  }
+  return found;
 }
+
+std::string FindDataLine(std::string_view key, const std::string& path) { return LookUpDataLine(key, path).line; }
 
 punten LoadPoints(std::string_view key, const std::string& path) {
   const std::string line = FindDataLine(key, path);

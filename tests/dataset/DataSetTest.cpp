@@ -8,8 +8,9 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
-#include "termdata/TextFile.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
+#include "termdata/TextFile.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using testing::ThrowsMessage;
 
 class DataSetTest : public testing::Test {
  protected:
-  void SetUp() override { AppState.dates = &dates_; }
-  void TearDown() override { AppState.dates = nullptr; }
-
-  Datering dates_;
+  const StateScope state_;
   TempWorkDir dir_;
 };
 
@@ -190,10 +188,10 @@ TEST_F(DataSetTest, SteppedDateRefusesInvalidDatesWithTheirMessage) {
   ConsoleCapture console;
   EXPECT_EQ(SteppedDate({"01", "13", "09"}, 1, noFileDay), std::nullopt);
   EXPECT_EQ(SteppedDate({"30", "01", "01"}, -1, noFileDay), std::nullopt);
-  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, dates_.DayNumber({17, 12, 31})), std::nullopt);
+  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, Datering().DayNumber({17, 12, 31})), std::nullopt);
   EXPECT_EQ(console.Lines(), (Lines{"Invalid Date", "Not Found", "Not Found"}));
   // A file to 2018 opens the year 18, typed with two digits or four.
-  const std::int32_t day20180725 = dates_.DayNumber({18, 7, 25});
+  const std::int32_t day20180725 = Datering().DayNumber({18, 7, 25});
   EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, day20180725), (DateTexts{"18", "07", "26"}));
   EXPECT_EQ(SteppedDate({"18", "07", "25"}, -1, day20180725), (DateTexts{"18", "07", "24"}));
 }
@@ -209,7 +207,7 @@ TEST_F(DataSetTest, SteppedDateOfTheLargestYearIsDefined) {
 // The file's last day is the latest key of a data line that is a day, in
 // whatever order the lines stand, read as the lookup reads the file.
 TEST_F(DataSetTest, LastDayOfTheFile) {
-  const auto day = [this](std::int32_t y, std::int32_t m, std::int32_t d) { return dates_.DayNumber({y, m, d}); };
+  const auto day = [](std::int32_t y, std::int32_t m, std::int32_t d) { return Datering().DayNumber({y, m, d}); };
   const std::string longHeaderLine(3 * 256 * 1024, 'h');
   const std::string longLine = "200111.09   " + std::string(maxLineLength + 10, '1');
   struct Case {
@@ -223,9 +221,17 @@ TEST_F(DataSetTest, LastDayOfTheFile) {
       {"LinesOutOfOrder", TermFile({"201807.25   2", "200111.09   1", "196201.02   3"}), day(18, 7, 25)},
       {"LastLineWithoutLineEnd", TermFile({"200111.09   1"}) + "201807.25", day(18, 7, 25)},
       {"KeyWithCrlfAndNoData", TermFile({"200111.09   1", "201807.25"}), day(18, 7, 25)},
-      {"Char26EndsTheData", TermFile({"200111.09   1", "\x1A" "201807.25   2"}), day(1, 11, 9)},
+      {"Char26EndsTheData",
+       TermFile({"200111.09   1",
+                 "\x1A"
+                 "201807.25   2"}),
+       day(1, 11, 9)},
       {"Char26InALine", TermFile({"200111.09   1\x1A", "201807.25   2"}), day(1, 11, 9)},
-      {"Char26InAKey", TermFile({"200111.09   1", "2018\x1A" "07.25   2"}), day(1, 11, 9)},
+      {"Char26InAKey",
+       TermFile({"200111.09   1",
+                 "2018\x1A"
+                 "07.25   2"}),
+       day(1, 11, 9)},
       {"LongLineIsPassedOver", TermFile({longLine, "201807.25   2"}), day(18, 7, 25)},
       {"KeysOfNoDayArePassedOver",
        TermFile({"200111.09   1", "206201.01   2", "201813.01   2", "201802.30   2", "2018-07-25  2", "386211.09   2"}),
@@ -246,8 +252,11 @@ TEST_F(DataSetTest, AFileThatCannotBeReadHasNoLastDayAndTheReadSaysWhy) {
   EXPECT_EQ(LastDayOf("missing.txt"), noFileDay);
   EXPECT_EQ(LastDayOf(dir_.Path().string()), noFileDay);
   ConsoleCapture console;
-  EXPECT_THAT([] { ReadDataSet({"01", "11", "09"}, "missing.txt"); },
-              ThrowsMessage<IoError>("cannot open \"missing.txt\": No such file or directory"));
+  EXPECT_THAT(
+      [] {
+        ReadDataSet({"01", "11", "09"}, "missing.txt");
+      },
+      ThrowsMessage<IoError>("cannot open \"missing.txt\": No such file or directory"));
   // A date refused before the file is read stays without an error.
   EXPECT_TRUE(ReadDataSet({"01", "13", "09"}, "missing.txt").empty());
   EXPECT_EQ(console.Lines(), (Lines{"200111.09", "Invalid Date"}));

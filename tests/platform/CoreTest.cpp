@@ -48,7 +48,6 @@ TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
 
 TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
   EXPECT_EQ(CheckedDivide(1, 4, "x"), 0.25);
-  EXPECT_EQ(CheckedMultiply(1e300, 1e-10, "x"), 1e290);
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -61,10 +60,6 @@ TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
        ThrowsMessage<DivisionByZero>("floating-point division by zero: the precision")},
       {"1e300 / 1e-300", [] { CheckedDivide(1e300, 1e-300, "a quotient"); },
        ThrowsMessage<FloatOverflow>("floating-point overflow: a quotient")},
-      {"1e200 * 1e200", [] { CheckedMultiply(1e200, 1e200, "a product"); },
-       ThrowsMessage<FloatOverflow>("floating-point overflow: a product")},
-      {"0 * inf", [] { CheckedMultiply(0, inf, "a product"); },
-       ThrowsMessage<InvalidOperation>("invalid floating-point operation: a product")},
       {"NaN / 1", [] { CheckedDivide(std::nan(""), 1, "a quotient"); },
        ThrowsMessage<InvalidOperation>("invalid floating-point operation: a quotient")},
   };

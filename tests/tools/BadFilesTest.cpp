@@ -283,13 +283,20 @@ INSTANTIATE_TEST_SUITE_P(
         Unopenable(
             "Missing", [](const fs::path&) { return std::string(); },
             "cannot open \"termdata.txt\": No such file or directory"),
-        Unopenable(
-            "Directory",
-            [](const fs::path& file) {
-              fs::create_directory(file);
-              return std::string();
-            },
-            "termdata.txt is a directory, not a regular file"),
+        [] {
+          BadFile folder = Unopenable(
+              "Directory",
+              [](const fs::path& file) {
+                fs::create_directory(file);
+                return std::string();
+              },
+              "termdata.txt is a directory, not a regular file");
+          // fit and render take a folder for the termdata.txt in it, which this one lacks.
+          const std::string missing = "cannot open \"termdata.txt/termdata.txt\": No such file or directory";
+          folder.fit = Refused(missing);
+          folder.render = RenderRefused(missing);
+          return folder;
+        }(),
         Unopenable(
             "Fifo",
             [](const fs::path& file) { return std::string(::mkfifo(file.c_str(), 0644) == 0 ? "" : "mkfifo failed"); },
@@ -317,7 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 notFound,
                 {1, NoDataLine("termfit fit: \"termdata.txt\": the data ends at a character 26 in line 3\n")},
-                renderNoLine,
+                {1,
+                 "termfit render: 2001-11-09: not in \"termdata.txt\": the data ends at a character 26 in line 3, "
+                 "before any line 200111.09\n"},
                 noImport,
                 notRun},
         BadFile{"Char26InADataLine",
@@ -326,7 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {" Term Rate", "    3 1.83", "    6 1.82", "   12 2.02"},
                 {0, "termfit fit: \"termdata.txt\": the data ends at a character 26 in line 43\n"},
-                renderOk,
+                {0,
+                 "termfit render: 2001-11-09: \"termdata.txt\": the data ends at a character 26 in line 43, within the "
+                 "line 200111.09\n"},
                 noImport,
                 notRun},
         BadFile{"CarriageReturnLineEnds",
@@ -418,7 +429,7 @@ TEST(OutputPaths, DashWritesStandardOutput) {
   EXPECT_EQ(import.status, 0);
   EXPECT_EQ(import.out.rfind("Daily yields", 0), 0u);
   EXPECT_NE(import.out.find("\r\n200111.09   ND ND ND 2.02 ND ND ND ND 4.34 ND ND ND\r\n"), std::string::npos);
-  EXPECT_EQ(import.err, "wrote 1 dates (2001-11-09 to 2001-11-09) to \"-\"\n");
+  EXPECT_EQ(import.err, "wrote 1 date (2001-11-09 to 2001-11-09) to \"-\"\n");
   EXPECT_EQ(Listing(dir.Path()).size(), 2u);
 }
 

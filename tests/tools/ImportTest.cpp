@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kUsage =
-    "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...\n";
+    "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD]\n"
+    "                      [--to YYYY-MM-DD] SOURCE ...\n";
 
 // The header of a table with all eleven series, in the order FRED gives them.
 const std::string kAllSeries = "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDGS30\tDGS3MO\tDGS5\tDGS6MO\tDGS7\n";
@@ -277,17 +278,18 @@ TEST_F(ImportTest, BadArgumentsGiveTheUsage) {
     std::string problem;
   };
   const Case cases[] = {
-      {{}, "no output file (--out FILE)"},
-      {{"s.csv"}, "no output file (--out FILE)"},
-      {{"--out", "o.txt"}, "no SOURCE given"},
+      {{}, "missing --out FILE"},
+      {{"s.csv"}, "missing --out FILE"},
+      {{"--out", "o.txt"}, "missing SOURCE"},
+      {{"--out", "o.txt", ""}, "an empty file name"},
       {{"s.csv", "--out"}, "option --out needs a value"},
       {{"--out=", "s.csv"}, "option --out needs a value"},
       {{"--out", "o.txt", "--bogus", "s.csv"}, "unknown option \"--bogus\""},
       {{"-o", "o.txt", "s.csv"}, "unknown option \"-o\""},
       {{"--out", "a.txt", "--out=b.txt", "s.csv"}, "option --out given twice"},
       {{"--out", "o.txt", "--force=yes", "s.csv"}, "option --force takes no value"},
-      {{"--out", "o.txt", "--from", "2002-02-29", "s.csv"}, "--from \"2002-02-29\" is not a calendar date YYYY-MM-DD"},
-      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"}, "--to \"2002-12-1\" is not a calendar date YYYY-MM-DD"},
+      {{"--out", "o.txt", "--from", "2002-02-29", "s.csv"}, "--from: \"2002-02-29\" is not a calendar day"},
+      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"}, "--to: malformed date \"2002-12-1\""},
       {{"--out", "o.txt", "--from", "2003-01-01", "--to", "2002-12-31", "s.csv"},
        "--from 2003-01-01 is after --to 2002-12-31"},
   };

@@ -16,9 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "RunState.h"
+#include "CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "plot/StateScope.h"
 
 namespace {
 
@@ -45,13 +46,14 @@ DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void
       return output;
     }
   }
-  std::FILE* const previous = SetConsoleStream(capture);
-  try {
-    fitDay(i);
-  } catch (...) {
-    output.error = std::current_exception();
+  {
+    const ConsoleRedirect console(capture);
+    try {
+      fitDay(i);
+    } catch (...) {
+      output.error = std::current_exception();
+    }
   }
-  SetConsoleStream(previous);
   if (capture != nullptr) {
     std::fclose(capture);
     output.console.assign(text, size);
@@ -62,12 +64,9 @@ DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void
 
 // Writes `text`, whole lines each ended by "\n", line by line through the console routine.
 void WriteConsoleLines(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    WriteConsoleLine(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+  if (text.empty()) return;
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  for (const std::string_view line : SplitAt(text, '\n')) WriteConsoleLine(line);
 }
 
 // The days to fit, taken by the worker threads one at a time in order, and
@@ -102,7 +101,7 @@ class DayBoard {
 
  private:
   void Work() {
-    RunState state(false);
+    const StateScope state;
     for (;;) {
       std::size_t i = 0;
       {
