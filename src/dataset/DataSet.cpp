@@ -13,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Float.h"
+#include "platform/Quoted.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
   const double termRange = bounds.maxX - bounds.minX;
   const double rateRange = bounds.maxY - bounds.minY;
   const std::string context =
-      "scaling the rates of " + std::string(key) + " in \"" + path + "\", whose valid rates are all equal";
+      "scaling the rates of " + std::string(key) + " in " + QuotedName(path) + ", whose valid rates are all equal";
   WriteConsoleLine(" Term Rate");
   for (std::size_t i = 1; i < raw.size(); ++i) {
     punt& p = raw[i];

@@ -5,6 +5,7 @@
 
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "termdata/Begrepen.h"
 #include "termdata/TextFile.h"
 
@@ -69,7 +70,7 @@ punten LineToPoints(std::string_view line) {
     try {
       points[i].y = NumberValue();
     } catch (FloatOverflow& e) {
-      e.Append(" for \"" + std::string(WithoutBlanks(pieces[i])) + "\"");
+      e.Append(" for " + Quoted(WithoutBlanks(pieces[i])));
       throw;
     }
   }
@@ -156,7 +157,7 @@ punten PointsOfLine(std::string_view line, std::string_view key, const std::stri
   try {
     points = LineToPoints(line);
   } catch (PlatformError& e) {
-    e.AddContext("in \"" + path + "\", line " + std::string(key));
+    e.AddContext("in " + QuotedName(path) + ", line " + std::string(key));
     throw;
   }
   for (std::size_t i = 1; i < points.size(); ++i) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "platform/SystemCall.h"
 #include "termdata/KeySearch.h"
 
@@ -35,7 +36,7 @@ const char* KindOf(mode_t mode) {
 }
 
 IoError NotRegular(const std::string& path, mode_t mode) {
-  return IoError(path + " is " + KindOf(mode) + ", not a regular file");
+  return IoError(QuotedName(path) + " is " + KindOf(mode) + ", not a regular file");
 }
 
 // True when the FIFO open as `fd` is a pipe without a name in the file
@@ -47,7 +48,7 @@ bool IsUnnamedPipe(int fd) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path, Takes takes) : name_("\"" + path + "\"") {
+InputFile::InputFile(const std::string& path, Takes takes) : name_(QuotedName(path)) {
   // O_NONBLOCK: opening a FIFO without a writer or a device would otherwise
   // wait; O_NOCTTY: a terminal does not become the controlling one.
   fd_ = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });

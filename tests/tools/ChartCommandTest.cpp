@@ -200,7 +200,7 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
   std::filesystem::create_directory(dir_.Path() / "folder.csv");
   const CommandOutcome folder = Chart({"folder.csv", "--out", "chart.png"});
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "termfit chart: folder.csv is a directory, not a regular file\n");
+  EXPECT_EQ(folder.err, "termfit chart: \"folder.csv\" is a directory, not a regular file\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "chart.png"));
 }
 

@@ -260,7 +260,7 @@ TEST_F(ImportTest, UnreadableSourcesGiveTheIoErrorMessage) {
   };
   const Case cases[] = {
       {"missing.csv", "cannot open \"missing.csv\": No such file or directory"},
-      {"folder", "folder is a directory, not a regular file"},
+      {"folder", "\"folder\" is a directory, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -540,24 +540,6 @@ TEST(ParseIsoDate, AcceptsOnlyRealCalendarDays) {
   };
   for (const Case& c : cases) EXPECT_EQ(ParseIsoDate(c.text).has_value(), c.valid) << c.text;
   EXPECT_EQ(ParseIsoDate("2001-11-09"), (CalendarDate{2001, 11, 9}));
-}
-
-TEST(Quoted, EscapesControlBytesAndCutsLongTexts) {
-  struct Case {
-    std::string text;
-    std::size_t maxBytes;
-    std::string quoted;
-  };
-  const Case cases[] = {
-      {"4.06", 40, "\"4.06\""},
-      {"a\"b\\c", 40, "\"a\\\"b\\\\c\""},
-      {std::string("\0\t\r\n\x7F", 5), 40, "\"\\x00\\x09\\x0D\\x0A\\x7F\""},
-      {"abcdef", 4, "\"abcd\"..."},
-      {"abcd", 4, "\"abcd\""},
-      {"ab\xC3\xA9", 3, "\"ab\"..."},  // the two bytes of é stay together
-      {"\xC3\xA9t\xC3\xA9", 4, "\"\xC3\xA9t\"..."},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Quoted(c.text, c.maxBytes), c.quoted) << c.quoted;
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
 // name of the input for messages. Throws ChartInputError when none is left.
 std::vector<Fit> ChosenFits(const ChartRequest& request, int in, std::string& source) {
   const bool fromInput = request.source == standardOutputName;
-  source = fromInput ? "standard input" : Quoted(request.source, std::string::npos);
+  source = fromInput ? "standard input" : QuotedName(request.source);
   std::vector<Fit> fits = ReadInput(request.source, in, source);
   const int firstDay = request.span.from ? DayNumberOf(*request.span.from) : std::numeric_limits<int>::min();
   const int lastDay = request.span.to ? DayNumberOf(*request.span.to) : std::numeric_limits<int>::max();

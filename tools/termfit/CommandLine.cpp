@@ -1,7 +1,6 @@
 // termfit's command shape: parsing against a command's declaration, its
 // usage, help and man synopsis, the readers of each kind of value, the run
-// of a declared command; dates as YYYY-MM-DD, quoting, counts, numbers and
-// fields.
+// of a declared command; dates as YYYY-MM-DD, counts, numbers and fields.
 #include "CommandLine.h"
 
 #include <algorithm>
@@ -423,32 +422,6 @@ std::string IsoText(const CalendarDate& date) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;
-}
-
-std::string Quoted(std::string_view text, std::size_t maxBytes) {
-  std::size_t length = text.size();
-  if (length > maxBytes) {
-    length = maxBytes;
-    // Step back over UTF-8 continuation bytes so no character is cut in two.
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  }
-  std::string quoted = "\"";
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      quoted += escaped;
-    } else {
-      quoted += static_cast<char>(c);
-    }
-  }
-  quoted += '"';
-  if (length < text.size()) quoted += "...";
-  return quoted;
 }
 
 std::string CountOf(std::size_t count, std::string_view noun) {

@@ -4,7 +4,7 @@
 // its --help, its usage line and the synopsis of the man page all come; one
 // reader per kind of value; the run of a declared command with its exit
 // statuses. Also the small helpers of the commands: calendar dates in the
-// form YYYY-MM-DD, quoting of outside text for messages, counts in words,
+// form YYYY-MM-DD, counts in words,
 // numbers as text and fields cut at a separator.
 #include <cstddef>
 #include <iosfwd>
@@ -17,6 +17,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/Quoted.h"
 
 // Exit statuses of every command.
 inline constexpr int exitOk = 0;
@@ -219,11 +221,6 @@ std::optional<CalendarDate> ParseIsoDate(std::string_view text);
 
 // `date` written YYYY-MM-DD, as ParseIsoDate reads it.
 std::string IsoText(const CalendarDate& date);
-
-// `text` in double quotes for a message, safe to print: a control byte, a
-// quote and a backslash are written as \xHH, \" and \\; a text longer than
-// `maxBytes` is cut (at a character boundary of UTF-8) and "..." added.
-std::string Quoted(std::string_view text, std::size_t maxBytes = 40);
 
 // `count` and the noun, singular for 1: CountOf(1, "date") is "1 date",
 // CountOf(2, "date") "2 dates".

@@ -32,11 +32,11 @@ std::optional<Day> DayOfKey(std::string_view key) {
 }
 
 std::string Char26Note(const std::string& path, std::size_t line) {
-  return Quoted(path, std::string::npos) + ": the data ends at a character 26 in line " + std::to_string(line);
+  return QuotedName(path) + ": the data ends at a character 26 in line " + std::to_string(line);
 }
 
 std::string NoDataSetReason(const Day& day, const std::string& path) {
-  const std::string file = Quoted(path, std::string::npos);
+  const std::string file = QuotedName(path);
   const DataLineLookup found = LookUpDataLine(day.key, path);
   if (found.line.empty() && found.char26Line != 0)
     return "not in " + file + ": the data ends at a character 26 in line " + std::to_string(found.char26Line) +

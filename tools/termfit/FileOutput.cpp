@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "platform/SystemCall.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +107,7 @@ struct FdCloser {
 };
 
 IoError ExistsAlready(const std::string& target) {
-  return IoError("\"" + target + "\" exists already; give --force to replace it");
+  return IoError(QuotedName(target) + " exists already; give --force to replace it");
 }
 
 // Writes all of `text` to `fd`, waiting while a descriptor that does not
@@ -186,7 +187,7 @@ void WriteDirectly(const std::string& target, std::string_view text) {
   if (fd < 0) {
     struct stat info {};
     if (errno == ENXIO && ::stat(target.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
-      throw IoError("cannot write \"" + target + "\": it is a FIFO that no process reads");
+      throw IoError("cannot write " + QuotedName(target) + ": it is a FIFO that no process reads");
     throw IoError::From("write", target, errno);
   }
   FdCloser closer{fd};

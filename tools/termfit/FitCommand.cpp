@@ -192,7 +192,7 @@ std::vector<DayToFit> DaysOfFile(const FitRequest& request, std::ostream& err) {
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
   if (seen.empty())
-    throw PlatformError(Quoted(request.path, std::string::npos) +
+    throw PlatformError(QuotedName(request.path) +
                         " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
                         "day)");
   return days;
@@ -264,7 +264,7 @@ int FitDays(const FitRequest& request, const std::vector<DayToFit>& days, CsvOut
     err << "termfit fit: no data for any day";
     if (request.span.from) err << " from " << IsoText(*request.span.from);
     if (request.span.to) err << " to " << IsoText(*request.span.to);
-    err << " in " << Quoted(request.path, std::string::npos) << '\n';
+    err << " in " << QuotedName(request.path) << '\n';
   }
   return rows;
 }

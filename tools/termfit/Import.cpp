@@ -83,7 +83,7 @@ struct SourceTable {
 };
 
 ImportError AtLine(const std::string& file, std::size_t line, const std::string& problem) {
-  return ImportError("\"" + file + "\", line " + std::to_string(line) + ": " + problem);
+  return ImportError(QuotedName(file) + ", line " + std::to_string(line) + ": " + problem);
 }
 
 // Takes the next line of a source: up to its line feed, without a carriage
@@ -387,7 +387,7 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
   const std::size_t room = headerLines - lines.size() - after.size();
   const std::size_t listed = tables.size() <= room ? tables.size() : room - 1;
   for (std::size_t t = 0; t < listed; ++t) {
-    std::string line = "  " + Quoted(tables[t].file, std::string::npos) + ":";
+    std::string line = "  " + QuotedName(tables[t].file) + ":";
     for (const std::size_t series : tables[t].series) {
       line += ' ';
       line += seriesNames[series];
@@ -486,10 +486,10 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
     const SourceTable& earlier = tables[day.source[series]];
     first = Conflict{t, line, column,
                      "conflicting values for " + std::string(seriesNames[series]) + " on " + IsoOfDateNumber(day.date) +
-                         ": " + Quoted(DecimalText(day.values[series])) + " in \"" + earlier.file + "\", line " +
-                         std::to_string(earlier.lines[day.row[series]]) + ", and " +
-                         Quoted(DecimalText(tables[t].Value(row, column))) + " in \"" + tables[t].file + "\", line " +
-                         std::to_string(line)};
+                         ": " + Quoted(DecimalText(day.values[series])) + " in " + QuotedName(earlier.file) +
+                         ", line " + std::to_string(earlier.lines[day.row[series]]) + ", and " +
+                         Quoted(DecimalText(tables[t].Value(row, column))) + " in " + QuotedName(tables[t].file) +
+                         ", line " + std::to_string(line)};
   };
   const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfCalendarDay(fixedSpanEnd)));
   std::size_t count = 0;
@@ -525,8 +525,7 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
   for (CombinedDays walk(tables); walk.Next(day, ignore);)
     if (wanted(day.date)) AppendDataLine(text, day);
   WriteOutput(request.target, text, out, request.force);
-  return {"wrote " + CountOf(count, "date") + " (" + firstIso + " to " + last + ") to " +
-              Quoted(request.target, std::string::npos),
+  return {"wrote " + CountOf(count, "date") + " (" + firstIso + " to " + last + ") to " + QuotedName(request.target),
           ReachNotes(afterSpan, afterSpan > 0 ? IsoOfDateNumber(firstAfter) : "", last, outside)};
 }
 
