@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Unit1.h"
+#include "platform/Quoted.h"
 
 const std::string_view startUsage =
     "usage: termstructure [FOLDER | FILE]\n"
@@ -18,6 +18,11 @@ const std::string_view startHelp =
     "directory; with FOLDER it works in that folder as if started there; with\n"
     "FILE it reads that file instead of termdata.txt. The listing of every day\n"
     "read and the messages about dates go to standard output. It writes no files.\n"
+    "\n"
+    "The days it reaches follow the data file's last day: Previous and Next walk\n"
+    "from 2 January 1962 to that day (to 22 November 2002 for a file whose days\n"
+    "all lie in 2002 or before), and the year field, two digits or four, refuses\n"
+    "with \"Not Found\" the years from 03 to 61 after that day's year.\n"
     "\n"
     "Keys: Return in a date field reads that date; Ctrl+Q closes the window.\n";
 
@@ -32,7 +37,7 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args) {
     }
     if (options && (arg == "--help" || arg == "-h")) return {Action::Help, "", ""};
     if (options && arg == "--version") return {Action::Version, "", ""};
-    if (options && arg.size() > 1 && arg[0] == '-') return {Action::Misuse, "", "unknown option \"" + arg + "\""};
+    if (options && arg.size() > 1 && arg[0] == '-') return {Action::Misuse, "", "unknown option " + Quoted(arg)};
     if (arg.empty()) return {Action::Misuse, "", "an empty FOLDER or FILE"};
     if (!request.data.empty()) return {Action::Misuse, "", "more than one FOLDER or FILE"};
     request.data = arg;
@@ -40,20 +45,20 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args) {
   return request;
 }
 
-std::string PointAtData(const std::string& argument) {
+std::string PointAtData(const std::string& argument, std::string& dataFile) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(argument, error);
   if (fs::is_directory(status)) {
     fs::current_path(argument, error);
-    return error ? "cannot work in the folder \"" + argument + "\": " + error.message() : "";
+    return error ? "cannot work in the folder " + QuotedName(argument) + ": " + error.message() : "";
   }
   if (!fs::exists(status))
     return error && error != std::errc::no_such_file_or_directory
-               ? "cannot look at \"" + argument + "\": " + error.message()
-               : "no such file or folder: \"" + argument + "\"";
+               ? "cannot look at " + QuotedName(argument) + ": " + error.message()
+               : "no such file or folder: " + QuotedName(argument);
   const fs::path file = fs::canonical(argument, error);
-  if (error) return "cannot read \"" + argument + "\": " + error.message();
-  SetDataFile(file.string());
+  if (error) return "cannot read " + QuotedName(argument) + ": " + error.message();
+  dataFile = file.string();
   return "";
 }

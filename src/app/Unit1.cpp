@@ -12,10 +12,10 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
-#include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/Errors.h"
 #include "platform/MessageBox.h"
@@ -31,9 +31,6 @@ const char* const caption = "Term Structure of Interest Rates";
 
 // The window's fixed place and its outer size, frame included.
 const QRect fixedPlace(312, 164, 529, 532);
-
-// The file that every read of the window opens (DataFile, SetDataFile).
-std::string dataFile = dataFileName;
 
 // The control that had the window's focus when the running command began.
 QPointer<QWidget> focusBeforeBusy;
@@ -62,18 +59,17 @@ std::array<QPushButton*, 6> Buttons() {
 
 // The search of "Previous" and "Next" from `date`: steps it by `step` days
 // until a day with data is read and drawn, the date is refused or it leaves
-// 2 January 1962 to 22 November 2002; `date` is then the last date stepped
-// to. The date fields are neither read nor written.
-void Walk(DateTexts& date, int step) {
+// the span from 2 January 1962 to SpanEnd of the data file's last day
+// (InSpan); `date` is then the last date stepped to. The date fields
+// are neither read nor written.
+void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
   const Datering& dates = *AppState.dates;
-  const std::int32_t firstDay = dates.DayNumber(dates.ToNumbers(firstSteppedDate));
-  const std::int32_t lastDay = dates.DayNumber(dates.ToNumbers(lastSteppedDate));
   for (;;) {
-    StepDate(date, step);
-    if (!dates.IsValid(date)) break;
-    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date));
-    if (day > lastDay || day < firstDay) break;
-    AppState.points = ReadDataSetOf(date);
+    StepDate(date, step, fileLastDay);
+    if (!dates.IsValid(date, fileLastDay)) break;
+    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date, fileLastDay));
+    if (!InSpan(day, fileLastDay)) break;
+    AppState.points = ReadDataSetOf(date, fileLastDay);
     // Redraw of an empty data set would only clear the plot once more:
     // nothing has drawn on it since the ClearPlot that began the walk, so
     // it stays as that left it, and a day without data costs no more than
@@ -111,7 +107,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   lineEdit()->setReadOnly(true);
 }
 
-TForm1::TForm1() {
+TForm1::TForm1(std::string dataFile) : state_(StateUse::Draw, std::move(dataFile)) {
   Form1 = this;
   setWindowTitle(caption);
   setWindowIcon(QIcon(":/termstructure.svg"));
@@ -119,6 +115,8 @@ TForm1::TForm1() {
   ConnectEvents();
   Command([this] { starten(); });
 }
+
+TForm1::~TForm1() { Form1 = nullptr; }
 
 void TForm1::BuildLayout() {
   // The window's font: 8 points (11 pixels high) of the plot's sans face,
@@ -130,7 +128,9 @@ void TForm1::BuildLayout() {
   move(PlaceOnScreen(fixedPlace));
   // The client area: the plot image, then a column of 128 pixels for the controls.
   setFixedSize(plotImageWidth + 128, plotImageHeight);
-  Image1 = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
+  Image1 = &state_.Image();
+  Image1->setParent(this);
+  Place(Image1, 0, 0, plotImageWidth, plotImageHeight);
   Label1 = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
   Label2 = MakeLabel(this, "_", 432, 296, 6, 13);
   Label3 = MakeLabel(this, "_", 480, 296, 6, 13);
@@ -188,8 +188,8 @@ void TForm1::Command(const std::function<void()>& work) {
 }
 
 void TForm1::starten() {
-  // The Datering object and the shade bitmap are kept until the process ends.
-  StartPlot(*new Datering(), *Image1, *new Bitmap(), [] { return ReadDataSet(); });
+  AppState.enabled.fill(true);
+  StartPlot([] { return ReadDataSet(); });
   Redraw();
   EndBusy();
 }
@@ -207,7 +207,8 @@ void TForm1::Button1Click() {
 void TForm1::Button3Click() {
   const QObject* Sender = sender();
   Command([&] {
-    if (!DateIsValid()) return;
+    const FileLastDay fileLastDay = LastDayOfDataFile();
+    if (!DateIsValid(fileLastDay)) return;
     BeginBusy();
     const int step = Sender == Button3 ? -1 : 1;
     ClearPlot();
@@ -217,7 +218,7 @@ void TForm1::Button3Click() {
     // write of a field costs a text layout.
     DateTexts date = GetDateTexts();
     try {
-      Walk(date, step);
+      Walk(date, step, fileLastDay);
     } catch (...) {
       SetDateTexts(date);
       throw;
@@ -273,20 +274,22 @@ void SetDateTexts(const DateTexts& texts) {
   }
 }
 
-bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
+bool DateIsValid(const FileLastDay& fileLastDay) { return AppState.dates->IsValid(GetDateTexts(), fileLastDay); }
 
-const std::string& DataFile() { return dataFile; }
+const std::string& DataFile() { return *AppState.dataFile; }
 
-void SetDataFile(const std::string& path) { dataFile = path; }
+FileLastDay LastDayOfDataFile() {
+  return FileLastDay([] { return LastDayOf(DataFile()); });
+}
 
-punten ReadDataSet() { return ReadDataSetOf(GetDateTexts()); }
+punten ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
 
-punten ReadDataSetOf(const DateTexts& texts) {
+punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
-    return ReadDataSet(texts, dataFile);
+    return ReadDataSet(texts, fileLastDay, DataFile());
   } catch (OpenError& error) {
     std::error_code noFolder;  // the working directory may be gone
-    const std::string folder = std::filesystem::absolute(dataFile, noFolder).parent_path().string();
+    const std::string folder = std::filesystem::absolute(DataFile(), noFolder).parent_path().string();
     error.Append("\nLooked in the folder " + (noFolder ? "." : folder) +
                  ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its "
                  "argument (termstructure FOLDER or termstructure FILE).");
@@ -294,8 +297,8 @@ punten ReadDataSetOf(const DateTexts& texts) {
   }
 }
 
-void StepDate(DateTexts& date, int days) {
-  if (const std::optional<DateTexts> next = SteppedDate(date, days)) date = *next;
+void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) {
+  if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }

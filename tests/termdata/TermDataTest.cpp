@@ -17,6 +17,7 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "termdata/Begrepen.h"
 #include "termdata/TextFile.h"
 
@@ -289,6 +290,24 @@ TEST(TermDataFile, ForEachDataLineGivesEveryLineAcrossBlockBoundaries) {
   EXPECT_EQ(seen, lines);
 }
 
+// The keys are the first nine characters of the lines ForEachDataLine
+// gives, however the lines fall on the blocks, with CR LF or LF alone.
+TEST(TermDataFile, ForEachDataKeyGivesTheHeadOfEveryLineAcrossBlockBoundaries) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30000; ++i)
+    lines.push_back(std::string(static_cast<std::size_t>(i % 23), static_cast<char>('a' + i % 26)));
+  lines.push_back(std::string(maxLineLength + 100, 'x'));  // passed over, never held
+  lines.push_back("200111.09");
+  for (const char* eol : {"\r\n", "\n"}) {
+    TempWorkDir dir;
+    dir.Write("termdata.txt", TermFile(lines, eol));
+    std::vector<std::string> heads;
+    ForEachDataKey("termdata.txt", [&](std::string_view head) { heads.emplace_back(head); });
+    ASSERT_EQ(heads.size(), lines.size()) << "line end " << (eol[0] == '\r' ? "CR LF" : "LF");
+    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(heads[i], lines[i].substr(0, 9)) << "line " << i;
+  }
+}
+
 TEST(TermDataFile, ForEachDataLineStopsWhenVisitSaysSo) {
   TempWorkDir dir;
   dir.Write("termdata.txt", TermFile({"one", "two", "three", "four"}));
@@ -327,6 +346,7 @@ TEST(TermDataFile, MissingFileRaisesIoError) {
   ExpectError<IoError>([] { FindDataLine(key); }, message);
   ExpectError<IoError>([] { LoadPoints(key); }, message);
   ExpectError<IoError>([] { ForEachDataLine("termdata.txt", [](std::string_view) { return true; }); }, message);
+  ExpectError<IoError>([] { ForEachDataKey("termdata.txt", [](std::string_view) {}); }, message);
   ExpectError<IoError>([] { LoadPoints(key, "no/such/dir/data.txt"); },
                        "cannot open \"no/such/dir/data.txt\": No such file or directory");
 }
@@ -383,13 +403,15 @@ TEST_P(SpecialFileTable, RefusedAtOnceNamingWhatItIs) {
   const SpecialCase& c = GetParam();
   TempWorkDir dir;
   if (!c.make("termdata.txt")) GTEST_SKIP() << "cannot make " << c.what << " here";
-  const std::string message = "termdata.txt is "s + c.what + ", not a regular file";
+  const std::string message = "\"termdata.txt\" is "s + c.what + ", not a regular file";
   ExpectError<IoError>([] { FindDataLine(key); }, message);
   ExpectError<IoError>([] { LoadPoints(key); }, message);
   ExpectError<IoError>([] { ForEachDataLine("termdata.txt", [](std::string_view) { return true; }); }, message);
+  ExpectError<IoError>([] { ForEachDataKey("termdata.txt", [](std::string_view) {}); }, message);
   ExpectError<IoError>([] { LineReader("termdata.txt", false); }, message);
   const std::string absolute = (dir.Path() / "termdata.txt").string();
-  ExpectError<IoError>([&] { FindDataLine(key, absolute); }, absolute + " is " + c.what + ", not a regular file");
+  ExpectError<IoError>([&] { FindDataLine(key, absolute); },
+                       "\"" + absolute + "\" is " + c.what + ", not a regular file");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileTable,
@@ -522,7 +544,7 @@ TEST(TermDataFile, DigitRunBeyond32BitsIsAConversionError) {
     } else {
       ExpectError<ConversionError>(
           [] { LoadPoints(key); },
-          "\"" + c.refused + "\" holds a digit run beyond the 32-bit range (in \"termdata.txt\", line 200111.09)");
+          Quoted(c.refused) + " holds a digit run beyond the 32-bit range (in \"termdata.txt\", line 200111.09)");
     }
   }
   // Also in piece 9, whose point is never valid.
@@ -543,8 +565,9 @@ TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
                         Case{"200111.09   X 1 2 3 4 5 6 7 8 1d-300 10 11",
                              "floating-point overflow: 10^300 for \"1d-300\" (in \"termdata.txt\", line 200111.09)"},
                         Case{"200111.09   X 0." + std::string(256, '0'),
-                             "floating-point overflow: 10^256 for \"0." + std::string(256, '0') +
-                                 "\" (in \"termdata.txt\", line 200111.09)"}}) {
+                             // A long piece is cut in the message.
+                             "floating-point overflow: 10^256 for \"0." + std::string(38, '0') +
+                                 "\"... (in \"termdata.txt\", line 200111.09)"}}) {
     TempWorkDir dir;
     dir.Write("termdata.txt", TermFile({c.line}));
     ExpectError<FloatOverflow>([] { LoadPoints(key); }, c.message);

@@ -2,21 +2,17 @@
 // fit` and drawn with Qt's painter.
 #include "ChartCommand.h"
 
+#include <unistd.h>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <ios>
-#include <iostream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -30,31 +26,33 @@
 #include "platform/Errors.h"
 #include "platform/Rounding.h"
 #include "platform/Window.h"
+#include "state/AppState.h"
+#include "termdata/TextFile.h"
+
+const CommandSpec chartCommand = {
+    "chart",
+    "draw the fits of many days over time as an image",
+    "Draws the MTBF percentages of termfit fit's CSV over time, one line per kind, a ring round each fit that ended "
+    "at a bound. Reads FITS.csv, or standard input without it or for \"-\".",
+    {
+        Valued("--out", ValueKind::Path, "FILE",
+               "the image to write; its suffix names the format (png, bmp, jpg ... as Qt writes them)")
+            .Required(),
+        Flag("--force", "replace FILE when it exists").Within("--out"),
+        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
+            .Range(200, 10000)
+            .Fallback("1200x600"),
+        Valued("--kinds", ValueKind::Kinds, "KIND,...",
+               "the kinds to draw (default all present): calibrate, single, uniform, linear, quartercircle, or all")
+            .Fallback("all"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the fits before this day"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the fits after this day"),
+    },
+    Operands("FITS.csv", ValueKind::Path, "").Or("-"),
+    "",
+};
 
 namespace {
-
-constexpr std::string_view usageText =
-    "usage: termfit chart [FITS.csv | -] --out FILE [--size WxH] [--kinds KIND,...]\n"
-    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--force]";
-
-constexpr std::string_view helpText =
-    "\n"
-    "Draws the MTBF percentages of termfit fit's CSV over time, one line per kind,\n"
-    "a ring round each fit that ended at a bound. Reads FITS.csv, or standard\n"
-    "input without it or for \"-\".\n"
-    "  --out FILE          the image to write; its suffix names the format\n"
-    "                      (png, bmp, jpg ... as Qt writes them)\n"
-    "  --size WxH          its size in pixels (default 1200x600)\n"
-    "  --kinds KIND,...    the kinds to draw (default all present): calibrate,\n"
-    "                      single, uniform, linear, quartercircle, or all\n"
-    "  --from YYYY-MM-DD   leave out the fits before this day\n"
-    "  --to YYYY-MM-DD     leave out the fits after this day\n"
-    "  --force             replace FILE when it exists\n";
-
-const std::vector<KnownOption> chartOptions = {
-    {"--out", true}, {"--size", true},   {"--kinds", true}, {"--from", true},
-    {"--to", true},  {"--force", false}, {"--help", false},
-};
 
 // The chart's margins around the plot area, in pixels.
 constexpr int marginLeft = 64;
@@ -62,13 +60,9 @@ constexpr int marginRight = 24;
 constexpr int marginTop = 64;
 constexpr int marginBottom = 40;
 
-// The smallest and the largest side of a chart.
-constexpr int smallestSide = 200;
-constexpr int largestSide = 10000;
-
 // One colour a kind, in the order of the " LifeTimes " group: a palette that
 // stays apart for colour-blind eyes too.
-constexpr std::array<QRgb, 5> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
+constexpr std::array<QRgb, lifeTimeKindCount> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
 
 // One row of the CSV, as far as the chart needs it.
 struct Fit {
@@ -100,17 +94,6 @@ CalendarDate DateOfDayNumber(int day) {
 
 std::string IsoOfDayNumber(int day) { return IsoText(DateOfDayNumber(day)); }
 
-// The whole number `text`, written in decimal digits only, when it lies in
-// `lowest` to `highest`.
-std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
-  int value = 0;
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
 // True when `text` is a finite number as %.17g writes one.
 bool IsNumber(std::string_view text) {
   double value = 0;
@@ -127,27 +110,26 @@ std::string RowProblem(std::string_view line, Fit& fit) {
   fit.day = DayNumberOf(day.value->date);
   fit.kind = KindOfName(f[1]);
   if (fit.kind < 0) return "kind " + Quoted(f[1]) + " is no lifetime kind";
-  const std::optional<int> percent = WholeNumber(f[2], 0, 100);
+  const std::optional<int> percent = ReadWhole(f[2], 0, 100).value;
   if (!percent) return "mtbf_percent " + Quoted(f[2]) + " is no whole percentage from 0 to 100";
   fit.percent = *percent;
   if (!IsNumber(f[3])) return "tau " + Quoted(f[3]) + " is no number";
   if (!IsNumber(f[4])) return "objective " + Quoted(f[4]) + " is no number";
-  if (!WholeNumber(f[5], 1, 11)) return "points " + Quoted(f[5]) + " is no count of points from 1 to 11";
+  if (!ReadWhole(f[5], 1, 11).value) return "points " + Quoted(f[5]) + " is no count of points from 1 to 11";
   if (f[6] != "0" && f[6] != "1") return "at_bound " + Quoted(f[6]) + " is neither 0 nor 1";
   fit.atBound = f[6] == "1";
   return "";
 }
 
-// The fits of the CSV `text` read from `source`. Throws ChartInputError
-// naming the source and the line of the first problem.
-std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
+// The fits of the CSV that `reader` reads, `source` naming it: its header
+// is checked first, then each row as it comes. Throws ChartInputError
+// naming the source and the line of the first problem, and the reader's
+// errors.
+std::vector<Fit> ReadFits(LineReader& reader, const std::string& source) {
   std::vector<Fit> fits;
   std::size_t number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
+  std::string_view line;
+  while (reader.NextRaw(line)) {
     ++number;
     const auto refused = [&](const std::string& problem) {
       return ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
@@ -165,18 +147,15 @@ std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
   return fits;
 }
 
-// All of `in`. Throws IoError "cannot read <source>", with the reason of the
-// operating system when the file buffer gives one (it throws when reading
-// fails, such as for a directory).
-std::string ReadAll(std::istream& in, const std::string& source) {
-  try {
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError("cannot read " + source);
-    return text;
-  } catch (const std::ios_base::failure&) {
-    const int error = errno != 0 ? errno : EIO;
-    throw IoError("cannot read " + source + ": " + std::strerror(error));
+// The fits of the chart's input: standard input (`in`) for "" or "-", else
+// the file `operand`; `source` names it.
+std::vector<Fit> ReadInput(const std::string& operand, int in, const std::string& source) {
+  if (operand.empty() || operand == "-") {
+    LineReader reader(StandardInput{in});
+    return ReadFits(reader, source);
   }
+  LineReader reader(operand, false, Takes::regularFilesAndPipes);
+  return ReadFits(reader, source);
 }
 
 // The chart's geometry and the span of days it shows.
@@ -337,108 +316,73 @@ QImage DrawChart(const std::vector<Fit>& fits, const Layout& layout, const std::
   return image;
 }
 
-// The size --size gives, WxH, each side from 200 to 10000.
-Checked<std::pair<int, int>> ParseSize(const ParsedArgs& parsed) {
-  if (!parsed.Has("--size")) return {std::pair{1200, 600}, ""};
-  const std::string text = parsed.Value("--size");
-  const std::size_t x = text.find('x');
-  const std::optional<int> width = WholeNumber(text.substr(0, x), smallestSide, largestSide);
-  const std::optional<int> height =
-      x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1), smallestSide, largestSide);
-  if (!width || !height)
-    return {std::nullopt, "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not " + Quoted(text)};
-  return {std::pair{*width, *height}, ""};
+// What `termfit chart` is asked to do.
+struct ChartRequest {
+  std::string source;  // the CSV file; standardOutputName ("-") for standard input
+  std::string target;
+  bool force = false;
+  ImageSize size;
+  std::vector<int> kinds;
+  DateSpan span;
+};
+
+ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
+  const std::vector<std::string> sources = parsed.Operands<std::string>();
+  return {sources.empty() ? std::string(standardOutputName) : sources.front(),
+          *parsed.Get<std::string>("--out"),
+          parsed.Has("--force"),
+          *parsed.Get<ImageSize>("--size"),
+          *parsed.Get<std::vector<int>>("--kinds"),
+          SpanOf(parsed)};
 }
 
-// The kinds --kinds names, in the group's order; all five when it is not given.
-Checked<std::array<bool, 5>> ParseKindList(const ParsedArgs& parsed) {
-  std::array<bool, 5> chosen{};
-  if (!parsed.Has("--kinds")) {
-    chosen.fill(true);
-    return {chosen, ""};
-  }
-  const std::string names = parsed.Value("--kinds");  // the fields are views into it
-  for (const std::string_view name : SplitAt(names, ',')) {
-    if (name == "all") {
-      chosen.fill(true);
-      continue;
-    }
-    const int kind = KindOfName(name);
-    if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name) + " in --kinds"};
-    chosen[static_cast<std::size_t>(kind)] = true;
-  }
-  return {chosen, ""};
+// The fits of the CSV `request` names (standard input the descriptor `in`), of its span and kinds, in date
+// order (stable: a day named twice keeps its order); `source` gets the
+// name of the input for messages. Throws ChartInputError when none is left.
+std::vector<Fit> ChosenFits(const ChartRequest& request, int in, std::string& source) {
+  const bool fromInput = request.source == standardOutputName;
+  source = fromInput ? "standard input" : QuotedName(request.source);
+  std::vector<Fit> fits = ReadInput(request.source, in, source);
+  const int firstDay = request.span.from ? DayNumberOf(*request.span.from) : std::numeric_limits<int>::min();
+  const int lastDay = request.span.to ? DayNumberOf(*request.span.to) : std::numeric_limits<int>::max();
+  std::erase_if(fits, [&](const Fit& fit) {
+    return fit.day < firstDay || fit.day > lastDay ||
+           std::find(request.kinds.begin(), request.kinds.end(), fit.kind) == request.kinds.end();
+  });
+  if (fits.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
+  std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.day < b.day; });
+  return fits;
+}
+
+int Chart(const ChartRequest& request, int in, std::ostream& out) {
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+  const std::string format = CheckedImageOutput(request.target, request.force);
+  std::string source;
+  const std::vector<Fit> fits = ChosenFits(request, in, source);
+  std::vector<int> kinds;
+  for (const int kind : request.kinds)
+    if (std::any_of(fits.begin(), fits.end(), [kind](const Fit& fit) { return fit.kind == kind; }))
+      kinds.push_back(kind);
+  const Layout layout{request.size.width, request.size.height,
+                      request.span.from ? DayNumberOf(*request.span.from) : fits.front().day,
+                      request.span.to ? DayNumberOf(*request.span.to) : fits.back().day};
+  WriteOutput(request.target,
+              EncodeImage(DrawChart(fits, layout, kinds), format,
+                          {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
+              out, request.force);
+  return exitOk;
+}
+
+int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  return Chart(ChartRequestOf(parsed), streams.in, streams.out);
 }
 
 }  // namespace
 
-int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, chartOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "chart", parsed.error, usageText);
-  if (parsed.Has("--help")) {
-    out << usageText << '\n' << helpText;
-    return exitOk;
-  }
-  if (parsed.operands.size() > 1)
-    return ReportUsageError(err, "chart", "unexpected " + Quoted(parsed.operands[1]), usageText);
-  if (!parsed.Has("--out")) return ReportUsageError(err, "chart", "no output file (--out FILE)", usageText);
-  const Checked<std::pair<int, int>> size = ParseSize(parsed);
-  if (!size.value) return ReportUsageError(err, "chart", size.problem, usageText);
-  const Checked<std::array<bool, 5>> chosen = ParseKindList(parsed);
-  if (!chosen.value) return ReportUsageError(err, "chart", chosen.problem, usageText);
-  const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
-  const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
-  for (const Checked<CalendarDate>* option : {&from, &to})
-    if (!option->problem.empty()) return ReportUsageError(err, "chart", option->problem, usageText);
-  if (from.value && to.value && *to.value < *from.value)
-    return ReportUsageError(err, "chart", "--from " + parsed.Value("--from") + " is after --to " + parsed.Value("--to"),
-                            usageText);
-  const std::string target = parsed.Value("--out");
-
-  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
-  const Checked<std::string> format = ImageFormatOf(target);
-  if (!format.value) return ReportUsageError(err, "chart", format.problem, usageText);
-  try {
-    RefuseToReplace(target, parsed.Has("--force"));
-    const bool fromInput = parsed.operands.empty() || parsed.operands[0] == "-";
-    const std::string source = fromInput ? "standard input" : Quoted(parsed.operands[0], std::string::npos);
-    std::string text;
-    if (fromInput) {
-      text = ReadAll(in, source);
-    } else {
-      std::ifstream file(parsed.operands[0], std::ios::binary);
-      if (!file) throw IoError::From("open", parsed.operands[0], errno);
-      text = ReadAll(file, source);
-    }
-    std::vector<Fit> fits = ReadFits(text, source);
-
-    // The fits of the span and kinds chosen, in date order (stable: a day
-    // named twice keeps its order).
-    const int firstDay = from.value ? DayNumberOf(*from.value) : std::numeric_limits<int>::min();
-    const int lastDay = to.value ? DayNumberOf(*to.value) : std::numeric_limits<int>::max();
-    std::erase_if(fits, [&](const Fit& fit) {
-      return fit.day < firstDay || fit.day > lastDay || !(*chosen.value)[static_cast<std::size_t>(fit.kind)];
-    });
-    if (fits.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
-    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.day < b.day; });
-
-    std::vector<int> kinds;
-    for (int kind = 0; kind < 5; ++kind)
-      if (std::any_of(fits.begin(), fits.end(), [kind](const Fit& fit) { return fit.kind == kind; }))
-        kinds.push_back(kind);
-    const Layout layout{size.value->first, size.value->second, from.value ? firstDay : fits.front().day,
-                        to.value ? lastDay : fits.back().day};
-    WriteOutput(target,
-                EncodeImage(DrawChart(fits, layout, kinds), *format.value,
-                            {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
-                out);
-    return exitOk;
-  } catch (const PlatformError& error) {
-    err << "termfit chart: " << error.what() << '\n';
-    return exitFailure;
-  }
+int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err) {
+  return RunDeclared(chartCommand, ChartBody, args, {in, out, err});
 }
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunChart(args, std::cin, out, err);
+  return RunChart(args, STDIN_FILENO, out, err);
 }
