@@ -115,9 +115,13 @@ punten ReadDataSet(const DateTexts& texts, const std::string& path) {
   return ReadDataSet(texts, FileLastDay([&] { return LastDayOf(path); }), path);
 }
 
-punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
+punten LoadForLine(std::string_view line, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
-  return ScaledUnlessEmpty(PointsOfLine(line, key, path), key, path);
+  return PointsOfLine(line, key, path);
+}
+
+punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
+  return ScaledUnlessEmpty(LoadForLine(line, key, path), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {

@@ -24,6 +24,11 @@ std::int32_t LastDayOf(const std::string& path = dataFileName);
 // and give the empty set).
 punten LoadForKey(const std::string& key, const std::string& path = dataFileName);
 
+// The raw points of one data line of `path` whose key is `key`: writes the
+// key line on the console, then gives its points (PointsOfLine: "No Data"
+// and the empty set when the line holds no number).
+punten LoadForLine(std::string_view line, const std::string& key, const std::string& path);
+
 // LoadForKey of the key of `texts`, which IsValid has accepted for the
 // data file's last day `fileLastDay`.
 punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);

@@ -159,7 +159,7 @@ TEST_F(ChartTest, StandardInputServesAsWellAsAFile) {
 
 TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
   const std::string header = std::string(fitCsvHeader) + "\n";
-  const std::string good = "2000-01-01,single,50,0.5,0.125,10,0\n";
+  const std::string good = "2000-01-01,single,50,0.5,0.125,10,0,12.5,20.25\n";
   struct Case {
     std::string input;
     std::string problem;
@@ -168,23 +168,30 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
       {"", "standard input is empty, not the CSV of termfit fit"},
       {"date,kind,mtbf_percent,tau,objective,points\n" + good,
        "standard input, line 1: not the header of termfit fit's CSV, " + std::string(fitCsvHeader)},
-      {header + good + "2000-01-02,single,50,0.5,0.125,10\n",
-       "standard input, line 3: 6 fields where termfit fit writes 7"},
-      {header + "2000-02-30,single,50,0.5,0.125,10,0\n",
+      {header + good + "2000-01-02,single,50,0.5,0.125,10,0,12.5\n",
+       "standard input, line 3: 8 fields where termfit fit writes 9"},
+      // The CSV written before rmse_bp and max_abs_bp: seven fields a row.
+      {"date,kind,mtbf_percent,tau,objective,points,at_bound\n" + good,
+       "standard input, line 2: 9 fields where termfit fit writes 7"},
+      {header + "2000-02-30,single,50,0.5,0.125,10,0,12.5,20.25\n",
        "standard input, line 2: date: \"2000-02-30\" is not a calendar day"},
-      {header + "1961-12-29,single,50,0.5,0.125,10,0\n",
+      {header + "1961-12-29,single,50,0.5,0.125,10,0,12.5,20.25\n",
        "standard input, line 2: date: date outside 1962 to 2061: 1961-12-29"},
-      {header + "2000-01-03,cubic,50,0.5,0.125,10,0\n", "standard input, line 2: kind \"cubic\" is no lifetime kind"},
-      {header + "2000-01-03,single,101,0.5,0.125,10,0\n",
+      {header + "2000-01-03,cubic,50,0.5,0.125,10,0,12.5,20.25\n",
+       "standard input, line 2: kind \"cubic\" is no lifetime kind"},
+      {header + "2000-01-03,single,101,0.5,0.125,10,0,12.5,20.25\n",
        "standard input, line 2: mtbf_percent \"101\" is no whole percentage from 0 to 100"},
-      {header + "2000-01-03,single,50,half,0.125,10,0\n", "standard input, line 2: tau \"half\" is no number"},
-      {header + "2000-01-03,single,50,0.5,,10,0\n", "standard input, line 2: objective \"\" is no number"},
-      {header + "2000-01-03,single,50,0.5,0.125,12,0\n",
+      {header + "2000-01-03,single,50,half,0.125,10,0,12.5,20.25\n",
+       "standard input, line 2: tau \"half\" is no number"},
+      {header + "2000-01-03,single,50,0.5,,10,0,12.5,20.25\n", "standard input, line 2: objective \"\" is no number"},
+      {header + "2000-01-03,single,50,0.5,0.125,12,0,12.5,20.25\n",
        "standard input, line 2: points \"12\" is no count of points from 1 to 11"},
-      {header + "2000-01-03,single,50,0.5,0.125,10,2\n", "standard input, line 2: at_bound \"2\" is neither 0 nor 1"},
-      {header + "2000-01-03,single,50,0.5,0.125,10,0\r\n",
-       "standard input, line 2: at_bound \"0\\x0D\" is neither 0 nor 1"},
-      {header + good + "\n", "standard input, line 3: 1 fields where termfit fit writes 7"},
+      {header + "2000-01-03,single,50,0.5,0.125,10,2,12.5,20.25\n",
+       "standard input, line 2: at_bound \"2\" is neither 0 nor 1"},
+      {header + "2000-01-03,single,50,0.5,0.125,10,0,-,20.25\n", "standard input, line 2: rmse_bp \"-\" is no number"},
+      {header + "2000-01-03,single,50,0.5,0.125,10,0,12.5,20.25\r\n",
+       "standard input, line 2: max_abs_bp \"20.25\\x0D\" is no number"},
+      {header + good + "\n", "standard input, line 3: 1 fields where termfit fit writes 9"},
       {header, "standard input holds no fit of the kinds and days chosen"},
   };
   for (const Case& c : cases) {

@@ -101,10 +101,16 @@ bool IsNumber(std::string_view text) {
   return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
 }
 
-// The problem of one row of the CSV, or "" when it is sound; `fit` gets its values.
-std::string RowProblem(std::string_view line, Fit& fit) {
+// The header of termfit fit's CSV before it had rmse_bp and max_abs_bp,
+// which files written then still have.
+constexpr std::string_view sevenColumnHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound";
+
+// The problem of one row of the CSV of `columns` fields, or "" when it is
+// sound; `fit` gets its values.
+std::string RowProblem(std::string_view line, std::size_t columns, Fit& fit) {
   const std::vector<std::string_view> f = SplitAt(line, ',');
-  if (f.size() != 7) return std::to_string(f.size()) + " fields where termfit fit writes 7";
+  if (f.size() != columns)
+    return std::to_string(f.size()) + " fields where termfit fit writes " + std::to_string(columns);
   const Checked<Day> day = ParseDay(f[0]);
   if (!day.value) return "date: " + day.problem;
   fit.day = DayNumberOf(day.value->date);
@@ -118,6 +124,8 @@ std::string RowProblem(std::string_view line, Fit& fit) {
   if (!ReadWhole(f[5], 1, 11).value) return "points " + Quoted(f[5]) + " is no count of points from 1 to 11";
   if (f[6] != "0" && f[6] != "1") return "at_bound " + Quoted(f[6]) + " is neither 0 nor 1";
   fit.atBound = f[6] == "1";
+  if (columns > 7 && !IsNumber(f[7])) return "rmse_bp " + Quoted(f[7]) + " is no number";
+  if (columns > 8 && !IsNumber(f[8])) return "max_abs_bp " + Quoted(f[8]) + " is no number";
   return "";
 }
 
@@ -128,6 +136,7 @@ std::string RowProblem(std::string_view line, Fit& fit) {
 std::vector<Fit> ReadFits(LineReader& reader, const std::string& source) {
   std::vector<Fit> fits;
   std::size_t number = 0;
+  std::size_t columns = 9;
   std::string_view line;
   while (reader.NextRaw(line)) {
     ++number;
@@ -135,11 +144,13 @@ std::vector<Fit> ReadFits(LineReader& reader, const std::string& source) {
       return ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
     };
     if (number == 1) {
-      if (line != fitCsvHeader) throw refused("not the header of termfit fit's CSV, " + std::string(fitCsvHeader));
+      if (line == sevenColumnHeader) columns = 7;
+      if (line != fitCsvHeader && line != sevenColumnHeader)
+        throw refused("not the header of termfit fit's CSV, " + std::string(fitCsvHeader));
       continue;
     }
     Fit fit;
-    const std::string problem = RowProblem(line, fit);
+    const std::string problem = RowProblem(line, columns, fit);
     if (!problem.empty()) throw refused(problem);
     fits.push_back(fit);
   }
