@@ -1,82 +1,84 @@
-// `termfit chart`: the fitted MTBF over time, read from the CSV of `termfit
-// fit` and drawn with Qt's painter.
+// `termfit chart`: a column of the CSV of `termfit fit`, or rates and
+// spreads of the term data file, over time, drawn with Qt's painter.
 #include "ChartCommand.h"
 
-#include <QFont>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ios>
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 
+#include "AxisTicks.h"
+#include "ChartOutput.h"
+#include "ChartPicture.h"
 #include "CommandLine.h"
 #include "Days.h"
 #include "FileOutput.h"
-#include "FitCommand.h"
+#include "FitsTable.h"
 #include "Kinds.h"
 #include "OffscreenQt.h"
-#include "platform/Bitmap.h"
+#include "Periods.h"
+#include "RateSeries.h"
 #include "platform/Errors.h"
-#include "platform/Rounding.h"
-#include "platform/Window.h"
+#include "termdata/Begrepen.h"
 
 namespace {
 
 constexpr std::string_view usageText =
-    "usage: termfit chart [FITS.csv | -] --out FILE [--size WxH] [--kinds KIND,...]\n"
-    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--force]";
+    "usage: termfit chart [FITS.csv | -] --out FILE [--column NAME] [--kinds NAME,...]\n"
+    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--every PERIOD]\n"
+    "                     [--size WxH] [--force]\n"
+    "       termfit chart [--data FILE] --terms M,M... | --spread L-S,... --out FILE ...";
 
 constexpr std::string_view helpText =
     "\n"
-    "Draws the MTBF percentages of termfit fit's CSV over time, one line per kind,\n"
-    "a ring round each fit that ended at a bound. Reads FITS.csv, or standard\n"
-    "input without it or for \"-\".\n"
-    "  --out FILE          the image to write; its suffix names the format\n"
-    "                      (png, bmp, jpg ... as Qt writes them)\n"
-    "  --size WxH          its size in pixels (default 1200x600)\n"
-    "  --kinds KIND,...    the kinds to draw (default all present): calibrate,\n"
-    "                      single, uniform, linear, quartercircle, or all\n"
-    "  --from YYYY-MM-DD   leave out the fits before this day\n"
-    "  --to YYYY-MM-DD     leave out the fits after this day\n"
+    "Draws a column of termfit fit's CSV over time, one line per kind or model,\n"
+    "a ring round each fit that ended at a bound; reads FITS.csv, or standard\n"
+    "input without it or for \"-\". With --terms or --spread it draws the rates\n"
+    "of the term data file instead.\n"
+    "  --out FILE          the picture to write; its suffix names the format:\n"
+    "                      svg, pdf, or png, bmp, jpg ... as Qt writes them\n"
+    "  --column NAME       the column to draw (default mtbf_percent): tau,\n"
+    "                      objective, rmse_bp, max_abs_bp, b0 ... t2, points\n"
+    "  --kinds NAME,...    the kinds or models to draw (default all present):\n"
+    "                      calibrate, single, uniform, linear, quartercircle,\n"
+    "                      nelson-siegel, svensson, or all\n"
+    "  --data FILE         with --terms or --spread: the term data file\n"
+    "                      (default termdata.txt)\n"
+    "  --terms M,M...      the rates of these terms in months (3, 6, 12, 24, 36,\n"
+    "                      60, 84, 120, 240, 360), in %; a day without a rate\n"
+    "                      leaves a gap\n"
+    "  --spread L-S,...    the rate of L months less that of S months, in\n"
+    "                      percentage points, with a zero line\n"
+    "  --from YYYY-MM-DD   leave out the days before this one\n"
+    "  --to YYYY-MM-DD     leave out the days after this one\n"
+    "  --every PERIOD      one point per week, month, quarter or year: the mean\n"
+    "                      of its days, its range as a light band; spans over\n"
+    "                      2000 days pick one on their own\n"
+    "  --size WxH          the size in pixels (default 1200x600)\n"
     "  --force             replace FILE when it exists\n";
 
 const std::vector<KnownOption> chartOptions = {
-    {"--out", true}, {"--size", true},   {"--kinds", true}, {"--from", true},
-    {"--to", true},  {"--force", false}, {"--help", false},
+    {"--out", true},    {"--size", true},  {"--kinds", true},  {"--from", true},   {"--to", true},
+    {"--force", false}, {"--help", false}, {"--column", true}, {"--every", true},  {"--data", true},
+    {"--terms", true},  {"--spread", true},
 };
-
-// The chart's margins around the plot area, in pixels.
-constexpr int marginLeft = 64;
-constexpr int marginRight = 24;
-constexpr int marginTop = 64;
-constexpr int marginBottom = 40;
 
 // The smallest and the largest side of a chart.
 constexpr int smallestSide = 200;
 constexpr int largestSide = 10000;
 
-// One colour a kind, in the order of the " LifeTimes " group: a palette that
-// stays apart for colour-blind eyes too.
-constexpr std::array<QRgb, 5> kindColours = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
-
-// One row of the CSV, as far as the chart needs it.
-struct Fit {
-  int day = 0;  // days since 1970-01-01
-  int kind = 0;
-  int percent = 0;
-  bool atBound = false;
-};
+// One colour a kind, in the order of the " LifeTimes " group, then one a
+// model: a palette that stays apart for colour-blind eyes too.
+constexpr QRgb kindColours[] = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
+constexpr QRgb modelColours[] = {0x56B4E9, 0x000000};
 
 // The input refused: the message names the source and the line.
 class ChartInputError : public PlatformError {
@@ -84,64 +86,20 @@ class ChartInputError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
-int DayNumberOf(const CalendarDate& date) {
-  const std::chrono::year_month_day ymd{std::chrono::year{date.year},
-                                        std::chrono::month{static_cast<unsigned>(date.month)},
-                                        std::chrono::day{static_cast<unsigned>(date.day)}};
-  return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());
-}
-
-// The calendar day of `day`, days since 1970-01-01: DayNumberOf backwards.
-CalendarDate DateOfDayNumber(int day) {
-  const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-std::string IsoOfDayNumber(int day) { return IsoText(DateOfDayNumber(day)); }
-
 // The whole number `text`, written in decimal digits only, when it lies in
 // `lowest` to `highest`.
 std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
-  int value = 0;
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  const int value = std::stoi(std::string(text));
   if (value < lowest || value > highest) return std::nullopt;
   return value;
 }
 
-// True when `text` is a finite number as %.17g writes one.
-bool IsNumber(std::string_view text) {
-  double value = 0;
-  const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
-}
-
-// The problem of one row of the CSV, or "" when it is sound; `fit` gets its values.
-std::string RowProblem(std::string_view line, Fit& fit) {
-  const std::vector<std::string_view> f = SplitAt(line, ',');
-  if (f.size() != 7) return std::to_string(f.size()) + " fields where termfit fit writes 7";
-  const Checked<Day> day = ParseDay(f[0]);
-  if (!day.value) return "date: " + day.problem;
-  fit.day = DayNumberOf(day.value->date);
-  fit.kind = KindOfName(f[1]);
-  if (fit.kind < 0) return "kind " + Quoted(f[1]) + " is no lifetime kind";
-  const std::optional<int> percent = WholeNumber(f[2], 0, 100);
-  if (!percent) return "mtbf_percent " + Quoted(f[2]) + " is no whole percentage from 0 to 100";
-  fit.percent = *percent;
-  if (!IsNumber(f[3])) return "tau " + Quoted(f[3]) + " is no number";
-  if (!IsNumber(f[4])) return "objective " + Quoted(f[4]) + " is no number";
-  if (!WholeNumber(f[5], 1, 11)) return "points " + Quoted(f[5]) + " is no count of points from 1 to 11";
-  if (f[6] != "0" && f[6] != "1") return "at_bound " + Quoted(f[6]) + " is neither 0 nor 1";
-  fit.atBound = f[6] == "1";
-  return "";
-}
-
-// The fits of the CSV `text` read from `source`. Throws ChartInputError
-// naming the source and the line of the first problem.
-std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
-  std::vector<Fit> fits;
+// The values of the column chosen in the CSV `text` read from `source`.
+// Throws ChartInputError naming the source and the line of the first problem.
+std::vector<FitValue> ReadFits(const std::string& text, const std::string& source, const std::string& column) {
+  FitsTableReader reader(column);
   std::size_t number = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -149,20 +107,11 @@ std::vector<Fit> ReadFits(const std::string& text, const std::string& source) {
     const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
     start = end == std::string::npos ? text.size() : end + 1;
     ++number;
-    const auto refused = [&](const std::string& problem) {
-      return ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
-    };
-    if (number == 1) {
-      if (line != fitCsvHeader) throw refused("not the header of termfit fit's CSV, " + std::string(fitCsvHeader));
-      continue;
-    }
-    Fit fit;
-    const std::string problem = RowProblem(line, fit);
-    if (!problem.empty()) throw refused(problem);
-    fits.push_back(fit);
+    const std::string problem = number == 1 ? reader.Header(line) : reader.Row(line);
+    if (!problem.empty()) throw ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
   }
   if (number == 0) throw ChartInputError(source + " is empty, not the CSV of termfit fit");
-  return fits;
+  return std::move(reader.Values());
 }
 
 // All of `in`. Throws IoError "cannot read <source>", with the reason of the
@@ -179,164 +128,6 @@ std::string ReadAll(std::istream& in, const std::string& source) {
   }
 }
 
-// The chart's geometry and the span of days it shows.
-struct Layout {
-  int width;
-  int height;
-  int first;  // the span's first and last day, days since 1970-01-01
-  int last;
-  int Left() const { return marginLeft; }
-  int Right() const { return width - marginRight; }
-  int Top() const { return marginTop; }
-  int Bottom() const { return height - marginBottom; }
-  // The centre of the pixel of a fit of `day` with `percent`.
-  QPointF At(int day, double percent) const {
-    const double share = last == first ? 0.5 : static_cast<double>(day - first) / (last - first);
-    const int x = Left() + RoundHalfEven(share * (Right() - Left()));
-    const int y = Bottom() - RoundHalfEven(percent / 100.0 * (Bottom() - Top()));
-    return {x + 0.5, y + 0.5};
-  }
-};
-
-// The years whose 1 January lies within the span, every `step` years, with
-// the step chosen so that the labels keep some 70 pixels apart.
-std::vector<int> YearTicks(const Layout& layout) {
-  const int firstYear = DateOfDayNumber(layout.first).year;
-  const int lastYear = DateOfDayNumber(layout.last).year;
-  const int room = std::max(1, (layout.Right() - layout.Left()) / 70);
-  int step = 1;
-  for (int candidate : {1, 2, 5, 10, 20, 50, 100}) {
-    step = candidate;
-    if ((lastYear - firstYear) / candidate + 1 <= room) break;
-  }
-  std::vector<int> years;
-  for (int year = firstYear; year <= lastYear; ++year) {
-    if (year % step != 0) continue;
-    const int day = DayNumberOf({year, 1, 1});
-    if (day >= layout.first && day <= layout.last) years.push_back(year);
-  }
-  return years;
-}
-
-void DrawAxes(QPainter& painter, const Layout& layout) {
-  const QFont font(PlotFontFamily(), 10);
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
-  const QRectF area(layout.Left() + 0.5, layout.Top() + 0.5, layout.Right() - layout.Left(),
-                    layout.Bottom() - layout.Top());
-  // The value axis: grid lines and labels every 10 %.
-  for (int percent = 0; percent <= 100; percent += 10) {
-    const double y = layout.At(layout.first, percent).y();
-    painter.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
-    painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    painter.setPen(Qt::black);
-    const QString label = QString::number(percent) + " %";
-    painter.drawText(QPointF(area.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2.0 - 1),
-                     label);
-  }
-  // The time axis: a tick and the year at each 1 January shown; a span
-  // that holds fewer than two of them shows its two ends by date instead.
-  const std::vector<int> years = YearTicks(layout);
-  const double labelBaseline = area.bottom() + 8 + metrics.ascent();
-  if (years.size() >= 2) {
-    for (const int year : years) {
-      const double x = layout.At(DayNumberOf({year, 1, 1}), 0).x();
-      painter.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1));
-      painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-      painter.setPen(Qt::black);
-      painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 5));
-      const QString label = QString::number(year);
-      painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2.0, labelBaseline), label);
-    }
-  } else {
-    painter.setPen(Qt::black);
-    const QString first = QString::fromStdString(IsoOfDayNumber(layout.first));
-    const QString last = QString::fromStdString(IsoOfDayNumber(layout.last));
-    painter.drawText(QPointF(area.left(), labelBaseline), first);
-    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(last), labelBaseline), last);
-  }
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(area);
-}
-
-// A fit whose search ended at a bound: a ring round its point.
-void DrawBoundMark(QPainter& painter, const QPointF& at) { painter.drawEllipse(at, 3.0, 3.0); }
-
-void DrawKind(QPainter& painter, const Layout& layout, const std::vector<Fit>& fits, int kind) {
-  const QColor colour(kindColours[static_cast<std::size_t>(kind)]);
-  QPolygonF line;
-  for (const Fit& fit : fits)
-    if (fit.kind == kind) line << layout.At(fit.day, fit.percent);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
-  if (line.size() == 1) {
-    painter.setBrush(colour);
-    painter.drawEllipse(line.front(), 2.0, 2.0);
-    painter.setBrush(Qt::NoBrush);
-  } else {
-    // Segment by segment: one long polyline of a zigzag of thousands of days
-    // makes the stroker build a path that takes seconds to fill.
-    QVector<QLineF> segments;
-    segments.reserve(line.size() - 1);
-    for (qsizetype i = 1; i < line.size(); ++i) segments.push_back(QLineF(line[i - 1], line[i]));
-    painter.drawLines(segments);
-  }
-  painter.setPen(QPen(colour, 1.2));
-  for (const Fit& fit : fits)
-    if (fit.kind == kind && fit.atBound) DrawBoundMark(painter, layout.At(fit.day, fit.percent));
-}
-
-// The chart's title, naming its span.
-std::string Title(const Layout& layout) {
-  return "Fitted MTBF in % of 360 months, " + IsoOfDayNumber(layout.first) + " to " + IsoOfDayNumber(layout.last);
-}
-
-// The title over the plot area and the legend below it: a short line and
-// the name of each kind drawn, then the ring of a fit at a bound.
-void DrawTitleAndLegend(QPainter& painter, const Layout& layout, const std::vector<int>& kinds, bool anyAtBound) {
-  const QFont titleFont(PlotFontFamily(), 13, QFont::Bold);
-  painter.setFont(titleFont);
-  painter.setPen(Qt::black);
-  painter.drawText(QPointF(layout.Left(), 26), QString::fromStdString(Title(layout)));
-
-  const QFont font(PlotFontFamily(), 10);
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
-  double x = layout.Left();
-  const double y = 48;
-  for (const int kind : kinds) {
-    const QColor colour(kindColours[static_cast<std::size_t>(kind)]);
-    painter.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(x, y - 4), QPointF(x + 18, y - 4));
-    painter.setPen(Qt::black);
-    const QString name = kindNames[kind];
-    painter.drawText(QPointF(x + 24, y), name);
-    x += 24 + metrics.horizontalAdvance(name) + 18;
-  }
-  if (anyAtBound) {
-    painter.setPen(QPen(Qt::black, 1.2));
-    DrawBoundMark(painter, QPointF(x + 9, y - 4));
-    painter.drawText(QPointF(x + 24, y), "fit at a bound");
-  }
-}
-
-QImage DrawChart(const std::vector<Fit>& fits, const Layout& layout, const std::vector<int>& kinds) {
-  QImage image(layout.width, layout.height, QImage::Format_RGB32);
-  if (image.isNull()) throw PlatformError("cannot make a chart image: not enough memory");
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  DrawAxes(painter, layout);
-  bool anyAtBound = false;
-  for (const int kind : kinds) DrawKind(painter, layout, fits, kind);
-  for (const Fit& fit : fits) anyAtBound = anyAtBound || fit.atBound;
-  DrawTitleAndLegend(painter, layout, kinds, anyAtBound);
-  painter.end();
-  return image;
-}
-
 // The size --size gives, WxH, each side from 200 to 10000.
 Checked<std::pair<int, int>> ParseSize(const ParsedArgs& parsed) {
   if (!parsed.Has("--size")) return {std::pair{1200, 600}, ""};
@@ -350,24 +141,220 @@ Checked<std::pair<int, int>> ParseSize(const ParsedArgs& parsed) {
   return {std::pair{*width, *height}, ""};
 }
 
-// The kinds --kinds names, in the group's order; all five when it is not given.
-Checked<std::array<bool, 5>> ParseKindList(const ParsedArgs& parsed) {
-  std::array<bool, 5> chosen{};
-  if (!parsed.Has("--kinds")) {
-    chosen.fill(true);
-    return {chosen, ""};
-  }
+// The series order and colour of the kind or model `name`: the kinds in the
+// group's order, then the models; -1 for another name.
+int SeriesRank(std::string_view name) {
+  const int kind = KindOfName(name);
+  if (kind >= 0) return kind;
+  for (std::size_t i = 0; i < std::size(modelNames); ++i)
+    if (name == modelNames[i]) return 5 + static_cast<int>(i);
+  return -1;
+}
+
+QRgb ColourOfRank(int rank) {
+  return rank < 5 ? kindColours[rank] : modelColours[static_cast<std::size_t>(rank - 5)];
+}
+
+// The names --kinds chooses; empty for all.
+Checked<std::vector<std::string>> ParseKindList(const ParsedArgs& parsed) {
+  std::vector<std::string> chosen;
+  if (!parsed.Has("--kinds")) return {chosen, ""};
   const std::string names = parsed.Value("--kinds");  // the fields are views into it
   for (const std::string_view name : SplitAt(names, ',')) {
-    if (name == "all") {
-      chosen.fill(true);
-      continue;
-    }
-    const int kind = KindOfName(name);
-    if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name) + " in --kinds"};
-    chosen[static_cast<std::size_t>(kind)] = true;
+    if (name == "all") return {std::vector<std::string>{}, ""};
+    if (SeriesRank(name) < 0) return {std::nullopt, "unknown kind " + Quoted(name) + " in --kinds"};
+    chosen.emplace_back(name);
   }
   return {chosen, ""};
+}
+
+// What the command was asked to draw.
+struct ChartRequest {
+  int width = 1200;
+  int height = 600;
+  std::optional<CalendarDate> from;
+  std::optional<CalendarDate> to;
+  std::optional<Period> every;  // none: the span decides
+  std::string column;
+  std::vector<std::string> kinds;  // empty: all
+  std::vector<RateLine> rates;     // not empty: from the data file
+  std::string dataPath;
+};
+
+// One line of the chart before it is laid out: the values of its days.
+struct DaySeries {
+  std::string name;
+  QRgb colour = 0;
+  std::vector<DayValue> values;
+  std::vector<bool> atBound;  // one per value
+};
+
+// The lines of `series` over first .. last as chart series: every value,
+// or with a period its means and range bands.
+std::vector<ChartSeries> ChartLines(const std::vector<DaySeries>& series, Period period, int first, int last) {
+  std::vector<ChartSeries> lines;
+  for (const DaySeries& day : series) {
+    ChartSeries line;
+    line.name = day.name;
+    line.colour = day.colour;
+    if (period == Period::none) {
+      for (std::size_t i = 0; i < day.values.size(); ++i)
+        line.points.push_back({static_cast<double>(day.values[i].day), day.values[i].value, noValue, noValue,
+                               day.atBound.empty() ? false : static_cast<bool>(day.atBound[i])});
+    } else {
+      line.band = true;
+      for (const PeriodValue& p : PeriodValues(day.values, period, first, last))
+        line.points.push_back({p.day, p.mean, p.lowest, p.highest, false});
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The span's ends: --from and --to, else the first and the last day drawn.
+std::pair<int, int> SpanOf(const ChartRequest& request, const std::vector<DaySeries>& series) {
+  int first = std::numeric_limits<int>::max();
+  int last = std::numeric_limits<int>::min();
+  for (const DaySeries& line : series)
+    for (const DayValue& value : line.values) {
+      first = std::min(first, value.day);
+      last = std::max(last, value.day);
+    }
+  if (request.from) first = DayNumberOf(*request.from);
+  if (request.to) last = DayNumberOf(*request.to);
+  return {first, last};
+}
+
+// The chart of `series` with the title `title` (to which the span and the
+// period are added) and the value axis `meaning`.
+ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& series, std::string title,
+                  const ColumnMeaning& meaning, bool zeroLine) {
+  const auto [first, last] = SpanOf(request, series);
+  const double plotWidth = request.width * 0.9;
+  const Period period = request.every ? *request.every : AutomaticPeriod(first, last, plotWidth);
+  ChartSpec spec;
+  spec.title = std::move(title) + ", " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last);
+  if (period != Period::none)
+    spec.title += ", " + PeriodAdjective(period) + " means" + (request.every ? "" : " (chosen for the span)");
+  spec.valueTitle = meaning.title;
+  spec.xTitle = "Date";
+  spec.xFirst = first;
+  spec.xLast = last;
+  spec.fixedValues = meaning.percentOf100;
+  spec.lowest = 0;
+  spec.highest = 100;
+  spec.zeroLine = zeroLine;
+  spec.series = ChartLines(series, period, first, last);
+  spec.ringLegend = "fit at a bound";
+  return spec;
+}
+
+// The lines of fit's CSV: one per kind or model chosen, in the group's
+// order, its values in date order (stable: a day named twice keeps its order).
+std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest& request) {
+  const int firstDay = request.from ? DayNumberOf(*request.from) : std::numeric_limits<int>::min();
+  const int lastDay = request.to ? DayNumberOf(*request.to) : std::numeric_limits<int>::max();
+  std::erase_if(fits, [&](const FitValue& fit) {
+    return fit.day < firstDay || fit.day > lastDay ||
+           (!request.kinds.empty() &&
+            std::find(request.kinds.begin(), request.kinds.end(), fit.series) == request.kinds.end());
+  });
+  std::stable_sort(fits.begin(), fits.end(), [](const FitValue& a, const FitValue& b) { return a.day < b.day; });
+  std::map<int, DaySeries> byRank;
+  for (const FitValue& fit : fits) {
+    const int rank = SeriesRank(fit.series);
+    DaySeries& line = byRank[rank];
+    line.name = fit.series;
+    line.colour = ColourOfRank(rank);
+    line.values.push_back({fit.day, fit.value});
+    line.atBound.push_back(fit.atBound);
+  }
+  std::vector<DaySeries> series;
+  for (auto& [rank, line] : byRank) series.push_back(std::move(line));
+  return series;
+}
+
+// The lines of the rates of the data file.
+std::vector<DaySeries> RateSeries(const ChartRequest& request, std::ostream& err) {
+  std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.from, request.to, err);
+  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
+  std::vector<DaySeries> series;
+  for (std::size_t i = 0; i < request.rates.size(); ++i) {
+    DaySeries line{request.rates[i].Name(), SeriesColour(i), {}, {}};
+    for (const RateDay& day : days) line.values.push_back({day.day, day.values[i]});
+    series.push_back(std::move(line));
+  }
+  return series;
+}
+
+// "24 and 120 months", "3, 24 and 120 months".
+std::string TermsText(const std::vector<RateLine>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
+    text += lines[i].minus == 0 ? std::to_string(lines[i].term)
+                                : std::to_string(lines[i].term) + " - " + std::to_string(lines[i].minus);
+  }
+  return text + " months";
+}
+
+bool AnyValue(const std::vector<DaySeries>& series) {
+  for (const DaySeries& line : series)
+    for (const DayValue& value : line.values)
+      if (!std::isnan(value.value)) return true;
+  return false;
+}
+
+// Draws the request and writes it to `target`.
+void DrawAndWrite(const ChartSpec& spec, const ChartRequest& request, const std::string& format,
+                  const std::string& target, const std::string& source, std::ostream& out) {
+  const ChartLayout layout = LayOutChart(spec, request.width, request.height);
+  WriteOutput(target,
+              EncodeChart(request.width, request.height, format,
+                          [&](QPainter& painter) { PaintChart(painter, spec, layout); },
+                          {{"Title", spec.title}, {"Source", source}, {"Software", "termfit"}}),
+              out);
+}
+
+// The request of the parsed arguments, or the problem for the usage message.
+Checked<ChartRequest> RequestOf(const ParsedArgs& parsed) {
+  ChartRequest request;
+  const Checked<std::pair<int, int>> size = ParseSize(parsed);
+  if (!size.value) return {std::nullopt, size.problem};
+  request.width = size.value->first;
+  request.height = size.value->second;
+  const Checked<std::vector<std::string>> kinds = ParseKindList(parsed);
+  if (!kinds.value) return {std::nullopt, kinds.problem};
+  request.kinds = *kinds.value;
+  const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
+  const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
+  for (const Checked<CalendarDate>* option : {&from, &to})
+    if (!option->problem.empty()) return {std::nullopt, option->problem};
+  if (from.value && to.value && *to.value < *from.value)
+    return {std::nullopt, "--from " + parsed.Value("--from") + " is after --to " + parsed.Value("--to")};
+  request.from = from.value;
+  request.to = to.value;
+  if (parsed.Has("--every")) {
+    request.every = PeriodOfName(parsed.Value("--every"));
+    if (!request.every)
+      return {std::nullopt, "--every takes week, month, quarter or year, not " + Quoted(parsed.Value("--every"))};
+  }
+  request.column = parsed.Has("--column") ? parsed.Value("--column") : std::string(defaultChartColumn);
+  const bool fromData = parsed.Has("--terms") || parsed.Has("--spread");
+  if (parsed.Has("--terms") && parsed.Has("--spread"))
+    return {std::nullopt, "--terms and --spread draw on axes of their own: give one of them"};
+  if (parsed.Has("--data") && !fromData) return {std::nullopt, "--data FILE needs --terms or --spread"};
+  if (fromData) {
+    if (!parsed.operands.empty()) return {std::nullopt, "--terms and --spread read the data file, not a CSV"};
+    if (parsed.Has("--column") || parsed.Has("--kinds"))
+      return {std::nullopt, "--column and --kinds choose from fit's CSV, not from the data file"};
+    const Checked<std::vector<RateLine>> lines =
+        parsed.Has("--terms") ? ParseTerms(parsed.Value("--terms")) : ParseSpreads(parsed.Value("--spread"));
+    if (!lines.value) return {std::nullopt, lines.problem};
+    request.rates = *lines.value;
+    request.dataPath = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
+  }
+  return {request, ""};
 }
 
 }  // namespace
@@ -382,24 +369,28 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
   if (parsed.operands.size() > 1)
     return ReportUsageError(err, "chart", "unexpected " + Quoted(parsed.operands[1]), usageText);
   if (!parsed.Has("--out")) return ReportUsageError(err, "chart", "no output file (--out FILE)", usageText);
-  const Checked<std::pair<int, int>> size = ParseSize(parsed);
-  if (!size.value) return ReportUsageError(err, "chart", size.problem, usageText);
-  const Checked<std::array<bool, 5>> chosen = ParseKindList(parsed);
-  if (!chosen.value) return ReportUsageError(err, "chart", chosen.problem, usageText);
-  const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
-  const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
-  for (const Checked<CalendarDate>* option : {&from, &to})
-    if (!option->problem.empty()) return ReportUsageError(err, "chart", option->problem, usageText);
-  if (from.value && to.value && *to.value < *from.value)
-    return ReportUsageError(err, "chart", "--from " + parsed.Value("--from") + " is after --to " + parsed.Value("--to"),
-                            usageText);
+  const Checked<ChartRequest> request = RequestOf(parsed);
+  if (!request.value) return ReportUsageError(err, "chart", request.problem, usageText);
   const std::string target = parsed.Value("--out");
 
   const std::unique_ptr<QApplication> qt = StartOffscreenQt();
-  const Checked<std::string> format = ImageFormatOf(target);
+  const Checked<std::string> format = ChartFormatOf(target);
   if (!format.value) return ReportUsageError(err, "chart", format.problem, usageText);
   try {
     RefuseToReplace(target, parsed.Has("--force"));
+    if (!request.value->rates.empty()) {
+      const ChartRequest& rates = *request.value;
+      const std::vector<DaySeries> series = RateSeries(rates, err);
+      const std::string source = Quoted(rates.dataPath, std::string::npos);
+      if (!AnyValue(series)) throw ChartInputError(source + " holds no rate of " + TermsText(rates.rates) + " on the days chosen");
+      const bool spread = rates.rates.front().minus != 0;
+      const std::string name = std::filesystem::path(rates.dataPath).filename().string();
+      const ChartSpec spec =
+          ChartOf(rates, series, (spread ? "Spreads of " : "Yields at ") + TermsText(rates.rates) + ", " + name,
+                  {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
+      DrawAndWrite(spec, rates, *format.value, target, source, out);
+      return exitOk;
+    }
     const bool fromInput = parsed.operands.empty() || parsed.operands[0] == "-";
     const std::string source = fromInput ? "standard input" : Quoted(parsed.operands[0], std::string::npos);
     std::string text;
@@ -410,28 +401,13 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
       if (!file) throw IoError::From("open", parsed.operands[0], errno);
       text = ReadAll(file, source);
     }
-    std::vector<Fit> fits = ReadFits(text, source);
-
-    // The fits of the span and kinds chosen, in date order (stable: a day
-    // named twice keeps its order).
-    const int firstDay = from.value ? DayNumberOf(*from.value) : std::numeric_limits<int>::min();
-    const int lastDay = to.value ? DayNumberOf(*to.value) : std::numeric_limits<int>::max();
-    std::erase_if(fits, [&](const Fit& fit) {
-      return fit.day < firstDay || fit.day > lastDay || !(*chosen.value)[static_cast<std::size_t>(fit.kind)];
-    });
-    if (fits.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
-    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.day < b.day; });
-
-    std::vector<int> kinds;
-    for (int kind = 0; kind < 5; ++kind)
-      if (std::any_of(fits.begin(), fits.end(), [kind](const Fit& fit) { return fit.kind == kind; }))
-        kinds.push_back(kind);
-    const Layout layout{size.value->first, size.value->second, from.value ? firstDay : fits.front().day,
-                        to.value ? lastDay : fits.back().day};
-    WriteOutput(target,
-                EncodeImage(DrawChart(fits, layout, kinds), *format.value,
-                            {{"Title", Title(layout)}, {"Source", source}, {"Software", "termfit"}}),
-                out);
+    const std::vector<DaySeries> series = FitSeries(ReadFits(text, source, request.value->column), *request.value);
+    if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
+    const ColumnMeaning meaning = MeaningOfColumn(request.value->column);
+    const std::string title =
+        request.value->column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title;
+    DrawAndWrite(ChartOf(*request.value, series, title, meaning, false), *request.value, *format.value, target, source,
+                 out);
     return exitOk;
   } catch (const PlatformError& error) {
     err << "termfit chart: " << error.what() << '\n';
