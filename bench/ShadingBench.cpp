@@ -6,18 +6,18 @@
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
 
 namespace {
 
 void BM_Shading(benchmark::State& state) {
   const bool modelPerColumn = state.range(0) != 0;
-  const TAppState saved = AppState;
-  TImage image;
-  image.resize(393, 505);
-  Bitmap shade(393, 505);
-  AppState.image = &image;
-  AppState.shade = &shade;
+  StateScope scope(StateUse::Draw);
+  scope.Image().resize(393, 505);
+  Bitmap& shade = scope.Shade();
+  shade.SetHeight(505);
+  shade.SetWidth(393);
   AppState.frame = MakePlotFrame(393, 505);
   AppState.kind = Uniform;
   AppState.mtbf = 0.3;
@@ -27,7 +27,6 @@ void BM_Shading(benchmark::State& state) {
     benchmark::DoNotOptimize(shade.Pixel(211, 200));
   }
   state.SetLabel(modelPerColumn ? "model per column" : "model per pixel");
-  AppState = saved;
 }
 BENCHMARK(BM_Shading)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -68,10 +68,6 @@ class BenchWindow {
   }
   ~BenchWindow() {
     form.reset();
-    Form1 = nullptr;
-    delete AppState.shade;
-    delete AppState.dates;
-    AppState = TAppState{};
     SetMessageBoxInterceptor({});
     SetConsoleStream(previous_);
     std::fclose(null_);

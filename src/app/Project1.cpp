@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     case StartRequest::Action::Run:
       break;
   }
+  std::string dataFile = dataFileName;
   if (!request.data.empty())
-    if (const std::string problem = PointAtData(request.data); !problem.empty()) return Misuse(problem);
+    if (const std::string problem = PointAtData(request.data, dataFile); !problem.empty()) return Misuse(problem);
   if (!HasDisplay()) {
     std::fputs(
         "termstructure: no display to open the window on: DISPLAY is not set.\n"
@@ -64,8 +65,8 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   // Names the menu entry, whose icon a Wayland task bar shows for the window.
   QGuiApplication::setDesktopFileName("termstructure");
-  auto* window = new TForm1();
-  SetMainWindow(window);
-  window->show();
+  TForm1 window(dataFile);
+  SetMainWindow(&window);
+  window.show();
   return QApplication::exec();
 }

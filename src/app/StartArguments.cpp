@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Unit1.h"
-
 const std::string_view startUsage =
     "usage: termstructure [FOLDER | FILE]\n"
     "       termstructure --help | --version\n";
@@ -40,7 +38,7 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args) {
   return request;
 }
 
-std::string PointAtData(const std::string& argument) {
+std::string PointAtData(const std::string& argument, std::string& dataFile) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(argument, error);
@@ -54,6 +52,6 @@ std::string PointAtData(const std::string& argument) {
                : "no such file or folder: \"" + argument + "\"";
   const fs::path file = fs::canonical(argument, error);
   if (error) return "cannot read \"" + argument + "\": " + error.message();
-  SetDataFile(file.string());
+  dataFile = file.string();
   return "";
 }

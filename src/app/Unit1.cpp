@@ -12,10 +12,10 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
-#include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/Errors.h"
 #include "platform/MessageBox.h"
@@ -31,9 +31,6 @@ const char* const caption = "Term Structure of Interest Rates";
 
 // The window's fixed place and its outer size, frame included.
 const QRect fixedPlace(312, 164, 529, 532);
-
-// The file that every read of the window opens (DataFile, SetDataFile).
-std::string dataFile = dataFileName;
 
 // The control that had the window's focus when the running command began.
 QPointer<QWidget> focusBeforeBusy;
@@ -111,7 +108,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   lineEdit()->setReadOnly(true);
 }
 
-TForm1::TForm1() {
+TForm1::TForm1(std::string dataFile) : state_(StateUse::Draw, std::move(dataFile)) {
   Form1 = this;
   setWindowTitle(caption);
   setWindowIcon(QIcon(":/termstructure.svg"));
@@ -119,6 +116,8 @@ TForm1::TForm1() {
   ConnectEvents();
   Command([this] { starten(); });
 }
+
+TForm1::~TForm1() { Form1 = nullptr; }
 
 void TForm1::BuildLayout() {
   // The window's font: 8 points (11 pixels high) of the plot's sans face,
@@ -130,7 +129,9 @@ void TForm1::BuildLayout() {
   move(PlaceOnScreen(fixedPlace));
   // The client area: the plot image, then a column of 128 pixels for the controls.
   setFixedSize(plotImageWidth + 128, plotImageHeight);
-  Image1 = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
+  Image1 = &state_.Image();
+  Image1->setParent(this);
+  Place(Image1, 0, 0, plotImageWidth, plotImageHeight);
   Label1 = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
   Label2 = MakeLabel(this, "_", 432, 296, 6, 13);
   Label3 = MakeLabel(this, "_", 480, 296, 6, 13);
@@ -188,8 +189,8 @@ void TForm1::Command(const std::function<void()>& work) {
 }
 
 void TForm1::starten() {
-  // The Datering object and the shade bitmap are kept until the process ends.
-  StartPlot(*new Datering(), *Image1, *new Bitmap(), [] { return ReadDataSet(); });
+  AppState.enabled.fill(true);
+  StartPlot([] { return ReadDataSet(); });
   Redraw();
   EndBusy();
 }
@@ -275,18 +276,16 @@ void SetDateTexts(const DateTexts& texts) {
 
 bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
 
-const std::string& DataFile() { return dataFile; }
-
-void SetDataFile(const std::string& path) { dataFile = path; }
+const std::string& DataFile() { return *AppState.dataFile; }
 
 punten ReadDataSet() { return ReadDataSetOf(GetDateTexts()); }
 
 punten ReadDataSetOf(const DateTexts& texts) {
   try {
-    return ReadDataSet(texts, dataFile);
+    return ReadDataSet(texts, DataFile());
   } catch (OpenError& error) {
     std::error_code noFolder;  // the working directory may be gone
-    const std::string folder = std::filesystem::absolute(dataFile, noFolder).parent_path().string();
+    const std::string folder = std::filesystem::absolute(DataFile(), noFolder).parent_path().string();
     error.Append("\nLooked in the folder " + (noFolder ? "." : folder) +
                  ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its "
                  "argument (termstructure FOLDER or termstructure FILE).");

@@ -15,6 +15,8 @@
 
 #include "calendar/Dateren.h"
 #include "platform/Image.h"
+#include "plot/StateScope.h"
+#include "termdata/Begrepen.h"
 #include "termdata/Points.h"
 
 // A group box of radio buttons, one per item, stacked from the top.
@@ -49,9 +51,14 @@ class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // Builds the window from its layout, at its fixed place or moved just far
-  // enough to lie on the available screen, with the program's icon; then
-  // runs the creation handler starten.
-  TForm1();
+  // enough to lie on the available screen, with the program's icon, on a
+  // state of its own whose data file is `dataFile` (DataFile); then runs the
+  // creation handler starten. Makes itself Form1.
+  explicit TForm1(std::string dataFile = dataFileName);
+  // Puts back the shared state that was there before the window and empties Form1.
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
 
   TImage* Image1;
   QLabel* Label1;
@@ -98,6 +105,10 @@ class TForm1 : public QWidget {
   // to its idle state (buttons enabled, default cursor); the data set stays
   // as it was, since commands assign it only after a read succeeds.
   void Command(const std::function<void()>& work);
+
+  // The objects behind AppState while the window is open; Image1 is its plot
+  // image, placed in the window.
+  StateScope state_;
 };
 
 // The one main window.
@@ -112,11 +123,9 @@ DateTexts GetDateTexts();
 void SetDateTexts(const DateTexts& texts);
 // IsValid of the fields' texts (which writes its message when false).
 bool DateIsValid();
-// The data file that the window reads: "termdata.txt" in the working
-// directory until SetDataFile names another.
+// The data file that the window reads, the one it was opened on
+// ("termdata.txt" in the working directory unless its argument named a file).
 const std::string& DataFile();
-// Makes `path` the data file of every later read.
-void SetDataFile(const std::string& path);
 // The data set of the date in the fields: ReadDataSetOf(GetDateTexts()).
 punten ReadDataSet();
 // The data set of the date `texts`, read from DataFile(), as the window reads

@@ -15,3 +15,16 @@ void WriteConsoleLine(std::string_view line);
 // stream. Tests and the command-line companion use it to capture or redirect
 // the console.
 std::FILE* SetConsoleStream(std::FILE* stream);
+
+// The calling thread's console stream is `stream` while it lives (null
+// discards the lines) and the one before it again when it ends.
+class ConsoleRedirect {
+ public:
+  explicit ConsoleRedirect(std::FILE* stream) : previous_(SetConsoleStream(stream)) {}
+  ~ConsoleRedirect() { SetConsoleStream(previous_); }
+  ConsoleRedirect(const ConsoleRedirect&) = delete;
+  ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
+
+ private:
+  std::FILE* previous_;
+};

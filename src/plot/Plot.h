@@ -11,22 +11,17 @@
 #include "platform/Rounding.h"
 #include "termdata/Points.h"
 
-class Bitmap;
-class Datering;
-class TImage;
-
 // The size of the plot image in pixels, the window's and termfit's alike.
 inline constexpr int plotImageWidth = 393;
 inline constexpr int plotImageHeight = 505;
 
-// The start-up of the plot, in this order: all ten enable flags set; `dates`
-// made the one Datering object; `image` made the plot image and its current
-// width and height copied into the frame; `shade` made the shade bitmap and
-// given that height, then that width; the frame made with MakePlotFrame; and
-// AppState.points set to what `readDataSet` gives. The objects stay the
-// caller's and must outlive their use through AppState. Errors of
-// `readDataSet` pass to the caller, with the state filled up to that step.
-void StartPlot(Datering& dates, TImage& image, Bitmap& shade, const std::function<punten()>& readDataSet);
+// The start-up of the plot on the state a StateScope of StateUse::Draw has
+// installed, in this order: the current width and height of AppState.image
+// copied into the frame; AppState.shade given that height, then that width;
+// the frame made with MakePlotFrame; and AppState.points set to what
+// `readDataSet` gives. Errors of `readDataSet` pass to the caller, with the
+// state filled up to that step.
+void StartPlot(const std::function<punten()>& readDataSet);
 
 // The title of the rate axis, "Interest Rate", written downwards one
 // character per line.

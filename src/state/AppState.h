@@ -1,9 +1,14 @@
 #pragma once
 // The state that all routines of the program share. Each thread has its own
-// instance, AppState, for its whole life: the window's start-up fills the one
-// of the user-interface thread, and termfit's workers each fill theirs, so
-// that they can fit days side by side.
+// instance, AppState, so that termfit's workers can fit days side by side.
+// AppState holds the numbers itself and points at the objects behind them
+// (the Datering object, the data file, the shade bitmap, the plot image),
+// which a StateScope (plot/StateScope.h) owns: the window holds one for as
+// long as it is open, and so do each termfit run, each of its workers and
+// each test that uses the state. While no scope is installed, AppState is
+// empty, its numbers zero and its pointers null.
 #include <array>
+#include <string>
 
 #include "termdata/Points.h"
 
@@ -41,16 +46,19 @@ struct PlotFrame {
 // width is a multiple of 6 (379 for a 393-pixel image).
 PlotFrame MakePlotFrame(int width, int height);
 
+// The shared state. The pointers are set, and their objects kept, by the
+// StateScope installed on the thread.
 struct TAppState {
-  punten points;                   // the current data set, normalised
-  double mtbf = 0.0;               // tau, the lifetime parameter as a fraction of 360 months
-  int kind = 0;                    // a LifeTimeKind
-  double precision = 0.0;          // sharpness of the closeness score
-  PlotFrame frame;                 // set once at start-up
-  std::array<bool, 10> enabled{};  // the enabled state EndBusy gives Button1..Button6
-  Bitmap* shade = nullptr;         // the off-screen shade bitmap, kept until the process ends
-  Datering* dates = nullptr;       // the one Datering object, kept until the process ends
-  TImage* image = nullptr;         // the plot image the drawing routines draw on
+  punten points;                          // the current data set, normalised
+  double mtbf = 0.0;                      // tau, the lifetime parameter as a fraction of 360 months
+  int kind = 0;                           // a LifeTimeKind
+  double precision = 0.0;                 // sharpness of the closeness score
+  PlotFrame frame;                        // set once at start-up
+  std::array<bool, 10> enabled{};         // the enabled state EndBusy gives Button1..Button6
+  Bitmap* shade = nullptr;                // the off-screen shade bitmap
+  Datering* dates = nullptr;              // the Datering object
+  TImage* image = nullptr;                // the plot image the drawing routines draw on
+  const std::string* dataFile = nullptr;  // the data file the window reads
 };
 
 extern thread_local TAppState AppState;

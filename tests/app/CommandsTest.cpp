@@ -48,6 +48,17 @@ TEST_F(WindowCommandsTest, StartUpReadsAndDrawsTheDefaultDate) {
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_TRUE(Idle());
   EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(AppState.image, form_->Image1);
+  EXPECT_EQ(form_->Image1->parentWidget(), form_.get());
+  EXPECT_EQ(form_->Image1->geometry(), QRect(0, 0, 393, 505));
+  // The window takes its state with it.
+  Close();
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_TRUE(AppState.points.empty());
+  EXPECT_EQ(AppState.shade, nullptr);
+  EXPECT_EQ(AppState.dates, nullptr);
+  EXPECT_EQ(AppState.image, nullptr);
+  EXPECT_EQ(AppState.frame, PlotFrame{});
 }
 
 TEST_F(WindowCommandsTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {

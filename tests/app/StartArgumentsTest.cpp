@@ -74,11 +74,6 @@ class StartArgumentsTest : public WindowFixture {
     dir_.Write("yields/other.txt", TermFile({day1109, day1112}));
     std::filesystem::current_path(dir_.Path() / "elsewhere");
   }
-
-  void TearDown() override {
-    WindowFixture::TearDown();
-    SetDataFile(dataFileName);
-  }
 };
 
 TEST_F(StartArgumentsTest, TheWindowReadsTheFolderOrFileGiven) {
@@ -96,11 +91,11 @@ TEST_F(StartArgumentsTest, TheWindowReadsTheFolderOrFileGiven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     std::filesystem::current_path(dir_.Path() / "elsewhere");
-    SetDataFile(dataFileName);
+    std::string dataFile = dataFileName;
     const std::string argument = c.absolute ? (dir_.Path() / c.argument).string() : c.argument;
-    ASSERT_EQ(PointAtData(argument), "");
+    ASSERT_EQ(PointAtData(argument, dataFile), "");
     EXPECT_EQ(std::filesystem::current_path(), dir_.Path() / c.folder);
-    Open(nullptr);
+    Open(nullptr, dataFile);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(Console(), record1109);
     form_->Button4->click();  // "Next" reads the same file
@@ -113,8 +108,9 @@ TEST_F(StartArgumentsTest, TheWindowReadsTheFolderOrFileGiven) {
 }
 
 TEST_F(StartArgumentsTest, AFileThatGoesMissingIsNamedWithItsFolder) {
-  ASSERT_EQ(PointAtData("../yields/other.txt"), "");
-  Open(nullptr);
+  std::string dataFile = dataFileName;
+  ASSERT_EQ(PointAtData("../yields/other.txt", dataFile), "");
+  Open(nullptr, dataFile);
   std::filesystem::remove(dir_.Path() / "yields/other.txt");
   form_->Button2->click();
   const std::filesystem::path folder = std::filesystem::canonical(dir_.Path() / "yields");
@@ -125,11 +121,13 @@ TEST_F(StartArgumentsTest, AFileThatGoesMissingIsNamedWithItsFolder) {
 }
 
 TEST_F(StartArgumentsTest, AnArgumentThatNamesNothingChangesNothing) {
-  EXPECT_EQ(PointAtData("../nowhere"), "no such file or folder: \"../nowhere\"");
+  std::string dataFile = dataFileName;
+  EXPECT_EQ(PointAtData("../nowhere", dataFile), "no such file or folder: \"../nowhere\"");
   dir_.Write("plain", "");
-  EXPECT_EQ(PointAtData("../plain/termdata.txt"), "cannot look at \"../plain/termdata.txt\": Not a directory");
+  EXPECT_EQ(PointAtData("../plain/termdata.txt", dataFile),
+            "cannot look at \"../plain/termdata.txt\": Not a directory");
   EXPECT_EQ(std::filesystem::current_path(), dir_.Path() / "elsewhere");
-  EXPECT_EQ(DataFile(), dataFileName);
+  EXPECT_EQ(dataFile, dataFileName);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
 
 namespace {
@@ -17,10 +18,7 @@ using testing::ThrowsMessage;
 
 class DataSetTest : public testing::Test {
  protected:
-  void SetUp() override { AppState.dates = &dates_; }
-  void TearDown() override { AppState.dates = nullptr; }
-
-  Datering dates_;
+  const StateScope state_;
   TempWorkDir dir_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// A plot image of the window's size, 393 x 505 (frame left 43, right 379,
-// top 25, bottom 438), made AppState.image, with a white shade bitmap in
-// AppState.shade; the state is restored afterwards.
+// A state of its own for each test, whose plot image AppState.image has the
+// window's size, 393 x 505 (frame left 43, right 379, top 25, bottom 438),
+// and whose shade bitmap AppState.shade is white and of the same size.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,6 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/Image.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
 
 inline void PrintTo(const Color& c, std::ostream* os) {
@@ -22,14 +23,11 @@ class PlotTest : public testing::Test {
   static constexpr int height = 505;
 
   void SetUp() override {
-    saved_ = AppState;
-    AppState = TAppState{};
     image_.resize(width, height);
-    AppState.image = &image_;
     AppState.frame = MakePlotFrame(width, height);
-    AppState.shade = &shade_;
+    shade_.SetHeight(height);
+    shade_.SetWidth(width);
   }
-  void TearDown() override { AppState = saved_; }
 
   Canvas& ImageCanvas() { return image_.GetCanvas(); }
   // The picture the image shows (made white first if it has none).
@@ -64,7 +62,7 @@ class PlotTest : public testing::Test {
     return n;
   }
 
-  TImage image_;
-  Bitmap shade_{width, height};
-  TAppState saved_;
+  StateScope state_{StateUse::Draw};
+  TImage& image_ = state_.Image();
+  Bitmap& shade_ = state_.Shade();
 };

@@ -16,7 +16,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
-#include "state/AppState.h"
+#include "termdata/Begrepen.h"
 
 class WindowFixture : public testing::Test {
  protected:
@@ -36,24 +36,20 @@ class WindowFixture : public testing::Test {
     SetMessageBoxInterceptor({});
   }
 
-  // Closes the window and empties the state that its start-up filled.
+  // Closes the window, which takes its state with it.
   void Close() {
     form_.reset();
-    Form1 = nullptr;
-    delete AppState.shade;
-    delete AppState.dates;
-    AppState = TAppState{};
     SetScreenCursor(CursorShape::Default);
     console_.reset();
   }
 
-  // Writes `content` as termdata.txt (unless null) and opens the window.
-  void Open(const std::string* content) {
+  // Writes `content` as termdata.txt (unless null) and opens the window on `dataFile`.
+  void Open(const std::string* content, const std::string& dataFile = dataFileName) {
     Close();
     if (content != nullptr) dir_.Write("termdata.txt", *content);
     seen_ = 0;
     console_ = std::make_unique<ConsoleCapture>();
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<TForm1>(dataFile);
   }
   void Open(const std::string& content) { Open(&content); }
 

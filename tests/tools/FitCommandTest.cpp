@@ -23,6 +23,7 @@
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Console.h"
+#include "plot/StateScope.h"
 
 namespace {
 
@@ -137,9 +138,8 @@ struct WindowFit {
 };
 
 std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const std::string& path = dataFileName) {
-  Datering dates;
-  AppState.dates = &dates;
-  std::FILE* const console = SetConsoleStream(nullptr);
+  const StateScope state(StateUse::Fit, path);
+  const ConsoleRedirect console(nullptr);
   AppState.points = ReadDataSet(texts, path);
   AppState.kind = kind;
   std::optional<WindowFit> fit;
@@ -148,8 +148,6 @@ std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const 
     for (std::size_t i = 1; i < AppState.points.size(); ++i) valid += AppState.points[i].valid ? 1 : 0;
     fit = WindowFit{*tau, FitObjective(*tau), valid};
   }
-  SetConsoleStream(console);
-  AppState = TAppState{};
   return fit;
 }
 

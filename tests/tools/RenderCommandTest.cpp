@@ -37,7 +37,7 @@ CommandOutcome Render(const Lines& args) { return RunCommand(RunRender, args); }
 // What the window's start-up fills and RunRender must leave empty again.
 bool StateIsEmpty() {
   return AppState.points.empty() && AppState.dates == nullptr && AppState.image == nullptr &&
-         AppState.shade == nullptr && AppState.frame == PlotFrame{};
+         AppState.shade == nullptr && AppState.dataFile == nullptr && AppState.frame == PlotFrame{};
 }
 
 std::string Describe(QRgb pixel) {

@@ -14,10 +14,11 @@
 #include "Days.h"
 #include "FitJobs.h"
 #include "Kinds.h"
-#include "RunState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
+#include "platform/Console.h"
 #include "platform/Errors.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
@@ -181,7 +182,8 @@ int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
                             usageText);
   }
   const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
-  RunState state(parsed.Has("--verbose"));
+  const StateScope state(StateUse::Fit, path);
+  const ConsoleRedirect console(parsed.Has("--verbose") ? stderr : nullptr);
   try {
     out << fitCsvHeader << '\n';
     if (parsed.operands.empty()) {

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "RunState.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "plot/StateScope.h"
 
 namespace {
 
@@ -45,13 +45,14 @@ DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void
       return output;
     }
   }
-  std::FILE* const previous = SetConsoleStream(capture);
-  try {
-    fitDay(i);
-  } catch (...) {
-    output.error = std::current_exception();
+  {
+    const ConsoleRedirect console(capture);
+    try {
+      fitDay(i);
+    } catch (...) {
+      output.error = std::current_exception();
+    }
   }
-  SetConsoleStream(previous);
   if (capture != nullptr) {
     std::fclose(capture);
     output.console.assign(text, size);
@@ -102,7 +103,7 @@ class DayBoard {
 
  private:
   void Work() {
-    RunState state(false);
+    const StateScope state;
     for (;;) {
       std::size_t i = 0;
       {

@@ -13,8 +13,8 @@ unsigned DefaultJobs();
 
 // Runs fitDay(i) for each day i from 0 to count - 1 on min(jobs, count)
 // threads of its own, at least one; fitDay keeps what it gives where
-// deliver(i) finds it. Each thread has its own AppState, with a Datering of
-// its own in AppState.dates, and its own console, which keeps a day's lines
+// deliver(i) finds it. Each thread has its own AppState, that of a
+// StateScope it holds, and its own console, which keeps a day's lines
 // for the calling thread when captureConsole and discards them otherwise.
 // On the calling thread, day by day in the order of i, as soon as a day and
 // all before it are done: writes the day's console lines with

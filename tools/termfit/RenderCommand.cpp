@@ -11,13 +11,14 @@
 #include "FileOutput.h"
 #include "Kinds.h"
 #include "OffscreenQt.h"
-#include "RunState.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"
+#include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "plot/StateScope.h"
 #include "state/AppState.h"
 
 namespace {
@@ -46,22 +47,6 @@ constexpr std::string_view helpText =
 const std::vector<KnownOption> renderOptions = {
     {"--date", true}, {"--out", true},       {"--data", true},   {"--kind", true},     {"--mtbf", true},
     {"--fit", false}, {"--bleeding", false}, {"--force", false}, {"--verbose", false}, {"--help", false},
-};
-
-// The state the window's start-up fills, for one drawing; emptied again at the end.
-class PlotState {
- public:
-  explicit PlotState(bool verbose) : run_(verbose) { image_.resize(plotImageWidth, plotImageHeight); }
-  // The start-up of the window's plot, with the data set of `key` in `path`.
-  void Start(const std::string& key, const std::string& path) {
-    StartPlot(run_.Dates(), image_, shade_, [&] { return ReadDataSetOfKey(key, path); });
-  }
-  TImage& Image() { return image_; }
-
- private:
-  RunState run_;  // first in, last out: it empties AppState at the end
-  TImage image_;
-  Bitmap shade_;
 };
 
 }  // namespace
@@ -104,10 +89,12 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "termfit render: " << error.what() << '\n';
     return exitFailure;
   }
-  PlotState state(parsed.Has("--verbose"));  // destroyed before Qt ends
+  StateScope state(StateUse::Draw, path);  // ends before Qt
+  const ConsoleRedirect console(parsed.Has("--verbose") ? stderr : nullptr);
+  state.Image().resize(plotImageWidth, plotImageHeight);
   const std::string& iso = day.value->iso;
   try {
-    state.Start(day.value->key, path);
+    StartPlot([&] { return ReadDataSetOfKey(day.value->key, path); });
     if (AppState.points.empty()) {
       err << "termfit render: " << iso << ": " << NoDataSetReason(*day.value, path) << '\n';
       return exitFailure;
