@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChartCommand.h"
+#include "CurvesCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -29,24 +30,27 @@ std::string Section(const std::string& page, const std::string& name) {
 // The long options named in `text`, such as "--out".
 std::set<std::string> Options(const std::string& text) {
   std::set<std::string> options;
-  const std::regex option("--[a-z]+");
+  const std::regex option("--[a-z]+(-[a-z]+)*");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
     options.insert(it->str());
   return options;
 }
 
-// The SYNOPSIS lines of a command, from ".B termfit <name>" to ".br".
+// The SYNOPSIS lines of a command, from each ".B termfit <name>" to ".br".
 std::string Synopsis(const std::string& page, const std::string& name) {
-  const std::size_t start = page.find("\n.B termfit " + name + "\n");
-  if (start == std::string::npos) return "";
-  return page.substr(start, page.find("\n.br\n", start) - start);
+  std::string lines;
+  for (std::size_t start = page.find("\n.B termfit " + name + "\n"); start != std::string::npos;
+       start = page.find("\n.B termfit " + name + "\n", start + 1))
+    lines += page.substr(start, page.find("\n.br\n", start) - start);
+  return lines;
 }
 
 struct Command {
   const char* name;
   CommandEntry run;
 };
-const Command commands[] = {{"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}};
+const Command commands[] = {
+    {"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}, {"curves", RunCurves}};
 
 // The options that the --help of `command` names.
 std::set<std::string> HelpOptions(const Command& command) {

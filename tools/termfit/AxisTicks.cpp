@@ -69,8 +69,7 @@ std::vector<int> TickDays(const Candidate& candidate, int first, int last, std::
     // 1970-01-01 was a Thursday: day 4 is a Monday, and weeks count from it.
     const int period = candidate.unit == TimeUnit::day ? candidate.step : 7 * candidate.step;
     const int origin = candidate.unit == TimeUnit::day ? 0 : 4;
-    for (int day = origin + FloorDiv(first - origin, period) * period; day <= last && days.size() < most;
-         day += period)
+    for (int day = origin + FloorDiv(first - origin, period) * period; day <= last && days.size() < most; day += period)
       add(day);
     return days;
   }
@@ -149,13 +148,13 @@ TimeTicks ChooseTimeTicks(int first, int last, const LabelRoom& room, const Labe
   tick.at = first;
   tick.label = IsoOfDayNumber(first);
   tick.width = width(tick.label);
-  tick.left = std::max(room.lowest, std::min(DayPosition(first, first, last, room.pixels) - tick.width / 2,
-                                             room.highest - tick.width));
+  tick.left = std::max(
+      room.lowest, std::min(DayPosition(first, first, last, room.pixels) - tick.width / 2, room.highest - tick.width));
   fallback.ticks.push_back(tick);
   return fallback;
 }
 
-ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double spacing, bool fixed) {
+ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double spacing, bool fixed, bool wholeSteps) {
   if (!std::isfinite(lowest) || !std::isfinite(highest) || highest < lowest) {
     lowest = 0;
     highest = 1;
@@ -174,6 +173,7 @@ ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double s
   for (;; power *= 10) {
     bool found = false;
     for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
+      if (wholeSteps && mantissa == 2.5) continue;
       step = mantissa * power;
       const double low = fixed ? lowest : std::floor(lowest / step + 1e-9) * step;
       const double high = fixed ? highest : std::ceil(highest / step - 1e-9) * step;
@@ -191,7 +191,8 @@ ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double s
   axis.lowest = lowest;
   axis.highest = highest;
   axis.decimals = decimals;
-  for (double k = std::ceil(lowest / step - 1e-9); k * step <= highest + step * 1e-9; ++k) axis.ticks.push_back(k * step);
+  for (double k = std::ceil(lowest / step - 1e-9); k * step <= highest + step * 1e-9; ++k)
+    axis.ticks.push_back(k * step);
   return axis;
 }
 

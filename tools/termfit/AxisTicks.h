@@ -85,7 +85,10 @@ struct ValueAxis {
 // multiples of the step within it; otherwise it widens to the multiples of
 // the step around it, and a range of one value (or an empty one) to a unit
 // around it first. Non-finite bounds give the range 0 to 1.
-ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double spacing, bool fixed);
+// `wholeSteps` leaves out the steps of 2.5 times a power of ten (for axes
+// whose ticks read best at 1, 2, 5 and 10, such as years).
+ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double spacing, bool fixed,
+                          bool wholeSteps = false);
 
 // `value` written with `decimals` decimals, "." as the decimal mark, and no
 // "-0".

@@ -66,14 +66,9 @@ constexpr std::string_view helpText =
     "  --force             replace FILE when it exists\n";
 
 const std::vector<KnownOption> chartOptions = {
-    {"--out", true},    {"--size", true},  {"--kinds", true},  {"--from", true},   {"--to", true},
-    {"--force", false}, {"--help", false}, {"--column", true}, {"--every", true},  {"--data", true},
-    {"--terms", true},  {"--spread", true},
+    {"--out", true},   {"--size", true},   {"--kinds", true}, {"--from", true}, {"--to", true},    {"--force", false},
+    {"--help", false}, {"--column", true}, {"--every", true}, {"--data", true}, {"--terms", true}, {"--spread", true},
 };
-
-// The smallest and the largest side of a chart.
-constexpr int smallestSide = 200;
-constexpr int largestSide = 10000;
 
 // One colour a kind, in the order of the " LifeTimes " group, then one a
 // model: a palette that stays apart for colour-blind eyes too.
@@ -85,16 +80,6 @@ class ChartInputError : public PlatformError {
  public:
   using PlatformError::PlatformError;
 };
-
-// The whole number `text`, written in decimal digits only, when it lies in
-// `lowest` to `highest`.
-std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  const int value = std::stoi(std::string(text));
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
 
 // The values of the column chosen in the CSV `text` read from `source`.
 // Throws ChartInputError naming the source and the line of the first problem.
@@ -128,19 +113,6 @@ std::string ReadAll(std::istream& in, const std::string& source) {
   }
 }
 
-// The size --size gives, WxH, each side from 200 to 10000.
-Checked<std::pair<int, int>> ParseSize(const ParsedArgs& parsed) {
-  if (!parsed.Has("--size")) return {std::pair{1200, 600}, ""};
-  const std::string text = parsed.Value("--size");
-  const std::size_t x = text.find('x');
-  const std::optional<int> width = WholeNumber(text.substr(0, x), smallestSide, largestSide);
-  const std::optional<int> height =
-      x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1), smallestSide, largestSide);
-  if (!width || !height)
-    return {std::nullopt, "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not " + Quoted(text)};
-  return {std::pair{*width, *height}, ""};
-}
-
 // The series order and colour of the kind or model `name`: the kinds in the
 // group's order, then the models; -1 for another name.
 int SeriesRank(std::string_view name) {
@@ -151,9 +123,7 @@ int SeriesRank(std::string_view name) {
   return -1;
 }
 
-QRgb ColourOfRank(int rank) {
-  return rank < 5 ? kindColours[rank] : modelColours[static_cast<std::size_t>(rank - 5)];
-}
+QRgb ColourOfRank(int rank) { return rank < 5 ? kindColours[rank] : modelColours[static_cast<std::size_t>(rank - 5)]; }
 
 // The names --kinds chooses; empty for all.
 Checked<std::vector<std::string>> ParseKindList(const ParsedArgs& parsed) {
@@ -309,17 +279,17 @@ bool AnyValue(const std::vector<DaySeries>& series) {
 void DrawAndWrite(const ChartSpec& spec, const ChartRequest& request, const std::string& format,
                   const std::string& target, const std::string& source, std::ostream& out) {
   const ChartLayout layout = LayOutChart(spec, request.width, request.height);
-  WriteOutput(target,
-              EncodeChart(request.width, request.height, format,
-                          [&](QPainter& painter) { PaintChart(painter, spec, layout); },
-                          {{"Title", spec.title}, {"Source", source}, {"Software", "termfit"}}),
-              out);
+  WriteOutput(
+      target,
+      EncodeChart(request.width, request.height, format, [&](QPainter& painter) { PaintChart(painter, spec, layout); },
+                  {{"Title", spec.title}, {"Source", source}, {"Software", "termfit"}}),
+      out);
 }
 
 // The request of the parsed arguments, or the problem for the usage message.
 Checked<ChartRequest> RequestOf(const ParsedArgs& parsed) {
   ChartRequest request;
-  const Checked<std::pair<int, int>> size = ParseSize(parsed);
+  const Checked<std::pair<int, int>> size = ChartSizeOf(parsed.Has("--size") ? parsed.Value("--size") : "");
   if (!size.value) return {std::nullopt, size.problem};
   request.width = size.value->first;
   request.height = size.value->second;
@@ -382,7 +352,8 @@ int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostrea
       const ChartRequest& rates = *request.value;
       const std::vector<DaySeries> series = RateSeries(rates, err);
       const std::string source = Quoted(rates.dataPath, std::string::npos);
-      if (!AnyValue(series)) throw ChartInputError(source + " holds no rate of " + TermsText(rates.rates) + " on the days chosen");
+      if (!AnyValue(series))
+        throw ChartInputError(source + " holds no rate of " + TermsText(rates.rates) + " on the days chosen");
       const bool spread = rates.rates.front().minus != 0;
       const std::string name = std::filesystem::path(rates.dataPath).filename().string();
       const ChartSpec spec =

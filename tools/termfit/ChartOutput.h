@@ -16,6 +16,11 @@
 // listing svg and pdf as well. Needs a Qt application.
 Checked<std::string> ChartFormatOf(const std::string& file);
 
+// The size of a chart that --size gives, "WIDTHxHEIGHT", each side from
+// 200 to 10000 pixels; 1200 x 600 for "" (no --size). Refused:
+// '--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not "<text>"'.
+Checked<std::pair<int, int>> ChartSizeOf(const std::string& text);
+
 // The picture of `width` x `height` pixels that `paint` draws, encoded in
 // `format` (one ChartFormatOf gives), in memory, for the caller to write
 // whole. The key and value pairs of `texts` go where the format keeps texts:
@@ -24,6 +29,5 @@ Checked<std::string> ChartFormatOf(const std::string& file);
 // document's title and "termfit" as its creator. An SVG or PDF picture is
 // `width` x `height` units (points in PDF) of the same layout. Throws
 // PlatformError naming the format when the encoder fails.
-std::string EncodeChart(int width, int height, const std::string& format,
-                        const std::function<void(QPainter&)>& paint,
+std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
                         const std::vector<std::pair<std::string, std::string>>& texts);

@@ -121,8 +121,7 @@ std::vector<LegendEntry> LaidOutLegend(const ChartSpec& spec, bool anyRing, doub
     }
     const bool fits = std::all_of(entries.begin(), entries.end(),
                                   [&](const LegendEntry& e) { return e.text.box.right() <= left + width + 0.5; });
-    if (entries.empty() || (fits && y + metrics.height() - top <= mostHeight) || pixels <= smallestShrunkPixels)
-      break;
+    if (entries.empty() || (fits && y + metrics.height() - top <= mostHeight) || pixels <= smallestShrunkPixels) break;
   }
   return entries;
 }
@@ -173,10 +172,12 @@ void DrawMarker(QPainter& painter, Marker marker, QPointF at, double r, QRgb col
       painter.drawRect(QRectF(x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7));
       break;
     case Marker::triangle:
-      painter.drawPolygon(QPolygonF({QPointF(x, y - r * 1.15), QPointF(x - r, y + r * 0.75), QPointF(x + r, y + r * 0.75)}));
+      painter.drawPolygon(
+          QPolygonF({QPointF(x, y - r * 1.15), QPointF(x - r, y + r * 0.75), QPointF(x + r, y + r * 0.75)}));
       break;
     case Marker::downTriangle:
-      painter.drawPolygon(QPolygonF({QPointF(x, y + r * 1.15), QPointF(x - r, y - r * 0.75), QPointF(x + r, y - r * 0.75)}));
+      painter.drawPolygon(
+          QPolygonF({QPointF(x, y + r * 1.15), QPointF(x - r, y - r * 0.75), QPointF(x + r, y - r * 0.75)}));
       break;
     case Marker::diamond:
       painter.drawPolygon(
@@ -234,7 +235,8 @@ void DrawLine(QPainter& painter, const ChartLayout& layout, const ChartSeries& s
     if (!std::isfinite(points[i].y)) continue;
     const bool before = i > 0 && std::isfinite(points[i - 1].y);
     const bool after = i + 1 < points.size() && std::isfinite(points[i + 1].y);
-    if (after) segments.push_back(QLineF(layout.At(points[i].x, points[i].y), layout.At(points[i + 1].x, points[i + 1].y)));
+    if (after)
+      segments.push_back(QLineF(layout.At(points[i].x, points[i].y), layout.At(points[i + 1].x, points[i + 1].y)));
     if (!before && !after) dots.push_back(layout.At(points[i].x, points[i].y));
   }
   painter.setPen(QPen(QColor(series.colour), width, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
@@ -290,8 +292,7 @@ ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
   for (const ChartSeries& series : spec.series)
     for (const ChartPoint& point : series.points) anyRing = anyRing || point.ring;
   const double legendTop = BottomOf(layout.title, pad) + pad / 2;
-  layout.legend =
-      LaidOutLegend(spec, anyRing, pad, legendTop, inner, text, 0.25 * height, layout.legendSampleWidth);
+  layout.legend = LaidOutLegend(spec, anyRing, pad, legendTop, inner, text, 0.25 * height, layout.legendSampleWidth);
   const double legendBottom = layout.legend.empty() ? legendTop : layout.legend.back().text.box.bottom();
   layout.valueTitle = FittedText(spec.valueTitle, pad, legendBottom + pad / 2, inner, text, false, 2);
   layout.top = static_cast<int>(std::ceil(BottomOf(layout.valueTitle, legendBottom) + metrics.height() / 2));
@@ -325,8 +326,8 @@ ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
     const double w = WidthOf(label, text);
     const double rowCentre = layout.At(spec.xFirst, value).y();
     layout.valueLabels.push_back(
-        {label, QRectF(layout.left - style.tickLength - pad / 2 - w, rowCentre - metrics.height() / 2, w,
-                       metrics.height()),
+        {label,
+         QRectF(layout.left - style.tickLength - pad / 2 - w, rowCentre - metrics.height() / 2, w, metrics.height()),
          text, false});
   }
 
@@ -338,31 +339,33 @@ ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
   room.lowest = pad / 2 - axisLeft;
   room.highest = width - pad / 2 - axisLeft;
   room.gap = 0.8 * text;
-  room.spacing = 5 * text;
+  room.spacing = std::max(5.0 * text, pixels / 16);  // at most some 16 ticks, however wide
   std::vector<Tick> ticks;
   if (spec.timeAxis) {
     layout.timeTicks = ChooseTimeTicks(static_cast<int>(spec.xFirst), static_cast<int>(spec.xLast), room,
                                        [&](const std::string& label) { return WidthOf(label, text); });
     ticks = layout.timeTicks.ticks;
   } else {
-    layout.xValues = ChooseValueAxis(spec.xFirst, spec.xLast, pixels, 4 * text, true);
+    layout.xValues = ChooseValueAxis(spec.xFirst, spec.xLast, pixels, 5 * text, true, true);
     for (const double value : layout.xValues.ticks) {
       Tick tick;
       tick.at = value;
       tick.label = TickLabel(value, layout.xValues.decimals);
       tick.width = WidthOf(tick.label, text);
-      tick.left = std::clamp((value - spec.xFirst) / (spec.xLast - spec.xFirst) * pixels - tick.width / 2,
-                             room.lowest, room.highest - tick.width);
+      tick.left = std::clamp((value - spec.xFirst) / (spec.xLast - spec.xFirst) * pixels - tick.width / 2, room.lowest,
+                             room.highest - tick.width);
       ticks.push_back(tick);
     }
   }
   for (const Tick& tick : ticks) {
     layout.xTicks.push_back(layout.At(tick.at, layout.values.lowest).x());
-    layout.xLabels.push_back({tick.label, QRectF(axisLeft + tick.left, labelTop, tick.width, metrics.height()), text, false});
+    layout.xLabels.push_back(
+        {tick.label, QRectF(axisLeft + tick.left, labelTop, tick.width, metrics.height()), text, false});
   }
   for (const PlacedText& line : xTitle) {
     const double x = layout.left + (pixels - line.box.width()) / 2;
-    layout.xTitle.push_back({line.text, QRectF(std::max(pad, x), y, line.box.width(), line.box.height()), line.pixels, false});
+    layout.xTitle.push_back(
+        {line.text, QRectF(std::max(pad, x), y, line.box.width(), line.box.height()), line.pixels, false});
     y += line.box.height();
   }
   return layout;
@@ -381,7 +384,8 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
     const double row = layout.At(spec.xFirst, value).y();
     painter.drawLine(QPointF(area.left(), row), QPointF(area.right(), row));
   }
-  for (const double column : layout.xTicks) painter.drawLine(QPointF(column, area.top()), QPointF(column, area.bottom()));
+  for (const double column : layout.xTicks)
+    painter.drawLine(QPointF(column, area.top()), QPointF(column, area.bottom()));
   if (spec.zeroLine && layout.values.lowest < 0 && layout.values.highest > 0) {
     SetPen(painter, zeroColour, style.thinWidth * 1.5);
     const double row = layout.At(spec.xFirst, 0).y();
@@ -402,7 +406,7 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
       DrawMarker(painter, series.marker, layout.At(point.x, point.y), style.markerRadius, series.colour);
       if (point.ring) {
         painter.setPen(QPen(QColor(series.colour), std::max(1.0, 1.2 * style.scale)));
-        painter.drawEllipse(layout.At(point.x, point.y), style.markerRadius, style.markerRadius);
+        painter.drawEllipse(layout.At(point.x, point.y), 1.6 * style.markerRadius, 1.6 * style.markerRadius);
       }
     }
   }
@@ -410,7 +414,7 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
 
   // The frame, its ticks and labels, the titles.
   painter.setBrush(Qt::NoBrush);
-  SetPen(painter, 0x000000, style.thinWidth);
+  painter.setPen(QPen(Qt::black, style.thinWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter.drawRect(area);
   for (const double value : layout.values.ticks) {
     const double row = layout.At(spec.xFirst, value).y();
@@ -419,8 +423,8 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
   for (const double column : layout.xTicks)
     painter.drawLine(QPointF(column, area.bottom()), QPointF(column, area.bottom() + style.tickLength));
   painter.setPen(Qt::black);
-  for (const std::vector<PlacedText>* texts : {&layout.valueLabels, &layout.xLabels, &layout.xTitle, &layout.valueTitle,
-                                               &layout.title})
+  for (const std::vector<PlacedText>* texts :
+       {&layout.valueLabels, &layout.xLabels, &layout.xTitle, &layout.valueTitle, &layout.title})
     for (const PlacedText& text : *texts) DrawText(painter, text);
 
   // The legend: a short line (or a ring) and a marker, then the name.
@@ -444,8 +448,7 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
 }
 
 QRgb SeriesColour(std::size_t i) {
-  static constexpr std::array<QRgb, 7> colours = {0x0072B2, 0xE69F00, 0x009E73, 0xD55E00,
-                                                  0xCC79A7, 0x56B4E9, 0x000000};
+  static constexpr std::array<QRgb, 7> colours = {0x0072B2, 0xE69F00, 0x009E73, 0xD55E00, 0xCC79A7, 0x56B4E9, 0x000000};
   return colours[i % colours.size()];
 }
 

@@ -51,10 +51,10 @@ struct ChartSeries {
 // What a chart shows.
 struct ChartSpec {
   std::string title;
-  std::string valueTitle;   // the value axis's name and unit, over the plot area
-  std::string xTitle;       // under the x axis
-  bool timeAxis = true;     // x counts days (time ticks); else numbers
-  double xFirst = 0;        // the x axis's range: whole day numbers on a time axis
+  std::string valueTitle;  // the value axis's name and unit, over the plot area
+  std::string xTitle;      // under the x axis
+  bool timeAxis = true;    // x counts days (time ticks); else numbers
+  double xFirst = 0;       // the x axis's range: whole day numbers on a time axis
   double xLast = 1;
   bool fixedValues = false;  // the value axis runs exactly from `lowest` to `highest`;
   double lowest = 0;         // else it holds every point (and its band) and 0 with `zeroLine`

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <optional>
 
+#include "AxisTicks.h"
 #include "CommandLine.h"
 #include "Days.h"
-#include "AxisTicks.h"
 #include "Kinds.h"
 
 namespace {

@@ -17,9 +17,9 @@ inline constexpr const char* modelNames[] = {"nelson-siegel", "svensson"};
 
 // One row of the CSV, as far as the chart needs it.
 struct FitValue {
-  int day = 0;             // days since 1970-01-01
-  std::string series;      // the kind or the model
-  double value = 0;        // of the column chosen
+  int day = 0;         // days since 1970-01-01
+  std::string series;  // the kind or the model
+  double value = 0;    // of the column chosen
   bool atBound = false;
 };
 

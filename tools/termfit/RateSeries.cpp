@@ -38,7 +38,8 @@ double RateOf(const punten& points, int months) {
 }  // namespace
 
 std::string RateLine::Name() const {
-  return minus == 0 ? std::to_string(term) + " months" : std::to_string(term) + " - " + std::to_string(minus) + " months";
+  return minus == 0 ? std::to_string(term) + " months"
+                    : std::to_string(term) + " - " + std::to_string(minus) + " months";
 }
 
 Checked<std::vector<RateLine>> ParseTerms(std::string_view text) {
@@ -58,8 +59,8 @@ Checked<std::vector<RateLine>> ParseSpreads(std::string_view text) {
     const std::optional<int> term = dash == std::string_view::npos ? std::nullopt : TermOf(field.substr(0, dash));
     const std::optional<int> minus = dash == std::string_view::npos ? std::nullopt : TermOf(field.substr(dash + 1));
     if (!term || !minus || *term == *minus)
-      return {std::nullopt, "--spread takes LONG-SHORT, two different terms in months (" + termList + "), not " +
-                                Quoted(field)};
+      return {std::nullopt,
+              "--spread takes LONG-SHORT, two different terms in months (" + termList + "), not " + Quoted(field)};
     lines.push_back({*term, *minus});
   }
   return {lines, ""};

@@ -2,8 +2,8 @@
 // The rates of chosen terms, and spreads between two terms, day by day,
 // straight from the term data file through the window's reading of a data
 // line. No Qt.
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +14,7 @@
 // the rate of `term` less that of `minus` months (a spread).
 struct RateLine {
   int term = 0;
-  int minus = 0;  // 0 for a rate
+  int minus = 0;             // 0 for a rate
   std::string Name() const;  // "24 months", "120 - 24 months"
 };
 

@@ -8,6 +8,7 @@
 
 #include "ChartCommand.h"
 #include "CommandLine.h"
+#include "CurvesCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::string_view usageText =
-    "usage: termfit import|fit|render|chart ARGUMENTS...\n"
+    "usage: termfit import|fit|render|chart|curves ARGUMENTS...\n"
     "       termfit --help | --version";
 
 constexpr std::string_view helpText =
@@ -25,7 +26,8 @@ constexpr std::string_view helpText =
     "  import   build a term data file from FRED tables\n"
     "  fit      fit the lifetime model to many days, as CSV\n"
     "  render   draw the plot of one day as an image\n"
-    "  chart    draw the fits of many days over time as an image\n"
+    "  chart    draw fits, rates or spreads of many days over time\n"
+    "  curves   draw the yield curves of several days on one term axis\n"
     "\"termfit COMMAND --help\" describes the arguments of a command.\n";
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
@@ -37,10 +39,7 @@ struct Subcommand {
 };
 
 constexpr Subcommand subcommands[] = {
-    {"import", RunImport},
-    {"fit", RunFit},
-    {"render", RunRender},
-    {"chart", RunChart},
+    {"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}, {"curves", RunCurves},
 };
 
 int Dispatch(const std::vector<std::string>& args) {
