@@ -14,6 +14,7 @@
 
 #include "ChartCommand.h"
 #include "FitCommand.h"
+#include "Kinds.h"
 #include "RenderCommand.h"
 
 namespace fs = std::filesystem;
@@ -24,23 +25,22 @@ namespace {
 // percentages that wander as real ones do and now and then end at a bound.
 std::string FortyYearsOfFits() {
   std::string csv = std::string(fitCsvHeader) + "\n";
-  const char* const kinds[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
   using namespace std::chrono;
   const sys_days first = year{1962} / January / 1;
   const sys_days last = year{2001} / December / 31;
   unsigned state = 12345;
-  int percent[5] = {99, 25, 50, 40, 45};
+  int percent[lifeTimeKindCount] = {99, 25, 50, 40, 45};
   for (sys_days day = first; day <= last; day += days{1}) {
     if (weekday{day} == Saturday || weekday{day} == Sunday) continue;
     const year_month_day ymd{day};
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                   static_cast<unsigned>(ymd.day()));
-    for (int kind = 0; kind < 5; ++kind) {
+    for (int kind = 0; kind < lifeTimeKindCount; ++kind) {
       state = state * 1664525u + 1013904223u;
       if (kind > 0) percent[kind] = std::clamp(percent[kind] + static_cast<int>(state >> 29) - 3, 1, 99);
       const bool atBound = percent[kind] == 1 || percent[kind] == 99;
-      csv += std::string(date) + "," + kinds[kind] + "," + std::to_string(percent[kind]) + ",0.5,0.25,10," +
+      csv += std::string(date) + "," + kindNames[kind] + "," + std::to_string(percent[kind]) + ",0.5,0.25,10," +
              (atBound ? "1" : "0") + "\n";
     }
   }

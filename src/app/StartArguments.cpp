@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Quoted.h"
+
 const std::string_view startUsage =
     "usage: termstructure [FOLDER | FILE]\n"
     "       termstructure --help | --version\n";
@@ -30,7 +32,7 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args) {
     }
     if (options && (arg == "--help" || arg == "-h")) return {Action::Help, "", ""};
     if (options && arg == "--version") return {Action::Version, "", ""};
-    if (options && arg.size() > 1 && arg[0] == '-') return {Action::Misuse, "", "unknown option \"" + arg + "\""};
+    if (options && arg.size() > 1 && arg[0] == '-') return {Action::Misuse, "", "unknown option " + Quoted(arg)};
     if (arg.empty()) return {Action::Misuse, "", "an empty FOLDER or FILE"};
     if (!request.data.empty()) return {Action::Misuse, "", "more than one FOLDER or FILE"};
     request.data = arg;
@@ -44,14 +46,14 @@ std::string PointAtData(const std::string& argument, std::string& dataFile) {
   const fs::file_status status = fs::status(argument, error);
   if (fs::is_directory(status)) {
     fs::current_path(argument, error);
-    return error ? "cannot work in the folder \"" + argument + "\": " + error.message() : "";
+    return error ? "cannot work in the folder " + QuotedName(argument) + ": " + error.message() : "";
   }
   if (!fs::exists(status))
     return error && error != std::errc::no_such_file_or_directory
-               ? "cannot look at \"" + argument + "\": " + error.message()
-               : "no such file or folder: \"" + argument + "\"";
+               ? "cannot look at " + QuotedName(argument) + ": " + error.message()
+               : "no such file or folder: " + QuotedName(argument);
   const fs::path file = fs::canonical(argument, error);
-  if (error) return "cannot read \"" + argument + "\": " + error.message();
+  if (error) return "cannot read " + QuotedName(argument) + ": " + error.message();
   dataFile = file.string();
   return "";
 }

@@ -57,8 +57,6 @@ class TForm1 : public QWidget {
   explicit TForm1(std::string dataFile = dataFileName);
   // Puts back the shared state that was there before the window and empties Form1.
   ~TForm1() override;
-  TForm1(const TForm1&) = delete;
-  TForm1& operator=(const TForm1&) = delete;
 
   TImage* Image1;
   QLabel* Label1;

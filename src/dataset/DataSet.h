@@ -37,7 +37,8 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path);
 punten ReadDataSetOfKey(const std::string& key, const std::string& path = dataFileName);
 
 // The normalised data set of `texts`: empty after IsValid's message for an
-// invalid date, else ReadDataSetOfKey of the key of `texts`.
+// invalid date, else LoadForDate, then, when it gave points, ScaleDataSet of
+// them (as ReadDataSetOfKey of the key of `texts`).
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
 
 // The data set of one data line of `path` whose key is `key`, as

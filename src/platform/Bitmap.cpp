@@ -1,5 +1,5 @@
 // The off-screen bitmap: a white-filled image that keeps its pixels when
-// resized, with its own canvas and its PNG encoding.
+// resized, with its own canvas and its encoding as an image file.
 #include "platform/Bitmap.h"
 
 #include <QBuffer>
@@ -70,8 +70,6 @@ Color Bitmap::Pixel(int x, int y) const {
   return Color{static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
                static_cast<std::uint8_t>(qBlue(rgb))};
 }
-
-std::string Bitmap::PngBytes() const { return Encoded("png", {}); }
 
 std::string Bitmap::Encoded(const std::string& format,
                             const std::vector<std::pair<std::string, std::string>>& texts) const {

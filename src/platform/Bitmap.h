@@ -36,9 +36,6 @@ class Bitmap {
   // The colour of pixel (x, y), which must lie inside the bitmap.
   Color Pixel(int x, int y) const;
   const QImage& Image() const { return image_; }
-  // The bitmap encoded as a PNG file, in memory, for the caller to write
-  // whole; throws PlatformError when the encoder fails.
-  std::string PngBytes() const;
   // EncodeImage of the bitmap.
   std::string Encoded(const std::string& format, const std::vector<std::pair<std::string, std::string>>& texts) const;
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Quoted.h"
+
 namespace {
 std::string WithContext(std::string_view what, std::string_view context) {
   std::string message(what);
@@ -15,12 +17,7 @@ std::string WithContext(std::string_view what, std::string_view context) {
   return message;
 }
 
-std::string NotAnInteger(std::string_view text) {
-  std::string message = "\"";
-  message += text;
-  message += "\" is not a valid 32-bit integer";
-  return message;
-}
+std::string NotAnInteger(std::string_view text) { return Quoted(text) + " is not a valid 32-bit integer"; }
 }  // namespace
 
 void PlatformError::AddContext(std::string_view context) {
@@ -32,13 +29,7 @@ void PlatformError::AddContext(std::string_view context) {
 void PlatformError::Append(std::string_view text) { message_ += text; }
 
 IoError IoError::From(std::string_view action, std::string_view file, int errnum) {
-  std::string message = "cannot ";
-  message += action;
-  message += " \"";
-  message += file;
-  message += "\": ";
-  message += std::strerror(errnum);
-  return IoError(std::move(message));
+  return IoError("cannot " + std::string(action) + " " + QuotedName(file) + ": " + std::strerror(errnum));
 }
 
 OpenError OpenError::From(std::string_view file, int errnum) {
@@ -56,10 +47,7 @@ FloatOverflow::FloatOverflow(std::string_view context) : FloatError(WithContext(
 ConversionError::ConversionError(std::string_view text) : PlatformError(NotAnInteger(text)) {}
 
 ConversionError ConversionError::DigitRunOutOfRange(std::string_view text) {
-  std::string message = "\"";
-  message += text;
-  message += "\" holds a digit run beyond the 32-bit range";
-  return ConversionError(std::move(message), WholeMessage{});
+  return ConversionError(Quoted(text) + " holds a digit run beyond the 32-bit range", WholeMessage{});
 }
 
 std::string MessageOf(const std::exception& error) {

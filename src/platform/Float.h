@@ -21,12 +21,3 @@ inline double CheckedDivide(double a, double b, std::string_view context) {
   if (std::isnan(q)) throw InvalidOperation(context);
   return q;
 }
-
-// a * b. Throws FloatOverflow when two finite factors give an infinite
-// product, InvalidOperation for a NaN result (0 times infinity).
-inline double CheckedMultiply(double a, double b, std::string_view context) {
-  const double p = a * b;
-  if (std::isinf(p) && std::isfinite(a) && std::isfinite(b)) throw FloatOverflow(context);
-  if (std::isnan(p)) throw InvalidOperation(context);
-  return p;
-}

@@ -26,6 +26,9 @@ enum LifeTimeKind : int {
   QuarterCircle = 4,
 };
 
+// The number of lifetime kinds, the items of the " LifeTimes " group.
+inline constexpr int lifeTimeKindCount = QuarterCircle + 1;
+
 // The number of sub-lifetimes summed by the Uniform, Linear and QuarterCircle
 // models and the number of bars drawn for them.
 inline constexpr int lifeTimeSteps = 30;

@@ -69,6 +69,11 @@ NumberPart ExponentPart();
 // The data file, looked for in the working directory.
 inline constexpr const char* dataFileName = "termdata.txt";
 
+// The data file that `argument`, a FOLDER or FILE of a command line, names:
+// the folder's termdata.txt when it is a folder (links followed), otherwise
+// `argument` itself.
+std::string DataFileIn(const std::string& argument);
+
 // The terms in months of points 1 to 11 of a data line.
 extern const std::array<int, 11> termMonths;
 
@@ -101,6 +106,31 @@ punten LineToPoints(std::string_view line);
 // every line, else 0. Throws IoError as FindDataLine does, and for a data
 // line longer than maxLineLength (TextFile.h).
 std::size_t ForEachDataLine(const std::string& path, const std::function<bool(std::string_view line)>& visit);
+
+// One data line as ReadDataLines hands it out.
+struct DataLine {
+  std::string_view text;   // without its line end; for a line too long, its first nine bytes
+  std::size_t number = 0;  // counted from 1, header lines included
+  bool tooLong = false;    // longer than maxLineLength (TextFile.h): only its key is held
+  std::string problem;     // for a line too long, the reader's message naming it
+};
+
+// As ForEachDataLine, but a data line longer than maxLineLength is handed
+// out too (its first nine bytes and tooLong set) and the reading goes on
+// after it; gives the line of a character 26 as ForEachDataLine does.
+std::size_t ReadDataLines(const std::string& path, const std::function<bool(const DataLine& line)>& visit);
+
+// What a lookup of a key found, and the character 26 it met.
+struct DataLineLookup {
+  std::string line;  // the first data line of the key, or "" when there is none
+  // The number of the line in which a character 26 ended the data before the
+  // key's line was found, or within that line (`cut`); 0 when none did.
+  std::size_t char26Line = 0;
+  bool cut = false;  // the line found ends at the character 26
+};
+
+// The lookup of FindDataLine, with the character 26 it met.
+DataLineLookup LookUpDataLine(std::string_view key, const std::string& path = dataFileName);
 
 // The first data line of `path` whose first nine characters (the whole line
 // when shorter) equal `key` in length and characters, or "" when there is

@@ -2,6 +2,7 @@
 // compares of x86-64 (SSE2, present on every such processor, and AVX2).
 #include "termdata/KeySearch.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -31,7 +32,7 @@ inline bool StopsAt(const char* data, std::size_t size, const char* key, std::si
 inline bool StopsInMask(const char* data, std::size_t size, const char* key, std::size_t base, std::uint64_t mask,
                         SearchStop& stop) {
   for (; mask != 0; mask &= mask - 1) {
-    if (StopsAt(data, size, key, base + static_cast<std::size_t>(__builtin_ctzll(mask)), stop)) return true;
+    if (StopsAt(data, size, key, base + static_cast<std::size_t>(std::countr_zero(mask)), stop)) return true;
   }
   return false;
 }

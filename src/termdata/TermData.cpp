@@ -1,9 +1,11 @@
 // The term data file: finding the line of a date and turning it into points.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "termdata/Begrepen.h"
 #include "termdata/TextFile.h"
 
@@ -17,6 +19,12 @@ constexpr std::size_t pieceCount = 12;
 constexpr std::size_t invalidPoint = 9;
 
 }  // namespace
+
+std::string DataFileIn(const std::string& argument) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(argument, error)) return argument;
+  return (std::filesystem::path(argument) / dataFileName).string();
+}
 
 stukken SplitFields(std::string_view text, char separator) {
   stukken pieces(pieceCount);
@@ -62,7 +70,7 @@ punten LineToPoints(std::string_view line) {
     try {
       points[i].y = NumberValue();
     } catch (FloatOverflow& e) {
-      e.Append(" for \"" + std::string(WithoutBlanks(pieces[i])) + "\"");
+      e.Append(" for " + Quoted(WithoutBlanks(pieces[i])));
       throw;
     }
   }
@@ -92,13 +100,42 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
   return reader.Char26Line();
 }
 
-std::string FindDataLine(std::string_view key, const std::string& path) {
+std::size_t ReadDataLines(const std::string& path, const std::function<bool(const DataLine& line)>& visit) {
+  LineReader reader(path, true);
+  SkipHeader(reader);
+  for (std::size_t number = headerLines + 1;; ++number) {
+    DataLine line;
+    line.number = number;
+    try {
+      if (!reader.Next(line.text)) break;
+    } catch (const LongLineError& error) {
+      line.tooLong = true;
+      line.text = error.Head();
+      line.problem = error.what();
+      if (!visit(line)) return 0;
+      continue;
+    }
+    if (!visit(line)) return 0;
+  }
+  return reader.Char26Line();
+}
+
+DataLineLookup LookUpDataLine(std::string_view key, const std::string& path) {
   LineReader reader(path, true);
   SkipHeader(reader);
   std::string_view line;
-  if (!reader.FindKeyLine(key, line)) return {};
-  return std::string(line);
+  DataLineLookup found;
+  if (reader.FindKeyLine(key, line)) {
+    found.line = line;
+    found.cut = reader.LastLineCut();
+    if (found.cut) found.char26Line = reader.Char26Line();
+  } else {
+    found.char26Line = reader.Char26Line();
+  }
+  return found;
 }
+
+std::string FindDataLine(std::string_view key, const std::string& path) { return LookUpDataLine(key, path).line; }
 
 punten LoadPoints(std::string_view key, const std::string& path) {
   const std::string line = FindDataLine(key, path);
@@ -114,7 +151,7 @@ punten PointsOfLine(std::string_view line, std::string_view key, const std::stri
   try {
     points = LineToPoints(line);
   } catch (PlatformError& e) {
-    e.AddContext("in \"" + path + "\", line " + std::string(key));
+    e.AddContext("in " + QuotedName(path) + ", line " + std::string(key));
     throw;
   }
   for (std::size_t i = 1; i < points.size(); ++i) {

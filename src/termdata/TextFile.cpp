@@ -3,7 +3,10 @@
 #include "termdata/TextFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "platform/SystemCall.h"
 #include "termdata/KeySearch.h"
 
@@ -32,12 +36,19 @@ const char* KindOf(mode_t mode) {
 }
 
 IoError NotRegular(const std::string& path, mode_t mode) {
-  return IoError(path + " is " + KindOf(mode) + ", not a regular file");
+  return IoError(QuotedName(path) + " is " + KindOf(mode) + ", not a regular file");
+}
+
+// True when the FIFO open as `fd` is a pipe without a name in the file
+// system: it lives in the kernel's pipe file system.
+bool IsUnnamedPipe(int fd) {
+  struct statfs system {};
+  return ::fstatfs(fd, &system) == 0 && system.f_type == PIPEFS_MAGIC;
 }
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path) : path_(path) {
+InputFile::InputFile(const std::string& path, Takes takes) : name_(QuotedName(path)) {
   // O_NONBLOCK: opening a FIFO without a writer or a device would otherwise
   // wait; O_NOCTTY: a terminal does not become the controlling one.
   fd_ = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
@@ -50,36 +61,77 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     }
     throw OpenError::From(path, error);
   }
+  try {
+    TakeOnly(takes, path);
+  } catch (...) {
+    ::close(fd_);
+    throw;
+  }
+  // The descriptor is its own, so the waiting reads of a pipe can be had
+  // back without touching anyone else's.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+InputFile::InputFile(StandardInput input) : name_("standard input") {
+  fd_ = ::fcntl(input.fd, F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) throw IoError(std::string("cannot read standard input: ") + std::strerror(errno));
   struct stat status {};
-  if (::fstat(fd_, &status) != 0) {
-    const int error = errno;
-    ::close(fd_);
-    throw IoError::From("open", path, error);
+  const bool known = ::fstat(fd_, &status) == 0;
+  const int error = errno;
+  if (known && (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+    regular_ = S_ISREG(status.st_mode);
+    return;
   }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(fd_);
-    throw NotRegular(path, status.st_mode);
+  ::close(fd_);
+  if (!known) throw IoError(std::string("cannot read standard input: ") + std::strerror(error));
+  throw IoError(std::string("standard input is ") + KindOf(status.st_mode) + ", not a regular file or a pipe");
+}
+
+// Closes nothing: throws when the file open as fd_ is not of a kind that
+// `takes` allows; `shown` names it.
+void InputFile::TakeOnly(Takes takes, const std::string& shown) {
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) throw IoError::From("open", shown, errno);
+  if (S_ISREG(status.st_mode)) return;
+  if (takes == Takes::regularFilesAndPipes && S_ISFIFO(status.st_mode) && IsUnnamedPipe(fd_)) {
+    regular_ = false;
+    return;
   }
-  // O_NONBLOCK stays: reads of a regular file do not depend on it.
+  throw NotRegular(shown, status.st_mode);
 }
 
 InputFile::~InputFile() { ::close(fd_); }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-  const ssize_t got = RetryInterrupted([&] { return ::read(fd_, buffer, size); });
-  if (got < 0) throw IoError::From("read", path_, errno);
-  return static_cast<std::size_t>(got);
+  for (;;) {
+    const ssize_t got = RetryInterrupted([&] { return ::read(fd_, buffer, size); });
+    if (got >= 0) return static_cast<std::size_t>(got);
+    // Standard input may have been left without waiting reads by whoever
+    // shares it: wait here instead.
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd ready{fd_, POLLIN, 0};
+      if (RetryInterrupted([&] { return ::poll(&ready, 1, -1); }) >= 0) continue;
+    }
+    throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
+  }
 }
 
 std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::size_t offset) {
   const ssize_t got = RetryInterrupted([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
-  if (got < 0) throw IoError::From("read", path_, errno);
+  if (got < 0) throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
   return static_cast<std::size_t>(got);
 }
 
-LineReader::LineReader(const std::string& path, bool char26EndsFile)
-    : file_(path),
+LineReader::LineReader(const std::string& path, bool char26EndsFile, Takes takes)
+    : file_(path, takes),
       char26EndsFile_(char26EndsFile),
+      capacity_(blockSize),
+      buffer_(std::make_unique_for_overwrite<char[]>(blockSize)) {}
+
+LineReader::LineReader(StandardInput input)
+    : file_(input),
+      char26EndsFile_(false),
       capacity_(blockSize),
       buffer_(std::make_unique_for_overwrite<char[]>(blockSize)) {}
 
@@ -145,8 +197,10 @@ bool LineReader::HoldLine(std::string_view& line, bool dropCr) {
       if (length > maxLineLength) RefuseLongLine();
       if (lf == nullptr && length == 0) return false;  // the end of the file
       if (lf != nullptr && dropCr && length > 0 && data[stop - 1] == '\r') --length;
+      lastLineCut_ = lf == nullptr && endedByChar26_;
       line = std::string_view(data + begin_, length);
       begin_ = lf != nullptr ? stop + 1 : stop;
+      if (lf != nullptr) ++lineFeeds_;
       return true;
     }
     scanned = held;
@@ -176,6 +230,7 @@ bool LineReader::Skip() {
     LookForChar26(stop);
     if (lf != nullptr && stop <= end_) {
       begin_ = stop;
+      ++lineFeeds_;
       return true;
     }
     partial = partial || begin_ < end_;
@@ -220,7 +275,9 @@ bool LineReader::FindKeyLine(std::string_view key, std::string_view& line) {
   if (KeyMatchesHere(key)) return Next(line);
   // Every later line begins right after a line feed: search the blocks for a
   // line feed and the key, and for a character 26 in the same pass; keep
-  // the last bytes of a block that could begin a match across its end.
+  // the last bytes of a block that could begin a match across its end. The
+  // lines leapt over are not counted.
+  counted_ = false;
   for (;;) {
     const SearchStop stop = SearchKeyOrChar26(buffer_.get() + begin_, end_ - begin_, key.data());
     const std::size_t at = begin_ + stop.at;
@@ -253,10 +310,24 @@ std::size_t LineReader::LineNumberAt(std::size_t fileOffset) {
   return line;
 }
 
-void LineReader::RefuseLongLine() {
-  const std::size_t line = LineNumberAt(bufferStart_ + begin_);
-  throw IoError("\"" + file_.Path() + "\", line " + std::to_string(line) + " is longer than " +
-                std::to_string(maxLineLength) + " bytes");
+// The number of the line at begin_.
+std::size_t LineReader::LineNumberHere() {
+  return counted_ || !file_.IsRegular() ? lineFeeds_ + 1 : LineNumberAt(bufferStart_ + begin_);
 }
 
-std::size_t LineReader::Char26Line() { return endedByChar26_ ? LineNumberAt(char26Offset_) : 0; }
+void LineReader::RefuseLongLine() {
+  const std::size_t line = LineNumberHere();
+  std::string head(buffer_.get() + begin_, std::min(end_ - begin_, keyLength));
+  Skip();
+  // Skip counted the line feed of the long line; the count is right again
+  // only when it was right before.
+  throw LongLineError(
+      file_.Name() + ", line " + std::to_string(line) + " is longer than " + std::to_string(maxLineLength) + " bytes",
+      line, std::move(head));
+}
+
+std::size_t LineReader::Char26Line() {
+  if (!endedByChar26_) return 0;
+  if (file_.IsRegular()) return LineNumberAt(char26Offset_);
+  return lineFeeds_ + 1;  // a stream: its lines were all counted, up to the end
+}

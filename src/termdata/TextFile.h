@@ -1,27 +1,50 @@
 #pragma once
 // Reading text files safely: opening without blocking and refusing what is
-// not a regular file (a FIFO, a device, a directory, a socket), and reading
-// lines of bounded length in large blocks, so that the memory a reader needs
-// never depends on the file. No Qt.
+// not a regular file (a FIFO, a device, a directory, a socket) or, where a
+// reader takes one, a pipe; and reading lines of bounded length in large
+// blocks, so that the memory a reader needs never depends on the file. No Qt.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/Errors.h"
+
 // The longest line a reader hands out or compares, in bytes before its line
 // feed; a longer line is refused.
 inline constexpr std::size_t maxLineLength = std::size_t{1} << 20;
 
-// A regular file opened for reading. Opening never blocks (a FIFO without a
-// writer, a terminal or a device does not hold it up) and symbolic links are
-// followed.
+// What an InputFile takes besides a regular file.
+enum class Takes {
+  regularFiles,  // nothing else
+  // also a pipe that no name in the file system leads to, such as the one
+  // behind /dev/fd/63 that a shell's <(...) gives; a named FIFO is still
+  // refused
+  regularFilesAndPipes,
+};
+
+// Standard input, or the descriptor that stands in for it.
+struct StandardInput {
+  int fd = 0;
+};
+
+// A regular file (or pipe) opened for reading. Opening never blocks (a FIFO
+// without a writer, a terminal or a device does not hold it up), symbolic
+// links are followed, and reads wait for a pipe as usual.
 class InputFile {
  public:
   // Opens `path`. Throws OpenError 'cannot open "<path>": <reason>' when it
   // cannot be opened, and IoError "<path> is a FIFO, not a regular file"
   // (or "a directory", "a character device", "a block device", "a socket")
-  // when it is not a regular file.
-  explicit InputFile(const std::string& path);
+  // when it is not a regular file or a pipe that `takes` allows.
+  explicit InputFile(const std::string& path, Takes takes = Takes::regularFiles);
+
+  // Standard input (the descriptor `input.fd`), read through a descriptor
+  // of its own; it may be a
+  // regular file, a pipe or FIFO, or a socket. Named "standard input" in
+  // messages. Throws IoError "standard input is a character device, not a
+  // regular file or a pipe" (or "a directory", ...) for anything else.
+  explicit InputFile(StandardInput input);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -32,14 +55,22 @@ class InputFile {
   std::size_t Read(char* buffer, std::size_t size);
 
   // Like Read, from the byte `offset` of the file, without moving the
-  // current position.
+  // current position. Only for a regular file.
   std::size_t ReadAt(char* buffer, std::size_t size, std::size_t offset);
 
-  const std::string& Path() const { return path_; }
+  // True when it is a regular file, which ReadAt can read.
+  bool IsRegular() const { return regular_; }
+
+  // The file as messages name it: the path in double quotes, or
+  // "standard input".
+  const std::string& Name() const { return name_; }
 
  private:
-  std::string path_;
+  void TakeOnly(Takes takes, const std::string& shown);
+
+  std::string name_;
   int fd_ = -1;
+  bool regular_ = true;
 };
 
 // The lines of a text file, read once from the top in large blocks and handed
@@ -51,12 +82,18 @@ class LineReader {
  public:
   // Opens `path` as InputFile does (and throws as it does). When
   // `char26EndsFile`, a character of code 26 ends the file where it stands.
-  LineReader(const std::string& path, bool char26EndsFile);
+  LineReader(const std::string& path, bool char26EndsFile, Takes takes = Takes::regularFiles);
+
+  // Reads standard input as InputFile(input) does; a character 26 is an
+  // ordinary character.
+  explicit LineReader(StandardInput input);
 
   // The next line without its line feed, a carriage return before it kept;
   // false at the end of the file. The view lasts until the next call.
-  // Throws IoError '"<path>", line <n> is longer than 1048576 bytes' for a
-  // longer line, and IoError when the file cannot be read.
+  // Throws LongLineError '"<path>", line <n> is longer than 1048576 bytes'
+  // (or 'standard input, line <n> ...') for a longer line, and IoError when
+  // the file cannot be read. After a LongLineError the reader stands after
+  // that line, so that the reading can go on with the next one.
   bool NextRaw(std::string_view& line);
 
   // As NextRaw, and a carriage return right before the line feed is removed.
@@ -75,8 +112,12 @@ class LineReader {
 
   // The number of the line in which a character 26 ended the data (counted
   // from 1; the character may stand at the start of that line), or 0 when
-  // the reading has not met one. Reads the file up to it once more.
+  // the reading has not met one. May read the file up to it once more.
   std::size_t Char26Line();
+
+  // True when the character 26 that ended the data cut the last line handed
+  // out: the line ran up to it.
+  bool LastLineCut() const { return lastLineCut_; }
 
  private:
   bool FillMore();
@@ -86,6 +127,7 @@ class LineReader {
   bool KeyMatchesHere(std::string_view key);
   [[noreturn]] void RefuseLongLine();
   std::size_t LineNumberAt(std::size_t fileOffset);
+  std::size_t LineNumberHere();
 
   InputFile file_;
   bool char26EndsFile_;
@@ -98,4 +140,24 @@ class LineReader {
   bool atEnd_ = false;
   bool endedByChar26_ = false;
   std::size_t char26Offset_ = 0;  // the file offset of the character 26 that ended the data
+  bool lastLineCut_ = false;
+  // The line feeds before begin_, while every line has been passed through
+  // HoldLine or Skip (counted_); the key search leaps over lines uncounted.
+  std::size_t lineFeeds_ = 0;
+  bool counted_ = true;
+};
+
+// A line longer than maxLineLength, refused by LineReader; `Line` is its
+// number and `Head` its first nine bytes (fewer when it holds a line feed
+// there, which it cannot, being long).
+class LongLineError : public IoError {
+ public:
+  LongLineError(std::string message, std::size_t line, std::string head)
+      : IoError(std::move(message)), line_(line), head_(std::move(head)) {}
+  std::size_t Line() const { return line_; }
+  const std::string& Head() const { return head_; }
+
+ private:
+  std::size_t line_;
+  std::string head_;
 };

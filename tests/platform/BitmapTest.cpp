@@ -140,10 +140,10 @@ TEST(BitmapTest, PixelOutsideIsAnError) {
               testing::ThrowsMessage<std::out_of_range>("pixel (0, 0) lies outside the bitmap of 0 x 0 pixels"));
 }
 
-TEST(BitmapTest, PngBytesHoldThePixels) {
+TEST(BitmapTest, ItsPngEncodingHoldsThePixels) {
   Bitmap bitmap(3, 2);
   bitmap.GetCanvas().SetPixel(2, 1, shade);
-  const std::string png = bitmap.PngBytes();
+  const std::string png = bitmap.Encoded("png", {});
   const QImage read = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
   ASSERT_EQ(read.width(), 3);
   ASSERT_EQ(read.height(), 2);

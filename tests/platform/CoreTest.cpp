@@ -13,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Float.h"
+#include "platform/Quoted.h"
 #include "platform/Rounding.h"
 
 namespace {
@@ -48,7 +49,6 @@ TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
 
 TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
   EXPECT_EQ(CheckedDivide(1, 4, "x"), 0.25);
-  EXPECT_EQ(CheckedMultiply(1e300, 1e-10, "x"), 1e290);
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -61,10 +61,6 @@ TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {
        ThrowsMessage<DivisionByZero>("floating-point division by zero: the precision")},
       {"1e300 / 1e-300", [] { CheckedDivide(1e300, 1e-300, "a quotient"); },
        ThrowsMessage<FloatOverflow>("floating-point overflow: a quotient")},
-      {"1e200 * 1e200", [] { CheckedMultiply(1e200, 1e200, "a product"); },
-       ThrowsMessage<FloatOverflow>("floating-point overflow: a product")},
-      {"0 * inf", [] { CheckedMultiply(0, inf, "a product"); },
-       ThrowsMessage<InvalidOperation>("invalid floating-point operation: a product")},
       {"NaN / 1", [] { CheckedDivide(std::nan(""), 1, "a quotient"); },
        ThrowsMessage<InvalidOperation>("invalid floating-point operation: a quotient")},
   };
@@ -75,9 +71,43 @@ TEST(ErrorsTest, MessagesNameWhatAndWhere) {
   EXPECT_STREQ(IoError::From("open", "termdata.txt", ENOENT).what(),
                "cannot open \"termdata.txt\": No such file or directory");
   EXPECT_STREQ(ConversionError("2147483648").what(), "\"2147483648\" is not a valid 32-bit integer");
+  // What comes from outside is quoted safely.
+  EXPECT_STREQ(IoError::From("open", "a\x1B[31m\n.txt", ENOENT).what(),
+               "cannot open \"a\\x1B[31m\\x0A.txt\": No such file or directory");
+  EXPECT_STREQ(ConversionError("9\x1B").what(), "\"9\\x1B\" is not a valid 32-bit integer");
   FloatOverflow e("10^256");
   e.AddContext("in \"termdata.txt\", line 200111.09");
   EXPECT_STREQ(e.what(), "floating-point overflow: 10^256 (in \"termdata.txt\", line 200111.09)");
+}
+
+TEST(QuotedTest, EscapesWhatATerminalWouldActOnAndCutsLongTexts) {
+  struct Case {
+    std::string text;
+    std::size_t maxBytes;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {"4.06", 40, "\"4.06\""},
+      {"a\"b\\c", 40, "\"a\\\"b\\\\c\""},
+      {std::string("\0\t\r\n\x7F", 5), 40, "\"\\x00\\x09\\x0D\\x0A\\x7F\""},
+      {"\x1B[2J\x1B]0;title\x07", 40, "\"\\x1B[2J\\x1B]0;title\\x07\""},  // escape sequences
+      {"a\xC2\x9B"
+       "2J",
+       40, "\"a\\xC2\\x9B2J\""},  // U+009B, the one-character CSI
+      {"\xC2\xA0\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 40, "\"\xC2\xA0\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+      {"\x9B"
+       "2J",
+       40, "\"\\x9B2J\""},                          // a stray continuation byte, a CSI in Latin-1
+      {"\xC0\x9B", 40, "\"\\xC0\\x9B\""},           // an overlong form
+      {"\xED\xA0\x80", 40, "\"\\xED\\xA0\\x80\""},  // a surrogate
+      {"\xE2\x82", 40, "\"\\xE2\\x82\""},           // a character cut short
+      {"abcdef", 4, "\"abcd\"..."},
+      {"abcd", 4, "\"abcd\""},
+      {"ab\xC3\xA9", 3, "\"ab\"..."},  // the two bytes of \u00E9 stay together
+      {"\xC3\xA9t\xC3\xA9", 4, "\"\xC3\xA9t\"..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Quoted(c.text, c.maxBytes), c.quoted) << c.quoted;
+  EXPECT_EQ(QuotedName(std::string(100, 'a')), "\"" + std::string(100, 'a') + "\"");
 }
 
 TEST(ErrorsTest, NoMessageIsABareExceptionName) {

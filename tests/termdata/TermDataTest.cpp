@@ -17,6 +17,7 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "termdata/Begrepen.h"
 #include "termdata/TextFile.h"
 
@@ -383,13 +384,14 @@ TEST_P(SpecialFileTable, RefusedAtOnceNamingWhatItIs) {
   const SpecialCase& c = GetParam();
   TempWorkDir dir;
   if (!c.make("termdata.txt")) GTEST_SKIP() << "cannot make " << c.what << " here";
-  const std::string message = "termdata.txt is "s + c.what + ", not a regular file";
+  const std::string message = "\"termdata.txt\" is "s + c.what + ", not a regular file";
   ExpectError<IoError>([] { FindDataLine(key); }, message);
   ExpectError<IoError>([] { LoadPoints(key); }, message);
   ExpectError<IoError>([] { ForEachDataLine("termdata.txt", [](std::string_view) { return true; }); }, message);
   ExpectError<IoError>([] { LineReader("termdata.txt", false); }, message);
   const std::string absolute = (dir.Path() / "termdata.txt").string();
-  ExpectError<IoError>([&] { FindDataLine(key, absolute); }, absolute + " is " + c.what + ", not a regular file");
+  ExpectError<IoError>([&] { FindDataLine(key, absolute); },
+                       "\"" + absolute + "\" is " + c.what + ", not a regular file");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileTable,
@@ -522,7 +524,7 @@ TEST(TermDataFile, DigitRunBeyond32BitsIsAConversionError) {
     } else {
       ExpectError<ConversionError>(
           [] { LoadPoints(key); },
-          "\"" + c.refused + "\" holds a digit run beyond the 32-bit range (in \"termdata.txt\", line 200111.09)");
+          Quoted(c.refused) + " holds a digit run beyond the 32-bit range (in \"termdata.txt\", line 200111.09)");
     }
   }
   // Also in piece 9, whose point is never valid.
@@ -543,8 +545,9 @@ TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
                         Case{"200111.09   X 1 2 3 4 5 6 7 8 1d-300 10 11",
                              "floating-point overflow: 10^300 for \"1d-300\" (in \"termdata.txt\", line 200111.09)"},
                         Case{"200111.09   X 0." + std::string(256, '0'),
-                             "floating-point overflow: 10^256 for \"0." + std::string(256, '0') +
-                                 "\" (in \"termdata.txt\", line 200111.09)"}}) {
+                             // A long piece is cut in the message.
+                             "floating-point overflow: 10^256 for \"0." + std::string(38, '0') +
+                                 "\"... (in \"termdata.txt\", line 200111.09)"}}) {
     TempWorkDir dir;
     dir.Write("termdata.txt", TermFile({c.line}));
     ExpectError<FloatOverflow>([] { LoadPoints(key); }, c.message);

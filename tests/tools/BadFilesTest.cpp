@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -283,24 +284,31 @@ INSTANTIATE_TEST_SUITE_P(
         Unopenable(
             "Missing", [](const fs::path&) { return std::string(); },
             "cannot open \"termdata.txt\": No such file or directory"),
-        Unopenable(
-            "Directory",
-            [](const fs::path& file) {
-              fs::create_directory(file);
-              return std::string();
-            },
-            "termdata.txt is a directory, not a regular file"),
+        [] {
+          BadFile folder = Unopenable(
+              "Directory",
+              [](const fs::path& file) {
+                fs::create_directory(file);
+                return std::string();
+              },
+              "\"termdata.txt\" is a directory, not a regular file");
+          // fit and render take a folder for the termdata.txt in it, which this one lacks.
+          const std::string missing = "cannot open \"termdata.txt/termdata.txt\": No such file or directory";
+          folder.fit = Refused(missing);
+          folder.render = RenderRefused(missing);
+          return folder;
+        }(),
         Unopenable(
             "Fifo",
             [](const fs::path& file) { return std::string(::mkfifo(file.c_str(), 0644) == 0 ? "" : "mkfifo failed"); },
-            "termdata.txt is a FIFO, not a regular file"),
+            "\"termdata.txt\" is a FIFO, not a regular file"),
         Unopenable(
             "SymlinkToADevice",
             [](const fs::path& file) {
               fs::create_symlink("/dev/zero", file);
               return std::string();
             },
-            "termdata.txt is a character device, not a regular file"),
+            "\"termdata.txt\" is a character device, not a regular file"),
         BadFile{"Empty", DataFile(""), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"FortyOneLines", DataFile(TermFile({})), "", notFound, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"KeyOnly",
@@ -317,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 notFound,
                 {1, NoDataLine("termfit fit: \"termdata.txt\": the data ends at a character 26 in line 3\n")},
-                renderNoLine,
+                {1,
+                 "termfit render: 2001-11-09: not in \"termdata.txt\": the data ends at a character 26 in line 3, "
+                 "before any line 200111.09\n"},
                 noImport,
                 notRun},
         BadFile{"Char26InADataLine",
@@ -326,7 +336,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {" Term Rate", "    3 1.83", "    6 1.82", "   12 2.02"},
                 {0, "termfit fit: \"termdata.txt\": the data ends at a character 26 in line 43\n"},
-                renderOk,
+                {0,
+                 "termfit render: 2001-11-09: \"termdata.txt\": the data ends at a character 26 in line 43, within the "
+                 "line 200111.09\n"},
                 noImport,
                 notRun},
         BadFile{"CarriageReturnLineEnds",
@@ -418,8 +430,49 @@ TEST(OutputPaths, DashWritesStandardOutput) {
   EXPECT_EQ(import.status, 0);
   EXPECT_EQ(import.out.rfind("Daily yields", 0), 0u);
   EXPECT_NE(import.out.find("\r\n200111.09   ND ND ND 2.02 ND ND ND ND 4.34 ND ND ND\r\n"), std::string::npos);
-  EXPECT_EQ(import.err, "wrote 1 dates (2001-11-09 to 2001-11-09) to \"-\"\n");
+  EXPECT_EQ(import.err, "wrote 1 date (2001-11-09 to 2001-11-09) to \"-\"\n");
   EXPECT_EQ(Listing(dir.Path()).size(), 2u);
+}
+
+// A name with an escape sequence and a line end in it reaches standard
+// error escaped, from every command and every message that names a file.
+TEST(OutsideText, HostileNamesAreShownEscaped) {
+  TempWorkDir dir;
+  const std::string hostile = "x\x1B[2J\n.txt";
+  const std::string shown = "\"x\\x1B[2J\\x0A.txt\"";
+  dir.Write("termdata.txt", goodFile);
+  dir.Write("fred.csv", fredTable);
+  ASSERT_EQ(::mkfifo((dir.Path() / ("fifo" + hostile)).c_str(), 0644), 0);
+  dir.Write("old" + hostile, "old");
+  struct Case {
+    CommandEntry run;
+    Lines args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {RunFit, {"--data", hostile}, "termfit fit: cannot open " + shown + ": No such file or directory\n"},
+      {RunFit,
+       {"--data", "fifo" + hostile},
+       "termfit fit: \"fifo" + shown.substr(1) + " is a FIFO, not a regular file\n"},
+      {RunFit,
+       {"--out", "old" + hostile, "2001-11-09"},
+       "termfit fit: \"old" + shown.substr(1) + " exists already; give --force to replace it\n"},
+      {RunRender,
+       {"--date", "2001-11-09", "--out", "p.png", "--data", hostile},
+       "termfit render: 2001-11-09: cannot open " + shown + ": No such file or directory\n"},
+      {RunChart, {hostile, "--out", "c.png"}, "termfit chart: cannot open " + shown + ": No such file or directory\n"},
+      {RunImport,
+       {"--out", "o.txt", hostile},
+       "termfit import: cannot open " + shown + ": No such file or directory\n"},
+      {RunImport, {"--out", "o.txt", "--bogus\x1B"}, "termfit import: unknown option \"--bogus\\x1B\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandOutcome outcome = RunCommand(c.run, c.args);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(outcome.err.find('\x1B'), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 // either CSV is drawn by its header, periods draw means and ranges, rates
 // and spreads of the data file leave gaps and have a zero line, and input
 // that is not the CSV of termfit fit is refused with the line named.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChartCommand.h"
@@ -24,12 +29,26 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// RunChart with `input` as its standard input.
+// RunChart with `input` as its standard input: a pipe that a thread of its
+// own fills, as a shell's pipe does.
 CommandOutcome Chart(const Lines& args, const std::string& input = "") {
-  std::istringstream in(input);
+  std::signal(SIGPIPE, SIG_IGN);  // the chart may stop reading before the end
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the chart's input");
+  std::thread writer([&] {
+    std::string_view rest = input;
+    while (!rest.empty()) {
+      const ssize_t written = ::write(ends[1], rest.data(), rest.size());
+      if (written <= 0) break;  // the chart stopped reading
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(ends[1]);
+  });
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunChart(args, in, out, err);
+  const int status = RunChart(args, ends[0], out, err);
+  ::close(ends[0]);
+  writer.join();
   return {status, out.str(), err.str()};
 }
 
@@ -180,29 +199,31 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
   std::filesystem::create_directory(dir_.Path() / "folder.csv");
   const CommandOutcome folder = Chart({"folder.csv", "--out", "chart.png"});
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "termfit chart: cannot read \"folder.csv\": Is a directory\n");
+  EXPECT_EQ(folder.err, "termfit chart: \"folder.csv\" is a directory, not a regular file\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "chart.png"));
 }
 
 TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   const std::string usage =
-      "usage: termfit chart [FITS.csv | -] --out FILE [--column NAME] [--kinds NAME,...]\n"
-      "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--every PERIOD]\n"
-      "                     [--size WxH] [--force]\n"
-      "       termfit chart [--data FILE] --terms M,M... | --spread L-S,... --out FILE ...\n";
+      "usage: termfit chart --out FILE [--force] [--size WxH] [--column NAME]\n"
+      "                     [--kinds KIND,...] [--data FILE] [--terms M,M...]\n"
+      "                     [--spread L-S,...] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+      "                     [--every PERIOD] [FITS.csv | -]\n";
   struct Case {
     Lines args;
     std::string problem;
   };
   const Case cases[] = {
-      {{"fits.csv"}, "no output file (--out FILE)"},
+      {{"fits.csv"}, "missing --out FILE"},
       {{"fits.csv", "more.csv", "--out", "chart.png"}, "unexpected \"more.csv\""},
       {{"fits.csv", "--out", "chart.png", "--size", "199x300"},
-       "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not \"199x300\""},
+       "--size: \"199x300\" is not WIDTHxHEIGHT with each side from 200 to 10000"},
       {{"fits.csv", "--out", "chart.png", "--size", "800"},
-       "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not \"800\""},
-      {{"fits.csv", "--out", "chart.png", "--kinds", "single,cubic"}, "unknown kind \"cubic\" in --kinds"},
-      {{"fits.csv", "--out", "chart.png", "--from", "2000-02-30"}, "\"2000-02-30\" is not a calendar day"},
+       "--size: \"800\" is not WIDTHxHEIGHT with each side from 200 to 10000"},
+      {{"fits.csv", "--out", "chart.png", "--size", "800x10001"},
+       "--size: \"800x10001\" is not WIDTHxHEIGHT with each side from 200 to 10000"},
+      {{"fits.csv", "--out", "chart.png", "--kinds", "single,cubic"}, "--kinds: unknown kind \"cubic\""},
+      {{"fits.csv", "--out", "chart.png", "--from", "2000-02-30"}, "--from: \"2000-02-30\" is not a calendar day"},
       {{"fits.csv", "--out", "chart.png", "--from", "2000-01-09", "--to", "2000-01-01"},
        "--from 2000-01-09 is after --to 2000-01-01"},
       {{"fits.csv", "--out", "chart"}, "--out \"chart\" has no suffix naming an image format"},
@@ -287,8 +308,6 @@ TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
   // b3 is empty for nelson-siegel: only svensson is drawn.
   ASSERT_EQ(Chart({"models.csv", "--column", "b3", "--out", "b3.png"}).status, 0);
   EXPECT_EQ(CountColour(Read("b3.png"), 0x56B4E9, 0, 599), 0);
-  ASSERT_EQ(Chart({"models.csv", "--column", "b0", "--kinds", "nelson-siegel", "--out", "ns.png"}).status, 0);
-  EXPECT_GT(CountColour(Read("ns.png"), 0x56B4E9, 0, 599), 0);
 
   const CommandOutcome missing = Chart({"models.csv", "--column", "tau", "--out", "tau.png"});
   EXPECT_EQ(missing.status, 1);

@@ -299,20 +299,4 @@ TEST(ChartOutput, PdfIsWellFormedAndHoldsTheTitle) {
   EXPECT_NE(pdf.find("/MediaBox [0 0 400.000000 300.000000]"), std::string::npos);
 }
 
-TEST(ChartOutput, TheSizeOption) {
-  struct Case {
-    std::string text;
-    int width;
-    int height;
-  };
-  for (const Case& c : {Case{"", 1200, 600}, Case{"300x200", 300, 200}, Case{"10000x200", 10000, 200}}) {
-    const Checked<std::pair<int, int>> size = ChartSizeOf(c.text);
-    ASSERT_TRUE(size.value) << c.text;
-    EXPECT_EQ(*size.value, std::make_pair(c.width, c.height));
-  }
-  for (const std::string bad : {"199x300", "800", "x", "300x10001", "30ox200", "-300x200"})
-    EXPECT_EQ(ChartSizeOf(bad).problem,
-              "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not \"" + bad + "\"");
-}
-
 }  // namespace

@@ -35,7 +35,8 @@ class CurvesTest : public testing::Test {
 };
 
 TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
-  const CommandOutcome curves = RunCommand(RunCurves, {"2001-11-09", "2001-11-13", "--out", "curves.png"});
+  const CommandOutcome curves =
+      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "curves.png"});
   ASSERT_EQ(curves.status, 0) << curves.err;
   EXPECT_EQ(curves.err, "");
   const QImage image = Read("curves.png");
@@ -75,7 +76,8 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
 
 TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
   dir_.Write("dates.txt", "# the days\n2001-11-12\n\n  2001-11-13\n");
-  const CommandOutcome curves = RunCommand(RunCurves, {"2001-11-10", "--dates-from", "dates.txt", "--out", "c.svg"});
+  const CommandOutcome curves =
+      RunCommand(RunCurves, {"--date", "2001-11-10", "--dates-from", "dates.txt", "--out", "c.svg"});
   EXPECT_EQ(curves.status, 0);
   EXPECT_EQ(curves.err,
             "termfit curves: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n"
@@ -85,7 +87,7 @@ TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
   EXPECT_NE(svg.find(">2001-11-13</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">2001-11-12</text>"), std::string::npos);
 
-  const CommandOutcome none = RunCommand(RunCurves, {"2001-11-12", "--out", "none.png"});
+  const CommandOutcome none = RunCommand(RunCurves, {"--date", "2001-11-12", "--out", "none.png"});
   EXPECT_EQ(none.status, 1);
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none.png"));
 }
@@ -94,21 +96,21 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
   dir_.Write("bad.txt", "2001-11-09\n2001-13-01\n");
   Lines thirteen;
   for (int day = 1; day <= 13; ++day)
-    thirteen.push_back("2001-10-" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+    thirteen.insert(thirteen.end(), {"--date", "2001-10-" + std::string(day < 10 ? "0" : "") + std::to_string(day)});
   thirteen.insert(thirteen.end(), {"--out", "x.png"});
   struct Case {
     Lines args;
     std::string problem;
   };
   const Case cases[] = {
-      {{"--out", "x.png"}, "no day to draw (DATE... or --dates-from FILE)"},
-      {{"2001-11-09"}, "no output file (--out FILE)"},
-      {{"20011109", "--out", "x.png"}, "malformed date \"20011109\""},
-      {{"2001-11-09", "2001-11-09", "--out", "x.png"}, "2001-11-09 named twice"},
+      {{"--out", "x.png"}, "no day to draw (--date YYYY-MM-DD or --dates-from FILE)"},
+      {{"--date", "2001-11-09"}, "missing --out FILE"},
+      {{"--date", "20011109", "--out", "x.png"}, "--date: malformed date \"20011109\""},
+      {{"--date", "2001-11-09", "--date", "2001-11-09", "--out", "x.png"}, "2001-11-09 named twice"},
       {thirteen, "13 days, more than the 12 one picture shows"},
       {{"--dates-from", "bad.txt", "--out", "x.png"}, "\"bad.txt\", line 2: \"2001-13-01\" is not a calendar day"},
       {{"--dates-from", "absent.txt", "--out", "x.png"}, "cannot open \"absent.txt\": No such file or directory"},
-      {{"2001-11-09", "--out", "x.xyz"},
+      {{"--date", "2001-11-09", "--out", "x.xyz"},
        "--out \"x.xyz\" has the suffix \"xyz\", no image format Qt writes (svg, pdf,"},
   };
   for (const Case& c : cases) {
@@ -116,7 +118,7 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
     const CommandOutcome curves = RunCommand(RunCurves, c.args);
     EXPECT_EQ(curves.status, 2);
     EXPECT_TRUE(curves.err.starts_with("termfit curves: " + c.problem)) << curves.err;
-    EXPECT_NE(curves.err.find("\nusage: termfit curves DATE..."), std::string::npos);
+    EXPECT_NE(curves.err.find("\nusage: termfit curves [--date YYYY-MM-DD ...]"), std::string::npos);
   }
 }
 

@@ -30,9 +30,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
-    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--jobs N] [--verbose]\n"
-    "                   [DATE ...]\n";
+    "usage: termfit fit [--data FILE] [--kind KIND,...] [--from YYYY-MM-DD]\n"
+    "                   [--to YYYY-MM-DD] [--jobs N] [--out FILE [--force]]\n"
+    "                   [--verbose] [DATE ...]\n";
 const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
@@ -104,11 +104,11 @@ struct Row {
 };
 
 // The rows of the CSV `text`, after checking its header and that each row
-// has seven fields.
+// has seven fields; none for an empty text (a run that fitted no row writes
+// nothing, not even the header).
 std::vector<Row> Rows(const std::string& text) {
+  if (text.empty()) return {};
   const Lines lines = Split(text, '\n');
-  EXPECT_FALSE(lines.empty());
-  if (lines.empty()) return {};
   EXPECT_EQ(lines[0], kHeader);
   std::vector<Row> rows;
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -231,6 +231,84 @@ TEST_F(FitCommandTest, DefaultKindIsSingle) {
   EXPECT_EQ(rows[0].kind, "single");
 }
 
+TEST_F(FitCommandTest, KindListsGiveTheKindsInTheOrderOfTheGroup) {
+  const std::string all = Fit({"--kind", "all", "2001-11-09"}).out;
+  struct Case {
+    const char* kinds;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"single,uniform", {"single", "uniform"}},
+      {"uniform,single", {"single", "uniform"}},
+      {"linear,linear", {"linear"}},
+      {"quartercircle,all", kKindNames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kinds);
+    const CommandOutcome fit = Fit({"--kind", c.kinds, "2001-11-09"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    Lines kinds;
+    for (const Row& row : Rows(fit.out)) {
+      kinds.push_back(row.kind);
+      // Each row is the row of that kind in the run of all five.
+      EXPECT_NE(all.find(row.date + "," + row.kind + "," + std::to_string(row.percent) + "," + row.tauText + ","),
+                std::string::npos);
+    }
+    EXPECT_EQ(kinds, c.expected);
+  }
+}
+
+TEST_F(FitCommandTest, OutWritesTheFileWholeAndOnlyWhenARowWasFitted) {
+  const CommandOutcome toStandardOutput = Fit({"2001-11-09", "2001-11-13"});
+  ASSERT_EQ(toStandardOutput.status, 0);
+  struct Case {
+    const char* what;
+    Lines args;
+    int status;
+    std::string file;  // what fits.csv then holds; "" for no file
+    std::string err;
+  };
+  const Case cases[] = {
+      {"rows", {"--out", "fits.csv", "2001-11-09", "2001-11-13"}, 0, toStandardOutput.out, ""},
+      {"no row: no file, not even the header", {"--out", "fits.csv", "2001-11-12"}, 1, "", noData1112Line},
+      {"a file that cannot be read",
+       {"--out", "fits.csv", "--data", "absent.txt"},
+       1,
+       "",
+       "termfit fit: cannot open \"absent.txt\": No such file or directory\n"},
+      {"standard output by name", {"--out", "-", "2001-11-12"}, 1, "", noData1112Line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_.Path() / "fits.csv");
+    const CommandOutcome fit = Fit(c.args);
+    EXPECT_EQ(fit.status, c.status);
+    EXPECT_EQ(fit.out, "");
+    EXPECT_EQ(fit.err, c.err);
+    EXPECT_EQ(std::filesystem::exists(dir_.Path() / "fits.csv"), !c.file.empty());
+    EXPECT_EQ(ReadFile(dir_.Path() / "fits.csv"), c.file);
+  }
+  // An existing file is replaced only with --force.
+  ASSERT_EQ(Fit({"--out", "fits.csv", "2001-11-09", "2001-11-13"}).status, 0);
+  const CommandOutcome refused = Fit({"--out", "fits.csv", "2001-11-08"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "termfit fit: \"fits.csv\" exists already; give --force to replace it\n");
+  EXPECT_EQ(ReadFile(dir_.Path() / "fits.csv"), toStandardOutput.out);
+  const CommandOutcome forced = Fit({"--out", "fits.csv", "--force", "2001-11-08"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(ReadFile(dir_.Path() / "fits.csv"), Fit({"2001-11-08"}).out);
+}
+
+TEST_F(FitCommandTest, DataTakesAFolderForItsTermdataFile) {
+  std::filesystem::create_directory(dir_.Path() / "yields");
+  dir_.Write("yields/termdata.txt", TermFile({day1113}));
+  const CommandOutcome fit = Fit({"--data", "yields", "2001-11-13", "2001-11-09"});
+  EXPECT_EQ(fit.status, 0);
+  EXPECT_EQ(Dates(fit.out), Lines{"2001-11-13"});
+  EXPECT_EQ(fit.err, "termfit fit: 2001-11-09: not in \"yields/termdata.txt\": it has no line 200111.09\n");
+  EXPECT_EQ(Fit({"--data", "yields/"}).out, Fit({"--data", "yields/termdata.txt"}).out);
+}
+
 TEST_F(FitCommandTest, WholeFileAndPerDateOperandsGiveTheSameRowsAndFaults) {
   const CommandOutcome whole = Fit({"--kind", "all"});
   const CommandOutcome perDate = Fit({"--kind", "all", "2001-11-09", "2001-11-12", "2001-11-13", "2001-11-14",
@@ -309,7 +387,6 @@ TEST_F(FitCommandTest, FromAndToKeepTheDaysBetweenThemInFileOrder) {
       {{"--to", "2001-11-08"}, {"2001-11-08", "1962-01-02"}},
       {{"--to", "1999-12-31"}, {"1962-01-02"}},
       {{"--from", "1999-02-28", "--to", "1999-03-01"}, {}},
-      {{"--from", "2001-11-14", "--to", "2001-11-13"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.range));
@@ -325,8 +402,10 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
     std::string problem;
   };
   const Case cases[] = {
-      {{"--kind", "cubic"}, "unknown kind \"cubic\""},
-      {{"--kind", "Single"}, "unknown kind \"Single\""},
+      {{"--kind", "cubic"}, "--kind: unknown kind \"cubic\""},
+      {{"--kind", "Single"}, "--kind: unknown kind \"Single\""},
+      {{"--kind", "single,"}, "--kind: unknown kind \"\""},
+      {{"--force"}, "--force goes only with --out"},
       {{"--kind"}, "option --kind needs a value"},
       {{"--kind", "all", "--kind", "single"}, "option --kind given twice"},
       {{"--frob"}, "unknown option \"--frob\""},
@@ -334,15 +413,16 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
       {{"2001-11-31"}, "\"2001-11-31\" is not a calendar day"},
       {{"2001-11-09", "20011109"}, "malformed date \"20011109\""},
       {{"2001-11-09", "2001-11-0x"}, "malformed date \"2001-11-0x\""},
-      {{"--from", "2001-1-01"}, "malformed date \"2001-1-01\""},
-      {{"--to", "2001-02-29"}, "\"2001-02-29\" is not a calendar day"},
+      {{"--from", "2001-1-01"}, "--from: malformed date \"2001-1-01\""},
+      {{"--to", "2001-02-29"}, "--to: \"2001-02-29\" is not a calendar day"},
+      {{"--from", "2001-11-10", "--to", "2001-11-09"}, "--from 2001-11-10 is after --to 2001-11-09"},
       {{"1961-12-31"}, "date outside 1962 to 2061: 1961-12-31"},
       {{"2062-01-01"}, "date outside 1962 to 2061: 2062-01-01"},
-      {{"--jobs", "0"}, "job count \"0\" is not 1 to 256"},
-      {{"--jobs", "257"}, "job count \"257\" is not 1 to 256"},
-      {{"--jobs", "-1"}, "job count \"-1\" is not 1 to 256"},
-      {{"--jobs", "4x"}, "job count \"4x\" is not 1 to 256"},
-      {{"--jobs", "99999999999"}, "job count \"99999999999\" is not 1 to 256"},
+      {{"--jobs", "0"}, "--jobs: \"0\" is not a whole number from 1 to 256"},
+      {{"--jobs", "257"}, "--jobs: \"257\" is not a whole number from 1 to 256"},
+      {{"--jobs", "-1"}, "--jobs: \"-1\" is not a whole number from 1 to 256"},
+      {{"--jobs", "4x"}, "--jobs: \"4x\" is not a whole number from 1 to 256"},
+      {{"--jobs", "99999999999"}, "--jobs: \"99999999999\" is not a whole number from 1 to 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -354,7 +434,7 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
   const CommandOutcome help = Fit({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
-  EXPECT_NE(help.out.find("\n  --kind KIND "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\n  --kind KIND,... "), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 }
 
@@ -401,7 +481,7 @@ TEST_F(FitCommandTest, AMissingDataFileGivesTheIoError) {
     SCOPED_TRACE(testing::PrintToString(args));
     const CommandOutcome fit = Fit(args);
     EXPECT_EQ(fit.status, 1);
-    EXPECT_EQ(fit.out, kHeader + "\n");
+    EXPECT_EQ(fit.out, "");
     EXPECT_EQ(fit.err, "termfit fit: cannot open \"absent.txt\": No such file or directory\n");
   }
 }

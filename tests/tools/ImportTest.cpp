@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kUsage =
-    "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...\n";
+    "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD]\n"
+    "                      [--to YYYY-MM-DD] SOURCE ...\n";
 
 // The header of a table with all eleven series, in the order FRED gives them.
 const std::string kAllSeries = "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDGS30\tDGS3MO\tDGS5\tDGS6MO\tDGS7\n";
@@ -259,7 +260,7 @@ TEST_F(ImportTest, UnreadableSourcesGiveTheIoErrorMessage) {
   };
   const Case cases[] = {
       {"missing.csv", "cannot open \"missing.csv\": No such file or directory"},
-      {"folder", "folder is a directory, not a regular file"},
+      {"folder", "\"folder\" is a directory, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -277,17 +278,18 @@ TEST_F(ImportTest, BadArgumentsGiveTheUsage) {
     std::string problem;
   };
   const Case cases[] = {
-      {{}, "no output file (--out FILE)"},
-      {{"s.csv"}, "no output file (--out FILE)"},
-      {{"--out", "o.txt"}, "no SOURCE given"},
+      {{}, "missing --out FILE"},
+      {{"s.csv"}, "missing --out FILE"},
+      {{"--out", "o.txt"}, "missing SOURCE"},
+      {{"--out", "o.txt", ""}, "an empty file name"},
       {{"s.csv", "--out"}, "option --out needs a value"},
       {{"--out=", "s.csv"}, "option --out needs a value"},
       {{"--out", "o.txt", "--bogus", "s.csv"}, "unknown option \"--bogus\""},
       {{"-o", "o.txt", "s.csv"}, "unknown option \"-o\""},
       {{"--out", "a.txt", "--out=b.txt", "s.csv"}, "option --out given twice"},
       {{"--out", "o.txt", "--force=yes", "s.csv"}, "option --force takes no value"},
-      {{"--out", "o.txt", "--from", "2002-02-29", "s.csv"}, "--from \"2002-02-29\" is not a calendar date YYYY-MM-DD"},
-      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"}, "--to \"2002-12-1\" is not a calendar date YYYY-MM-DD"},
+      {{"--out", "o.txt", "--from", "2002-02-29", "s.csv"}, "--from: \"2002-02-29\" is not a calendar day"},
+      {{"--out", "o.txt", "--to=2002-12-1", "s.csv"}, "--to: malformed date \"2002-12-1\""},
       {{"--out", "o.txt", "--from", "2003-01-01", "--to", "2002-12-31", "s.csv"},
        "--from 2003-01-01 is after --to 2002-12-31"},
   };
@@ -533,24 +535,6 @@ TEST(ParseIsoDate, AcceptsOnlyRealCalendarDays) {
   };
   for (const Case& c : cases) EXPECT_EQ(ParseIsoDate(c.text).has_value(), c.valid) << c.text;
   EXPECT_EQ(ParseIsoDate("2001-11-09"), (CalendarDate{2001, 11, 9}));
-}
-
-TEST(Quoted, EscapesControlBytesAndCutsLongTexts) {
-  struct Case {
-    std::string text;
-    std::size_t maxBytes;
-    std::string quoted;
-  };
-  const Case cases[] = {
-      {"4.06", 40, "\"4.06\""},
-      {"a\"b\\c", 40, "\"a\\\"b\\\\c\""},
-      {std::string("\0\t\r\n\x7F", 5), 40, "\"\\x00\\x09\\x0D\\x0A\\x7F\""},
-      {"abcdef", 4, "\"abcd\"..."},
-      {"abcd", 4, "\"abcd\""},
-      {"ab\xC3\xA9", 3, "\"ab\"..."},  // the two bytes of é stay together
-      {"\xC3\xA9t\xC3\xA9", 4, "\"\xC3\xA9t\"..."},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Quoted(c.text, c.maxBytes), c.quoted) << c.quoted;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The man page of termfit against the commands themselves: every option that
-// a command's --help names is described in that command's section.
+// The man page of termfit against the commands' declarations: each synopsis
+// is the one the declaration gives, and every option that a command's --help
+// names is described in that command's section.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -36,21 +37,24 @@ std::set<std::string> Options(const std::string& text) {
   return options;
 }
 
-// The SYNOPSIS lines of a command, from each ".B termfit <name>" to ".br".
+// The SYNOPSIS lines of a command as the page holds them, from ".B termfit
+// <name>" up to ".br", each with its line end.
 std::string Synopsis(const std::string& page, const std::string& name) {
-  std::string lines;
-  for (std::size_t start = page.find("\n.B termfit " + name + "\n"); start != std::string::npos;
-       start = page.find("\n.B termfit " + name + "\n", start + 1))
-    lines += page.substr(start, page.find("\n.br\n", start) - start);
-  return lines;
+  const std::size_t start = page.find("\n.B termfit " + name + "\n");
+  if (start == std::string::npos) return "";
+  return page.substr(start + 1, page.find("\n.br\n", start) - start);
 }
 
 struct Command {
   const char* name;
   CommandEntry run;
+  const CommandSpec& spec;
 };
-const Command commands[] = {
-    {"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}, {"curves", RunCurves}};
+const Command commands[] = {{"import", RunImport, importCommand},
+                            {"fit", RunFit, fitCommand},
+                            {"render", RunRender, renderCommand},
+                            {"chart", RunChart, chartCommand},
+                            {"curves", RunCurves, curvesCommand}};
 
 // The options that the --help of `command` names.
 std::set<std::string> HelpOptions(const Command& command) {
@@ -75,12 +79,13 @@ TEST(ManPage, DescribesEveryOptionOfEachCommandsHelp) {
   }
 }
 
-TEST(ManPage, SynopsisNamesEveryOptionOfEachCommandsHelp) {
-  const std::string page = ManPage();
+TEST(ManPage, SynopsisIsTheOneOfEachCommandsDeclaration) {
+  const std::string page = ReadFile(TS_MAN_PAGE);
   ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
-    const std::set<std::string> listed = Options(Synopsis(page, c.name));
+    EXPECT_EQ(Synopsis(page, c.name), ManSynopsis(c.spec));
+    const std::set<std::string> listed = Options(Synopsis(ManPage(), c.name));
     for (const std::string& option : HelpOptions(c))
       EXPECT_TRUE(listed.count(option)) << option << " is not in the synopsis";
   }

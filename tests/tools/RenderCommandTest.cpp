@@ -20,9 +20,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit render --date YYYY-MM-DD --out FILE [--data FILE]\n"
-    "                      [--kind calibrate|single|uniform|linear|quartercircle] [--mtbf 1..100]\n"
-    "                      [--fit [--bleeding]] [--force] [--verbose]\n";
+    "usage: termfit render --date YYYY-MM-DD --out FILE [--force] [--data FILE]\n"
+    "                      [--kind KIND] [--mtbf N] [--fit [--bleeding]] [--verbose]\n";
 
 const std::string kFile = TermFile({
     line20011109,
@@ -374,24 +373,26 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
     std::string problem;
   };
   const Case cases[] = {
-      {{"--out", "plot.png"}, "--date and --out are required"},
-      {{"--date", "2001-11-09"}, "--date and --out are required"},
-      {{"--date", "2001-11-31", "--out", "plot.png"}, "\"2001-11-31\" is not a calendar day"},
-      {{"--date", "2001-11-3", "--out", "plot.png"}, "malformed date \"2001-11-3\""},
-      {{"--date", "1961-12-29", "--out", "plot.png"}, "date outside 1962 to 2061: 1961-12-29"},
-      {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "all"}, "unknown kind \"all\""},
-      {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "cubic"}, "unknown kind \"cubic\""},
+      {{"--out", "plot.png"}, "missing --date YYYY-MM-DD"},
+      {{"--date", "2001-11-09"}, "missing --out FILE"},
+      {{"--date", "2001-11-31", "--out", "plot.png"}, "--date: \"2001-11-31\" is not a calendar day"},
+      {{"--date", "2001-11-3", "--out", "plot.png"}, "--date: malformed date \"2001-11-3\""},
+      {{"--date", "1961-12-29", "--out", "plot.png"}, "--date: date outside 1962 to 2061: 1961-12-29"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "all"}, "--kind: \"all\" names more than one kind"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "single,linear"},
+       "--kind: \"single,linear\" names more than one kind"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--kind", "cubic"}, "--kind: unknown kind \"cubic\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "0"},
-       "--mtbf takes a whole percentage from 1 to 100, not \"0\""},
+       "--mtbf: \"0\" is not a whole number from 1 to 100"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "101"},
-       "--mtbf takes a whole percentage from 1 to 100, not \"101\""},
+       "--mtbf: \"101\" is not a whole number from 1 to 100"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "-5"},
-       "--mtbf takes a whole percentage from 1 to 100, not \"-5\""},
+       "--mtbf: \"-5\" is not a whole number from 1 to 100"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "99999999999"},
-       "--mtbf takes a whole percentage from 1 to 100, not \"99999999999\""},
+       "--mtbf: \"99999999999\" is not a whole number from 1 to 100"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "3.5"},
-       "--mtbf takes a whole percentage from 1 to 100, not \"3.5\""},
-      {{"--date", "2001-11-09", "--out", "plot.png", "--bleeding"}, "--bleeding shades the plot of --fit only"},
+       "--mtbf: \"3.5\" is not a whole number from 1 to 100"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--bleeding"}, "--bleeding goes only with --fit"},
       {{"--date", "2001-11-09", "--out", "plot.png", "extra"}, "unexpected \"extra\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "--fit=yes"}, "option --fit takes no value"},
       {{"--date", "2001-11-09", "--out"}, "option --out needs a value"},

@@ -2,15 +2,11 @@
 // spreads of the term data file, over time, drawn with Qt's painter.
 #include "ChartCommand.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <ios>
-#include <iostream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -28,47 +24,50 @@
 #include "RateSeries.h"
 #include "platform/Errors.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
+
+const CommandSpec chartCommand = {
+    "chart",
+    "draw fits, yields or spreads of many days over time",
+    "Draws a column of termfit fit's CSV over time, one line per kind or model, a ring round each fit that ended "
+    "at a bound; reads FITS.csv, or standard input without it or for \"-\". With --terms or --spread it draws the "
+    "rates of the term data file instead.",
+    {
+        Valued("--out", ValueKind::Path, "FILE",
+               "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
+               "them")
+            .Required(),
+        Flag("--force", "replace FILE when it exists").Within("--out"),
+        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
+            .Range(200, 10000)
+            .Fallback("1200x600"),
+        Valued("--column", ValueKind::Word, "NAME",
+               "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, max_abs_bp, "
+               "b0 ... b3, t1, t2")
+            .Fallback(defaultChartColumn),
+        Valued("--kinds", ValueKind::Kinds, "KIND,...",
+               "the kinds to draw (default all present): calibrate, single, uniform, linear, quartercircle, or all")
+            .Fallback("all"),
+        Valued("--data", ValueKind::Path, "FILE",
+               "with --terms or --spread: the term data file, or a folder holding termdata.txt (default "
+               "termdata.txt)")
+            .Fallback(dataFileName),
+        Valued("--terms", ValueKind::Word, "M,M...",
+               "the rates in % of these terms in months (3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the data "
+               "file; a day without a rate leaves a gap"),
+        Valued("--spread", ValueKind::Word, "L-S,...",
+               "the rate of L months less that of S months, in percentage points, with a zero line"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"),
+        Valued("--every", ValueKind::Word, "PERIOD",
+               "one point per week, month, quarter or year: the mean of its days, its range as a light band; "
+               "spans over 2000 days pick one on their own"),
+    },
+    Operands("FITS.csv", ValueKind::Path, "").Or("-"),
+    "",
+};
 
 namespace {
-
-constexpr std::string_view usageText =
-    "usage: termfit chart [FITS.csv | -] --out FILE [--column NAME] [--kinds NAME,...]\n"
-    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--every PERIOD]\n"
-    "                     [--size WxH] [--force]\n"
-    "       termfit chart [--data FILE] --terms M,M... | --spread L-S,... --out FILE ...";
-
-constexpr std::string_view helpText =
-    "\n"
-    "Draws a column of termfit fit's CSV over time, one line per kind or model,\n"
-    "a ring round each fit that ended at a bound; reads FITS.csv, or standard\n"
-    "input without it or for \"-\". With --terms or --spread it draws the rates\n"
-    "of the term data file instead.\n"
-    "  --out FILE          the picture to write; its suffix names the format:\n"
-    "                      svg, pdf, or png, bmp, jpg ... as Qt writes them\n"
-    "  --column NAME       the column to draw (default mtbf_percent): tau,\n"
-    "                      objective, rmse_bp, max_abs_bp, b0 ... t2, points\n"
-    "  --kinds NAME,...    the kinds or models to draw (default all present):\n"
-    "                      calibrate, single, uniform, linear, quartercircle,\n"
-    "                      nelson-siegel, svensson, or all\n"
-    "  --data FILE         with --terms or --spread: the term data file\n"
-    "                      (default termdata.txt)\n"
-    "  --terms M,M...      the rates of these terms in months (3, 6, 12, 24, 36,\n"
-    "                      60, 84, 120, 240, 360), in %; a day without a rate\n"
-    "                      leaves a gap\n"
-    "  --spread L-S,...    the rate of L months less that of S months, in\n"
-    "                      percentage points, with a zero line\n"
-    "  --from YYYY-MM-DD   leave out the days before this one\n"
-    "  --to YYYY-MM-DD     leave out the days after this one\n"
-    "  --every PERIOD      one point per week, month, quarter or year: the mean\n"
-    "                      of its days, its range as a light band; spans over\n"
-    "                      2000 days pick one on their own\n"
-    "  --size WxH          the size in pixels (default 1200x600)\n"
-    "  --force             replace FILE when it exists\n";
-
-const std::vector<KnownOption> chartOptions = {
-    {"--out", true},   {"--size", true},   {"--kinds", true}, {"--from", true}, {"--to", true},    {"--force", false},
-    {"--help", false}, {"--column", true}, {"--every", true}, {"--data", true}, {"--terms", true}, {"--spread", true},
-};
 
 // One colour a kind, in the order of the " LifeTimes " group, then one a
 // model: a palette that stays apart for colour-blind eyes too.
@@ -81,37 +80,49 @@ class ChartInputError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
-// The values of the column chosen in the CSV `text` read from `source`.
-// Throws ChartInputError naming the source and the line of the first problem.
-std::vector<FitValue> ReadFits(const std::string& text, const std::string& source, const std::string& column) {
-  FitsTableReader reader(column);
+// The values of the column chosen in the CSV that `reader` reads, `source`
+// naming it: its header is checked first, then each row as it comes.
+// Throws ChartInputError naming the source and the line of the first
+// problem, and the reader's errors.
+std::vector<FitValue> ReadFits(LineReader& reader, const std::string& source, const std::string& column) {
+  FitsTableReader table(column);
   std::size_t number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string_view line = std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
+  std::string_view line;
+  while (reader.NextRaw(line)) {
     ++number;
-    const std::string problem = number == 1 ? reader.Header(line) : reader.Row(line);
+    const std::string problem = number == 1 ? table.Header(line) : table.Row(line);
     if (!problem.empty()) throw ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
   }
   if (number == 0) throw ChartInputError(source + " is empty, not the CSV of termfit fit");
-  return std::move(reader.Values());
+  return std::move(table.Values());
 }
 
-// All of `in`. Throws IoError "cannot read <source>", with the reason of the
-// operating system when the file buffer gives one (it throws when reading
-// fails, such as for a directory).
-std::string ReadAll(std::istream& in, const std::string& source) {
-  try {
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError("cannot read " + source);
-    return text;
-  } catch (const std::ios_base::failure&) {
-    const int error = errno != 0 ? errno : EIO;
-    throw IoError("cannot read " + source + ": " + std::strerror(error));
+// The fits of the chart's input: standard input (`in`) for "" or "-", else
+// the file `operand`; `source` names it.
+std::vector<FitValue> ReadInput(const std::string& operand, int in, const std::string& source,
+                                const std::string& column) {
+  if (operand.empty() || operand == "-") {
+    LineReader reader(StandardInput{in});
+    return ReadFits(reader, source, column);
   }
+  LineReader reader(operand, false, Takes::regularFilesAndPipes);
+  return ReadFits(reader, source, column);
 }
+
+// What `termfit chart` is asked to do.
+struct ChartRequest {
+  std::string source;  // the CSV file; standardOutputName ("-") for standard input
+  std::string target;
+  bool force = false;
+  int width = 1200;
+  int height = 600;
+  std::string column;
+  std::vector<int> kinds;  // the lifetime kinds chosen
+  DateSpan span;
+  std::optional<Period> every;  // none: the span decides
+  std::vector<RateLine> rates;  // not empty: from the data file
+  std::string dataPath;
+};
 
 // The series order and colour of the kind or model `name`: the kinds in the
 // group's order, then the models; -1 for another name.
@@ -124,32 +135,6 @@ int SeriesRank(std::string_view name) {
 }
 
 QRgb ColourOfRank(int rank) { return rank < 5 ? kindColours[rank] : modelColours[static_cast<std::size_t>(rank - 5)]; }
-
-// The names --kinds chooses; empty for all.
-Checked<std::vector<std::string>> ParseKindList(const ParsedArgs& parsed) {
-  std::vector<std::string> chosen;
-  if (!parsed.Has("--kinds")) return {chosen, ""};
-  const std::string names = parsed.Value("--kinds");  // the fields are views into it
-  for (const std::string_view name : SplitAt(names, ',')) {
-    if (name == "all") return {std::vector<std::string>{}, ""};
-    if (SeriesRank(name) < 0) return {std::nullopt, "unknown kind " + Quoted(name) + " in --kinds"};
-    chosen.emplace_back(name);
-  }
-  return {chosen, ""};
-}
-
-// What the command was asked to draw.
-struct ChartRequest {
-  int width = 1200;
-  int height = 600;
-  std::optional<CalendarDate> from;
-  std::optional<CalendarDate> to;
-  std::optional<Period> every;  // none: the span decides
-  std::string column;
-  std::vector<std::string> kinds;  // empty: all
-  std::vector<RateLine> rates;     // not empty: from the data file
-  std::string dataPath;
-};
 
 // One line of the chart before it is laid out: the values of its days.
 struct DaySeries {
@@ -182,7 +167,7 @@ std::vector<ChartSeries> ChartLines(const std::vector<DaySeries>& series, Period
 }
 
 // The span's ends: --from and --to, else the first and the last day drawn.
-std::pair<int, int> SpanOf(const ChartRequest& request, const std::vector<DaySeries>& series) {
+std::pair<int, int> SpanDays(const ChartRequest& request, const std::vector<DaySeries>& series) {
   int first = std::numeric_limits<int>::max();
   int last = std::numeric_limits<int>::min();
   for (const DaySeries& line : series)
@@ -190,8 +175,8 @@ std::pair<int, int> SpanOf(const ChartRequest& request, const std::vector<DaySer
       first = std::min(first, value.day);
       last = std::max(last, value.day);
     }
-  if (request.from) first = DayNumberOf(*request.from);
-  if (request.to) last = DayNumberOf(*request.to);
+  if (request.span.from) first = DayNumberOf(*request.span.from);
+  if (request.span.to) last = DayNumberOf(*request.span.to);
   return {first, last};
 }
 
@@ -199,7 +184,7 @@ std::pair<int, int> SpanOf(const ChartRequest& request, const std::vector<DaySer
 // period are added) and the value axis `meaning`.
 ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& series, std::string title,
                   const ColumnMeaning& meaning, bool zeroLine) {
-  const auto [first, last] = SpanOf(request, series);
+  const auto [first, last] = SpanDays(request, series);
   const double plotWidth = request.width * 0.9;
   const Period period = request.every ? *request.every : AutomaticPeriod(first, last, plotWidth);
   ChartSpec spec;
@@ -219,15 +204,16 @@ ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& ser
   return spec;
 }
 
-// The lines of fit's CSV: one per kind or model chosen, in the group's
-// order, its values in date order (stable: a day named twice keeps its order).
+// The lines of fit's CSV: one per kind chosen (--kinds) or model present,
+// the kinds in the group's order and then the models, its values in date
+// order (stable: a day named twice keeps its order).
 std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest& request) {
-  const int firstDay = request.from ? DayNumberOf(*request.from) : std::numeric_limits<int>::min();
-  const int lastDay = request.to ? DayNumberOf(*request.to) : std::numeric_limits<int>::max();
+  const int firstDay = request.span.from ? DayNumberOf(*request.span.from) : std::numeric_limits<int>::min();
+  const int lastDay = request.span.to ? DayNumberOf(*request.span.to) : std::numeric_limits<int>::max();
   std::erase_if(fits, [&](const FitValue& fit) {
+    const int kind = KindOfName(fit.series);
     return fit.day < firstDay || fit.day > lastDay ||
-           (!request.kinds.empty() &&
-            std::find(request.kinds.begin(), request.kinds.end(), fit.series) == request.kinds.end());
+           (kind >= 0 && std::find(request.kinds.begin(), request.kinds.end(), kind) == request.kinds.end());
   });
   std::stable_sort(fits.begin(), fits.end(), [](const FitValue& a, const FitValue& b) { return a.day < b.day; });
   std::map<int, DaySeries> byRank;
@@ -246,7 +232,7 @@ std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest&
 
 // The lines of the rates of the data file.
 std::vector<DaySeries> RateSeries(const ChartRequest& request, std::ostream& err) {
-  std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.from, request.to, err);
+  std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.span, err);
   std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
   std::vector<DaySeries> series;
   for (std::size_t i = 0; i < request.rates.size(); ++i) {
@@ -277,115 +263,93 @@ bool AnyValue(const std::vector<DaySeries>& series) {
 
 // Draws the request and writes it to `target`.
 void DrawAndWrite(const ChartSpec& spec, const ChartRequest& request, const std::string& format,
-                  const std::string& target, const std::string& source, std::ostream& out) {
+                  const std::string& source, std::ostream& out) {
   const ChartLayout layout = LayOutChart(spec, request.width, request.height);
   WriteOutput(
-      target,
+      request.target,
       EncodeChart(request.width, request.height, format, [&](QPainter& painter) { PaintChart(painter, spec, layout); },
                   {{"Title", spec.title}, {"Source", source}, {"Software", "termfit"}}),
-      out);
+      out, request.force);
 }
 
-// The request of the parsed arguments, or the problem for the usage message.
-Checked<ChartRequest> RequestOf(const ParsedArgs& parsed) {
+// The request of the parsed arguments. Throws UsageError for options that
+// do not go together or a value the chart cannot read.
+ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
   ChartRequest request;
-  const Checked<std::pair<int, int>> size = ChartSizeOf(parsed.Has("--size") ? parsed.Value("--size") : "");
-  if (!size.value) return {std::nullopt, size.problem};
-  request.width = size.value->first;
-  request.height = size.value->second;
-  const Checked<std::vector<std::string>> kinds = ParseKindList(parsed);
-  if (!kinds.value) return {std::nullopt, kinds.problem};
-  request.kinds = *kinds.value;
-  const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
-  const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
-  for (const Checked<CalendarDate>* option : {&from, &to})
-    if (!option->problem.empty()) return {std::nullopt, option->problem};
-  if (from.value && to.value && *to.value < *from.value)
-    return {std::nullopt, "--from " + parsed.Value("--from") + " is after --to " + parsed.Value("--to")};
-  request.from = from.value;
-  request.to = to.value;
+  const std::vector<std::string> sources = parsed.Operands<std::string>();
+  request.source = sources.empty() ? std::string(standardOutputName) : sources.front();
+  request.target = *parsed.Get<std::string>("--out");
+  request.force = parsed.Has("--force");
+  const ImageSize size = *parsed.Get<ImageSize>("--size");
+  request.width = size.width;
+  request.height = size.height;
+  request.column = *parsed.Get<std::string>("--column");
+  request.kinds = *parsed.Get<std::vector<int>>("--kinds");
+  request.span = SpanOf(parsed);
   if (parsed.Has("--every")) {
-    request.every = PeriodOfName(parsed.Value("--every"));
+    request.every = PeriodOfName(parsed.Text("--every"));
     if (!request.every)
-      return {std::nullopt, "--every takes week, month, quarter or year, not " + Quoted(parsed.Value("--every"))};
+      throw UsageError("--every takes week, month, quarter or year, not " + Quoted(parsed.Text("--every")));
   }
-  request.column = parsed.Has("--column") ? parsed.Value("--column") : std::string(defaultChartColumn);
   const bool fromData = parsed.Has("--terms") || parsed.Has("--spread");
   if (parsed.Has("--terms") && parsed.Has("--spread"))
-    return {std::nullopt, "--terms and --spread draw on axes of their own: give one of them"};
-  if (parsed.Has("--data") && !fromData) return {std::nullopt, "--data FILE needs --terms or --spread"};
+    throw UsageError("--terms and --spread draw on axes of their own: give one of them");
+  if (parsed.Has("--data") && !fromData) throw UsageError("--data FILE needs --terms or --spread");
   if (fromData) {
-    if (!parsed.operands.empty()) return {std::nullopt, "--terms and --spread read the data file, not a CSV"};
+    if (!sources.empty()) throw UsageError("--terms and --spread read the data file, not a CSV");
     if (parsed.Has("--column") || parsed.Has("--kinds"))
-      return {std::nullopt, "--column and --kinds choose from fit's CSV, not from the data file"};
+      throw UsageError("--column and --kinds choose from fit's CSV, not from the data file");
     const Checked<std::vector<RateLine>> lines =
-        parsed.Has("--terms") ? ParseTerms(parsed.Value("--terms")) : ParseSpreads(parsed.Value("--spread"));
-    if (!lines.value) return {std::nullopt, lines.problem};
+        parsed.Has("--terms") ? ParseTerms(parsed.Text("--terms")) : ParseSpreads(parsed.Text("--spread"));
+    if (!lines.value) throw UsageError(lines.problem);
     request.rates = *lines.value;
-    request.dataPath = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
+    request.dataPath = DataFileIn(*parsed.Get<std::string>("--data"));
   }
-  return {request, ""};
+  return request;
+}
+
+// The chart of the rates of the data file.
+int ChartRates(const ChartRequest& request, const std::string& format, const CommandStreams& streams) {
+  const std::vector<DaySeries> series = RateSeries(request, streams.err);
+  const std::string source = QuotedName(request.dataPath);
+  if (!AnyValue(series))
+    throw ChartInputError(source + " holds no rate of " + TermsText(request.rates) + " on the days chosen");
+  const bool spread = request.rates.front().minus != 0;
+  const std::string name = std::filesystem::path(request.dataPath).filename().string();
+  const ChartSpec spec =
+      ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
+              {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
+  DrawAndWrite(spec, request, format, source, streams.out);
+  return exitOk;
+}
+
+// The chart of a column of fit's CSV.
+int ChartFits(const ChartRequest& request, const std::string& format, const CommandStreams& streams) {
+  const bool fromInput = request.source == standardOutputName;
+  const std::string source = fromInput ? "standard input" : QuotedName(request.source);
+  const std::vector<DaySeries> series =
+      FitSeries(ReadInput(request.source, streams.in, source, request.column), request);
+  if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
+  const ColumnMeaning meaning = MeaningOfColumn(request.column);
+  const std::string title =
+      request.column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title;
+  DrawAndWrite(ChartOf(request, series, title, meaning, false), request, format, source, streams.out);
+  return exitOk;
+}
+
+int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  const ChartRequest request = ChartRequestOf(parsed);
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+  const std::string format = CheckedChartOutput(request.target, request.force);
+  return request.rates.empty() ? ChartFits(request, format, streams) : ChartRates(request, format, streams);
 }
 
 }  // namespace
 
-int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, chartOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "chart", parsed.error, usageText);
-  if (parsed.Has("--help")) {
-    out << usageText << '\n' << helpText;
-    return exitOk;
-  }
-  if (parsed.operands.size() > 1)
-    return ReportUsageError(err, "chart", "unexpected " + Quoted(parsed.operands[1]), usageText);
-  if (!parsed.Has("--out")) return ReportUsageError(err, "chart", "no output file (--out FILE)", usageText);
-  const Checked<ChartRequest> request = RequestOf(parsed);
-  if (!request.value) return ReportUsageError(err, "chart", request.problem, usageText);
-  const std::string target = parsed.Value("--out");
-
-  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
-  const Checked<std::string> format = ChartFormatOf(target);
-  if (!format.value) return ReportUsageError(err, "chart", format.problem, usageText);
-  try {
-    RefuseToReplace(target, parsed.Has("--force"));
-    if (!request.value->rates.empty()) {
-      const ChartRequest& rates = *request.value;
-      const std::vector<DaySeries> series = RateSeries(rates, err);
-      const std::string source = Quoted(rates.dataPath, std::string::npos);
-      if (!AnyValue(series))
-        throw ChartInputError(source + " holds no rate of " + TermsText(rates.rates) + " on the days chosen");
-      const bool spread = rates.rates.front().minus != 0;
-      const std::string name = std::filesystem::path(rates.dataPath).filename().string();
-      const ChartSpec spec =
-          ChartOf(rates, series, (spread ? "Spreads of " : "Yields at ") + TermsText(rates.rates) + ", " + name,
-                  {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
-      DrawAndWrite(spec, rates, *format.value, target, source, out);
-      return exitOk;
-    }
-    const bool fromInput = parsed.operands.empty() || parsed.operands[0] == "-";
-    const std::string source = fromInput ? "standard input" : Quoted(parsed.operands[0], std::string::npos);
-    std::string text;
-    if (fromInput) {
-      text = ReadAll(in, source);
-    } else {
-      std::ifstream file(parsed.operands[0], std::ios::binary);
-      if (!file) throw IoError::From("open", parsed.operands[0], errno);
-      text = ReadAll(file, source);
-    }
-    const std::vector<DaySeries> series = FitSeries(ReadFits(text, source, request.value->column), *request.value);
-    if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
-    const ColumnMeaning meaning = MeaningOfColumn(request.value->column);
-    const std::string title =
-        request.value->column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title;
-    DrawAndWrite(ChartOf(*request.value, series, title, meaning, false), *request.value, *format.value, target, source,
-                 out);
-    return exitOk;
-  } catch (const PlatformError& error) {
-    err << "termfit chart: " << error.what() << '\n';
-    return exitFailure;
-  }
+int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err) {
+  return RunDeclared(chartCommand, ChartBody, args, {in, out, err});
 }
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunChart(args, std::cin, out, err);
+  return RunChart(args, STDIN_FILENO, out, err);
 }

@@ -1,18 +1,22 @@
 #pragma once
 // `termfit chart`: the MTBF that `termfit fit` found, day by day, drawn as a
 // chart of lines over time.
-#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+
+// The declaration of `termfit chart`.
+extern const CommandSpec chartCommand;
+
 // Runs `termfit chart` with `args` (the words after "chart"):
 //
-//   termfit chart [FITS.csv | -] --out FILE [--size WxH] [--kinds K,K...]
-//                 [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--force]
-//
-// Reads the CSV of `termfit fit` from FITS.csv, or from standard input (`in`)
-// when no file or "-" is given, and draws it antialiased with Qt's painter
+// Reads the CSV of `termfit fit` from FITS.csv, or from standard input (the
+// descriptor `in`) when no file or "-" is given, line by line as the data
+// file is read: FITS.csv must be a regular file or a pipe without a name
+// (such as <(termfit fit ...)); a FIFO, a device or a folder is refused
+// without waiting, and a line longer than 1 MiB ends the reading. It draws it antialiased with Qt's painter
 // on the offscreen platform: one line per kind present (in the order of the
 // " LifeTimes " group, joining its fits in date order; a kind with one fit is
 // a dot), a ring round every fit whose search ended at a bound, a legend of
@@ -34,7 +38,7 @@
 // row without its seven fields, a malformed field. Returns 0 when the file
 // was written, 1 when the input is refused, holds no fit to draw or the
 // output cannot be written (or exists), 2 for bad arguments.
-int RunChart(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err);
 
 // RunChart reading standard input, for the dispatcher.
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

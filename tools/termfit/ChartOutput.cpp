@@ -7,9 +7,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include <optional>
-#include <string_view>
-
+#include "FileOutput.h"
 #include "OffscreenQt.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
@@ -65,33 +63,7 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
   return BytesOf(buffer);
 }
 
-// The whole number `text`, written in decimal digits only, when it lies in
-// `lowest` to `highest`.
-std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  const int value = std::stoi(std::string(text));
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
-// The smallest and the largest side of a chart.
-constexpr int smallestSide = 200;
-constexpr int largestSide = 10000;
-
 }  // namespace
-
-Checked<std::pair<int, int>> ChartSizeOf(const std::string& text) {
-  if (text.empty()) return {std::pair{1200, 600}, ""};
-  const std::size_t x = text.find('x');
-  const std::optional<int> width = WholeNumber(std::string_view(text).substr(0, x), smallestSide, largestSide);
-  const std::optional<int> height = x == std::string::npos
-                                        ? std::nullopt
-                                        : WholeNumber(std::string_view(text).substr(x + 1), smallestSide, largestSide);
-  if (!width || !height)
-    return {std::nullopt, "--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not " + Quoted(text)};
-  return {std::pair{*width, *height}, ""};
-}
 
 Checked<std::string> ChartFormatOf(const std::string& file) {
   const std::size_t dot = file.rfind('.');
@@ -106,6 +78,13 @@ Checked<std::string> ChartFormatOf(const std::string& file) {
     if (list != std::string::npos) raster.problem.insert(list + 2, "svg, pdf, ");
   }
   return raster;
+}
+
+std::string CheckedChartOutput(const std::string& target, bool force) {
+  const Checked<std::string> format = ChartFormatOf(target);
+  if (!format.value) throw UsageError(format.problem);
+  RefuseToReplace(target, force);
+  return *format.value;
 }
 
 std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,

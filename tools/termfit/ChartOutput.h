@@ -16,10 +16,11 @@
 // listing svg and pdf as well. Needs a Qt application.
 Checked<std::string> ChartFormatOf(const std::string& file);
 
-// The size of a chart that --size gives, "WIDTHxHEIGHT", each side from
-// 200 to 10000 pixels; 1200 x 600 for "" (no --size). Refused:
-// '--size takes WIDTHxHEIGHT, each from 200 to 10000 pixels, not "<text>"'.
-Checked<std::pair<int, int>> ChartSizeOf(const std::string& text);
+// The format of the chart output `target` of a command, checked before
+// anything is drawn: throws UsageError when ChartFormatOf refuses it, and
+// IoError when RefuseToReplace does (`force`: its --force). Needs a Qt
+// application.
+std::string CheckedChartOutput(const std::string& target, bool force);
 
 // The picture of `width` x `height` pixels that `paint` draws, encoded in
 // `format` (one ChartFormatOf gives), in memory, for the caller to write

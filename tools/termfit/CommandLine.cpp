@@ -1,49 +1,271 @@
-// termfit's command-line helpers: option parsing, usage errors, dates in the
-// form YYYY-MM-DD, quoting of outside text, numbers as text and fields.
+// termfit's command shape: parsing against a command's declaration, its
+// usage, help and man synopsis, the readers of each kind of value, the run
+// of a declared command; dates as YYYY-MM-DD, counts, numbers and fields.
 #include "CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <ostream>
+
+#include "Days.h"
+#include "Kinds.h"
+#include "platform/Errors.h"
 
 namespace {
-const KnownOption* FindOption(const std::vector<KnownOption>& known, std::string_view name) {
-  const auto it =
-      std::find_if(known.begin(), known.end(), [name](const KnownOption& option) { return option.name == name; });
-  return it == known.end() ? nullptr : &*it;
+
+// The column at which --help's texts of the options begin, and the width
+// of its lines.
+constexpr std::size_t helpColumn = 22;
+constexpr std::size_t helpWidth = 78;
+constexpr std::size_t usageWidth = 79;
+
+// `spec` with its `member` set to `value`.
+template <class Spec, class T>
+Spec With(Spec spec, T Spec::*member, T value) {
+  spec.*member = value;
+  return spec;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : daysInMonth[month - 1];
+const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {
+  const auto it = std::find_if(spec.options.begin(), spec.options.end(),
+                               [name](const OptionSpec& option) { return option.name == name; });
+  return it == spec.options.end() ? nullptr : &*it;
 }
 
-// The value of the `count` decimal digits at `text[first]`, or -1 when one
-// of them is not a digit.
-int DigitsValue(std::string_view text, std::size_t first, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = first; i < first + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
+// The value of `text` for an option or operand of `kind`, by the reader of
+// that kind (the range from `option`).
+Checked<ArgumentValue> ReadValue(ValueKind kind, std::string_view text, int lowest, int highest) {
+  const auto as = [](auto checked) -> Checked<ArgumentValue> {
+    if (!checked.value) return {std::nullopt, checked.problem};
+    return {ArgumentValue(std::move(*checked.value)), ""};
+  };
+  switch (kind) {
+    case ValueKind::Flag:
+      return {ArgumentValue(), ""};
+    case ValueKind::Whole:
+      return as(ReadWhole(text, lowest, highest));
+    case ValueKind::Date:
+      return as(ReadDate(text));
+    case ValueKind::Day: {
+      const Checked<Day> day = ParseDay(text);
+      if (!day.value) return {std::nullopt, day.problem};
+      return {ArgumentValue(day.value->date), ""};
+    }
+    case ValueKind::Kind:
+      return as(ReadKinds(text, true));
+    case ValueKind::Kinds:
+      return as(ReadKinds(text, false));
+    case ValueKind::Size:
+      return as(ReadSize(text, lowest, highest));
+    case ValueKind::Path:
+      return as(ReadPath(text));
+    case ValueKind::Word:
+      return as(ReadWord(text));
   }
+  return {std::nullopt, "unknown kind of value"};
+}
+
+// How many operands `spec` takes at most.
+std::size_t MostOperands(const OperandSpec& spec) {
+  if (spec.name.empty()) return 0;
+  return spec.repeated ? std::string::npos : 1;
+}
+
+// The options of `spec` that go with `parent` ("" for those that go with none).
+std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& spec, std::string_view parent) {
+  std::vector<const OptionSpec*> options;
+  for (const OptionSpec& option : spec.options)
+    if (option.within == parent) options.push_back(&option);
+  return options;
+}
+
+// The usage of one option and those that go with it, as one piece.
+std::string UsagePiece(const CommandSpec& spec, const OptionSpec& option) {
+  std::string piece(option.name);
+  if (option.kind != ValueKind::Flag) piece += " " + std::string(option.value);
+  if (option.repeated) piece += " ...";
+  for (const OptionSpec* child : OptionsWithin(spec, option.name)) piece += " " + UsagePiece(spec, *child);
+  return option.required ? piece : "[" + piece + "]";
+}
+
+// The operands as --help names them: "DATE ...", "FITS.csv | -".
+std::string OperandLabel(const OperandSpec& operands) {
+  std::string label(operands.name);
+  if (!operands.alternative.empty()) label += " | " + std::string(operands.alternative);
+  if (operands.repeated) label += " ...";
+  return label;
+}
+
+std::string OperandUsage(const OperandSpec& operands) {
+  return operands.optional ? "[" + OperandLabel(operands) + "]" : OperandLabel(operands);
+}
+
+// `text` for the man page: each "-" as "\-".
+std::string ManText(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+  return escaped;
+}
+
+// A value's name for the man page: one with a "-" is kept from hyphenation.
+std::string ManValue(std::string_view value) {
+  return value.find('-') == std::string_view::npos ? std::string(value) : "\\%" + std::string(value);
+}
+
+// The man page's lines of one option and those that go with it; `closing`
+// brackets are added to the last line.
+std::vector<std::string> ManLines(const CommandSpec& spec, const OptionSpec& option, std::size_t closing) {
+  const std::vector<const OptionSpec*> children = OptionsWithin(spec, option.name);
+  const bool flag = option.kind == ValueKind::Flag;
+  const std::size_t ownClosing = option.required ? 0 : 1;
+  const std::string name = ManText(option.name);
+  std::vector<std::string> lines;
+  // The brackets this option closes itself, when nothing follows it.
+  const std::string close(children.empty() ? closing + ownClosing : 0, ']');
+  // A repeated value is followed by " ...".
+  const std::string tail = option.repeated && !flag ? "\" ..." + close + "\"" : close;
+  if (option.required) {
+    lines.push_back(".B " + name);
+    if (!flag) lines.push_back(".I " + ManValue(option.value));
+    if (!tail.empty()) lines.back() = (flag ? ".BR " + name : ".IR " + ManValue(option.value)) + " " + tail;
+  } else if (flag) {
+    lines.push_back(".RB [ " + name + (close.empty() ? "" : " " + close));
+  } else {
+    lines.push_back(".RB [ " + name);
+    lines.push_back(tail.empty() ? ".I " + ManValue(option.value) : ".IR " + ManValue(option.value) + " " + tail);
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const bool last = i + 1 == children.size();
+    for (std::string& line : ManLines(spec, *children[i], last ? closing + ownClosing : 0))
+      lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string OperandManLine(const OperandSpec& operands) {
+  const std::string more = operands.repeated ? " ..." : "";
+  const std::string alternative = operands.alternative.empty() ? "" : " \" | \" " + ManText(operands.alternative) + " ";
+  if (!operands.optional) return ".IR " + ManValue(operands.name) + more;
+  if (alternative.empty()) return ".RI [ " + ManValue(operands.name) + more + "]";
+  return ".RI [ " + ManValue(operands.name) + alternative + "]";
+}
+
+// `text` broken into lines of at most `width` columns at blanks, each line
+// after the first indented by `indent` columns; a line end in `text` starts
+// a new line.
+std::string Wrapped(std::string_view text, std::size_t firstColumn, std::size_t indent, std::size_t width) {
+  std::string wrapped;
+  std::size_t column = firstColumn;
+  const std::vector<std::string_view> lines = SplitAt(text, '\n');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bool lineStart = true;
+    if (i > 0) {
+      wrapped += "\n" + std::string(indent, ' ');
+      column = indent;
+    }
+    for (const std::string_view word : SplitAt(lines[i], ' ')) {
+      if (word.empty()) continue;
+      if (!lineStart && column + 1 + word.size() > width) {
+        wrapped += "\n" + std::string(indent, ' ');
+        column = indent;
+        lineStart = true;
+      }
+      if (!lineStart) {
+        wrapped += ' ';
+        ++column;
+      }
+      wrapped += word;
+      column += word.size();
+      lineStart = false;
+    }
+  }
+  return wrapped;
+}
+
+// A line of --help for one option or the operands: its label and its text.
+std::string HelpEntry(const std::string& label, std::string_view help) {
+  std::string entry = "  " + label;
+  if (entry.size() + 1 > helpColumn) {
+    entry += "\n" + std::string(helpColumn, ' ');
+  } else {
+    entry += std::string(helpColumn - entry.size(), ' ');
+  }
+  return entry + Wrapped(help, helpColumn, helpColumn, helpWidth) + "\n";
+}
+
+// The whole number of the decimal digits `text`, when they are at most nine.
+std::optional<int> DigitsValue(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
 }
-}  // namespace
 
-std::string ParsedArgs::Value(const std::string& name) const {
-  const auto it = options.find(name);
-  return it == options.end() ? std::string() : it->second;
+// True when `text` is written YYYY-MM-DD: ten characters, digits but for the
+// two dashes.
+bool WrittenAsIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
+  return true;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<KnownOption>& known) {
+}  // namespace
+
+OptionSpec OptionSpec::Required() const { return With(*this, &OptionSpec::required, true); }
+OptionSpec OptionSpec::Range(int from, int to) const {
+  return With(With(*this, &OptionSpec::lowest, from), &OptionSpec::highest, to);
+}
+OptionSpec OptionSpec::Fallback(std::string_view text) const { return With(*this, &OptionSpec::fallback, text); }
+OptionSpec OptionSpec::Within(std::string_view other) const { return With(*this, &OptionSpec::within, other); }
+OptionSpec OptionSpec::Repeated() const { return With(*this, &OptionSpec::repeated, true); }
+
+OptionSpec Flag(std::string_view name, std::string_view help) {
+  OptionSpec option;
+  option.name = name;
+  option.help = help;
+  return option;
+}
+
+OptionSpec Valued(std::string_view name, ValueKind kind, std::string_view value, std::string_view help) {
+  OptionSpec option = Flag(name, help);
+  option.kind = kind;
+  option.value = value;
+  return option;
+}
+
+OperandSpec OperandSpec::Required() const { return With(*this, &OperandSpec::optional, false); }
+OperandSpec OperandSpec::Repeated() const { return With(*this, &OperandSpec::repeated, true); }
+OperandSpec OperandSpec::Or(std::string_view text) const { return With(*this, &OperandSpec::alternative, text); }
+
+OperandSpec Operands(std::string_view name, ValueKind kind, std::string_view help) {
+  OperandSpec operands;
+  operands.name = name;
+  operands.kind = kind;
+  operands.help = help;
+  return operands;
+}
+
+std::string ParsedArgs::Text(std::string_view name) const {
+  const auto it = texts_.find(std::string(name));
+  return it == texts_.end() ? std::string() : it->second;
+}
+
+Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::string>& args) {
   ParsedArgs parsed;
+  const auto refused = [](std::string problem) { return Checked<ParsedArgs>{std::nullopt, std::move(problem)}; };
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      parsed.operands.push_back(arg);
+      if (parsed.operandTexts_.size() == MostOperands(spec.operands)) return refused("unexpected " + Quoted(arg));
+      const Checked<ArgumentValue> value = ReadValue(spec.operands.kind, arg, 0, 0);
+      if (!value.value) return refused(value.problem);
+      parsed.operands_.push_back(*value.value);
+      parsed.operandTexts_.push_back(arg);
       continue;
     }
     if (arg == "--") {
@@ -52,45 +274,159 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Kno
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const KnownOption* option = FindOption(known, name);
-    if (option == nullptr) {
-      parsed.error = "unknown option " + Quoted(name);
-      return parsed;
-    }
-    if (parsed.Has(name)) {
-      parsed.error = "option " + name + " given twice";
-      return parsed;
-    }
-    std::string value;
-    if (!option->takesValue) {
-      if (equals != std::string::npos) {
-        parsed.error = "option " + name + " takes no value";
-        return parsed;
-      }
+    if (name == "--help") continue;
+    const OptionSpec* option = FindOption(spec, name);
+    if (option == nullptr) return refused("unknown option " + Quoted(name));
+    if (parsed.Has(name) && !option->repeated) return refused("option " + name + " given twice");
+    std::string text;
+    if (option->kind == ValueKind::Flag) {
+      if (equals != std::string::npos) return refused("option " + name + " takes no value");
     } else if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
+      text = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
-      value = args[++i];
+      text = args[++i];
     }
-    if (option->takesValue && value.empty()) {
-      parsed.error = "option " + name + " needs a value";
-      return parsed;
-    }
-    parsed.options[name] = value;
+    if (option->kind != ValueKind::Flag && text.empty()) return refused("option " + name + " needs a value");
+    const Checked<ArgumentValue> value = ReadValue(option->kind, text, option->lowest, option->highest);
+    if (!value.value) return refused(name + ": " + value.problem);
+    parsed.values_[name] = *value.value;
+    if (option->repeated) parsed.repeats_[name].push_back(*value.value);
+    parsed.texts_[name] = text;
+    parsed.given_.insert(name);
   }
-  return parsed;
+  for (const OptionSpec& option : spec.options) {
+    const std::string name(option.name);
+    if (option.required && !parsed.Has(name))
+      return refused("missing " + name + (option.kind == ValueKind::Flag ? "" : " " + std::string(option.value)));
+    if (!option.within.empty() && parsed.Has(name) && !parsed.Has(option.within))
+      return refused(name + " goes only with " + std::string(option.within));
+    if (!parsed.Has(name) && !option.fallback.empty()) {
+      parsed.values_[name] = *ReadValue(option.kind, option.fallback, option.lowest, option.highest).value;
+      parsed.texts_[name] = option.fallback;
+    }
+  }
+  if (!spec.operands.name.empty() && !spec.operands.optional && parsed.operandTexts_.empty())
+    return refused("missing " + std::string(spec.operands.name));
+  return {std::move(parsed), ""};
 }
 
-int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem, std::string_view usage) {
-  err << "termfit " << command << ": " << problem << '\n' << usage << '\n';
-  return exitUsage;
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help") return true;
+  }
+  return false;
+}
+
+std::string UsageText(const CommandSpec& spec) {
+  std::vector<std::string> pieces;
+  for (const OptionSpec* option : OptionsWithin(spec, "")) pieces.push_back(UsagePiece(spec, *option));
+  if (!spec.operands.name.empty()) pieces.push_back(OperandUsage(spec.operands));
+  const std::string start = "usage: termfit " + std::string(spec.name);
+  std::string usage = start;
+  std::size_t column = usage.size();
+  for (const std::string& piece : pieces) {
+    if (column + 1 + piece.size() > usageWidth && column > start.size()) {
+      usage += "\n" + std::string(start.size(), ' ');
+      column = start.size();
+    }
+    usage += " " + piece;
+    column += 1 + piece.size();
+  }
+  return usage;
+}
+
+std::string HelpText(const CommandSpec& spec) {
+  std::string help = UsageText(spec) + "\n\n" + Wrapped(spec.description, 0, 0, helpWidth) + "\n";
+  if (!spec.operands.help.empty()) help += HelpEntry(OperandLabel(spec.operands), spec.operands.help);
+  for (const OptionSpec& option : spec.options) {
+    const std::string label =
+        std::string(option.name) + (option.kind == ValueKind::Flag ? "" : " " + std::string(option.value));
+    help += HelpEntry(label, option.help);
+  }
+  if (!spec.notes.empty()) help += Wrapped(spec.notes, 0, 0, helpWidth) + "\n";
+  return help;
+}
+
+std::string ManSynopsis(const CommandSpec& spec) {
+  std::string synopsis = ".B termfit " + std::string(spec.name) + "\n";
+  for (const OptionSpec* option : OptionsWithin(spec, ""))
+    for (const std::string& line : ManLines(spec, *option, 0)) synopsis += line + "\n";
+  if (!spec.operands.name.empty()) synopsis += OperandManLine(spec.operands) + "\n";
+  return synopsis;
+}
+
+int RunDeclared(const CommandSpec& spec, CommandBody body, const std::vector<std::string>& args,
+                const CommandStreams& streams) {
+  const auto usageError = [&](std::string_view problem) {
+    streams.err << "termfit " << spec.name << ": " << problem << '\n' << UsageText(spec) << '\n';
+    return exitUsage;
+  };
+  if (AsksForHelp(args)) {
+    streams.out << HelpText(spec);
+    return exitOk;
+  }
+  const Checked<ParsedArgs> parsed = ParseArgs(spec, args);
+  if (!parsed.value) return usageError(parsed.problem);
+  try {
+    return body(*parsed.value, streams);
+  } catch (const UsageError& error) {
+    return usageError(error.what());
+  } catch (const PlatformError& error) {
+    streams.err << "termfit " << spec.name << ": " << error.what() << '\n';
+    return exitFailure;
+  }
+}
+
+DateSpan SpanOf(const ParsedArgs& parsed) {
+  const DateSpan span{parsed.Get<CalendarDate>("--from"), parsed.Get<CalendarDate>("--to")};
+  if (span.from && span.to && *span.to < *span.from)
+    throw UsageError("--from " + parsed.Text("--from") + " is after --to " + parsed.Text("--to"));
+  return span;
+}
+
+Checked<int> ReadWhole(std::string_view text, int lowest, int highest) {
+  const std::optional<int> value = DigitsValue(text);
+  if (!value || *value < lowest || *value > highest)
+    return {std::nullopt,
+            Quoted(text) + " is not a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest)};
+  return {*value, ""};
+}
+
+Checked<CalendarDate> ReadDate(std::string_view text) {
+  if (const std::optional<CalendarDate> date = ParseIsoDate(text)) return {*date, ""};
+  if (!WrittenAsIsoDate(text)) return {std::nullopt, "malformed date " + Quoted(text)};
+  return {std::nullopt, Quoted(text) + " is not a calendar day"};
+}
+
+Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest) {
+  const std::size_t x = text.find('x');
+  const std::optional<int> width = DigitsValue(text.substr(0, x));
+  const std::optional<int> height = x == std::string_view::npos ? std::nullopt : DigitsValue(text.substr(x + 1));
+  if (!width || !height || std::min(*width, *height) < lowest || std::max(*width, *height) > highest)
+    return {std::nullopt, Quoted(text) + " is not WIDTHxHEIGHT with each side from " + std::to_string(lowest) + " to " +
+                              std::to_string(highest)};
+  return {ImageSize{*width, *height}, ""};
+}
+
+Checked<std::string> ReadPath(std::string_view text) {
+  if (text.empty()) return {std::nullopt, "an empty file name"};
+  return {std::string(text), ""};
+}
+
+Checked<std::string> ReadWord(std::string_view text) {
+  if (text.empty()) return {std::nullopt, "an empty word"};
+  return {std::string(text), ""};
 }
 
 std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const CalendarDate date{DigitsValue(text, 0, 4), DigitsValue(text, 5, 2), DigitsValue(text, 8, 2)};
-  if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
-  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
+  if (!WrittenAsIsoDate(text)) return std::nullopt;
+  const CalendarDate date{*DigitsValue(text.substr(0, 4)), *DigitsValue(text.substr(5, 2)),
+                          *DigitsValue(text.substr(8, 2))};
+  const std::chrono::year_month_day ymd{std::chrono::year{date.year},
+                                        std::chrono::month{static_cast<unsigned>(date.month)},
+                                        std::chrono::day{static_cast<unsigned>(date.day)}};
+  if (date.year < 1 || !ymd.ok()) return std::nullopt;
   return date;
 }
 
@@ -100,30 +436,8 @@ std::string IsoText(const CalendarDate& date) {
   return text;
 }
 
-std::string Quoted(std::string_view text, std::size_t maxBytes) {
-  std::size_t length = text.size();
-  if (length > maxBytes) {
-    length = maxBytes;
-    // Step back over UTF-8 continuation bytes so no character is cut in two.
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  }
-  std::string quoted = "\"";
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      quoted += escaped;
-    } else {
-      quoted += static_cast<char>(c);
-    }
-  }
-  quoted += '"';
-  if (length < text.size()) quoted += "...";
-  return quoted;
+std::string CountOf(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 std::string SeventeenDigits(double v) {

@@ -1,49 +1,29 @@
 #pragma once
-// Small helpers shared by the termfit subcommands: exit statuses, option
-// parsing, calendar dates in the form YYYY-MM-DD, quoting of outside text
-// for messages, numbers as text and fields cut at a separator.
+// The shape every termfit command shares: its declaration (name, summary,
+// options with the kind of their values, operands), from which its parsing,
+// its --help, its usage line and the synopsis of the man page all come; one
+// reader per kind of value; the run of a declared command with its exit
+// statuses. Also the small helpers of the commands: calendar dates in the
+// form YYYY-MM-DD, counts in words,
+// numbers as text and fields cut at a separator.
 #include <cstddef>
+#include <iosfwd>
 #include <map>
 #include <optional>
-#include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
-// Exit statuses of every subcommand.
+#include "platform/Quoted.h"
+
+// Exit statuses of every command.
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;  // the command was understood but refused or failed
 inline constexpr int exitUsage = 2;    // bad arguments
-
-// One option a subcommand accepts, named with its leading "--": either a flag
-// ("--force") or an option with a value ("--out FILE" or "--out=FILE").
-struct KnownOption {
-  std::string name;
-  bool takesValue = false;
-};
-
-// The arguments of one subcommand after parsing. `error` is empty when they
-// were understood; otherwise it says what is wrong and the rest is incomplete.
-struct ParsedArgs {
-  std::map<std::string, std::string> options;  // name -> value ("" for a flag)
-  std::vector<std::string> operands;
-  std::string error;
-
-  // True when the option or flag `name` was given.
-  bool Has(const std::string& name) const { return options.count(name) != 0; }
-  // The value of option `name`, or "" when it was not given.
-  std::string Value(const std::string& name) const;
-};
-
-// Parses `args` against `known`. Options and operands may be mixed; "--" ends
-// the options, and "-" alone is an operand. Refused (in `error`): an unknown
-// option, an option without its value or with an empty one, a value given to
-// a flag, and an option given twice.
-ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<KnownOption>& known);
-
-// Writes "termfit <command>: <problem>" and then `usage` as two lines on
-// `err`, and gives exitUsage.
-int ReportUsageError(std::ostream& err, std::string_view command, std::string_view problem, std::string_view usage);
 
 // A value read from the command line, or the problem that refused it (for
 // the usage message) when `value` is empty.
@@ -61,6 +41,196 @@ struct CalendarDate {
   friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
 };
 
+// The width and height of an image in pixels.
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The kinds of value an option or operand takes, each read by one reader.
+enum class ValueKind {
+  Flag,   // no value: the option is given or not
+  Whole,  // a whole number from `lowest` to `highest` (ReadWhole)
+  Date,   // a calendar day YYYY-MM-DD of any year (ReadDate)
+  Day,    // a calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061 (ParseDay)
+  Kind,   // one lifetime kind by its name (ReadKinds)
+  Kinds,  // lifetime kinds by name, separated by commas, or "all" (ReadKinds)
+  Size,   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize)
+  Path,   // a file or folder name (ReadPath)
+  Word,   // a word that the command reads itself, such as a column's name (ReadWord)
+};
+
+// One option of a command, named with its leading "--" and given as
+// "--name VALUE", "--name=VALUE" or, for a flag, "--name". Made by Flag or
+// Valued and refined by the members that give a copy with one more trait.
+struct OptionSpec {
+  std::string_view name;
+  ValueKind kind = ValueKind::Flag;
+  std::string_view value;  // how the usage names its value: "FILE", "N"
+  std::string_view help;   // what --help says of it, one paragraph
+  bool required = false;
+  int lowest = 0;  // Whole and Size: the range of the number
+  int highest = 0;
+  std::string_view fallback;  // the value taken when it is not given, as its text ("" for none)
+  std::string_view within;    // the option it goes with: refused without it, shown after it
+  bool repeated = false;      // may be given more than once, each value kept (ParsedArgs::GetAll)
+
+  OptionSpec Required() const;
+  OptionSpec Range(int from, int to) const;
+  OptionSpec Fallback(std::string_view text) const;
+  OptionSpec Within(std::string_view option) const;
+  OptionSpec Repeated() const;
+};
+
+// A flag, and an option with a value of `kind` that the usage calls `value`.
+OptionSpec Flag(std::string_view name, std::string_view help);
+OptionSpec Valued(std::string_view name, ValueKind kind, std::string_view value, std::string_view help);
+
+// The operands of a command, all of one kind; one, optional, by default.
+struct OperandSpec {
+  std::string_view name;  // how the usage names one: "DATE"; "" for a command without operands
+  ValueKind kind = ValueKind::Path;
+  std::string_view help;  // what --help says of them ("" for nothing)
+  bool optional = true;
+  bool repeated = false;         // any number of them, at least one unless `optional`
+  std::string_view alternative;  // a fixed text in its place: "-" shows "[FITS.csv | -]"
+
+  OperandSpec Required() const;
+  OperandSpec Repeated() const;
+  OperandSpec Or(std::string_view text) const;
+};
+
+// Operands called `name` of `kind`.
+OperandSpec Operands(std::string_view name, ValueKind kind, std::string_view help);
+
+// The declaration of one command. Every command also takes "--help".
+struct CommandSpec {
+  std::string_view name;         // the command word: "fit"
+  std::string_view summary;      // the line of termfit --help
+  std::string_view description;  // the paragraph of its --help after the usage
+  std::vector<OptionSpec> options;
+  OperandSpec operands;    // none when its name is empty
+  std::string_view notes;  // the paragraph of its --help after the options ("" for none)
+};
+
+// A value an option or operand was given, as its reader gave it.
+using ArgumentValue = std::variant<std::monostate, int, CalendarDate, std::vector<int>, ImageSize, std::string>;
+
+// The arguments of a command after parsing: every value read by the reader
+// of its kind, the fallbacks in place of the options not given.
+class ParsedArgs {
+ public:
+  // True when the option `name` was given on the command line (not its fallback).
+  bool Has(std::string_view name) const { return given_.count(std::string(name)) != 0; }
+  // The value of the option `name`, given or fallen back to; nothing when it
+  // has neither, or holds another type.
+  template <class T>
+  std::optional<T> Get(std::string_view name) const {
+    const auto it = values_.find(std::string(name));
+    if (it == values_.end() || !std::holds_alternative<T>(it->second)) return std::nullopt;
+    return std::get<T>(it->second);
+  }
+  // Every value of the repeated option `name` (OptionSpec::Repeated), in
+  // the order given; nothing when it was not given.
+  template <class T>
+  std::vector<T> GetAll(std::string_view name) const {
+    std::vector<T> all;
+    const auto it = repeats_.find(std::string(name));
+    if (it == repeats_.end()) return all;
+    for (const ArgumentValue& value : it->second)
+      if (std::holds_alternative<T>(value)) all.push_back(std::get<T>(value));
+    return all;
+  }
+  // The operands, in their order.
+  template <class T>
+  std::vector<T> Operands() const {
+    std::vector<T> values;
+    for (const ArgumentValue& value : operands_)
+      if (std::holds_alternative<T>(value)) values.push_back(std::get<T>(value));
+    return values;
+  }
+  // The texts of the operands as given, and of the option `name` ("" when not given).
+  const std::vector<std::string>& OperandTexts() const { return operandTexts_; }
+  std::string Text(std::string_view name) const;
+
+ private:
+  friend Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::string>& args);
+  std::map<std::string, ArgumentValue> values_;
+  std::map<std::string, std::vector<ArgumentValue>> repeats_;
+  std::map<std::string, std::string> texts_;
+  std::set<std::string> given_;
+  std::vector<ArgumentValue> operands_;
+  std::vector<std::string> operandTexts_;
+};
+
+// Parses `args` against `spec`: options and operands may be mixed; "--" ends
+// the options, and "-" alone is an operand. Refused, with the problem: an
+// unknown option, an option without its value or with an empty one, a value
+// given to a flag, an option given twice (but for a repeated one), a required option or operand
+// missing, an operand too many, an option without the one it goes with, and
+// any value that the reader of its kind refuses ("--jobs: ..."). "--help"
+// is understood but not checked further, and nothing else is then read.
+Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::string>& args);
+
+// True when `args` asks for the command's help: "--help" before any "--".
+bool AsksForHelp(const std::vector<std::string>& args);
+
+// The usage lines of `spec`, "usage: termfit fit [--data FILE] ...", broken
+// before 80 columns, without a line end after the last.
+std::string UsageText(const CommandSpec& spec);
+
+// What "termfit COMMAND --help" writes: the usage, an empty line, the
+// description, each option and operand with its help, and the notes.
+std::string HelpText(const CommandSpec& spec);
+
+// The synopsis of `spec` as the man page writes it, from ".B termfit fit" to
+// the last line before ".br", each line with its line end.
+std::string ManSynopsis(const CommandSpec& spec);
+
+// An argument refused after parsing (a span whose end lies before its
+// start, an output format that cannot be written): the command ends with
+// its usage and exitUsage.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The streams of one run of a command.
+struct CommandStreams {
+  int in;  // the descriptor of standard input
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// The body of a command: runs what `parsed` asks, gives the exit status.
+using CommandBody = int (*)(const ParsedArgs& parsed, const CommandStreams& streams);
+
+// Runs the command `spec` with `args` (the words after the command word):
+// "--help" writes HelpText on `out` and gives exitOk; arguments that
+// ParseArgs refuses, and a UsageError from `body`, write "termfit <name>:
+// <problem>" and the usage on `err` and give exitUsage; a PlatformError
+// from `body` writes "termfit <name>: <message>" and gives exitFailure.
+int RunDeclared(const CommandSpec& spec, CommandBody body, const std::vector<std::string>& args,
+                const CommandStreams& streams);
+
+// The span of days of the options --from and --to of `parsed`, either end
+// open when not given. Throws UsageError when --from lies after --to.
+struct DateSpan {
+  std::optional<CalendarDate> from;
+  std::optional<CalendarDate> to;
+  // True when `date` lies within the span.
+  bool Holds(const CalendarDate& date) const { return (!from || date >= *from) && (!to || date <= *to); }
+};
+DateSpan SpanOf(const ParsedArgs& parsed);
+
+// The readers of the kinds of value: each gives the value or the problem,
+// one wording a kind, such as '"0" is not a whole number from 1 to 256'.
+Checked<int> ReadWhole(std::string_view text, int lowest, int highest);
+Checked<CalendarDate> ReadDate(std::string_view text);
+Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
+Checked<std::string> ReadPath(std::string_view text);
+Checked<std::string> ReadWord(std::string_view text);
+
 // The date written exactly as YYYY-MM-DD (four, two and two digits) when it
 // is a real calendar day of the years 0001 to 9999; nothing otherwise.
 std::optional<CalendarDate> ParseIsoDate(std::string_view text);
@@ -68,10 +238,9 @@ std::optional<CalendarDate> ParseIsoDate(std::string_view text);
 // `date` written YYYY-MM-DD, as ParseIsoDate reads it.
 std::string IsoText(const CalendarDate& date);
 
-// `text` in double quotes for a message, safe to print: a control byte, a
-// quote and a backslash are written as \xHH, \" and \\; a text longer than
-// `maxBytes` is cut (at a character boundary of UTF-8) and "..." added.
-std::string Quoted(std::string_view text, std::size_t maxBytes = 40);
+// `count` and the noun, singular for 1: CountOf(1, "date") is "1 date",
+// CountOf(2, "date") "2 dates".
+std::string CountOf(std::size_t count, std::string_view noun);
 
 // `v` with 17 significant digits, as printf's %.17g writes it (enough to
 // read back the same double), with "." as the decimal mark whatever the locale.

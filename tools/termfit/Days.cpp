@@ -8,39 +8,18 @@ namespace {
 constexpr int firstYear = 1962;
 constexpr int lastYear = 2061;
 
-// True when `text` is written YYYY-MM-DD: ten characters, digits but for the
-// two dashes.
-bool WrittenAsIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
-  return true;
-}
-
-// The calendar day `text` names, or the problem.
-Checked<CalendarDate> ParseCalendarDate(std::string_view text) {
-  if (const std::optional<CalendarDate> date = ParseIsoDate(text)) return {*date, ""};
-  if (!WrittenAsIsoDate(text)) return {std::nullopt, "malformed date " + Quoted(text)};
-  return {std::nullopt, Quoted(text) + " is not a calendar day"};
-}
+}  // namespace
 
 Day DayOfDate(const CalendarDate& date) {
   return Day{IsoText(date), date, Datering().KeyText({date.year % 100, date.month, date.day})};
 }
 
-}  // namespace
-
 Checked<Day> ParseDay(std::string_view text) {
-  const Checked<CalendarDate> date = ParseCalendarDate(text);
+  const Checked<CalendarDate> date = ReadDate(text);
   if (!date.value) return {std::nullopt, date.problem};
   if (date.value->year < firstYear || date.value->year > lastYear)
     return {std::nullopt, "date outside 1962 to 2061: " + std::string(text)};
   return {DayOfDate(*date.value), ""};
-}
-
-Checked<CalendarDate> ParseDateOption(const ParsedArgs& parsed, const std::string& name) {
-  if (!parsed.Has(name)) return {};
-  return ParseCalendarDate(parsed.Value(name));
 }
 
 std::optional<Day> DayOfKey(std::string_view key) {
@@ -52,10 +31,24 @@ std::optional<Day> DayOfKey(std::string_view key) {
   return std::move(day.value);
 }
 
+std::string Char26Note(const std::string& path, std::size_t line) {
+  return QuotedName(path) + ": the data ends at a character 26 in line " + std::to_string(line);
+}
+
 std::string NoDataSetReason(const Day& day, const std::string& path) {
-  const std::string file = Quoted(path, std::string::npos);
-  if (FindDataLine(day.key, path).empty()) return "not in " + file + ": it has no line " + day.key;
+  const std::string file = QuotedName(path);
+  const DataLineLookup found = LookUpDataLine(day.key, path);
+  if (found.line.empty() && found.char26Line != 0)
+    return "not in " + file + ": the data ends at a character 26 in line " + std::to_string(found.char26Line) +
+           ", before any line " + day.key;
+  if (found.line.empty()) return "not in " + file + ": it has no line " + day.key;
   return "no data on that day: line " + day.key + " of " + file + " holds no rate";
+}
+
+std::string CutLineNote(const Day& day, const std::string& path) {
+  const DataLineLookup found = LookUpDataLine(day.key, path);
+  if (!found.cut) return "";
+  return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }
 
 std::string IsoOfFieldTexts(const DateTexts& texts) {

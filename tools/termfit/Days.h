@@ -19,15 +19,13 @@ struct Day {
 };
 
 // The day that `text`, a DATE operand or the value of --date, names.
-// Refused: a text that is not written YYYY-MM-DD ("malformed date
-// \"20011109\""), one that names no calendar day ("\"2001-02-29\" is not a
-// calendar day") and a day outside the years 1962 to 2061 ("date outside
-// 1962 to 2061: 2062-01-01").
+// Refused: what ReadDate refuses ('malformed date "20011109"',
+// '"2001-02-29" is not a calendar day') and a day outside the years 1962 to
+// 2061 ("date outside 1962 to 2061: 2062-01-01").
 Checked<Day> ParseDay(std::string_view text);
 
-// The calendar day, of any year, that the option `name` (--from, --to) of
-// `parsed` names; nothing when it is not given. Refused as by ParseDay.
-Checked<CalendarDate> ParseDateOption(const ParsedArgs& parsed, const std::string& name);
+// The day of `date`, a day of the years 1962 to 2061.
+Day DayOfDate(const CalendarDate& date);
 
 // The day of the key of a data line, `key` being its first nine characters:
 // the day ParseDay gives for it when the key is YYYYMM.DD of a day it
@@ -36,9 +34,20 @@ Checked<CalendarDate> ParseDateOption(const ParsedArgs& parsed, const std::strin
 std::optional<Day> DayOfKey(std::string_view key);
 
 // Why the data file `path` gives no data set for `day`, for a user to act
-// on: it has no line of the day's key ("not in ..."), or the line holds no
-// rate ("no data on that day: ..."). Throws IoError when `path` cannot be read.
+// on: it has no line of the day's key ("not in \"<path>\": it has no line
+// <key>"), a character 26 ended its data before one ("not in \"<path>\":
+// the data ends at a character 26 in line <n>, before any line <key>"), or
+// the line holds no rate ("no data on that day: ..."). Throws IoError when
+// `path` cannot be read.
 std::string NoDataSetReason(const Day& day, const std::string& path);
+
+// '"<path>": the data ends at a character 26 in line <line>'.
+std::string Char26Note(const std::string& path, std::size_t line);
+
+// When a character 26 in the line of `day` ends the data of `path`, so that
+// its data set holds only the points before it: Char26Note and ", within
+// the line <key>"; otherwise "". Throws IoError when `path` cannot be read.
+std::string CutLineNote(const Day& day, const std::string& path);
 
 // The text of `texts`, date field texts that IsValid accepts, as YYYY-MM-DD.
 std::string IsoOfFieldTexts(const DateTexts& texts);

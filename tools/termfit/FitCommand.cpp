@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <set>
 
 #include "CommandLine.h"
 #include "Days.h"
+#include "FileOutput.h"
 #include "FitJobs.h"
 #include "Kinds.h"
 #include "dataset/DataSet.h"
@@ -22,34 +22,38 @@
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
-namespace {
-
-constexpr std::string_view usageText =
-    "usage: termfit fit [--data FILE] [--kind calibrate|single|uniform|linear|quartercircle|all]\n"
-    "                   [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--jobs N] [--verbose]\n"
-    "                   [DATE ...]";
-
-constexpr std::string_view helpText =
-    "\n"
-    "Runs \"Best Fit\" as the window does for each day and writes CSV on standard\n"
-    "output: date,kind,mtbf_percent,tau,objective,points,at_bound (at_bound 1\n"
-    "when the search ended at an end of its range, 0.01 or 0.99).\n"
-    "  DATE ...            the days to fit, YYYY-MM-DD, 1962 to 2061; without\n"
-    "                      them every data line of the file, in file order\n"
-    "  --data FILE         the term data file (default termdata.txt)\n"
-    "  --kind KIND         calibrate, single (the default), uniform, linear,\n"
-    "                      quartercircle, or all for the five\n"
-    "  --from YYYY-MM-DD   without DATE: leave out the days before this one\n"
-    "  --to YYYY-MM-DD     without DATE: leave out the days after this one\n"
-    "  --jobs N            fit N days at a time, 1 to 256 (default: one per\n"
-    "                      hardware thread); the output stays the same\n"
-    "  --verbose           the window's console record on standard error\n"
-    "A DATE that cannot be fitted gets a line on standard error saying why.\n";
-
-const std::vector<KnownOption> fitOptions = {
-    {"--data", true}, {"--kind", true},     {"--from", true},  {"--to", true},
-    {"--jobs", true}, {"--verbose", false}, {"--help", false},
+const CommandSpec fitCommand = {
+    "fit",
+    "fit the lifetime model to many days, as CSV",
+    "Runs \"Best Fit\" as the window does for each day and writes CSV on standard output or in FILE: "
+    "date,kind,mtbf_percent,tau,objective,points,at_bound (at_bound 1 when the search ended at an end of its range, "
+    "0.01 or 0.99).",
+    {
+        Valued("--data", ValueKind::Path, "FILE",
+               "the term data file, or a folder holding termdata.txt (default termdata.txt)")
+            .Fallback(dataFileName),
+        Valued("--kind", ValueKind::Kinds, "KIND,...",
+               "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
+               "quartercircle, or all for the five")
+            .Fallback("single"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days after this one"),
+        Valued("--jobs", ValueKind::Whole, "N",
+               "fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same")
+            .Range(1, static_cast<int>(maxJobs)),
+        Valued("--out", ValueKind::Path, "FILE",
+               "write the CSV to FILE, whole or not at all, and only when a row was fitted (\"-\": standard "
+               "output, the default)"),
+        Flag("--force", "replace FILE when it exists").Within("--out"),
+        Flag("--verbose", "the window's console record on standard error"),
+    },
+    Operands("DATE", ValueKind::Day,
+             "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
+        .Repeated(),
+    "A DATE that cannot be fitted gets a line on standard error saying why.",
 };
+
+namespace {
 
 // A day to fit and, in a run over the whole file, its data line, which is
 // read as it stands; a day named on the command line has none and is looked
@@ -67,6 +71,7 @@ struct DayFit {
   int rowCount = 0;
   bool hasData = false;  // its data set was read and not empty
   std::string problem;
+  std::string note;  // for standard error besides its rows
 };
 
 // A progress bar on standard error, drawn only when that is a terminal, the
@@ -122,14 +127,6 @@ void AddRows(const std::string& iso, const punten& points, const std::vector<int
   }
 }
 
-// The number of --jobs N: 1 to maxJobs; nothing for any other text.
-std::optional<unsigned> JobsOf(std::string_view text) {
-  unsigned jobs = 0;
-  const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (end.ec != std::errc() || end.ptr != text.data() + text.size() || jobs < 1 || jobs > maxJobs) return std::nullopt;
-  return jobs;
-}
-
 // Fits one day for each of `kinds` on the data file `path`, through the data
 // set and Best Fit routines of the window (it uses AppState). A fault of the
 // day's numbers (FloatError, ConversionError) becomes its problem; errors of
@@ -143,6 +140,7 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
     fit.hasData = !points.empty();
     if (fit.hasData) {
       AddRows(day.iso, points, kinds, fit);
+      if (toFit.line.empty()) fit.note = CutLineNote(day, path);
     } else if (toFit.line.empty()) {
       fit.problem = NoDataSetReason(day, path);
     }
@@ -154,89 +152,145 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
   return fit;
 }
 
+// What `termfit fit` is asked to do.
+struct FitRequest {
+  std::string path;  // the data file
+  std::vector<int> kinds;
+  DateSpan span;           // without named days
+  std::vector<Day> named;  // the days named; none for every day of the file
+  unsigned jobs = 1;
+  std::string target;  // the output, standardOutputName for standard output
+  bool force = false;
+  bool verbose = false;
+};
+
+FitRequest FitRequestOf(const ParsedArgs& parsed) {
+  FitRequest request;
+  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
+  request.kinds = *parsed.Get<std::vector<int>>("--kind");
+  request.span = SpanOf(parsed);
+  for (const CalendarDate& date : parsed.Operands<CalendarDate>()) request.named.push_back(DayOfDate(date));
+  request.jobs = parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
+  request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
+  request.force = parsed.Has("--force");
+  request.verbose = parsed.Has("--verbose");
+  return request;
+}
+
+// Every day of the data file in file order, with its line, within the
+// span; the first line of a key counts, as in the window. A character 26
+// is noted on `err`. Throws PlatformError when no line of the file is a
+// data line.
+std::vector<DayToFit> DaysOfFile(const FitRequest& request, std::ostream& err) {
+  std::vector<DayToFit> days;
+  std::set<std::string> seen;
+  const std::size_t char26Line = ForEachDataLine(request.path, [&](std::string_view line) {
+    std::optional<Day> day = DayOfKey(line.substr(0, 9));
+    if (!day || !seen.insert(day->key).second) return true;
+    if (request.span.Holds(day->date)) days.push_back({std::move(*day), std::string(line)});
+    return true;
+  });
+  if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
+  if (seen.empty())
+    throw PlatformError(QuotedName(request.path) +
+                        " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
+                        "day)");
+  return days;
+}
+
+// The CSV as it is fitted: on standard output as the rows come, the header
+// before the first; for a file kept until Finish writes it whole. Nothing
+// is written when no row comes.
+class CsvOutput {
+ public:
+  CsvOutput(const FitRequest& request, std::ostream& out)
+      : target_(request.target), force_(request.force), out_(out), direct_(GoesToStandardOutput(request.target)) {}
+  void Add(const std::string& rows) {
+    if (rows.empty()) return;
+    if (!started_) Put(std::string(fitCsvHeader) + '\n');
+    started_ = true;
+    Put(rows);
+  }
+  void Finish() {
+    if (!direct_ && started_) WriteOutput(target_, kept_, out_, force_);
+  }
+
+ private:
+  void Put(const std::string& text) {
+    if (direct_) {
+      out_ << text;
+    } else {
+      kept_ += text;
+    }
+  }
+
+  std::string target_;
+  bool force_;
+  std::ostream& out_;
+  bool direct_;
+  bool started_ = false;
+  std::string kept_;
+};
+
+// Fits `days` as `request` asks, on its jobs, into `csv`; the problems of
+// single days on `err`. Gives the number of rows.
+int FitDays(const FitRequest& request, const std::vector<DayToFit>& days, CsvOutput& csv, std::ostream& err) {
+  int rows = 0;
+  std::size_t daysWithData = 0;
+  std::size_t problems = 0;
+  Progress progress(days.size(), request.verbose);
+  std::vector<DayFit> fits(days.size());
+  const auto fitDay = [&](std::size_t i) { fits[i] = FitDay(days[i], request.kinds, request.path); };
+  const auto deliver = [&](std::size_t i) {
+    const DayFit fit = std::move(fits[i]);
+    csv.Add(fit.rows);
+    rows += fit.rowCount;
+    if (fit.hasData) ++daysWithData;
+    if (!fit.problem.empty()) {
+      ++problems;
+      progress.Break();
+      err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
+    }
+    if (!fit.note.empty()) {
+      progress.Break();
+      err << "termfit fit: " << days[i].day.iso << ": " << fit.note << '\n';
+    }
+    progress.Step(i + 1);
+  };
+  FitDaysInOrder(days.size(), request.jobs, request.verbose, fitDay, deliver);
+  // A run over the whole file that found nothing to fit says so; named
+  // days without data have said why each.
+  if (request.named.empty() && daysWithData == 0 && problems == 0) {
+    err << "termfit fit: no data for any day";
+    if (request.span.from) err << " from " << IsoText(*request.span.from);
+    if (request.span.to) err << " to " << IsoText(*request.span.to);
+    err << " in " << QuotedName(request.path) << '\n';
+  }
+  return rows;
+}
+
+int Fit(const FitRequest& request, std::ostream& out, std::ostream& err) {
+  RefuseToReplace(request.target, request.force);
+  const StateScope state(StateUse::Fit, request.path);
+  const ConsoleRedirect console(request.verbose ? stderr : nullptr);
+  std::vector<DayToFit> days;
+  if (request.named.empty()) {
+    days = DaysOfFile(request, err);
+  } else {
+    for (const Day& day : request.named) days.push_back({day, {}});
+  }
+  CsvOutput csv(request, out);
+  const int rows = FitDays(request, days, csv, err);
+  csv.Finish();
+  return rows > 0 ? exitOk : exitFailure;
+}
+
+int FitBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  return Fit(FitRequestOf(parsed), streams.out, streams.err);
+}
+
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = ParseArgs(args, fitOptions);
-  if (!parsed.error.empty()) return ReportUsageError(err, "fit", parsed.error, usageText);
-  if (parsed.Has("--help")) {
-    out << usageText << '\n' << helpText;
-    return exitOk;
-  }
-  const Checked<std::vector<int>> kinds = ParseKinds(parsed, true);
-  if (!kinds.value) return ReportUsageError(err, "fit", kinds.problem, usageText);
-  const Checked<CalendarDate> from = ParseDateOption(parsed, "--from");
-  const Checked<CalendarDate> to = ParseDateOption(parsed, "--to");
-  for (const Checked<CalendarDate>* option : {&from, &to})
-    if (!option->problem.empty()) return ReportUsageError(err, "fit", option->problem, usageText);
-  std::vector<DayToFit> days;
-  for (const std::string& operand : parsed.operands) {
-    const Checked<Day> day = ParseDay(operand);
-    if (!day.value) return ReportUsageError(err, "fit", day.problem, usageText);
-    days.push_back({*day.value, {}});
-  }
-  const std::optional<unsigned> jobs = parsed.Has("--jobs") ? JobsOf(parsed.Value("--jobs")) : DefaultJobs();
-  if (!jobs) {
-    return ReportUsageError(err, "fit",
-                            "job count " + Quoted(parsed.Value("--jobs")) + " is not 1 to " + std::to_string(maxJobs),
-                            usageText);
-  }
-  const std::string path = parsed.Has("--data") ? parsed.Value("--data") : dataFileName;
-  const StateScope state(StateUse::Fit, path);
-  const ConsoleRedirect console(parsed.Has("--verbose") ? stderr : nullptr);
-  try {
-    out << fitCsvHeader << '\n';
-    if (parsed.operands.empty()) {
-      // Every data line in file order; the first line of a key counts, as in the window.
-      std::set<std::string> seen;
-      const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
-        std::optional<Day> day = DayOfKey(line.substr(0, 9));
-        if (!day || !seen.insert(day->key).second) return true;
-        if ((!from.value || day->date >= *from.value) && (!to.value || day->date <= *to.value))
-          days.push_back({std::move(*day), std::string(line)});
-        return true;
-      });
-      if (char26Line != 0)
-        err << "termfit fit: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
-      if (seen.empty()) {
-        err << "termfit fit: \"" << path
-            << "\" holds no data line (no line after its 41 header lines begins with the key "
-               "YYYYMM.DD of a day)\n";
-        return exitFailure;
-      }
-    }
-    // The days are fitted on `jobs` threads, each with the state of the
-    // window's code to itself, and written here in their order.
-    int rows = 0;
-    std::size_t daysWithData = 0;
-    std::size_t problems = 0;
-    Progress progress(days.size(), parsed.Has("--verbose"));
-    std::vector<DayFit> fits(days.size());
-    const auto fitDay = [&](std::size_t i) { fits[i] = FitDay(days[i], *kinds.value, path); };
-    const auto deliver = [&](std::size_t i) {
-      const DayFit fit = std::move(fits[i]);
-      out << fit.rows;
-      rows += fit.rowCount;
-      if (fit.hasData) ++daysWithData;
-      if (!fit.problem.empty()) {
-        ++problems;
-        progress.Break();
-        err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
-      }
-      progress.Step(i + 1);
-    };
-    FitDaysInOrder(days.size(), *jobs, parsed.Has("--verbose"), fitDay, deliver);
-    // A run over the whole file that found nothing to fit says so; named
-    // days without data have said why each.
-    if (parsed.operands.empty() && daysWithData == 0 && problems == 0) {
-      err << "termfit fit: no data for any day";
-      if (from.value) err << " from " << parsed.Value("--from");
-      if (to.value) err << " to " << parsed.Value("--to");
-      err << " in " << Quoted(path) << '\n';
-    }
-    return rows > 0 ? exitOk : exitFailure;
-  } catch (const PlatformError& error) {
-    err << "termfit fit: " << error.what() << '\n';
-    return exitFailure;
-  }
+  return RunDeclared(fitCommand, FitBody, args, {STDIN_FILENO, out, err});
 }

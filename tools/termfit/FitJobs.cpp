@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
@@ -63,12 +64,9 @@ DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void
 
 // Writes `text`, whole lines each ended by "\n", line by line through the console routine.
 void WriteConsoleLines(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    WriteConsoleLine(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+  if (text.empty()) return;
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  for (const std::string_view line : SplitAt(text, '\n')) WriteConsoleLine(line);
 }
 
 // The days to fit, taken by the worker threads one at a time in order, and

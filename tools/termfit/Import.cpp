@@ -1,12 +1,18 @@
 // `termfit import`: reading FRED tables and writing them as a term data file.
 #include "Import.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <iterator>
-#include <map>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <queue>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "CommandLine.h"
 #include "Days.h"
@@ -14,22 +20,22 @@
 #include "dataset/DataSet.h"
 #include "termdata/TextFile.h"
 
-namespace fs = std::filesystem;
+const CommandSpec importCommand = {
+    "import",
+    "build a term data file from FRED tables",
+    "Builds a term data file from FRED tables: tab-separated multi-series tables and single-series CSV files (DATE "
+    "or observation_date, then DGS* columns), combined by date.",
+    {
+        Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
+        Flag("--force", "replace FILE when it exists").Within("--out"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
+    },
+    Operands("SOURCE", ValueKind::Path, "the FRED tables to read").Required().Repeated(),
+    "",
+};
 
 namespace {
-
-constexpr std::string_view usageText =
-    "usage: termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...";
-
-constexpr std::string_view helpText =
-    "\n"
-    "Builds a term data file from FRED tables: tab-separated multi-series tables\n"
-    "and single-series CSV files (DATE or observation_date, then DGS* columns),\n"
-    "combined by date.\n"
-    "  --out FILE          the term data file to write\n"
-    "  --force             replace FILE when it exists\n"
-    "  --from YYYY-MM-DD   leave out the dates before this one\n"
-    "  --to YYYY-MM-DD     leave out the dates after this one\n";
 
 // The series of the term data file in the order of its columns. The column
 // after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
@@ -44,31 +50,41 @@ constexpr std::size_t headerLines = 41;
 // not fit the 32-bit digit runs of the term data reader.
 constexpr std::size_t maxDigits = 9;
 
-// One FRED table as read from its file. A value is its text in the file, or
-// empty when the file marks it missing.
+// A plain decimal number as a table writes it, in nine bytes: all its
+// digits as one number (the whole part, then the fraction) and its shape,
+// which keeps the sign and the count of digits on each side of the point,
+// so that leading zeros and trailing fraction zeros come back as written.
+// Shape 0 is a missing value.
+struct Decimal {
+  std::uint64_t digits = 0;
+  std::uint8_t shape = 0;
+};
+
+// The shapes: 1 + 90 * negative + 10 * (whole digits - 1) + fraction digits.
+constexpr int shapesPerSign = 90;
+
+// One FRED table as read from its file: a row per date, in the order of
+// the file, each with one value per series column (missing ones empty).
 struct SourceTable {
   std::string file;
-  std::vector<std::size_t> series;  // the seriesNames index of each column after the date
-  struct Row {
-    std::string date;  // YYYY-MM-DD
-    std::size_t line = 0;
-    std::vector<std::string> values;
-  };
-  std::vector<Row> rows;
-};
+  std::vector<std::size_t> series;    // the seriesNames index of each column after the date
+  std::vector<std::int32_t> dates;    // of each row, YYYYMMDD as one number
+  std::vector<std::uint64_t> lines;   // of each row
+  std::vector<std::uint64_t> digits;  // of each value, row by row (Decimal::digits)
+  std::vector<std::uint8_t> shapes;   // of each value (Decimal::shape)
+  std::vector<std::uint32_t> byDate;  // the rows in date order, when the file's order is not
 
-// The value of one series on one date and where it came from.
-struct Cell {
-  std::string value;  // empty: no source gave a value
-  std::size_t source = 0;
-  std::size_t line = 0;
+  std::size_t Rows() const { return dates.size(); }
+  Decimal Value(std::size_t row, std::size_t column) const {
+    const std::size_t at = row * series.size() + column;
+    return {digits[at], shapes[at]};
+  }
+  // The row that stands `rank`th in date order.
+  std::size_t RowInDateOrder(std::size_t rank) const { return byDate.empty() ? rank : byDate[rank]; }
 };
-
-// All dates of all sources, in ascending order, with the value of each series.
-using Days = std::map<std::string, std::array<Cell, seriesNames.size()>>;
 
 ImportError AtLine(const std::string& file, std::size_t line, const std::string& problem) {
-  return ImportError("\"" + file + "\", line " + std::to_string(line) + ": " + problem);
+  return ImportError(QuotedName(file) + ", line " + std::to_string(line) + ": " + problem);
 }
 
 // Takes the next line of a source: up to its line feed, without a carriage
@@ -79,33 +95,111 @@ bool NextLine(LineReader& reader, std::string_view& line) {
   return true;
 }
 
-bool IsDigitRun(std::string_view run) {
-  return !run.empty() && run.size() <= maxDigits &&
-         std::all_of(run.begin(), run.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The value of the digits `run`, 1 to maxDigits of them; nothing otherwise.
+std::optional<std::uint64_t> DigitRun(std::string_view run) {
+  if (run.empty() || run.size() > maxDigits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : run) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
 }
 
-// A plain decimal number: an optional "-", digits, and optionally "." and
-// more digits, such as 4.06, -0.01 or 5.
-bool IsPlainDecimal(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
-  const std::size_t point = text.find('.');
-  if (!IsDigitRun(text.substr(0, point))) return false;
-  return point == std::string_view::npos || IsDigitRun(text.substr(point + 1));
+constexpr std::uint64_t PowerOfTen(int n) {
+  std::uint64_t power = 1;
+  while (n-- > 0) power *= 10;
+  return power;
 }
 
-// The same text for every writing of one plain decimal number: without
-// leading zeros, trailing fraction zeros or the sign of zero.
-std::string DecimalKey(std::string_view text) {
+// `text` when it is a plain decimal number: an optional "-", digits, and
+// optionally "." and more digits, such as 4.06, -0.01 or 5.
+std::optional<Decimal> PlainDecimal(std::string_view text) {
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   const std::size_t point = text.find('.');
-  std::string_view whole = text.substr(0, point);
-  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  while (whole.starts_with('0')) whole.remove_prefix(1);
-  while (fraction.ends_with('0')) fraction.remove_suffix(1);
-  const std::string key = std::string(whole) + "." + std::string(fraction);
-  return negative && key != "." ? "-" + key : key;
+  const std::optional<std::uint64_t> whole = DigitRun(text.substr(0, point));
+  if (!whole) return std::nullopt;
+  std::uint64_t fraction = 0;
+  int fractionDigits = 0;
+  if (point != std::string_view::npos) {
+    const std::optional<std::uint64_t> run = DigitRun(text.substr(point + 1));
+    if (!run) return std::nullopt;
+    fraction = *run;
+    fractionDigits = static_cast<int>(text.size() - point - 1);
+  }
+  const int wholeDigits = static_cast<int>(std::min(point, text.size()));
+  return Decimal{
+      *whole * PowerOfTen(fractionDigits) + fraction,
+      static_cast<std::uint8_t>(1 + (negative ? shapesPerSign : 0) + 10 * (wholeDigits - 1) + fractionDigits)};
 }
+
+// The parts of a value that is not missing.
+struct DecimalParts {
+  bool negative;
+  std::uint64_t whole;
+  int wholeDigits;
+  std::uint64_t fraction;
+  int fractionDigits;
+};
+
+DecimalParts PartsOf(const Decimal& value) {
+  const int shape = value.shape - 1;
+  const int fractionDigits = shape % 10;
+  const std::uint64_t scale = PowerOfTen(fractionDigits);
+  return {shape >= shapesPerSign, value.digits / scale, shape % shapesPerSign / 10 + 1, value.digits % scale,
+          fractionDigits};
+}
+
+// Appends `value` as the table wrote it.
+void AppendDecimal(std::string& text, const Decimal& value) {
+  const DecimalParts parts = PartsOf(value);
+  char digits[2 * maxDigits + 2];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  const auto putDigits = [&](std::uint64_t number, int count) {
+    for (int i = 0; i < count; ++i, number /= 10) *--at = static_cast<char>('0' + number % 10);
+  };
+  putDigits(parts.fraction, parts.fractionDigits);
+  if (parts.fractionDigits > 0) *--at = '.';
+  putDigits(parts.whole, parts.wholeDigits);
+  if (parts.negative) text += '-';
+  text.append(at, end);
+}
+
+std::string DecimalText(const Decimal& value) {
+  std::string text;
+  AppendDecimal(text, value);
+  return text;
+}
+
+// True when two values are one number however written: leading zeros,
+// trailing fraction zeros and the sign of zero do not count.
+bool SameNumber(const Decimal& a, const Decimal& b) {
+  const auto canonical = [](const Decimal& value) {
+    DecimalParts parts = PartsOf(value);
+    while (parts.fractionDigits > 0 && parts.fraction % 10 == 0) {
+      parts.fraction /= 10;
+      --parts.fractionDigits;
+    }
+    const bool zero = parts.whole == 0 && parts.fraction == 0;
+    return std::tuple(!zero && parts.negative, parts.whole, parts.fraction, parts.fractionDigits);
+  };
+  return canonical(a) == canonical(b);
+}
+
+// A date as one number YYYYMMDD, which orders as the dates do.
+std::int32_t DateNumber(const CalendarDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
+
+// The date number `date` as YYYY-MM-DD.
+std::string IsoOfDateNumber(std::int32_t date) { return IsoText({date / 10000, date / 100 % 100, date % 100}); }
+
+// A place for each date of the years 1 to 9999, for the check that a
+// table names each date once: 31 places a month.
+std::size_t DatePlace(std::int32_t date) {
+  return static_cast<std::size_t>((date / 10000) * 372 + (date / 100 % 100 - 1) * 31 + date % 100 - 1);
+}
+constexpr std::size_t datePlaces = 10000 * 372;
 
 std::size_t SeriesIndex(std::string_view name) {
   return static_cast<std::size_t>(std::find(seriesNames.begin(), seriesNames.end(), name) - seriesNames.begin());
@@ -128,83 +222,146 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
   }
 }
 
-// Reads one data line: its date and the value of each series column.
-SourceTable::Row ParseRow(std::string_view line, std::size_t lineNumber, char separator, const SourceTable& table) {
-  const std::vector<std::string_view> fields = SplitAt(line, separator);
+// Reads one data line: its date and the value of each series column, added
+// to the rows of `table`.
+void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, SourceTable& table) {
+  const std::size_t fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1;
   const std::size_t expected = table.series.size() + 1;
-  if (fields.size() != expected) {
+  if (fields != expected) {
     throw AtLine(table.file, lineNumber,
-                 std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
-                     " where the header has " + std::to_string(expected));
+                 std::to_string(fields) + (fields == 1 ? " field" : " fields") + " where the header has " +
+                     std::to_string(expected));
   }
-  if (!ParseIsoDate(fields[0])) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(fields[0]));
-  SourceTable::Row row{std::string(fields[0]), lineNumber, {}};
-  for (std::size_t i = 1; i < fields.size(); ++i) {
-    const std::string_view value = fields[i];
-    if (value.empty() || value == ".") {
-      row.values.emplace_back();
-    } else if (IsPlainDecimal(value)) {
-      row.values.emplace_back(value);
-    } else {
-      throw AtLine(table.file, lineNumber,
-                   "malformed value " + Quoted(value) + " for " + std::string(seriesNames[table.series[i - 1]]));
+  std::size_t end = line.find(separator);
+  const std::string_view date = line.substr(0, end);
+  const std::optional<CalendarDate> calendarDate = ParseIsoDate(date);
+  if (!calendarDate) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(date));
+  for (std::size_t column = 0; column < table.series.size(); ++column) {
+    const std::size_t start = end + 1;
+    end = line.find(separator, start);
+    const std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
+    Decimal decimal;
+    if (!value.empty() && value != ".") {
+      const std::optional<Decimal> plain = PlainDecimal(value);
+      if (!plain) {
+        throw AtLine(table.file, lineNumber,
+                     "malformed value " + Quoted(value) + " for " + std::string(seriesNames[table.series[column]]));
+      }
+      decimal = *plain;
     }
+    table.digits.push_back(decimal.digits);
+    table.shapes.push_back(decimal.shape);
   }
-  return row;
+  table.dates.push_back(DateNumber(*calendarDate));
+  table.lines.push_back(lineNumber);
 }
 
 // Reads and checks one source file. The separator is a tab when the header
-// line holds one, otherwise a comma. Empty lines are passed over.
-SourceTable ParseTable(const std::string& file) {
+// line holds one, otherwise a comma. Empty lines are passed over. `seen`
+// has a place for each date (DatePlace), all false, and is left so.
+SourceTable ParseTable(const std::string& file, std::vector<bool>& seen) {
   LineReader reader(file, false);
   std::string_view header;
   NextLine(reader, header);
   if (header.starts_with("\xEF\xBB\xBF")) header.remove_prefix(3);  // a UTF-8 byte order mark
 
-  SourceTable table{file, {}, {}};
+  SourceTable table;
+  table.file = file;
   const char separator = header.find('\t') != std::string_view::npos ? '\t' : ',';
   ParseHeader(header, separator, table);
 
-  std::map<std::string, std::size_t> lineOfDate;
-  std::string_view line;
-  for (std::size_t lineNumber = 2; NextLine(reader, line); ++lineNumber) {
-    if (line.empty()) continue;
-    SourceTable::Row row = ParseRow(line, lineNumber, separator, table);
-    const auto [seen, isNew] = lineOfDate.emplace(row.date, lineNumber);
-    if (!isNew) {
-      throw AtLine(file, lineNumber,
-                   "duplicate date " + row.date + " (also on line " + std::to_string(seen->second) + ")");
+  struct Forget {  // leaves `seen` as it was found, also when a line is refused
+    std::vector<bool>& seen;
+    const SourceTable& table;
+    ~Forget() {
+      for (const std::int32_t date : table.dates) seen[DatePlace(date)] = false;
     }
-    table.rows.push_back(std::move(row));
+  } forget{seen, table};
+  bool inOrder = true;
+  std::string_view line;
+  for (std::uint64_t lineNumber = 2; NextLine(reader, line); ++lineNumber) {
+    if (line.empty()) continue;
+    ParseRow(line, lineNumber, separator, table);
+    const std::int32_t date = table.dates.back();
+    if (seen[DatePlace(date)]) {
+      const std::size_t first =
+          static_cast<std::size_t>(std::find(table.dates.begin(), table.dates.end(), date) - table.dates.begin());
+      throw AtLine(
+          file, lineNumber,
+          "duplicate date " + IsoOfDateNumber(date) + " (also on line " + std::to_string(table.lines[first]) + ")");
+    }
+    seen[DatePlace(date)] = true;
+    inOrder = inOrder && (table.Rows() == 1 || table.dates[table.Rows() - 2] < date);
+  }
+  if (!inOrder) {
+    table.byDate.resize(table.Rows());
+    for (std::size_t row = 0; row < table.Rows(); ++row) table.byDate[row] = static_cast<std::uint32_t>(row);
+    std::sort(table.byDate.begin(), table.byDate.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return table.dates[a] < table.dates[b]; });
   }
   return table;
 }
 
-// Combines the tables by date. A value fills a series that the tables before
-// lacked on that date; two different values of one series are refused.
-Days Combine(const std::vector<SourceTable>& tables) {
-  Days days;
-  for (std::size_t source = 0; source < tables.size(); ++source) {
-    const SourceTable& table = tables[source];
-    for (const SourceTable::Row& row : table.rows) {
-      auto& cells = days[row.date];
-      for (std::size_t i = 0; i < row.values.size(); ++i) {
-        const std::string& value = row.values[i];
-        if (value.empty()) continue;
-        Cell& cell = cells[table.series[i]];
-        if (cell.value.empty()) {
-          cell = Cell{value, source, row.line};
-        } else if (DecimalKey(cell.value) != DecimalKey(value)) {
-          throw ImportError("conflicting values for " + std::string(seriesNames[table.series[i]]) + " on " + row.date +
-                            ": " + Quoted(cell.value) + " in \"" + tables[cell.source].file + "\", line " +
-                            std::to_string(cell.line) + ", and " + Quoted(value) + " in \"" + table.file + "\", line " +
-                            std::to_string(row.line));
+// The dates of all tables in ascending order, each with the value of each
+// series: a value fills a series that the tables before lacked on that
+// date. Walked by merging the tables, each in its date order.
+class CombinedDays {
+ public:
+  explicit CombinedDays(const std::vector<SourceTable>& tables) : tables_(tables), ranks_(tables.size(), 0) {
+    for (std::size_t t = 0; t < tables.size(); ++t)
+      if (tables[t].Rows() > 0) next_.push({DateAtRank(t), t});
+  }
+
+  // One date and what the tables give for it.
+  struct Day {
+    std::int32_t date = 0;
+    std::array<Decimal, seriesNames.size()> values{};
+    std::array<std::size_t, seriesNames.size()> source{};  // the table of each value
+    std::array<std::size_t, seriesNames.size()> row{};     // and its row there
+  };
+
+  // The next date; false after the last. A value that differs from the one
+  // an earlier table gave the same series on that date is put to
+  // `conflict` (table, row, column), first in the order of the tables,
+  // their rows and their columns.
+  template <class Conflict>
+  bool Next(Day& day, const Conflict& conflict) {
+    if (next_.empty()) return false;
+    day.date = next_.top().first;
+    day.values.fill(Decimal{});
+    while (!next_.empty() && next_.top().first == day.date) {
+      const std::size_t t = next_.top().second;
+      next_.pop();
+      const SourceTable& table = tables_[t];
+      const std::size_t row = table.RowInDateOrder(ranks_[t]);
+      for (std::size_t column = 0; column < table.series.size(); ++column) {
+        const Decimal value = table.Value(row, column);
+        if (value.shape == 0) continue;
+        const std::size_t series = table.series[column];
+        if (day.values[series].shape == 0) {
+          day.values[series] = value;
+          day.source[series] = t;
+          day.row[series] = row;
+        } else if (!SameNumber(day.values[series], value)) {
+          conflict(day, series, t, row, column);
         }
       }
+      if (++ranks_[t] < table.Rows()) next_.push({DateAtRank(t), t});
     }
+    return true;
   }
-  return days;
-}
+
+ private:
+  std::int32_t DateAtRank(std::size_t t) const { return tables_[t].dates[tables_[t].RowInDateOrder(ranks_[t])]; }
+
+  const std::vector<SourceTable>& tables_;
+  std::vector<std::size_t> ranks_;  // of each table, the rank in date order of its next row
+  // The next date of each table not yet at its end, the earliest date and
+  // the first table on top.
+  std::priority_queue<std::pair<std::int32_t, std::size_t>, std::vector<std::pair<std::int32_t, std::size_t>>,
+                      std::greater<>>
+      next_;
+};
 
 // The 41 header lines: what the file is, the sources and their series, the
 // span of dates and the layout, padded with empty lines.
@@ -231,7 +388,7 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
   const std::size_t room = headerLines - lines.size() - after.size();
   const std::size_t listed = tables.size() <= room ? tables.size() : room - 1;
   for (std::size_t t = 0; t < listed; ++t) {
-    std::string line = "  " + Quoted(tables[t].file, std::string::npos) + ":";
+    std::string line = "  " + QuotedName(tables[t].file) + ":";
     for (const std::size_t series : tables[t].series) {
       line += ' ';
       line += seriesNames[series];
@@ -246,31 +403,24 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
   return lines;
 }
 
-// One data line: the key YYYYMM.DD, three blanks and the twelve columns.
-std::string DataLine(const std::string& date, const std::array<Cell, seriesNames.size()>& cells) {
-  std::string line = date.substr(0, 4) + date.substr(5, 2) + "." + date.substr(8, 2) + "  ";
+// Appends one data line: the key YYYYMM.DD, three blanks and the twelve columns.
+void AppendDataLine(std::string& text, const CombinedDays::Day& day) {
+  const std::string iso = IsoOfDateNumber(day.date);
+  text.append(iso, 0, 4);
+  text.append(iso, 5, 2);
+  text += '.';
+  text.append(iso, 8, 2);
+  text += "  ";
   for (std::size_t i = 0; i < seriesNames.size(); ++i) {
-    if (i == firstAfterUnusedSlot) line += " ND";
-    line += ' ';
-    line += cells[i].value.empty() ? std::string("ND") : cells[i].value;
-  }
-  return line + "\r\n";
-}
-
-// Checks the arguments; gives the problem, or "" when they are sound.
-std::string ArgumentProblem(const ParsedArgs& parsed) {
-  if (!parsed.error.empty()) return parsed.error;
-  if (!parsed.Has("--out")) return "no output file (--out FILE)";
-  if (parsed.operands.empty()) return "no SOURCE given";
-  for (const char* option : {"--from", "--to"}) {
-    if (parsed.Has(option) && !ParseIsoDate(parsed.Value(option))) {
-      return std::string(option) + " " + Quoted(parsed.Value(option)) + " is not a calendar date YYYY-MM-DD";
+    if (i == firstAfterUnusedSlot) text += " ND";
+    text += ' ';
+    if (day.values[i].shape == 0) {
+      text += "ND";
+    } else {
+      AppendDecimal(text, day.values[i]);
     }
   }
-  if (parsed.Has("--from") && parsed.Has("--to") && parsed.Value("--from") > parsed.Value("--to")) {
-    return "--from " + parsed.Value("--from") + " is after --to " + parsed.Value("--to");
-  }
-  return "";
+  text += "\r\n";
 }
 
 // The notes for standard error, one a line, when the dates written go
@@ -300,67 +450,95 @@ struct Imported {
   std::vector<std::string> notes;
 };
 
-// The import itself, after the arguments were checked; the file written to
-// standard output when it is "-".
-Imported Import(const ParsedArgs& parsed, std::ostream& out) {
-  const std::string target = parsed.Value("--out");
-  RefuseToReplace(target, parsed.Has("--force"));
+// What `termfit import` is asked to do.
+struct ImportRequest {
+  std::string target;
+  bool force = false;
+  DateSpan span;
+  std::vector<std::string> sources;
+};
+
+// The import itself; the file written to standard output when it is "-".
+Imported Import(const ImportRequest& request, std::ostream& out) {
+  RefuseToReplace(request.target, request.force);
 
   std::vector<SourceTable> tables;
-  for (const std::string& source : parsed.operands) tables.push_back(ParseTable(source));
-  const Days days = Combine(tables);
+  std::vector<bool> seen(datePlaces);
+  for (const std::string& source : request.sources) tables.push_back(ParseTable(source, seen));
 
-  // Dates are checked YYYY-MM-DD texts, so their text order is their order in time.
-  const std::string from = parsed.Value("--from");
-  const std::string to = parsed.Value("--to");
-  const auto begin = from.empty() ? days.begin() : days.lower_bound(from);
-  const auto end = to.empty() ? days.end() : days.upper_bound(to);
-  if (begin == end) {
+  const std::string from = request.span.from ? IsoText(*request.span.from) : "";
+  const std::string to = request.span.to ? IsoText(*request.span.to) : "";
+  const std::int32_t firstWanted = request.span.from ? DateNumber(*request.span.from) : 0;
+  const std::int32_t lastWanted =
+      request.span.to ? DateNumber(*request.span.to) : std::numeric_limits<std::int32_t>::max();
+  const auto wanted = [&](std::int32_t date) { return date >= firstWanted && date <= lastWanted; };
+
+  // A first walk over the dates finds any conflict and what the header and
+  // the notes tell; the second writes the lines.
+  struct Conflict {
+    std::size_t table, line, column;
+    std::string message;
+  };
+  std::optional<Conflict> first;
+  const auto noteConflict = [&](const CombinedDays::Day& day, std::size_t series, std::size_t t, std::size_t row,
+                                std::size_t column) {
+    const std::size_t line = tables[t].lines[row];
+    if (first && std::tie(first->table, first->line, first->column) <= std::tie(t, line, column)) return;
+    const SourceTable& earlier = tables[day.source[series]];
+    first = Conflict{t, line, column,
+                     "conflicting values for " + std::string(seriesNames[series]) + " on " + IsoOfDateNumber(day.date) +
+                         ": " + Quoted(DecimalText(day.values[series])) + " in " + QuotedName(earlier.file) +
+                         ", line " + std::to_string(earlier.lines[day.row[series]]) + ", and " +
+                         Quoted(DecimalText(tables[t].Value(row, column))) + " in " + QuotedName(tables[t].file) +
+                         ", line " + std::to_string(line)};
+  };
+  const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfFieldTexts(lastSteppedDate)));
+  std::size_t count = 0;
+  std::int32_t firstDate = 0;
+  std::int32_t lastDate = 0;
+  std::int32_t firstAfter = 0;
+  std::size_t afterSpan = 0;
+  std::size_t outside = 0;
+  CombinedDays::Day day;
+  for (CombinedDays walk(tables); walk.Next(day, noteConflict);) {
+    if (!wanted(day.date)) continue;
+    if (count++ == 0) firstDate = day.date;
+    lastDate = day.date;
+    if (day.date > spanEnd && afterSpan++ == 0) firstAfter = day.date;
+    if (!ParseDay(IsoOfDateNumber(day.date)).value) ++outside;
+  }
+  if (first) throw ImportError(first->message);
+  if (count == 0) {
     std::string problem = "no dates to write";
     if (!from.empty()) problem += " from " + from;
     if (!to.empty()) problem += " to " + to;
     throw ImportError(problem);
   }
 
-  const std::size_t count = static_cast<std::size_t>(std::distance(begin, end));
-  const std::string first = begin->first;
-  const std::string last = std::prev(end)->first;
+  const std::string firstIso = IsoOfDateNumber(firstDate);
+  const std::string last = IsoOfDateNumber(lastDate);
   std::string text;
-  for (const std::string& line : HeaderLines(tables, first, last, count)) text += line + "\r\n";
-  for (auto day = begin; day != end; ++day) text += DataLine(day->first, day->second);
-  WriteOutput(target, text, out);
+  for (const std::string& line : HeaderLines(tables, firstIso, last, count)) text += line + "\r\n";
+  const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t) {};
+  for (CombinedDays walk(tables); walk.Next(day, ignore);)
+    if (wanted(day.date)) AppendDataLine(text, day);
+  WriteOutput(request.target, text, out, request.force);
+  return {"wrote " + CountOf(count, "date") + " (" + firstIso + " to " + last + ") to " + QuotedName(request.target),
+          ReachNotes(afterSpan, afterSpan > 0 ? IsoOfDateNumber(firstAfter) : "", last, outside)};
+}
 
-  const std::string spanEnd = IsoOfFieldTexts(lastSteppedDate);
-  std::string firstAfter;
-  std::size_t afterSpan = 0;
-  std::size_t outside = 0;
-  for (auto day = begin; day != end; ++day) {
-    if (day->first > spanEnd && afterSpan++ == 0) firstAfter = day->first;
-    if (!ParseDay(day->first).value) ++outside;
-  }
-  return {"wrote " + std::to_string(count) + " dates (" + first + " to " + last + ") to \"" + target + "\"",
-          ReachNotes(afterSpan, firstAfter, last, outside)};
+int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  const ImportRequest request{*parsed.Get<std::string>("--out"), parsed.Has("--force"), SpanOf(parsed),
+                              parsed.Operands<std::string>()};
+  const Imported imported = Import(request, streams.out);
+  // The summary stays off standard output when the file itself goes there.
+  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.summary << '\n';
+  for (const std::string& note : imported.notes) streams.err << "termfit import: " << note << '\n';
+  return exitOk;
 }
 
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed =
-      ParseArgs(args, {{"--out", true}, {"--force", false}, {"--from", true}, {"--to", true}, {"--help", false}});
-  if (parsed.error.empty() && parsed.Has("--help")) {
-    out << usageText << '\n' << helpText;
-    return exitOk;
-  }
-  const std::string problem = ArgumentProblem(parsed);
-  if (!problem.empty()) return ReportUsageError(err, "import", problem, usageText);
-  try {
-    const Imported imported = Import(parsed, out);
-    // The summary stays off standard output when the file itself goes there.
-    (parsed.Value("--out") == standardOutputName ? err : out) << imported.summary << '\n';
-    for (const std::string& note : imported.notes) err << "termfit import: " << note << '\n';
-    return exitOk;
-  } catch (const PlatformError& error) {
-    err << "termfit import: " << error.what() << '\n';
-    return exitFailure;
-  }
+  return RunDeclared(importCommand, ImportBody, args, {STDIN_FILENO, out, err});
 }

@@ -1,8 +1,6 @@
 #pragma once
 // termfit import: builds a term data file from tables downloaded from FRED.
 //
-//   termfit import --out FILE [--force] [--from YYYY-MM-DD] [--to YYYY-MM-DD] SOURCE...
-//
 // Each SOURCE is a FRED table: a header line whose first column is DATE or
 // observation_date and whose other columns are Treasury series (DGS1MO,
 // DGS3MO, DGS6MO, DGS1, DGS2, DGS3, DGS5, DGS7, DGS10, DGS20, DGS30), then one
@@ -12,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "platform/Errors.h"
+
+// The declaration of `termfit import`.
+extern const CommandSpec importCommand;
 
 // A source or a combination of sources that cannot be imported: the message
 // names the file and line, or both files of a conflict, and the problem.

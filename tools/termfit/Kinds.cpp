@@ -1,16 +1,31 @@
 // The lifetime kinds by their names on the command line.
 #include "Kinds.h"
 
-Checked<std::vector<int>> ParseKinds(const ParsedArgs& parsed, bool allowAll) {
-  const std::string name = parsed.Has("--kind") ? parsed.Value("--kind") : "single";
-  if (allowAll && name == "all") return {std::vector<int>{0, 1, 2, 3, 4}, ""};
-  const int kind = KindOfName(name);
-  if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name)};
-  return {std::vector<int>{kind}, ""};
+#include <array>
+
+Checked<std::vector<int>> ReadKinds(std::string_view text, bool one) {
+  std::array<bool, lifeTimeKindCount> chosen{};
+  std::size_t named = 0;
+  for (const std::string_view name : SplitAt(text, ',')) {
+    ++named;
+    if (name == "all") {
+      chosen.fill(true);
+      named += lifeTimeKindCount;
+      continue;
+    }
+    const int kind = KindOfName(name);
+    if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name)};
+    chosen[static_cast<std::size_t>(kind)] = true;
+  }
+  if (one && named > 1) return {std::nullopt, Quoted(text) + " names more than one kind"};
+  std::vector<int> kinds;
+  for (int kind = 0; kind < lifeTimeKindCount; ++kind)
+    if (chosen[static_cast<std::size_t>(kind)]) kinds.push_back(kind);
+  return {std::move(kinds), ""};
 }
 
 int KindOfName(std::string_view name) {
-  for (int kind = 0; kind < 5; ++kind)
+  for (int kind = 0; kind < lifeTimeKindCount; ++kind)
     if (name == kindNames[kind]) return kind;
   return -1;
 }

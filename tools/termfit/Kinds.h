@@ -1,18 +1,22 @@
 #pragma once
 // The lifetime kinds by their names on the command line, in the order of the
-// window's " LifeTimes " group, and the one check of a --kind option.
+// window's " LifeTimes " group, and the one reader of a list of kinds.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
+#include "state/AppState.h"
 
-inline constexpr const char* kindNames[] = {"calibrate", "single", "uniform", "linear", "quartercircle"};
+inline constexpr const char* kindNames[lifeTimeKindCount] = {"calibrate", "single", "uniform", "linear",
+                                                             "quartercircle"};
 
-// The kinds the option --kind of `parsed` names: "single" when it is not
-// given, one kind by its name, or all five in the group's order for "all"
-// when `allowAll` is set. Refused: any other name ("unknown kind \"cubic\"").
-Checked<std::vector<int>> ParseKinds(const ParsedArgs& parsed, bool allowAll);
+// The kinds `text` names: names separated by commas, "all" for the five, in
+// the group's order whatever the order given, each once ("uniform,single"
+// gives single and uniform). With `one`, a single name only. Refused: an
+// unknown name ('unknown kind "cubic"'), and with `one` a list or "all"
+// ('"all" names more than one kind').
+Checked<std::vector<int>> ReadKinds(std::string_view text, bool one);
 
 // The kind called `name`, or -1 when no kind is.
 int KindOfName(std::string_view name);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 std::unique_ptr<QApplication> StartOffscreenQt() {
   if (QCoreApplication::instance() != nullptr) return nullptr;
@@ -23,10 +24,8 @@ std::unique_ptr<QApplication> StartOffscreenQt() {
 }
 
 Checked<std::string> ImageFormatOf(const std::string& file) {
-  const std::size_t dot = file.rfind('.');
-  const std::size_t slash = file.rfind('/');
-  std::string suffix;
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) suffix = file.substr(dot + 1);
+  std::string suffix = std::filesystem::path(file).extension().string();
+  if (!suffix.empty()) suffix.erase(0, 1);  // the dot
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::string known;
@@ -40,4 +39,11 @@ Checked<std::string> ImageFormatOf(const std::string& file) {
   const std::string what = suffix.empty() ? "has no suffix naming an image format"
                                           : "has the suffix " + Quoted(suffix) + ", no image format Qt writes";
   return {std::nullopt, "--out " + Quoted(file) + " " + what + " (" + known + ")"};
+}
+
+std::string CheckedImageOutput(const std::string& target, bool force) {
+  const Checked<std::string> format = ImageFormatOf(target);
+  if (!format.value) throw UsageError(format.problem);
+  RefuseToReplace(target, force);
+  return *format.value;
 }

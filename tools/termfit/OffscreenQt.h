@@ -16,8 +16,15 @@
 std::unique_ptr<QApplication> StartOffscreenQt();
 
 // The image format that the suffix of `file` names, lower-cased ("jpg" for
-// "plot.JPG"), when Qt can write it; "png" for a stream (IsStream) without
+// "plot.JPG"), when Qt can write it (a name whose only dot begins it, such
+// as ".png", has no suffix); "png" for a stream (IsStream) without
 // such a suffix. Refused: a file without a suffix or with one that no writer
 // of Qt knows (the problem lists those it knows).
 // Needs a Qt application for the formats of Qt's plug-ins.
 Checked<std::string> ImageFormatOf(const std::string& file);
+
+// The format of the image output `target` of a command, checked before
+// anything is drawn: throws UsageError when ImageFormatOf refuses it, and
+// IoError when RefuseToReplace does (`force`: its --force). Needs a Qt
+// application.
+std::string CheckedImageOutput(const std::string& target, bool force);

@@ -66,15 +66,14 @@ Checked<std::vector<RateLine>> ParseSpreads(std::string_view text) {
   return {lines, ""};
 }
 
-std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines,
-                                  const std::optional<CalendarDate>& from, const std::optional<CalendarDate>& to,
+std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines, const DateSpan& span,
                                   std::ostream& err) {
   std::vector<RateDay> days;
   std::set<std::string> seen;
   const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
     const std::optional<Day> day = DayOfKey(line.substr(0, 9));
     if (!day || !seen.insert(day->key).second) return true;
-    if ((from && day->date < *from) || (to && day->date > *to)) return true;
+    if (!span.Holds(day->date)) return true;
     RateDay rates{DayNumberOf(day->date), std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
     try {
       const punten points = LineToPoints(line);

@@ -32,12 +32,10 @@ struct RateDay {
   std::vector<double> values;
 };
 
-// The days of the data file `path` from `from` to `to` (either may be
-// absent), in file order, the first line of a key counting as the window
+// The days of the data file `path` within `span`, in file order, the first line of a key counting as the window
 // counts it, with the values of `lines` on each: the points that
 // LineToPoints makes of the day's line. A line whose numbers cannot be read
 // (a fault of LineToPoints) gives a day of gaps and a line on `err`,
 // "termfit chart: <date>: <reason>". Throws IoError when the file cannot be read.
-std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines,
-                                  const std::optional<CalendarDate>& from, const std::optional<CalendarDate>& to,
+std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines, const DateSpan& span,
                                   std::ostream& err);

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
+
+// The declaration of `termfit render`.
+extern const CommandSpec renderCommand;
+
 // Runs `termfit render` with `args` (the words after "render"): draws the
 // plot as the window shows it after "Read Data : " for the date, kind and
 // MTBF given (after "Best Fit" with --fit, shaded with --bleeding) and saves

@@ -16,39 +16,44 @@
 
 namespace {
 
-constexpr std::string_view usageText =
-    "usage: termfit import|fit|render|chart|curves ARGUMENTS...\n"
-    "       termfit --help | --version";
-
-constexpr std::string_view helpText =
-    "\n"
-    "Commands:\n"
-    "  import   build a term data file from FRED tables\n"
-    "  fit      fit the lifetime model to many days, as CSV\n"
-    "  render   draw the plot of one day as an image\n"
-    "  chart    draw fits, rates or spreads of many days over time\n"
-    "  curves   draw the yield curves of several days on one term axis\n"
-    "\"termfit COMMAND --help\" describes the arguments of a command.\n";
-
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
-// A subcommand by its word.
+// A command: its declaration and its entry.
 struct Subcommand {
-  std::string_view name;
+  const CommandSpec& spec;
   Command run;
 };
 
-constexpr Subcommand subcommands[] = {
-    {"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}, {"curves", RunCurves},
+const Subcommand subcommands[] = {
+    {importCommand, RunImport}, {fitCommand, RunFit},       {renderCommand, RunRender},
+    {chartCommand, RunChart},   {curvesCommand, RunCurves},
 };
+
+// "usage: termfit import|fit|render|chart ARGUMENTS..." and the line of --help and --version.
+std::string ProgramUsage() {
+  std::string names;
+  for (const Subcommand& subcommand : subcommands)
+    names += (names.empty() ? "" : "|") + std::string(subcommand.spec.name);
+  return "usage: termfit " + names + " ARGUMENTS...\n       termfit --help | --version";
+}
+
+// The commands and their summaries, for --help.
+std::string ProgramHelp() {
+  std::string help = "\nCommands:\n";
+  for (const Subcommand& subcommand : subcommands) {
+    const std::string name(subcommand.spec.name);
+    help += "  " + name + std::string(9 - name.size(), ' ') + std::string(subcommand.spec.summary) + "\n";
+  }
+  return help + "\"termfit COMMAND --help\" describes the arguments of a command.\n";
+}
 
 int Dispatch(const std::vector<std::string>& args) {
   if (args.empty()) {
-    std::cerr << usageText << '\n';
+    std::cerr << ProgramUsage() << '\n';
     return exitUsage;
   }
   if (args[0] == "--help" || args[0] == "-h") {
-    std::cout << usageText << '\n' << helpText;
+    std::cout << ProgramUsage() << '\n' << ProgramHelp();
     return exitOk;
   }
   if (args[0] == "--version") {
@@ -56,10 +61,10 @@ int Dispatch(const std::vector<std::string>& args) {
     return exitOk;
   }
   for (const Subcommand& subcommand : subcommands) {
-    if (args[0] != subcommand.name) continue;
+    if (args[0] != subcommand.spec.name) continue;
     return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
-  std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << usageText << '\n';
+  std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << ProgramUsage() << '\n';
   return exitUsage;
 }
 
@@ -74,8 +79,9 @@ int main(int argc, char** argv) {
   }
   // What a command writes on standard output is its result (the CSV rows,
   // the summary of an import): a run whose output was lost, on a full disk
-  // say, has not succeeded.
-  if (!std::cout.flush()) {
+  // say, has not succeeded. A command that failed has said why already,
+  // also when the cause was standard output itself.
+  if (!std::cout.flush() && status == exitOk) {
     std::cerr << "termfit: cannot write standard output\n";
     return exitFailure;
   }

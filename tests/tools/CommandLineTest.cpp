@@ -1,0 +1,183 @@
+// termfit's command shape on a small declaration of its own: the usage, the
+// help and the man synopsis made from it, the parsing against it and the
+// readers of each kind of value.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "CommandLine.h"
+#include "Kinds.h"
+#include "platform/Errors.h"
+#include "state/AppState.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const CommandSpec kDemo = {
+    "demo",
+    "show the shape",
+    "Shows the shape of a command.",
+    {
+        Valued("--out", ValueKind::Path, "FILE", "where to write").Required(),
+        Flag("--force", "replace FILE").Within("--out"),
+        Valued("--count", ValueKind::Whole, "N", "how many, 1 to 9").Range(1, 9).Fallback("3"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "the first day"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "the last day"),
+        Flag("--fit", "fit first"),
+        Flag("--shade", "shade the fit").Within("--fit"),
+        Valued("--kinds", ValueKind::Kinds, "KIND,...", "the kinds").Fallback("single"),
+    },
+    Operands("DATE", ValueKind::Day, "the days").Repeated(),
+    "Notes after the options.",
+};
+
+TEST(CommandShape, UsageHelpAndManSynopsisComeFromTheDeclaration) {
+  EXPECT_EQ(UsageText(kDemo),
+            "usage: termfit demo --out FILE [--force] [--count N] [--from YYYY-MM-DD]\n"
+            "                    [--to YYYY-MM-DD] [--fit [--shade]] [--kinds KIND,...]\n"
+            "                    [DATE ...]");
+  EXPECT_EQ(HelpText(kDemo), UsageText(kDemo) +
+                                 "\n\n"
+                                 "Shows the shape of a command.\n"
+                                 "  DATE ...            the days\n"
+                                 "  --out FILE          where to write\n"
+                                 "  --force             replace FILE\n"
+                                 "  --count N           how many, 1 to 9\n"
+                                 "  --from YYYY-MM-DD   the first day\n"
+                                 "  --to YYYY-MM-DD     the last day\n"
+                                 "  --fit               fit first\n"
+                                 "  --shade             shade the fit\n"
+                                 "  --kinds KIND,...    the kinds\n"
+                                 "Notes after the options.\n");
+  EXPECT_EQ(ManSynopsis(kDemo),
+            ".B termfit demo\n"
+            ".B \\-\\-out\n"
+            ".I FILE\n"
+            ".RB [ \\-\\-force ]\n"
+            ".RB [ \\-\\-count\n"
+            ".IR N ]\n"
+            ".RB [ \\-\\-from\n"
+            ".IR \\%YYYY-MM-DD ]\n"
+            ".RB [ \\-\\-to\n"
+            ".IR \\%YYYY-MM-DD ]\n"
+            ".RB [ \\-\\-fit\n"
+            ".RB [ \\-\\-shade ]]\n"
+            ".RB [ \\-\\-kinds\n"
+            ".IR KIND,... ]\n"
+            ".RI [ DATE ...]\n");
+}
+
+TEST(CommandShape, AnOptionalOptionWithAValueClosesTheBracketsOfWhatGoesWithIt) {
+  const CommandSpec spec = {"nest",
+                            "",
+                            "",
+                            {Valued("--out", ValueKind::Path, "FILE", ""), Flag("--force", "").Within("--out")},
+                            Operands("FITS.csv", ValueKind::Path, "").Or("-"),
+                            ""};
+  EXPECT_EQ(UsageText(spec), "usage: termfit nest [--out FILE [--force]] [FITS.csv | -]");
+  EXPECT_EQ(ManSynopsis(spec),
+            ".B termfit nest\n.RB [ \\-\\-out\n.I FILE\n.RB [ \\-\\-force ]]\n"
+            ".RI [ FITS.csv \" | \" \\- ]\n");
+}
+
+TEST(CommandShape, ParsingReadsEachValueByItsKind) {
+  const Checked<ParsedArgs> parsed = ParseArgs(
+      kDemo, {"2001-11-09", "--out=a.txt", "--kinds", "uniform,single", "--from", "2001-01-01", "--", "2001-11-13"});
+  ASSERT_TRUE(parsed.value) << parsed.problem;
+  const ParsedArgs& args = *parsed.value;
+  EXPECT_EQ(args.Get<std::string>("--out"), "a.txt");
+  EXPECT_EQ(args.Get<std::vector<int>>("--kinds"), (std::vector<int>{Single, Uniform}));
+  EXPECT_EQ(args.Get<CalendarDate>("--from"), (CalendarDate{2001, 1, 1}));
+  EXPECT_FALSE(args.Get<CalendarDate>("--to"));
+  // A fallback is a value, but not an option given.
+  EXPECT_EQ(args.Get<int>("--count"), 3);
+  EXPECT_FALSE(args.Has("--count"));
+  EXPECT_TRUE(args.Has("--kinds"));
+  EXPECT_EQ(args.OperandTexts(), (Lines{"2001-11-09", "2001-11-13"}));
+  EXPECT_EQ(args.Operands<CalendarDate>().back(), (CalendarDate{2001, 11, 13}));
+}
+
+TEST(CommandShape, ParsingRefusesWithOneWordingAProblem) {
+  struct Case {
+    Lines args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{}, "missing --out FILE"},
+      {{"--out", "a", "--force=1"}, "option --force takes no value"},
+      {{"--out", "a", "--out", "b"}, "option --out given twice"},
+      {{"--out"}, "option --out needs a value"},
+      {{"--out="}, "option --out needs a value"},
+      {{"--out", "a", "-x"}, "unknown option \"-x\""},
+      {{"--out", "a", "--shade"}, "--shade goes only with --fit"},
+      {{"--force", "--out", "a", "--count", "10"}, "--count: \"10\" is not a whole number from 1 to 9"},
+      {{"--out", "a", "--count", "+3"}, "--count: \"+3\" is not a whole number from 1 to 9"},
+      {{"--out", "a", "--from", "2001-02-29"}, "--from: \"2001-02-29\" is not a calendar day"},
+      {{"--out", "a", "--to", "2001-2-28"}, "--to: malformed date \"2001-2-28\""},
+      {{"--out", "a", "--kinds", "single,,uniform"}, "--kinds: unknown kind \"\""},
+      {{"--out", "a", "2062-01-01"}, "date outside 1962 to 2061: 2062-01-01"},
+      {{"--out", "a", "\x1b[2J"}, "malformed date \"\\x1B[2J\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Checked<ParsedArgs> parsed = ParseArgs(kDemo, c.args);
+    EXPECT_FALSE(parsed.value);
+    EXPECT_EQ(parsed.problem, c.problem);
+  }
+}
+
+int DemoBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  const DateSpan span = SpanOf(parsed);
+  if (parsed.Has("--fit")) throw IoError("cannot fit");
+  streams.out << (span.from ? IsoText(*span.from) : "open") << '\n';
+  return exitOk;
+}
+
+TEST(CommandShape, ARunGivesOneExitStatusAKindOfOutcome) {
+  struct Case {
+    Lines args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string usage = UsageText(kDemo) + "\n";
+  const Case cases[] = {
+      {{"--out", "a", "--from", "2001-01-02"}, 0, "2001-01-02\n", ""},
+      {{"--help", "--bogus"}, 0, HelpText(kDemo), ""},
+      {{"--bogus"}, 2, "", "termfit demo: unknown option \"--bogus\"\n" + usage},
+      {{"--out", "a", "--from", "2001-01-02", "--to", "2001-01-01"},
+       2,
+       "",
+       "termfit demo: --from 2001-01-02 is after --to 2001-01-01\n" + usage},
+      {{"--out", "a", "--fit"}, 1, "", "termfit demo: cannot fit\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunDeclared(kDemo, DemoBody, c.args, {-1, out, err}), c.status);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
+TEST(CommandShape, ReadersOfSizesAndKinds) {
+  EXPECT_EQ(ReadSize("800x600", 200, 10000).value->width, 800);
+  EXPECT_EQ(ReadSize("800x600", 200, 10000).value->height, 600);
+  for (const char* bad : {"800", "800x", "x600", "800x600x1", "199x600", "800X600", "-800x600"})
+    EXPECT_EQ(ReadSize(bad, 200, 10000).problem, Quoted(bad) + " is not WIDTHxHEIGHT with each side from 200 to 10000")
+        << bad;
+  EXPECT_EQ(ReadKinds("all", false).value, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ReadKinds("linear", true).value, (std::vector<int>{Linear}));
+  EXPECT_EQ(ReadKinds("all", true).problem, "\"all\" names more than one kind");
+  EXPECT_EQ(ReadKinds("Single", false).problem, "unknown kind \"Single\"");
+}
+
+TEST(CommandShape, CountsAreWrittenWithTheirNoun) {
+  EXPECT_EQ(CountOf(0, "date"), "0 dates");
+  EXPECT_EQ(CountOf(1, "date"), "1 date");
+  EXPECT_EQ(CountOf(2, "date"), "2 dates");
+}
+
+}  // namespace
