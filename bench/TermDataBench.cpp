@@ -6,11 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "InTurns.h"
 #include "PlainReader.h"
 #include "termdata/Begrepen.h"
 
@@ -62,32 +62,10 @@ void BM_BareRead(benchmark::State& state) {
 // speed shared by both.
 void LookupAgainstBareRead(benchmark::State& state, const char* key) {
   if (!RealFilePresent(state)) return;
-  using Clock = std::chrono::steady_clock;
   const auto buffer = std::make_unique<char[]>(bareReadSize);
-  Clock::duration bare{}, lookup{};
-  bool lookupFirst = false;
-  for (auto _ : state) {
-    const auto timed = [](auto&& run) {
-      const Clock::time_point start = Clock::now();
-      run();
-      return Clock::now() - start;
-    };
-    const auto read = [&] { bare += timed([&] { BareRead(buffer.get()); }); };
-    const auto find = [&] { lookup += timed([&] { benchmark::DoNotOptimize(FindDataLine(key, realFile)); }); };
-    if (lookupFirst) {
-      find();
-      read();
-    } else {
-      read();
-      find();
-    }
-    lookupFirst = !lookupFirst;
-  }
-  const double rounds = static_cast<double>(state.iterations());
-  state.counters["bare_read_us"] = std::chrono::duration<double, std::micro>(bare).count() / rounds;
-  state.counters["lookup_us"] = std::chrono::duration<double, std::micro>(lookup).count() / rounds;
-  state.counters["ratio_to_bare_read"] =
-      std::chrono::duration<double>(lookup).count() / std::chrono::duration<double>(bare).count();
+  InTurns(
+      state, [&] { BareRead(buffer.get()); }, [&] { benchmark::DoNotOptimize(FindDataLine(key, realFile)); },
+      "bare_read_us", "lookup_us", "ratio_to_bare_read");
 }
 
 void BM_FindDataLine_NearEnd(benchmark::State& state) { FindDataLineLoop(state, nearEndKey); }

@@ -1,8 +1,9 @@
 // Fuzz target of the date routines: the input holds the three date texts
-// (separated by line feeds) and a day number (its first four bytes). A valid
-// date goes to its day number and back unchanged, its texts read back to the
-// same numbers, a day number goes to its date and back, and a text that is
-// no 32-bit integer is a ConversionError naming it.
+// (separated by line feeds) and a day number (its first four bytes), which
+// also serves as the data file's last day. A valid date goes to its day
+// number and back unchanged, its texts read back to the same numbers, its
+// key back to its day number, a day number goes to its date and back, and a
+// text that is no 32-bit integer is a ConversionError naming it.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   // A day number from the first four bytes.
+  std::int32_t n = noFileDay;
   if (size >= 4) {
-    std::int32_t n = 0;
     std::memcpy(&n, data, sizeof n);
     const DateNumbers date = dates.FromDayNumber(n);
     if (n < 0) {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   bool valid = false;
   try {
-    valid = dates.IsValid(texts);
+    valid = dates.IsValid(texts, n);
   } catch (const ConversionError& e) {
     bool named = false;
     for (const std::string& text : texts) {
@@ -53,13 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!valid) return 0;
-  const DateNumbers numbers = dates.ToNumbers(texts);
+  const DateNumbers numbers = dates.ToNumbers(texts, n);
   const std::int32_t day = dates.DayNumber(numbers);
   if (numbers[0] <= 99) {
+    Check(numbers[0] <= dates.FromDayNumber(SpanEnd(n))[0] || numbers[0] >= 62, "no year after the span's end");
     Check(dates.FromDayNumber(day) == numbers, "date round trip");
-    Check(dates.ToNumbers(dates.ToTexts(numbers)) == numbers, "texts round trip");
+    Check(dates.ToNumbers(dates.ToTexts(numbers), n) == numbers, "texts round trip");
     const std::string key = dates.KeyText(numbers);
     Check(key.size() == 9 && key[6] == '.', "a key of nine characters");
+    Check(dates.DayNumberOfKey(key) == day, "key round trip");
   }
   return 0;
 }

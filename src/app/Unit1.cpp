@@ -59,18 +59,17 @@ std::array<QPushButton*, 6> Buttons() {
 
 // The search of "Previous" and "Next" from `date`: steps it by `step` days
 // until a day with data is read and drawn, the date is refused or it leaves
-// 2 January 1962 to 22 November 2002; `date` is then the last date stepped
-// to. The date fields are neither read nor written.
-void Walk(DateTexts& date, int step) {
+// the span from 2 January 1962 to SpanEnd of the data file's last day
+// (InSpan); `date` is then the last date stepped to. The date fields
+// are neither read nor written.
+void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
   const Datering& dates = *AppState.dates;
-  const std::int32_t firstDay = dates.DayNumber(dates.ToNumbers(firstSteppedDate));
-  const std::int32_t lastDay = dates.DayNumber(dates.ToNumbers(lastSteppedDate));
   for (;;) {
-    StepDate(date, step);
-    if (!dates.IsValid(date)) break;
-    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date));
-    if (day > lastDay || day < firstDay) break;
-    AppState.points = ReadDataSetOf(date);
+    StepDate(date, step, fileLastDay);
+    if (!dates.IsValid(date, fileLastDay)) break;
+    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date, fileLastDay));
+    if (!InSpan(day, fileLastDay)) break;
+    AppState.points = ReadDataSetOf(date, fileLastDay);
     // Redraw of an empty data set would only clear the plot once more:
     // nothing has drawn on it since the ClearPlot that began the walk, so
     // it stays as that left it, and a day without data costs no more than
@@ -208,7 +207,8 @@ void TForm1::Button1Click() {
 void TForm1::Button3Click() {
   const QObject* Sender = sender();
   Command([&] {
-    if (!DateIsValid()) return;
+    const FileLastDay fileLastDay = LastDayOfDataFile();
+    if (!DateIsValid(fileLastDay)) return;
     BeginBusy();
     const int step = Sender == Button3 ? -1 : 1;
     ClearPlot();
@@ -218,7 +218,7 @@ void TForm1::Button3Click() {
     // write of a field costs a text layout.
     DateTexts date = GetDateTexts();
     try {
-      Walk(date, step);
+      Walk(date, step, fileLastDay);
     } catch (...) {
       SetDateTexts(date);
       throw;
@@ -274,15 +274,19 @@ void SetDateTexts(const DateTexts& texts) {
   }
 }
 
-bool DateIsValid() { return AppState.dates->IsValid(GetDateTexts()); }
+bool DateIsValid(const FileLastDay& fileLastDay) { return AppState.dates->IsValid(GetDateTexts(), fileLastDay); }
 
 const std::string& DataFile() { return *AppState.dataFile; }
 
-punten ReadDataSet() { return ReadDataSetOf(GetDateTexts()); }
+FileLastDay LastDayOfDataFile() {
+  return FileLastDay([] { return LastDayOf(DataFile()); });
+}
 
-punten ReadDataSetOf(const DateTexts& texts) {
+punten ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
+
+punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
-    return ReadDataSet(texts, DataFile());
+    return ReadDataSet(texts, fileLastDay, DataFile());
   } catch (OpenError& error) {
     std::error_code noFolder;  // the working directory may be gone
     const std::string folder = std::filesystem::absolute(DataFile(), noFolder).parent_path().string();
@@ -293,8 +297,8 @@ punten ReadDataSetOf(const DateTexts& texts) {
   }
 }
 
-void StepDate(DateTexts& date, int days) {
-  if (const std::optional<DateTexts> next = SteppedDate(date, days)) date = *next;
+void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) {
+  if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 
 bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }

@@ -119,23 +119,29 @@ DateTexts GetDateTexts();
 // order; a write that changes a field runs Edit1Change before the next
 // field is written, a write of the text a field holds does nothing.
 void SetDateTexts(const DateTexts& texts);
-// IsValid of the fields' texts (which writes its message when false).
-bool DateIsValid();
+// IsValid of the fields' texts for the data file's last day `fileLastDay`
+// (which writes its message when false).
+bool DateIsValid(const FileLastDay& fileLastDay);
 // The data file that the window reads, the one it was opened on
 // ("termdata.txt" in the working directory unless its argument named a file).
 const std::string& DataFile();
-// The data set of the date in the fields: ReadDataSetOf(GetDateTexts()).
+// The last day of DataFile() (LastDayOf) for one command, found afresh
+// when the command's date rules first need it, so that a file replaced while
+// the window is open is seen at the next command.
+FileLastDay LastDayOfDataFile();
+// The data set of the date in the fields:
+// ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()).
 punten ReadDataSet();
-// The data set of the date `texts`, read from DataFile(), as the window reads
-// every date: the walk of "Previous" and "Next" reads the dates it steps to
-// without writing them into the fields. When the file cannot be opened, the
-// OpenError thrown names the folder looked in and how to point the window at
-// data.
-punten ReadDataSetOf(const DateTexts& texts);
+// The data set of the date `texts`, read from DataFile() with the years the
+// file's last day `fileLastDay` opens, as the window reads every date: the
+// walk of "Previous" and "Next" reads the dates it steps to without writing
+// them into the fields. When the file cannot be opened, the OpenError thrown
+// names the folder looked in and how to point the window at data.
+punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
 // The step of "Previous" and "Next": moves `date` by `days` days. Nothing
-// moves for a date IsValid refuses (it writes its message) or for day 0.
-// The walk steps its own copy of the date, not the fields.
-void StepDate(DateTexts& date, int days);
+// moves for a date IsValid refuses for `fileLastDay` (it writes its message)
+// or for day 0. The walk steps its own copy of the date, not the fields.
+void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay);
 // ClearPlot, then markers, axes and curve when there are points; true then.
 bool Redraw();
 // The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/Console.h"
 #include "platform/Errors.h"
@@ -15,13 +16,33 @@ const std::string_view digitChars = "1234567890";
 namespace {
 
 constexpr std::int64_t firstYear = 1962;
+constexpr std::int64_t lastYear = 2061;
 constexpr std::int64_t daysPerYear = 366;
+
+// The days of the months before each month: 0 for January, 31 for
+// February, ..., 335 for December, and 366 after December.
+const std::array<std::int64_t, 13> daysBefore = [] {
+  std::array<std::int64_t, 13> days{};
+  for (std::size_t m = 1; m <= 12; ++m) days[m] = days[m - 1] + monthDays[m - 1];
+  return days;
+}();
 
 // The days of the months 1 to month - 1, counting only months that exist.
 std::int64_t DaysBeforeMonth(std::int32_t month) {
-  std::int64_t days = 0;
-  for (std::int32_t m = 1; m < month && m <= 12; ++m) days += monthDays[static_cast<std::size_t>(m - 1)];
-  return days;
+  if (month <= 1) return 0;
+  return daysBefore[static_cast<std::size_t>(std::min(month, 13) - 1)];
+}
+
+// The value of the decimal digits key[from] to key[from + count - 1], or -1
+// when one of them is no digit.
+std::int32_t DigitsAt(std::string_view key, std::size_t from, std::size_t count) {
+  std::int32_t value = 0;
+  for (std::size_t i = from; i < from + count; ++i) {
+    const auto digit = static_cast<unsigned char>(key[i] - '0');
+    if (digit > 9) return -1;
+    value = value * 10 + digit;
+  }
+  return value;
 }
 
 }  // namespace
@@ -66,6 +87,30 @@ std::int32_t StrToInt(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::int32_t YearOfText(std::string_view text) {
+  const std::int32_t value = StrToInt(text);
+  if (text.size() == 4 && value >= firstYear && value <= lastYear) return value % 100;
+  return value;
+}
+
+std::int32_t SpanEnd(std::int32_t fileLastDay) {
+  if (fileLastDay <= lastDayOf2002) return fixedSpanEnd;
+  return std::min(fileLastDay, lastCalendarDay);
+}
+
+FileLastDay::FileLastDay(std::int32_t day) : day_(day) {}
+
+FileLastDay::FileLastDay(std::function<std::int32_t()> find) : find_(std::move(find)) {}
+
+std::int32_t FileLastDay::Day() const {
+  if (!day_) day_ = find_();
+  return *day_;
+}
+
+bool InSpan(std::int32_t day, const FileLastDay& fileLastDay) {
+  return day >= firstSpanDay && (day <= fixedSpanEnd || day <= SpanEnd(fileLastDay.Day()));
+}
+
 bool Datering::AreDigits(const DateTexts& texts) const {
   bool result = true;
   for (const std::string& text : texts) {
@@ -74,18 +119,20 @@ bool Datering::AreDigits(const DateTexts& texts) const {
   return result;
 }
 
-bool Datering::IsValid(const DateTexts& texts) const {
-  const std::string_view refusal = Refusal(texts);
+bool Datering::IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const {
+  const std::string_view refusal = Refusal(texts, fileLastDay);
   if (refusal.empty()) return true;
   WriteConsoleLine(refusal);
   return false;
 }
 
-std::string_view Datering::Refusal(const DateTexts& texts) const {
+std::string_view Datering::Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   const auto& [yearText, monthText, dayText] = texts;
   if (yearText.empty() || monthText.empty() || dayText.empty()) return "Invalid Date";
-  const std::int32_t year = StrToInt(yearText);
-  if (year >= 3 && year <= 61) return "Not Found";
+  const std::int32_t year = YearOfText(yearText);
+  // The span ends in 2002 to 2061, so the years 0 to 2 and from 62 on are
+  // always taken, and only a year between asks for the file's last day.
+  if (year >= 3 && year <= 61 && year > FromDayNumber(SpanEnd(fileLastDay.Day()))[0]) return "Not Found";
   const std::int32_t month = StrToInt(monthText);
   if (month < 1 || month > 12) return "Invalid Date";
   const std::int32_t day = StrToInt(dayText);
@@ -97,9 +144,9 @@ DateTexts Datering::ToTexts(const DateNumbers& numbers) const {
   return {TwoDigits(numbers[0]), TwoDigits(numbers[1]), TwoDigits(numbers[2])};
 }
 
-DateNumbers Datering::ToNumbers(const DateTexts& texts) const {
+DateNumbers Datering::ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   DateNumbers result = {0, 0, 0};
-  if (IsValid(texts)) result = {StrToInt(texts[0]), StrToInt(texts[1]), StrToInt(texts[2])};
+  if (IsValid(texts, fileLastDay)) result = {YearOfText(texts[0]), StrToInt(texts[1]), StrToInt(texts[2])};
   return result;
 }
 
@@ -128,9 +175,19 @@ std::string Datering::KeyText(const DateNumbers& numbers) const {
   return std::to_string(FullYear(numbers[0])) + TwoDigits(numbers[1]) + "." + TwoDigits(numbers[2]);
 }
 
-std::int32_t Datering::DayNumberOfTexts(const std::string& year, const std::string& month,
-                                        const std::string& day) const {
-  return DayNumber(ToNumbers(MakeTexts(year, month, day)));
+std::optional<std::int32_t> Datering::DayNumberOfKey(std::string_view key) const {
+  if (key.size() != 9 || key[6] != '.') return std::nullopt;
+  const std::int32_t year = DigitsAt(key, 0, 4);
+  const std::int32_t month = DigitsAt(key, 4, 2);
+  const std::int32_t day = DigitsAt(key, 7, 2);
+  if (year < firstYear || year > lastYear || month < 1 || month > 12) return std::nullopt;
+  if (day < 1 || day > monthDays[static_cast<std::size_t>(month - 1)]) return std::nullopt;
+  return DayNumber({year % 100, month, day});
+}
+
+std::int32_t Datering::DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day,
+                                        const FileLastDay& fileLastDay) const {
+  return DayNumber(ToNumbers(MakeTexts(year, month, day), fileLastDay));
 }
 
 DateTexts Datering::MakeTexts(const std::string& year, const std::string& month, const std::string& day) const {

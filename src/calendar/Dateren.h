@@ -6,8 +6,18 @@
 // always 29. A two-digit year y stands for 1900 + y when y >= 62 and for
 // 2000 + y otherwise, so the years run from 1962 to 2061. Day numbers count
 // the days since 1 January 1962, which is day 0.
+//
+// The days the date fields take and "Previous" and "Next" walk through
+// follow the data file, by its last day: the latest day among the keys of
+// its data lines, which the callers find and pass in (FileLastDay). For a
+// file whose days all lie in 2002 or before, the walk stops after 22
+// November 2002 and the years 03 to 61 are refused; for a file that reaches
+// past 2002, the walk stops after its last day and only the years after that
+// day's year are refused.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +33,51 @@ extern const std::array<int, 12> monthDays;
 
 // The characters that count as digits: "1234567890".
 extern const std::string_view digitChars;
+
+// Day numbers of the calendar: 2 January 1962, the first day "Previous" and
+// "Next" step to; 22 November 2002, the last one for a data file whose days
+// all lie in 2002 or before; 31 December 2002; and 31 December 2061, the
+// calendar's last day.
+inline constexpr std::int32_t firstSpanDay = 1;
+inline constexpr std::int32_t fixedSpanEnd = 14966;
+inline constexpr std::int32_t lastDayOf2002 = 15005;
+inline constexpr std::int32_t lastCalendarDay = 36599;
+
+// The last day of a data file that holds no day (or cannot be read): any
+// day number below 0 stands for it.
+inline constexpr std::int32_t noFileDay = -1;
+
+// The last day of the span that "Previous" and "Next" walk, for a data file
+// whose last day is `fileLastDay`: 22 November 2002 (fixedSpanEnd) when that
+// day lies in 2002 or before (or is noFileDay), else `fileLastDay`, at most
+// 31 December 2061.
+std::int32_t SpanEnd(std::int32_t fileLastDay);
+
+// The last day of the data file as the date rules ask for it: known, or
+// found by a finder when a rule first needs it and then kept. The rules need
+// it only for a year from 3 to 61 and for a day after 22 November 2002, so
+// that the dates of 1962 to 22 November 2002 cost no look at the file. One
+// object serves one command; it is not shared between threads.
+class FileLastDay {
+ public:
+  // A last day known already (a day number, or noFileDay); implicit, so
+  // that a day number serves wherever a FileLastDay is asked for.
+  FileLastDay(std::int32_t day);  // NOLINT(google-explicit-constructor)
+  // The last day that `find` gives, called at most once, when first needed.
+  explicit FileLastDay(std::function<std::int32_t()> find);
+
+  // The day number of the last day.
+  std::int32_t Day() const;
+
+ private:
+  std::function<std::int32_t()> find_;
+  mutable std::optional<std::int32_t> day_;
+};
+
+// True when `day` lies in the span that "Previous" and "Next" walk for the
+// data file's last day: from 2 January 1962 (firstSpanDay) to
+// SpanEnd(fileLastDay.Day()), which is asked for only past 22 November 2002.
+bool InSpan(std::int32_t day, const FileLastDay& fileLastDay);
 
 // The two-character form of n: "00" to "99" for 0 <= n <= 99 (a "0" in
 // front of n < 10), the empty text for any other n.
@@ -45,6 +100,12 @@ std::int64_t FullYear(std::int64_t y);
 // its value exceeds 2147483647.
 std::int32_t StrToInt(std::string_view text);
 
+// The year a year text stands for, as a two-digit year: a text of exactly
+// four digits from 1962 to 2061 gives its last two digits ("2018" gives 18,
+// "1995" 95), every other text StrToInt of it ("18" and "0018" give 18,
+// "100" gives 100, "2062" 2062). Throws as StrToInt does.
+std::int32_t YearOfText(std::string_view text);
+
 // The date routines. The class has no fields; its methods depend only on
 // their arguments and the two tables above.
 class Datering {
@@ -53,29 +114,33 @@ class Datering {
   // the first text that fails.
   bool AreDigits(const DateTexts& texts) const;
 
-  // True when the texts form an accepted date. The tests run in this order,
-  // and the first that fails writes its line (Refusal) with WriteConsoleLine
-  // and gives false, leaving the later texts unconverted:
+  // True when the texts form a date accepted for a data file whose last day
+  // is `fileLastDay`. The tests run in this order, and the first that fails
+  // writes its line (Refusal) with WriteConsoleLine and gives false, leaving
+  // the later texts unconverted:
   //   any text empty                     -> "Invalid Date";
-  //   year from 3 to 61                  -> "Not Found";
+  //   year from 3 to 61 after the year of SpanEnd(fileLastDay.Day()) (all
+  //   of them for a file whose days lie in 2002 or before) -> "Not Found";
   //   month outside 1..12                -> "Invalid Date";
   //   day outside 1..monthDays of month  -> "Invalid Date".
-  // Each text is converted with StrToInt when its test is reached, so a text
-  // that is no 32-bit integer throws ConversionError.
-  bool IsValid(const DateTexts& texts) const;
+  // The year is YearOfText of its text, the month and day StrToInt of
+  // theirs, each converted when its test is reached, so a text that is no
+  // 32-bit integer throws ConversionError.
+  bool IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // The check of IsValid without its console line: "" when the texts form
   // an accepted date, else the line IsValid writes for them ("Invalid Date"
   // or "Not Found"). Converts and throws exactly as IsValid does.
-  std::string_view Refusal(const DateTexts& texts) const;
+  std::string_view Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // TwoDigits of the year, the month and the day; a number outside 0..99
   // gives an empty text.
   DateTexts ToTexts(const DateNumbers& numbers) const;
 
-  // The texts converted to numbers when IsValid holds for them, else
-  // (0, 0, 0) after IsValid has written its line. Throws as IsValid does.
-  DateNumbers ToNumbers(const DateTexts& texts) const;
+  // The texts converted to numbers (the year with YearOfText) when IsValid
+  // holds for them and `fileLastDay`, else (0, 0, 0) after IsValid has
+  // written its line. Throws as IsValid does.
+  DateNumbers ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // (FullYear(year) - 1962) * 366 + the days of the months before the month
   // + (day - 1). No validation: a month above 12 counts the whole year, one
@@ -92,9 +157,17 @@ class Datering {
   // TwoDigits(month), ".", TwoDigits(day), e.g. "200111.09" for (1, 11, 9).
   std::string KeyText(const DateNumbers& numbers) const;
 
-  // DayNumber of ToNumbers of the three texts: 13907 after IsValid's line for
-  // texts that are no valid date. Throws as IsValid does.
-  std::int32_t DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day) const;
+  // The day number of the date whose key is `key`: the way back from
+  // KeyText for the dates of 1962 to 2061 ("200111.09" gives 14587). Nothing
+  // for any other text: another length, a year outside 1962 to 2061, a month
+  // outside 1..12, a day outside 1..monthDays of the month, no "." as the
+  // seventh character, any other character that is no digit.
+  std::optional<std::int32_t> DayNumberOfKey(std::string_view key) const;
+
+  // DayNumber of ToNumbers of the three texts for `fileLastDay`: 13907 after
+  // IsValid's line for texts that are no valid date. Throws as IsValid does.
+  std::int32_t DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day,
+                                const FileLastDay& fileLastDay) const;
 
   // The three texts, unchanged, in the order year, month, day.
   DateTexts MakeTexts(const std::string& year, const std::string& month, const std::string& day) const;

@@ -6,10 +6,12 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "platform/Console.h"
+#include "platform/Errors.h"
 #include "platform/Float.h"
 #include "platform/Quoted.h"
 
@@ -20,7 +22,9 @@ namespace {
 // AppState.dates does, and the data set needs nothing of the shared state.
 const Datering dates{};
 
-std::string KeyOf(const DateTexts& texts) { return dates.KeyText(dates.ToNumbers(texts)); }
+std::string KeyOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
+  return dates.KeyText(dates.ToNumbers(texts, fileLastDay));
+}
 
 // ScaleDataSet of the raw points `raw` of `key`, unless there are none.
 punten ScaledUnlessEmpty(punten raw, std::string_view key, const std::string& path) {
@@ -47,15 +51,35 @@ std::string FixedField(double value, int decimals) {
 
 }  // namespace
 
-const DateTexts firstSteppedDate = {"62", "01", "02"};
-const DateTexts lastSteppedDate = {"02", "11", "22"};
+std::int32_t LastDayOf(const std::string& path) {
+  // Keys that are days have nine characters and compare as texts as their
+  // days do, so only a key above the latest so far can be a later day, and
+  // only that is looked at.
+  constexpr std::size_t keyLength = 9;
+  std::array<char, keyLength> latest{};  // below every key that is a day
+  std::int32_t lastDay = noFileDay;
+  try {
+    ForEachDataKey(path, [&](std::string_view key) {
+      if (key.size() != keyLength || std::memcmp(key.data(), latest.data(), keyLength) <= 0) return;
+      if (const std::optional<std::int32_t> day = dates.DayNumberOfKey(key)) {
+        std::memcpy(latest.data(), key.data(), keyLength);
+        lastDay = *day;
+      }
+    });
+  } catch (const IoError&) {
+    return noFileDay;
+  }
+  return lastDay;
+}
 
 punten LoadForKey(const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
   return LoadPoints(key, path);
 }
 
-punten LoadForDate(const DateTexts& texts, const std::string& path) { return LoadForKey(KeyOf(texts), path); }
+punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
+  return LoadForKey(KeyOf(texts, fileLastDay), path);
+}
 
 std::string ListingLine(double term, double rate) { return FixedField(term, 0) + FixedField(rate, 2); }
 
@@ -82,9 +106,13 @@ punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
   return ScaledUnlessEmpty(LoadForKey(key, path), key, path);
 }
 
+punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
+  if (!dates.IsValid(texts, fileLastDay)) return {};
+  return ScaledUnlessEmpty(LoadForDate(texts, fileLastDay, path), KeyOf(texts, fileLastDay), path);
+}
+
 punten ReadDataSet(const DateTexts& texts, const std::string& path) {
-  if (!dates.IsValid(texts)) return {};
-  return ScaledUnlessEmpty(LoadForDate(texts, path), KeyOf(texts), path);
+  return ReadDataSet(texts, FileLastDay([&] { return LastDayOf(path); }), path);
 }
 
 punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
@@ -92,9 +120,9 @@ punten ReadDataSetOfLine(std::string_view line, const std::string& key, const st
   return ScaledUnlessEmpty(PointsOfLine(line, key, path), key, path);
 }
 
-std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days) {
-  if (!dates.IsValid(texts)) return std::nullopt;
-  const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts));
+std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {
+  if (!dates.IsValid(texts, fileLastDay)) return std::nullopt;
+  const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts, fileLastDay));
   if (day < 1) return std::nullopt;
   // Added in 64 bits and held within the int range: day numbers of huge
   // years lie near the top of it.

@@ -3,6 +3,7 @@
 // scaling it into the unit square, and stepping a date by days. The window
 // passes the texts of its date fields; the command-line companion passes its
 // own. Nothing here reads AppState.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,18 +12,21 @@
 #include "termdata/Begrepen.h"
 #include "termdata/Points.h"
 
-// The first and the last day that "Previous" and "Next" step to: 2 January
-// 1962 and 22 November 2002, as the texts of the date fields.
-extern const DateTexts firstSteppedDate;
-extern const DateTexts lastSteppedDate;
+// The last day of the data file `path`: the day number of the latest day
+// among the keys of its data lines (Datering::DayNumberOfKey; lines whose key
+// is no day are passed over), read afresh on each call. noFileDay when no key
+// is a day, and also when the file cannot be opened or read: the lookup that
+// follows reports that, as for any date.
+std::int32_t LastDayOf(const std::string& path = dataFileName);
 
 // The raw points of the row of `key`: writes the key line on the console,
 // then gives LoadPoints of the key (which may write "Not Found" or "No Data"
 // and give the empty set).
 punten LoadForKey(const std::string& key, const std::string& path = dataFileName);
 
-// LoadForKey of the key of `texts`, which IsValid has accepted.
-punten LoadForDate(const DateTexts& texts, const std::string& path = dataFileName);
+// LoadForKey of the key of `texts`, which IsValid has accepted for the
+// data file's last day `fileLastDay`.
+punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // Lists the raw points `raw` of the row `key` of the file `path` (" Term
 // Rate", then one line per valid point) and scales every valid point:
@@ -36,9 +40,14 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path);
 // number. Any key serves, also one of a year the date fields refuse.
 punten ReadDataSetOfKey(const std::string& key, const std::string& path = dataFileName);
 
-// The normalised data set of `texts`: empty after IsValid's message for an
-// invalid date, else LoadForDate, then, when it gave points, ScaleDataSet of
-// them (as ReadDataSetOfKey of the key of `texts`).
+// The normalised data set of `texts`: empty after IsValid's message for a
+// date refused for the data file's last day `fileLastDay`, else
+// LoadForDate, then, when it gave points, ScaleDataSet of them (as
+// ReadDataSetOfKey of the key of `texts`).
+punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
+
+// ReadDataSet of `texts` for the last day of `path`, found afresh
+// (LastDayOf) when the date needs it: the read of one date by one command.
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
 
 // The data set of one data line of `path` whose key is `key`, as
@@ -54,6 +63,7 @@ punten ReadDataSetOfLine(std::string_view line, const std::string& key, const st
 std::string ListingLine(double term, double rate);
 
 // The texts of the date `days` days after `texts`, or nothing when IsValid
-// refuses `texts` (it has written its message) or the date lies on day 0
-// (1 January 1962) or before it, which never moves.
-std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days);
+// refuses `texts` for the data file's last day `fileLastDay` (it has
+// written its message) or the date lies on day 0 (1 January 1962) or before
+// it, which never moves.
+std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay);

@@ -107,6 +107,13 @@ punten LineToPoints(std::string_view line);
 // line longer than maxLineLength (TextFile.h).
 std::size_t ForEachDataLine(const std::string& path, const std::function<bool(std::string_view line)>& visit);
 
+// Reads the data file `path` once from the top, as ForEachDataLine does, and
+// calls visit(key) with the first nine characters of each data line (the
+// whole line when shorter, its line end removed), passing over the rest of
+// the line unread, however long. Throws IoError when the file cannot be
+// opened or read.
+void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit);
+
 // One data line as ReadDataLines hands it out.
 struct DataLine {
   std::string_view text;   // without its line end; for a line too long, its first nine bytes

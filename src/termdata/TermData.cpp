@@ -100,6 +100,12 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
   return reader.Char26Line();
 }
 
+void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit) {
+  LineReader reader(path, true);
+  SkipHeader(reader);
+  reader.ForEachHead(visit);
+}
+
 std::size_t ReadDataLines(const std::string& path, const std::function<bool(const DataLine& line)>& visit) {
   LineReader reader(path, true);
   SkipHeader(reader);

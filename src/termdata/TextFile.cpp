@@ -239,10 +239,11 @@ bool LineReader::Skip() {
   }
 }
 
-// True when the first nine characters of the line at begin_ (the whole line
-// when shorter, its line end removed as Next does) equal `key`. Reads on
-// until ten bytes of the line, its line feed or the end of the file are held.
-bool LineReader::KeyMatchesHere(std::string_view key) {
+// The first nine characters of the line at begin_ (the whole line when
+// shorter, its line end removed as Next does), as a view into the buffer that
+// lasts until it is read on. Reads on until ten bytes of the line, its line
+// feed or the end of the file are held.
+std::string_view LineReader::HeadHere() {
   for (;;) {
     LookForChar26(std::min(end_, begin_ + keyLength + 1));
     const std::size_t held = end_ - begin_;
@@ -254,9 +255,29 @@ bool LineReader::KeyMatchesHere(std::string_view key) {
         const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(lf) - head);
         length = std::min(stop > 0 && head[stop - 1] == '\r' ? stop - 1 : stop, keyLength);
       }
-      return std::string_view(head, length) == key;
+      return std::string_view(head, length);
     }
     FillMore();
+  }
+}
+
+void LineReader::ForEachHead(const std::function<void(std::string_view head)>& visit) {
+  while (begin_ < end_ || FillMore()) {
+    LookForChar26(end_);
+    const char* data = buffer_.get();
+    // The lines whose line feed is held.
+    for (const void* lf; (lf = std::memchr(data + begin_, '\n', end_ - begin_)) != nullptr;) {
+      const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+      std::size_t length = stop - begin_;
+      if (length > 0 && data[stop - 1] == '\r') --length;
+      visit(std::string_view(data + begin_, std::min(length, keyLength)));
+      begin_ = stop + 1;
+    }
+    // A line that runs on past the bytes held.
+    if (begin_ < end_) {
+      visit(HeadHere());
+      Skip();
+    }
   }
 }
 
@@ -268,11 +289,11 @@ bool LineReader::FindKeyLine(std::string_view key, std::string_view& line) {
     // Keys of another length, or with a line end or a character 26 in them,
     // go line by line.
     for (;;) {
-      if (KeyMatchesHere(key)) return Next(line);
+      if (HeadHere() == key) return Next(line);
       if (!Skip() || (begin_ == end_ && !FillMore())) return false;
     }
   }
-  if (KeyMatchesHere(key)) return Next(line);
+  if (HeadHere() == key) return Next(line);
   // Every later line begins right after a line feed: search the blocks for a
   // line feed and the key, and for a character 26 in the same pass; keep
   // the last bytes of a block that could begin a match across its end. The

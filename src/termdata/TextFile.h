@@ -4,6 +4,7 @@
 // reader takes one, a pipe; and reading lines of bounded length in large
 // blocks, so that the memory a reader needs never depends on the file. No Qt.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,13 @@ class LineReader {
   // the end of the file.
   bool Skip();
 
+  // Calls visit(head) for each line from the current one to the end of the
+  // file, `head` being its first nine characters (the whole line when
+  // shorter, its line end removed as Next does), a view that lasts until
+  // visit returns; the rest of each line is passed over without being held,
+  // however long. One search for the line feed per line held in a block.
+  void ForEachHead(const std::function<void(std::string_view head)>& visit);
+
   // The first line from the current one on whose first nine characters (the
   // whole line when shorter) equal `key`, with its line end removed as Next
   // does; false when no line matches. The lines before it are passed over
@@ -124,7 +132,7 @@ class LineReader {
   void LookForChar26(std::size_t to);
   void EndDataAt(std::size_t at);
   bool HoldLine(std::string_view& line, bool dropCr);
-  bool KeyMatchesHere(std::string_view key);
+  std::string_view HeadHere();
   [[noreturn]] void RefuseLongLine();
   std::size_t LineNumberAt(std::size_t fileOffset);
   std::size_t LineNumberHere();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 using Lines = std::vector<std::string>;
 
 const Datering dates;
+
+// The last day of the H.15 table, 31 December 2002: a file whose days all lie
+// in 2002 or before, for which the years 03 to 61 are refused.
+constexpr std::int32_t h15LastDay = lastDayOf2002;
 
 TEST(TwoDigits, FormsOfZeroToNinetyNineAndEmptyOutside) {
   const struct {
@@ -124,6 +129,13 @@ const ValidityCase validityCases[] = {
     {{"100", "11", "09"}, true, {}},
     {{"1962", "11", "09"}, true, {}},
     {{"2147483647", "12", "31"}, true, {}},
+    // A four-digit year from 1962 to 2061 is that year; any other keeps its value.
+    {{"2002", "11", "09"}, true, {}},
+    {{"2003", "11", "09"}, false, {"Not Found"}},
+    {{"2061", "11", "09"}, false, {"Not Found"}},
+    {{"0018", "11", "09"}, false, {"Not Found"}},
+    {{"1961", "11", "09"}, true, {}},
+    {{"2062", "11", "09"}, true, {}},
     {{"0000000001", "011", "009"}, true, {}},
     // An empty text is found before anything is converted.
     {{"", "11", "09"}, false, {"Invalid Date"}},
@@ -141,7 +153,7 @@ TEST(IsValid, AcceptsOrWritesItsOneLine) {
   for (const ValidityCase& c : validityCases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
-    EXPECT_EQ(dates.IsValid(c.texts), c.valid);
+    EXPECT_EQ(dates.IsValid(c.texts, h15LastDay), c.valid);
     EXPECT_EQ(console.Lines(), c.console);
   }
 }
@@ -150,7 +162,7 @@ TEST(Refusal, IsTheLineOfIsValidWithoutWritingIt) {
   for (const ValidityCase& c : validityCases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
-    const std::string_view refusal = dates.Refusal(c.texts);
+    const std::string_view refusal = dates.Refusal(c.texts, h15LastDay);
     EXPECT_EQ(refusal.empty(), c.valid);
     EXPECT_EQ(c.valid ? Lines{} : Lines{std::string(refusal)}, c.console);
     EXPECT_EQ(console.Lines(), Lines{});
@@ -171,10 +183,10 @@ TEST(IsValid, TextTooLargeForAnIntegerEndsTheConversions) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
     const auto fault = testing::ThrowsMessage<ConversionError>(c.message);
-    EXPECT_THAT([&] { dates.IsValid(c.texts); }, fault);
-    EXPECT_THAT([&] { dates.Refusal(c.texts); }, fault);
-    EXPECT_THAT([&] { dates.ToNumbers(c.texts); }, fault);
-    EXPECT_THAT([&] { dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2]); }, fault);
+    EXPECT_THAT([&] { dates.IsValid(c.texts, h15LastDay); }, fault);
+    EXPECT_THAT([&] { dates.Refusal(c.texts, h15LastDay); }, fault);
+    EXPECT_THAT([&] { dates.ToNumbers(c.texts, h15LastDay); }, fault);
+    EXPECT_THAT([&] { dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2], h15LastDay); }, fault);
     EXPECT_EQ(console.Lines(), Lines{});
   }
 }
@@ -186,6 +198,8 @@ TEST(ToNumbers, TheTextsAsIntegersOrNoDate) {
     Lines console;
   } cases[] = {
       {{"01", "11", "09"}, {1, 11, 9}, {}},           {{"2", "11", "9"}, {2, 11, 9}, {}},
+      {{"2001", "11", "09"}, {1, 11, 9}, {}},         {{"1995", "11", "09"}, {95, 11, 9}, {}},
+      {{"2062", "11", "09"}, {2062, 11, 9}, {}},      {{"2018", "11", "09"}, {0, 0, 0}, {"Not Found"}},
       {{"100", "11", "09"}, {100, 11, 9}, {}},        {{"2147483647", "12", "31"}, {int32Max, 12, 31}, {}},
       {{"05", "11", "09"}, {0, 0, 0}, {"Not Found"}}, {{"01", "13", "09"}, {0, 0, 0}, {"Invalid Date"}},
       {{"", "", ""}, {0, 0, 0}, {"Invalid Date"}},
@@ -193,7 +207,7 @@ TEST(ToNumbers, TheTextsAsIntegersOrNoDate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
-    EXPECT_EQ(dates.ToNumbers(c.texts), c.numbers);
+    EXPECT_EQ(dates.ToNumbers(c.texts, h15LastDay), c.numbers);
     EXPECT_EQ(console.Lines(), c.console);
   }
 }
@@ -240,10 +254,12 @@ TEST(KeyText, KeysOfTypedDates) {
   } cases[] = {
       {{"01", "11", "09"}, "200111.09"},   {{"2", "11", "9"}, "200211.09"},
       {{"100", "11", "09"}, "200011.09"},  {{"00", "11", "09"}, "200011.09"},
-      {{"1962", "11", "09"}, "386211.09"}, {{"99", "01", "31"}, "199901.31"},
+      {{"1962", "11", "09"}, "196211.09"}, {{"99", "01", "31"}, "199901.31"},
+      {{"2001", "11", "09"}, "200111.09"}, {{"1961", "11", "09"}, "386111.09"},
+      {{"2062", "11", "09"}, "396211.09"}, {{"0001", "11", "09"}, "200111.09"},
       {{"62", "01", "01"}, "196201.01"},   {{"2147483647", "12", "31"}, "214748554712.31"},
   };
-  for (const auto& c : cases) EXPECT_EQ(dates.KeyText(dates.ToNumbers(c.texts)), c.key) << c.key;
+  for (const auto& c : cases) EXPECT_EQ(dates.KeyText(dates.ToNumbers(c.texts, h15LastDay)), c.key) << c.key;
 }
 
 TEST(KeyText, NumbersOutsideTheCalendar) {
@@ -327,9 +343,154 @@ TEST(DayNumberOfTexts, DayNumberOfTheTypedDate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
-    EXPECT_EQ(dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2]), c.n);
+    EXPECT_EQ(dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2], h15LastDay), c.n);
     EXPECT_EQ(console.Lines(), c.console);
   }
+}
+
+TEST(SpanEnd, TheFileLastDayOnceItLiesAfter2002) {
+  const struct {
+    std::int32_t fileLastDay;
+    std::int32_t end;
+  } cases[] = {
+      {noFileDay, fixedSpanEnd},
+      {int32Min, fixedSpanEnd},
+      {0, fixedSpanEnd},
+      {fixedSpanEnd - 1, fixedSpanEnd},
+      {fixedSpanEnd + 1, fixedSpanEnd},  // 23 November 2002
+      {lastDayOf2002, fixedSpanEnd},
+      {lastDayOf2002 + 1, lastDayOf2002 + 1},  // 1 January 2003
+      {dates.DayNumber({18, 7, 25}), dates.DayNumber({18, 7, 25})},
+      {lastCalendarDay, lastCalendarDay},
+      {lastCalendarDay + 1, lastCalendarDay},
+      {int32Max, lastCalendarDay},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpanEnd(c.fileLastDay), c.end) << "last day " << c.fileLastDay;
+  EXPECT_EQ(dates.FromDayNumber(fixedSpanEnd), (DateNumbers{2, 11, 22}));
+  EXPECT_EQ(dates.FromDayNumber(lastDayOf2002), (DateNumbers{2, 12, 31}));
+  EXPECT_EQ(dates.FromDayNumber(lastCalendarDay), (DateNumbers{61, 12, 31}));
+}
+
+// The years refused with "Not Found" follow the file's last day: 03 to 61
+// while it lies in 2002 or before, then only those after its year.
+TEST(IsValid, TheYearsRefusedFollowTheFileLastDay) {
+  const std::int32_t day20030101 = dates.DayNumber({3, 1, 1});
+  const std::int32_t day20180725 = dates.DayNumber({18, 7, 25});
+  const struct {
+    std::int32_t fileLastDay;
+    std::vector<std::string> open, refused;
+  } cases[] = {
+      {noFileDay, {"02", "62", "00", "2002", "100"}, {"03", "18", "61", "2003", "2018"}},
+      {fixedSpanEnd, {"02", "62"}, {"03", "61"}},
+      {lastDayOf2002, {"02", "62"}, {"03", "61"}},
+      {day20030101, {"02", "03", "2003", "62"}, {"04", "61", "2004"}},
+      {day20180725, {"03", "18", "2018", "1962", "62", "100"}, {"19", "61", "2019", "2061", "0019"}},
+      {lastCalendarDay, {"03", "60", "61", "2061", "62"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("last day " + std::to_string(c.fileLastDay));
+    for (const std::string& year : c.open) EXPECT_EQ(dates.Refusal({year, "07", "25"}, c.fileLastDay), "") << year;
+    for (const std::string& year : c.refused)
+      EXPECT_EQ(dates.Refusal({year, "07", "25"}, c.fileLastDay), "Not Found") << year;
+  }
+}
+
+// The file's last day is found only for a year from 3 to 61 and for a day
+// after 22 November 2002, and then once.
+TEST(FileLastDay, IsFoundOnlyWhenARuleNeedsItAndOnce) {
+  int finds = 0;
+  const FileLastDay lastDay([&] {
+    ++finds;
+    return dates.DayNumber({18, 7, 25});
+  });
+  for (const char* year : {"01", "2001", "62", "1995", "100", "2062"})
+    EXPECT_EQ(dates.Refusal({year, "11", "09"}, lastDay), "") << year;
+  EXPECT_EQ(dates.Refusal({"", "11", "09"}, lastDay), "Invalid Date");
+  EXPECT_TRUE(InSpan(fixedSpanEnd, lastDay));
+  EXPECT_FALSE(InSpan(0, lastDay));
+  EXPECT_EQ(finds, 0);
+  EXPECT_EQ(dates.Refusal({"19", "11", "09"}, lastDay), "Not Found");
+  EXPECT_EQ(dates.Refusal({"18", "11", "09"}, lastDay), "");
+  EXPECT_TRUE(InSpan(fixedSpanEnd + 1, lastDay));
+  EXPECT_FALSE(InSpan(dates.DayNumber({18, 7, 26}), lastDay));
+  EXPECT_EQ(finds, 1);
+}
+
+TEST(InSpan, FromTheSecondOfJanuary1962ToTheSpanEnd) {
+  const struct {
+    std::int32_t fileLastDay;
+    std::vector<std::int32_t> in, out;
+  } cases[] = {
+      {noFileDay, {1, 14587, fixedSpanEnd}, {0, -1, fixedSpanEnd + 1, lastDayOf2002, int32Max}},
+      {lastDayOf2002, {1, fixedSpanEnd}, {0, fixedSpanEnd + 1, lastDayOf2002}},
+      {lastDayOf2002 + 1, {1, fixedSpanEnd + 1, lastDayOf2002 + 1}, {0, lastDayOf2002 + 2}},
+      {lastCalendarDay, {1, lastCalendarDay}, {0, lastCalendarDay + 1}},
+  };
+  for (const auto& c : cases) {
+    for (const std::int32_t day : c.in) EXPECT_TRUE(InSpan(day, c.fileLastDay)) << day << " in " << c.fileLastDay;
+    for (const std::int32_t day : c.out) EXPECT_FALSE(InSpan(day, c.fileLastDay)) << day << " in " << c.fileLastDay;
+  }
+}
+
+TEST(YearOfText, FourDigitYearsOfTheCalendarAreTheirTwoDigits) {
+  const struct {
+    std::string text;
+    std::int32_t year;
+  } cases[] = {
+      {"18", 18},
+      {"2018", 18},
+      {"1962", 62},
+      {"2061", 61},
+      {"1995", 95},
+      {"2001", 1},
+      {"1961", 1961},
+      {"2062", 2062},
+      {"0018", 18},
+      {"100", 100},
+      {"02018", 2018},
+      {"9", 9},
+      {"0000", 0},
+      {"9999", 9999},
+      {"1999", 99},
+      {"2000", 0},
+      {"2147483647", int32Max},
+  };
+  for (const auto& c : cases) EXPECT_EQ(YearOfText(c.text), c.year) << c.text;
+  EXPECT_THAT([] { YearOfText("20a8"); },
+              testing::ThrowsMessage<ConversionError>("\"20a8\" is not a valid 32-bit integer"));
+}
+
+TEST(DayNumberOfKey, TheWayBackFromKeyText) {
+  const struct {
+    std::string key;
+    std::optional<std::int32_t> day;
+  } cases[] = {
+      {"200111.09", 14587},
+      {"196201.01", 0},
+      {"206112.31", lastCalendarDay},
+      {"200102.29", 14333},
+      {"200211.22", fixedSpanEnd},
+      {"196112.31", std::nullopt},
+      {"206201.01", std::nullopt},
+      {"200113.09", std::nullopt},
+      {"200100.09", std::nullopt},
+      {"200104.31", std::nullopt},
+      {"200111.00", std::nullopt},
+      {"200111-09", std::nullopt},
+      {"200111.9", std::nullopt},
+      {"200111.09 ", std::nullopt},
+      {"2001 1.09", std::nullopt},
+      {"+20011.09", std::nullopt},
+      {"", std::nullopt},
+      {"header li", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dates.DayNumberOfKey(c.key), c.day) << '"' << c.key << '"';
+}
+
+// Every day of the calendar comes back from its key.
+TEST(RoundTrip, DayNumberOfKeyOfEveryDay) {
+  for (std::int32_t n = 0; n <= lastCalendarDay; ++n)
+    ASSERT_EQ(dates.DayNumberOfKey(dates.KeyText(dates.FromDayNumber(n))), n) << "n = " << n;
 }
 
 // From 36600 on the two-digit year wraps round, so every day number comes
@@ -360,7 +521,7 @@ TEST(RoundTrip, EveryTwoDigitDate) {
         const bool refusedYear = y >= 3 && y <= 61;
         if (refusedYear) refused.push_back("Not Found");
         const DateNumbers back = refusedYear ? DateNumbers{0, 0, 0} : date;
-        ASSERT_EQ(dates.ToNumbers(dates.ToTexts(date)), back);
+        ASSERT_EQ(dates.ToNumbers(dates.ToTexts(date), h15LastDay), back);
       }
     }
   }
@@ -382,13 +543,13 @@ TEST(RealData, KeysOfTheRowsAreTheirDatesKeys) {
     ASSERT_GE(line.size(), 9U) << line;
     const std::string key = line.substr(0, 9);
     const DateTexts texts = {key.substr(2, 2), key.substr(4, 2), key.substr(7, 2)};
-    ASSERT_EQ(dates.KeyText(dates.ToNumbers(texts)), key);
-    const std::int32_t n = dates.DayNumber(dates.ToNumbers(texts));
+    ASSERT_EQ(dates.KeyText(dates.ToNumbers(texts, h15LastDay)), key);
+    const std::int32_t n = dates.DayNumber(dates.ToNumbers(texts, h15LastDay));
     if (rows == 0) {
       EXPECT_EQ(n, 1) << key;
     }
     ASSERT_GT(n, previous) << key;
-    ASSERT_LE(n, dates.DayNumberOfTexts("02", "12", "31")) << key;
+    ASSERT_LE(n, dates.DayNumberOfTexts("02", "12", "31", h15LastDay)) << key;
     previous = n;
     ++rows;
   }

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
+#include "termdata/TextFile.h"
 
 namespace {
 
@@ -117,12 +118,13 @@ TEST_F(DataSetTest, ReadDataSetOfKeyReachesYearsTheFieldsRefuse) {
   const Lines record = console.Lines();
   ASSERT_EQ(record.size(), 12u);  // the key, " Term Rate" and ten points
   EXPECT_EQ(ReadDataSetOfKey("201506.01"), window);
-  EXPECT_TRUE(ReadDataSet({"15", "06", "01"}).empty());
-  EXPECT_TRUE(ReadDataSetOfKey("201506.02").empty());
+  // The fields refuse the years after the file's last day.
+  EXPECT_TRUE(ReadDataSet({"16", "06", "01"}).empty());
+  EXPECT_TRUE(ReadDataSetOfKey("201606.01").empty());
   Lines expected = record;
   expected.push_back("201506.01");
   expected.insert(expected.end(), record.begin() + 1, record.end());
-  expected.insert(expected.end(), {"Not Found", "201506.02", "Not Found"});
+  expected.insert(expected.end(), {"Not Found", "201606.01", "Not Found"});
   EXPECT_EQ(console.Lines(), expected);
 }
 
@@ -173,27 +175,103 @@ TEST_F(DataSetTest, SteppedDate) {
       {{"62", "01", "01"}, -1, std::nullopt},
       {{"62", "01", "01"}, 1, std::nullopt},
       {{"2", "11", "9"}, 1, DateTexts{"02", "11", "10"}},
+      {{"2001", "11", "09"}, 1, DateTexts{"01", "11", "10"}},
   };
   for (const Case& c : cases) {
     ConsoleCapture console;
-    EXPECT_EQ(SteppedDate(c.from, c.days), c.to) << c.from[0] << "-" << c.from[1] << "-" << c.from[2];
+    EXPECT_EQ(SteppedDate(c.from, c.days, noFileDay), c.to) << c.from[0] << "-" << c.from[1] << "-" << c.from[2];
     EXPECT_TRUE(console.Lines().empty());
   }
 }
 
 TEST_F(DataSetTest, SteppedDateRefusesInvalidDatesWithTheirMessage) {
   ConsoleCapture console;
-  EXPECT_EQ(SteppedDate({"01", "13", "09"}, 1), std::nullopt);
-  EXPECT_EQ(SteppedDate({"30", "01", "01"}, -1), std::nullopt);
-  EXPECT_EQ(console.Lines(), (Lines{"Invalid Date", "Not Found"}));
+  EXPECT_EQ(SteppedDate({"01", "13", "09"}, 1, noFileDay), std::nullopt);
+  EXPECT_EQ(SteppedDate({"30", "01", "01"}, -1, noFileDay), std::nullopt);
+  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, Datering().DayNumber({17, 12, 31})), std::nullopt);
+  EXPECT_EQ(console.Lines(), (Lines{"Invalid Date", "Not Found", "Not Found"}));
+  // A file to 2018 opens the year 18, typed with two digits or four.
+  const std::int32_t day20180725 = Datering().DayNumber({18, 7, 25});
+  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, day20180725), (DateTexts{"18", "07", "26"}));
+  EXPECT_EQ(SteppedDate({"18", "07", "25"}, -1, day20180725), (DateTexts{"18", "07", "24"}));
 }
 
 TEST_F(DataSetTest, SteppedDateOfTheLargestYearIsDefined) {
   // The day number of such a year is held at the top of the int range, and
   // the step from there stays defined.
   ConsoleCapture console;
-  EXPECT_TRUE(SteppedDate({"2147483647", "12", "31"}, 1).has_value());
-  EXPECT_TRUE(SteppedDate({"2147483647", "12", "31"}, -1).has_value());
+  EXPECT_TRUE(SteppedDate({"2147483647", "12", "31"}, 1, noFileDay).has_value());
+  EXPECT_TRUE(SteppedDate({"2147483647", "12", "31"}, -1, noFileDay).has_value());
+}
+
+// The file's last day is the latest key of a data line that is a day, in
+// whatever order the lines stand, read as the lookup reads the file.
+TEST_F(DataSetTest, LastDayOfTheFile) {
+  const auto day = [](std::int32_t y, std::int32_t m, std::int32_t d) { return Datering().DayNumber({y, m, d}); };
+  const std::string longHeaderLine(3 * 256 * 1024, 'h');
+  const std::string longLine = "200111.09   " + std::string(maxLineLength + 10, '1');
+  struct Case {
+    const char* name;
+    std::string content;
+    std::int32_t last;
+  } cases[] = {
+      {"CrlfLines", TermFile({"200111.09   1", "201807.25   2"}), day(18, 7, 25)},
+      {"LfLines", TermFile({"200111.09   1", "201807.25   2"}, "\n"), day(18, 7, 25)},
+      {"CrAloneEndsNoLine", TermFile({"200111.09   1\r201807.25   2"}, "\n"), day(1, 11, 9)},
+      {"LinesOutOfOrder", TermFile({"201807.25   2", "200111.09   1", "196201.02   3"}), day(18, 7, 25)},
+      {"LastLineWithoutLineEnd", TermFile({"200111.09   1"}) + "201807.25", day(18, 7, 25)},
+      {"KeyWithCrlfAndNoData", TermFile({"200111.09   1", "201807.25"}), day(18, 7, 25)},
+      {"Char26EndsTheData",
+       TermFile({"200111.09   1",
+                 "\x1A"
+                 "201807.25   2"}),
+       day(1, 11, 9)},
+      {"Char26InALine", TermFile({"200111.09   1\x1A", "201807.25   2"}), day(1, 11, 9)},
+      {"Char26InAKey",
+       TermFile({"200111.09   1",
+                 "2018\x1A"
+                 "07.25   2"}),
+       day(1, 11, 9)},
+      {"LongLineIsPassedOver", TermFile({longLine, "201807.25   2"}), day(18, 7, 25)},
+      {"KeysOfNoDayArePassedOver",
+       TermFile({"200111.09   1", "206201.01   2", "201813.01   2", "201802.30   2", "2018-07-25  2", "386211.09   2"}),
+       day(1, 11, 9)},
+      {"HeaderKeysDoNotCount", std::string(40, '\n') + "201807.25   1\n200111.09   1\n", day(1, 11, 9)},
+      {"LongHeaderLine", longHeaderLine + std::string(41, '\n') + "200111.09   1\n", day(1, 11, 9)},
+      {"NoDataLines", TermFile({}), noFileDay},
+      {"EmptyFile", "", noFileDay},
+      {"TheCalendarsLastDay", TermFile({"206112.31   1"}), lastCalendarDay},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("termdata.txt", c.content);
+    EXPECT_EQ(LastDayOf(), c.last) << c.name;
+  }
+}
+
+TEST_F(DataSetTest, AFileThatCannotBeReadHasNoLastDayAndTheReadSaysWhy) {
+  EXPECT_EQ(LastDayOf("missing.txt"), noFileDay);
+  EXPECT_EQ(LastDayOf(dir_.Path().string()), noFileDay);
+  ConsoleCapture console;
+  EXPECT_THAT(
+      [] {
+        ReadDataSet({"01", "11", "09"}, "missing.txt");
+      },
+      ThrowsMessage<IoError>("cannot open \"missing.txt\": No such file or directory"));
+  // A date refused before the file is read stays without an error.
+  EXPECT_TRUE(ReadDataSet({"01", "13", "09"}, "missing.txt").empty());
+  EXPECT_EQ(console.Lines(), (Lines{"200111.09", "Invalid Date"}));
+}
+
+// A read by one command opens the years up to the file's last day.
+TEST_F(DataSetTest, ReadDataSetFollowsTheFileLastDay) {
+  dir_.Write("termdata.txt", TermFile({line20011109, "201807.25   ND 2.00 ND ND ND ND ND ND 3.00 ND ND ND"}));
+  ConsoleCapture console;
+  EXPECT_EQ(ReadDataSet({"2018", "07", "25"}).size(), 12u);
+  EXPECT_EQ(ReadDataSet({"18", "07", "25"}).size(), 12u);
+  EXPECT_TRUE(ReadDataSet({"19", "07", "25"}).empty());
+  EXPECT_TRUE(ReadDataSet({"18", "07", "25"}, noFileDay).empty());
+  EXPECT_EQ(console.Lines(), (Lines{"201807.25", " Term Rate", "    3 2.00", "  120 3.00", "201807.25", " Term Rate",
+                                    "    3 2.00", "  120 3.00", "Not Found", "Not Found"}));
 }
 
 TEST_F(DataSetTest, RealFileRecordOf20011109) {
@@ -202,6 +280,7 @@ TEST_F(DataSetTest, RealFileRecordOf20011109) {
   const punten points = ReadDataSet({"01", "11", "09"}, path.string());
   EXPECT_EQ(console.Lines(), listing20011109);
   EXPECT_EQ(points.size(), 12u);
+  EXPECT_EQ(LastDayOf(path.string()), lastDayOf2002);
 }
 
 }  // namespace

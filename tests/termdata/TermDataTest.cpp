@@ -290,6 +290,24 @@ TEST(TermDataFile, ForEachDataLineGivesEveryLineAcrossBlockBoundaries) {
   EXPECT_EQ(seen, lines);
 }
 
+// The keys are the first nine characters of the lines ForEachDataLine
+// gives, however the lines fall on the blocks, with CR LF or LF alone.
+TEST(TermDataFile, ForEachDataKeyGivesTheHeadOfEveryLineAcrossBlockBoundaries) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30000; ++i)
+    lines.push_back(std::string(static_cast<std::size_t>(i % 23), static_cast<char>('a' + i % 26)));
+  lines.push_back(std::string(maxLineLength + 100, 'x'));  // passed over, never held
+  lines.push_back("200111.09");
+  for (const char* eol : {"\r\n", "\n"}) {
+    TempWorkDir dir;
+    dir.Write("termdata.txt", TermFile(lines, eol));
+    std::vector<std::string> heads;
+    ForEachDataKey("termdata.txt", [&](std::string_view head) { heads.emplace_back(head); });
+    ASSERT_EQ(heads.size(), lines.size()) << "line end " << (eol[0] == '\r' ? "CR LF" : "LF");
+    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(heads[i], lines[i].substr(0, 9)) << "line " << i;
+  }
+}
+
 TEST(TermDataFile, ForEachDataLineStopsWhenVisitSaysSo) {
   TempWorkDir dir;
   dir.Write("termdata.txt", TermFile({"one", "two", "three", "four"}));
@@ -328,6 +346,7 @@ TEST(TermDataFile, MissingFileRaisesIoError) {
   ExpectError<IoError>([] { FindDataLine(key); }, message);
   ExpectError<IoError>([] { LoadPoints(key); }, message);
   ExpectError<IoError>([] { ForEachDataLine("termdata.txt", [](std::string_view) { return true; }); }, message);
+  ExpectError<IoError>([] { ForEachDataKey("termdata.txt", [](std::string_view) {}); }, message);
   ExpectError<IoError>([] { LoadPoints(key, "no/such/dir/data.txt"); },
                        "cannot open \"no/such/dir/data.txt\": No such file or directory");
 }
@@ -388,6 +407,7 @@ TEST_P(SpecialFileTable, RefusedAtOnceNamingWhatItIs) {
   ExpectError<IoError>([] { FindDataLine(key); }, message);
   ExpectError<IoError>([] { LoadPoints(key); }, message);
   ExpectError<IoError>([] { ForEachDataLine("termdata.txt", [](std::string_view) { return true; }); }, message);
+  ExpectError<IoError>([] { ForEachDataKey("termdata.txt", [](std::string_view) {}); }, message);
   ExpectError<IoError>([] { LineReader("termdata.txt", false); }, message);
   const std::string absolute = (dir.Path() / "termdata.txt").string();
   ExpectError<IoError>([&] { FindDataLine(key, absolute); },

@@ -354,15 +354,20 @@ INSTANTIATE_TEST_SUITE_P(
                 DataFile(TermFile({day1108, line20011109 + overLong})),
                 "\"termdata.txt\", line 43 is longer than 1048576 bytes",
                 {},
-                Refused("\"termdata.txt\", line 43 is longer than 1048576 bytes"),
+                {0, "termfit fit: 2001-11-09: \"termdata.txt\", line 43 is longer than 1048576 bytes\n"},
                 RenderRefused("\"termdata.txt\", line 43 is longer than 1048576 bytes"),
                 noImport,
                 notRun},
         BadFile{"OverLongOtherLine",
                 // Passed over by the lookups; the fit over the whole file
-                // reads every line as data and so refuses it.
-                DataFile(TermFile({day1108 + overLong, line20011109})), "", read1109,
-                Refused("\"termdata.txt\", line 42 is longer than 1048576 bytes"), renderOk, noImport, notRun},
+                // gives it as the reason of its day and fits the others.
+                DataFile(TermFile({day1108 + overLong, line20011109})),
+                "",
+                read1109,
+                {0, "termfit fit: 2001-11-08: \"termdata.txt\", line 42 is longer than 1048576 bytes\n"},
+                renderOk,
+                noImport,
+                notRun},
         BadFile{"OverflowingDigitRun",
                 DataFile(TermFile({day1108, "200111.09   X 99999999999999999999 1.0"})),
                 "\"99999999999999999999\" holds a digit run beyond the 32-bit range (in \"termdata.txt\", line "

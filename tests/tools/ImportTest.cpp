@@ -493,11 +493,14 @@ TEST_F(ImportTest, RealTableReproducesTheDataLinesOfTheRealFile) {
 }
 
 TEST_F(ImportTest, DaysBeyondTheWindowsReachGetANoteOnStandardError) {
-  dir.Write("table.tsv", "DATE\tDGS10\n1961-12-29\t3.90\n2002-11-22\t4.10\n2002-11-25\t4.20\n2015-06-01\t2.20\n");
-  const std::string beyond =
-      "termfit import: note: 2 of the dates written (2002-11-25 to 2015-06-01) lie after 22 November 2002, where the "
-      "window's Previous and Next stop, and its year field refuses the years 2003 to 2061; termfit fit and render "
-      "reach every day from 1962 to 2061\n";
+  dir.Write("table.tsv",
+            "DATE\tDGS10\n1961-12-29\t3.90\n2002-11-22\t4.10\n2002-11-25\t4.20\n2002-12-31\t4.30\n2015-06-01\t2.20\n");
+  // Only a file whose days end in 2002 keeps the window's walk from its
+  // December days; one that reaches past 2002 is walked to its last day.
+  const std::string december =
+      "termfit import: note: 2 of the dates written (2002-11-25 to 2002-12-31) lie after 22 November 2002, where the "
+      "window's Previous and Next stop in a file whose days all lie in 2002 or before; typed into its date fields "
+      "they are read, and termfit fit and render reach them\n";
   const std::string outside =
       "termfit import: note: 1 of the dates written lie outside 1962 to 2061, which neither the window nor termfit "
       "reaches\n";
@@ -506,10 +509,12 @@ TEST_F(ImportTest, DaysBeyondTheWindowsReachGetANoteOnStandardError) {
     std::string err;
   };
   const Case cases[] = {
-      {{"--from", "1962-01-01"}, beyond},
+      {{"--from", "1962-01-01", "--to", "2002-12-31"}, december},
+      {{"--from", "1962-01-01"}, ""},
       {{"--from", "1962-01-01", "--to", "2002-11-22"}, ""},
       {{"--to", "2002-11-24"}, outside},
-      {{}, beyond + outside},
+      {{"--to", "2002-12-31"}, december + outside},
+      {{}, outside},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.range));

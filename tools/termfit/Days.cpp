@@ -51,8 +51,7 @@ std::string CutLineNote(const Day& day, const std::string& path) {
   return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }
 
-std::string IsoOfFieldTexts(const DateTexts& texts) {
-  const Datering dates;
-  const DateNumbers numbers = dates.ToNumbers(texts);
+std::string IsoOfCalendarDay(std::int32_t day) {
+  const DateNumbers numbers = Datering().FromDayNumber(day);
   return std::to_string(FullYear(numbers[0])) + "-" + TwoDigits(numbers[1]) + "-" + TwoDigits(numbers[2]);
 }

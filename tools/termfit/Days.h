@@ -4,6 +4,7 @@
 // the window cannot show (it refuses typed years 03 to 61): termfit finds a
 // day's data line by its key, not through the window's date fields. The one
 // check of the dates named on the command line, for fit and render.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,5 +50,5 @@ std::string Char26Note(const std::string& path, std::size_t line);
 // the line <key>"; otherwise "". Throws IoError when `path` cannot be read.
 std::string CutLineNote(const Day& day, const std::string& path);
 
-// The text of `texts`, date field texts that IsValid accepts, as YYYY-MM-DD.
-std::string IsoOfFieldTexts(const DateTexts& texts);
+// The date of the window's day number `day` (0 to 36599), as YYYY-MM-DD.
+std::string IsoOfCalendarDay(std::int32_t day);

@@ -17,7 +17,6 @@
 #include "CommandLine.h"
 #include "Days.h"
 #include "FileOutput.h"
-#include "dataset/DataSet.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec importCommand = {
@@ -433,8 +432,8 @@ std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& fi
   if (afterSpan > 0) {
     notes.push_back(
         "note: " + std::to_string(afterSpan) + " of the dates written (" + firstAfter + " to " + last +
-        ") lie after 22 November 2002, where the window's Previous and Next stop, and its year field refuses "
-        "the years 2003 to 2061; termfit fit and render reach every day from 1962 to 2061");
+        ") lie after 22 November 2002, where the window's Previous and Next stop in a file whose days all lie in "
+        "2002 or before; typed into its date fields they are read, and termfit fit and render reach them");
   }
   if (outside > 0) {
     notes.push_back("note: " + std::to_string(outside) +
@@ -492,7 +491,7 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
                          Quoted(DecimalText(tables[t].Value(row, column))) + " in " + QuotedName(tables[t].file) +
                          ", line " + std::to_string(line)};
   };
-  const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfFieldTexts(lastSteppedDate)));
+  const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfCalendarDay(fixedSpanEnd)));
   std::size_t count = 0;
   std::int32_t firstDate = 0;
   std::int32_t lastDate = 0;
@@ -515,6 +514,9 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
     throw ImportError(problem);
   }
 
+  // The window walks a file that reaches past 2002 to its last day, and
+  // only one whose days end in 2002 to 22 November.
+  if (lastDate > DateNumber(*ParseIsoDate(IsoOfCalendarDay(lastDayOf2002)))) afterSpan = 0;
   const std::string firstIso = IsoOfDateNumber(firstDate);
   const std::string last = IsoOfDateNumber(lastDate);
   std::string text;
