@@ -22,6 +22,7 @@
 #include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
 
 const CommandSpec fitCommand = {
     "fit",
@@ -133,8 +134,9 @@ void AddRows(const std::string& iso, const punten& points, const std::vector<int
 
 // Fits one day for each of `kinds` on the data file `path`, through the data
 // set and Best Fit routines of the window (it uses AppState). A fault of the
-// day's numbers (FloatError, ConversionError) becomes its problem; errors of
-// reading the file (IoError) pass to the caller and end the run.
+// day's numbers (FloatError, ConversionError) or a line of the day too long
+// to be read (LongLineError) becomes its problem; other errors of reading
+// the file (IoError) pass to the caller and end the run.
 DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::string& path) {
   const Day& day = toFit.day;
   DayFit fit;
@@ -155,6 +157,8 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
   } catch (const FloatError& fault) {
     fit.problem = fault.what();
   } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    fit.problem = fault.what();
+  } catch (const LongLineError& fault) {  // the day's line is too long to be read
     fit.problem = fault.what();
   }
   return fit;
