@@ -69,18 +69,21 @@ void WriteConsoleLines(std::string_view text) {
   for (const std::string_view line : SplitAt(text, '\n')) WriteConsoleLine(line);
 }
 
-// The days to fit, taken by the worker threads one at a time in order, and
-// their outputs until the calling thread has taken them. The destructor
-// lets no further day begin and waits for the threads.
+// The days to fit as they come, taken by the worker threads one at a time
+// in order, and their outputs until the calling thread has taken them: at
+// most `window` days are in flight, so their outputs go round a ring of
+// that many places. The destructor lets no further day begin and waits for
+// the threads.
 class DayBoard {
  public:
-  DayBoard(std::size_t count, bool captureConsole, const std::function<void(std::size_t)>& fitDay)
-      : count_(count), captureConsole_(captureConsole), fitDay_(fitDay), outputs_(count) {}
+  DayBoard(std::size_t window, bool captureConsole, const std::function<void(std::size_t)>& fitDay)
+      : captureConsole_(captureConsole), fitDay_(fitDay), outputs_(window) {}
   ~DayBoard() {
     {
       const std::lock_guard lock(mutex_);
       stopped_ = true;
     }
+    more_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
   DayBoard(const DayBoard&) = delete;
@@ -90,12 +93,31 @@ class DayBoard {
     for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
   }
 
+  // One more day may begin.
+  void Add() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++available_;
+    }
+    more_.notify_one();
+  }
+
+  // No more days come.
+  void End() {
+    {
+      const std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    more_.notify_all();
+  }
+
   // The output of day i, once it is done.
   DayOutput Take(std::size_t i) {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return outputs_[i].has_value(); });
-    DayOutput output = std::move(*outputs_[i]);
-    outputs_[i].reset();
+    std::optional<DayOutput>& place = outputs_[i % outputs_.size()];
+    done_.wait(lock, [&] { return place.has_value(); });
+    DayOutput output = std::move(*place);
+    place.reset();
     return output;
   }
 
@@ -105,26 +127,29 @@ class DayBoard {
     for (;;) {
       std::size_t i = 0;
       {
-        const std::lock_guard lock(mutex_);
-        if (stopped_ || next_ == count_) return;
+        std::unique_lock lock(mutex_);
+        more_.wait(lock, [&] { return stopped_ || ended_ || next_ < available_; });
+        if (stopped_ || next_ == available_) return;
         i = next_++;
       }
       DayOutput output = FitOneDay(i, captureConsole_, fitDay_);
       {
         const std::lock_guard lock(mutex_);
-        outputs_[i] = std::move(output);
+        outputs_[i % outputs_.size()] = std::move(output);
       }
       done_.notify_all();
     }
   }
 
-  const std::size_t count_;
   const bool captureConsole_;
-  const std::function<void(std::size_t)>& fitDay_;
+  const std::function<void(std::size_t)> fitDay_;
   std::mutex mutex_;
   std::condition_variable done_;
+  std::condition_variable more_;
   std::vector<std::optional<DayOutput>> outputs_;  // under mutex_
   std::size_t next_ = 0;                           // the next day to begin, under mutex_
+  std::size_t available_ = 0;                      // the days that may begin, under mutex_
+  bool ended_ = false;                             // under mutex_
   bool stopped_ = false;                           // under mutex_
   std::vector<std::thread> threads_;
 };
@@ -133,15 +158,45 @@ class DayBoard {
 
 unsigned DefaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxJobs); }
 
+struct OrderedFits::Board : DayBoard {
+  using DayBoard::DayBoard;
+};
+
+OrderedFits::OrderedFits(unsigned jobs, std::size_t window, bool captureConsole,
+                         const std::function<void(std::size_t)>& fitDay,
+                         const std::function<void(std::size_t)>& deliver)
+    : window_(std::max<std::size_t>(window, 1)),
+      deliver_(deliver),
+      board_(std::make_unique<Board>(window_, captureConsole, fitDay)) {
+  board_->Start(static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, window_)));
+}
+
+OrderedFits::~OrderedFits() = default;
+
+void OrderedFits::Add(const std::function<void()>& put) {
+  while (added_ - delivered_ >= window_) DeliverNext();
+  if (put) put();
+  board_->Add();
+  ++added_;
+}
+
+void OrderedFits::Finish() {
+  board_->End();
+  while (delivered_ < added_) DeliverNext();
+}
+
+void OrderedFits::DeliverNext() {
+  DayOutput output = board_->Take(delivered_);
+  WriteConsoleLines(output.console);
+  ++delivered_;
+  if (output.error) std::rethrow_exception(output.error);
+  deliver_(delivered_ - 1);
+}
+
 void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
                     const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver) {
   if (count == 0) return;
-  DayBoard board(count, captureConsole, fitDay);
-  board.Start(static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, count)));
-  for (std::size_t i = 0; i < count; ++i) {
-    DayOutput output = board.Take(i);
-    WriteConsoleLines(output.console);
-    if (output.error) std::rethrow_exception(output.error);
-    deliver(i);
-  }
+  OrderedFits fits(jobs, count, captureConsole, fitDay, deliver);
+  for (std::size_t i = 0; i < count; ++i) fits.Add();
+  fits.Finish();
 }

@@ -3,6 +3,7 @@
 // written in the order of the days, byte for byte as one thread writes it.
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 // The most jobs --jobs accepts.
 inline constexpr unsigned maxJobs = 256;
@@ -24,3 +25,38 @@ unsigned DefaultJobs();
 // throws.
 void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
                     const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver);
+
+// The days of a run fitted as they come, for a caller that reads them one
+// by one: as FitDaysInOrder, with at most `window` days in flight (taken
+// and not yet delivered), so that what the caller keeps for them stays
+// bounded; day i may be kept in place i % window. Threads: min(jobs,
+// window), at least one. On the calling thread, Add and Finish deliver the
+// days done as FitDaysInOrder does and rethrow what escaped a fitDay; the
+// destructor ends the threads, also after an exception.
+class OrderedFits {
+ public:
+  OrderedFits(unsigned jobs, std::size_t window, bool captureConsole, const std::function<void(std::size_t)>& fitDay,
+              const std::function<void(std::size_t)>& deliver);
+  ~OrderedFits();
+  OrderedFits(const OrderedFits&) = delete;
+  OrderedFits& operator=(const OrderedFits&) = delete;
+
+  // Adds the day after the last one added (day 0 first): when `window` days
+  // are in flight, delivers the first of them, so that its place is free;
+  // then calls `put`, if given, to keep the day in its place, and lets it be
+  // fitted.
+  void Add(const std::function<void()>& put = {});
+
+  // No more days come: delivers the rest.
+  void Finish();
+
+ private:
+  struct Board;
+  void DeliverNext();
+
+  std::size_t window_;
+  const std::function<void(std::size_t)> deliver_;
+  std::unique_ptr<Board> board_;
+  std::size_t added_ = 0;
+  std::size_t delivered_ = 0;
+};
