@@ -27,6 +27,7 @@
 #include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
 
 const CommandSpec fitCommand = {
     "fit",
@@ -226,8 +227,9 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
 // Fits one day as `request` asks, for each of its kinds through the data
 // set and Best Fit routines of the window (it uses AppState), or for its
 // curve model from the day's points as read. A fault of the day's numbers
-// (FloatError, ConversionError) becomes its problem; errors of reading the
-// file (IoError) pass to the caller and end the run.
+// (FloatError, ConversionError) or a line of the day too long to be read
+// (LongLineError) becomes its problem; other errors of reading the file
+// (IoError) pass to the caller and end the run.
 DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
   const Day& day = toFit.day;
   const std::string& path = request.path;
@@ -252,6 +254,8 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
   } catch (const FloatError& fault) {
     fit.problem = fault.what();
   } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    fit.problem = fault.what();
+  } catch (const LongLineError& fault) {  // the day's line is too long to be read
     fit.problem = fault.what();
   }
   return fit;

@@ -12,11 +12,11 @@ std::optional<CurveModel> CurveModelOf(int model) {
   return std::nullopt;
 }
 
-const char* CurveModelName(CurveModel model) { return modelNames[model == CurveModel::NelsonSiegel ? 1 : 2]; }
+const char* CurveModelName(CurveModel model) { return fitModelNames[model == CurveModel::NelsonSiegel ? 1 : 2]; }
 
 Checked<int> ReadModel(std::string_view text, bool withLifetime) {
   for (int model = withLifetime ? 0 : 1; model < 3; ++model)
-    if (text == modelNames[model]) return {model, ""};
+    if (text == fitModelNames[model]) return {model, ""};
   return {std::nullopt, "unknown model " + Quoted(text)};
 }
 

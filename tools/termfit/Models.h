@@ -11,7 +11,7 @@
 #include "curves/Curves.h"
 
 // The models by name, in this order: 0 lifetime, 1 nelson-siegel, 2 svensson.
-inline constexpr const char* modelNames[] = {"lifetime", "nelson-siegel", "svensson"};
+inline constexpr const char* fitModelNames[] = {"lifetime", "nelson-siegel", "svensson"};
 inline constexpr int lifetimeModel = 0;
 
 // The curve model of the model number `model`; nothing for lifetime.
@@ -20,7 +20,7 @@ std::optional<CurveModel> CurveModelOf(int model);
 // The name of `model` as the command line and the CSV write it.
 const char* CurveModelName(CurveModel model);
 
-// The model number that `text` names: any of modelNames, or only the curve
+// The model number that `text` names: any of fitModelNames, or only the curve
 // models when not `withLifetime`. Refused: any other name ("unknown model
 // \"cubic\"").
 Checked<int> ReadModel(std::string_view text, bool withLifetime);
