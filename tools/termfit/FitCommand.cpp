@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -55,12 +56,14 @@ const CommandSpec fitCommand = {
 
 namespace {
 
-// A day to fit and, in a run over the whole file, its data line, which is
-// read as it stands; a day named on the command line has none and is looked
-// up by its key.
+// A day to fit and its data line: in a run over the whole file the line as
+// it stands; for a day named on the command line what the lookup of its key
+// found (LookUpDataLine), or the reader's message when its line is too long.
 struct DayToFit {
   Day day;
-  std::string line;
+  DataLineLookup found;
+  bool named = false;
+  std::string tooLong;
 };
 
 // What fitting one day gave: its CSV rows, one per kind that the search
@@ -134,15 +137,19 @@ void AddRows(const std::string& iso, const punten& points, const std::vector<int
 DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::string& path) {
   const Day& day = toFit.day;
   DayFit fit;
+  if (!toFit.tooLong.empty()) {
+    WriteConsoleLine(day.key);
+    throw IoError(toFit.tooLong);
+  }
   try {
-    const punten points =
-        toFit.line.empty() ? ReadDataSetOfKey(day.key, path) : ReadDataSetOfLine(toFit.line, day.key, path);
+    const punten points = toFit.named ? ReadDataSetOfLookup(toFit.found, day.key, path)
+                                      : ReadDataSetOfLine(toFit.found.line, day.key, path);
     fit.hasData = !points.empty();
     if (fit.hasData) {
       AddRows(day.iso, points, kinds, fit);
-      if (toFit.line.empty()) fit.note = CutLineNote(day, path);
-    } else if (toFit.line.empty()) {
-      fit.problem = NoDataSetReason(day, path);
+      if (toFit.named) fit.note = CutLineNote(day, path, toFit.found);
+    } else if (toFit.named) {
+      fit.problem = NoDataSetReason(day, path, toFit.found);
     }
   } catch (const FloatError& fault) {
     fit.problem = fault.what();
@@ -187,7 +194,7 @@ std::vector<DayToFit> DaysOfFile(const FitRequest& request, std::ostream& err) {
   const std::size_t char26Line = ForEachDataLine(request.path, [&](std::string_view line) {
     std::optional<Day> day = DayOfKey(line.substr(0, 9));
     if (!day || !seen.insert(day->key).second) return true;
-    if (request.span.Holds(day->date)) days.push_back({std::move(*day), std::string(line)});
+    if (request.span.Holds(day->date)) days.push_back({std::move(*day), {std::string(line)}, false, {}});
     return true;
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
@@ -269,6 +276,40 @@ int FitDays(const FitRequest& request, const std::vector<DayToFit>& days, CsvOut
   return rows;
 }
 
+// The named days of `request` with what the lookup of each key finds, as
+// LookUpDataLine would find it, all found in one pass over the file. Throws
+// IoError when the file cannot be read.
+std::vector<DayToFit> NamedDays(const FitRequest& request) {
+  // The lookup of each key named, and the number of the line it found.
+  struct Lookup {
+    DataLineLookup found;
+    std::string tooLong;
+    std::size_t number = 0;
+  };
+  std::map<std::string, Lookup, std::less<>> lookups;
+  for (const Day& day : request.named) lookups.try_emplace(day.key);
+  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    const auto it = lookups.find(line.text.substr(0, 9));
+    if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
+    it->second.number = line.number;
+    if (line.tooLong) {
+      it->second.tooLong = line.problem;
+    } else {
+      it->second.found.line = std::string(line.text);
+    }
+    return true;
+  });
+  std::vector<DayToFit> days;
+  for (const Day& day : request.named) {
+    Lookup lookup = lookups.find(day.key)->second;
+    // A character 26 ended the data before the key's line, or within it.
+    lookup.found.cut = lookup.number != 0 && lookup.number == char26Line;
+    if (lookup.number == 0 || lookup.found.cut) lookup.found.char26Line = char26Line;
+    days.push_back({day, std::move(lookup.found), true, std::move(lookup.tooLong)});
+  }
+  return days;
+}
+
 int Fit(const FitRequest& request, std::ostream& out, std::ostream& err) {
   RefuseToReplace(request.target, request.force);
   const StateScope state(StateUse::Fit, request.path);
@@ -277,7 +318,7 @@ int Fit(const FitRequest& request, std::ostream& out, std::ostream& err) {
   if (request.named.empty()) {
     days = DaysOfFile(request, err);
   } else {
-    for (const Day& day : request.named) days.push_back({day, {}});
+    days = NamedDays(request);
   }
   CsvOutput csv(request, out);
   const int rows = FitDays(request, days, csv, err);

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Set while a ReversedDayStart lives.
+bool reversedDayStart = false;
+
 // What the fit of one day leaves for the calling thread besides what fitDay
 // keeps itself.
 struct DayOutput {
@@ -74,8 +77,8 @@ void WriteConsoleLines(std::string_view text) {
 // lets no further day begin and waits for the threads.
 class DayBoard {
  public:
-  DayBoard(std::size_t count, bool captureConsole, const std::function<void(std::size_t)>& fitDay)
-      : count_(count), captureConsole_(captureConsole), fitDay_(fitDay), outputs_(count) {}
+  DayBoard(std::size_t count, bool captureConsole, bool reversed, const std::function<void(std::size_t)>& fitDay)
+      : count_(count), captureConsole_(captureConsole), reversed_(reversed), fitDay_(fitDay), outputs_(count) {}
   ~DayBoard() {
     {
       const std::lock_guard lock(mutex_);
@@ -107,7 +110,7 @@ class DayBoard {
       {
         const std::lock_guard lock(mutex_);
         if (stopped_ || next_ == count_) return;
-        i = next_++;
+        i = reversed_ ? count_ - 1 - next_++ : next_++;
       }
       DayOutput output = FitOneDay(i, captureConsole_, fitDay_);
       {
@@ -120,6 +123,7 @@ class DayBoard {
 
   const std::size_t count_;
   const bool captureConsole_;
+  const bool reversed_;  // the days begun from the last
   const std::function<void(std::size_t)>& fitDay_;
   std::mutex mutex_;
   std::condition_variable done_;
@@ -136,7 +140,14 @@ unsigned DefaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 
 void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
                     const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver) {
   if (count == 0) return;
-  DayBoard board(count, captureConsole, fitDay);
+  if ((jobs <= 1 || count == 1) && !reversedDayStart) {
+    for (std::size_t i = 0; i < count; ++i) {
+      fitDay(i);
+      deliver(i);
+    }
+    return;
+  }
+  DayBoard board(count, captureConsole, reversedDayStart, fitDay);
   board.Start(static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, count)));
   for (std::size_t i = 0; i < count; ++i) {
     DayOutput output = board.Take(i);
@@ -145,3 +156,7 @@ void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
     deliver(i);
   }
 }
+
+ReversedDayStart::ReversedDayStart() { reversedDayStart = true; }
+
+ReversedDayStart::~ReversedDayStart() { reversedDayStart = false; }
