@@ -1,41 +1,7 @@
 // Gedaald: the golden-section search for the minimum of a function of one
-// variable.
+// variable, for a plain function (the search itself is GoldenSectionOf).
 #include "model/Gedaald.h"
 
-namespace {
-// (3 - sqrt 5) / 2 and (sqrt 5 - 1) / 2, each the double nearest to it.
-constexpr double r1 = 0.38196601125010515;
-constexpr double r2 = 0.6180339887498949;
-}  // namespace
-
 double GoldenSection(Objective f, double lower, double upper, double tolerance) {
-  double a = lower;
-  double b = upper;
-  double w = b - a;
-  double x1 = r1 * w + a;
-  double x2 = r2 * w + a;
-  double f1 = f(x1);
-  double f2 = f(x2);
-  while (w > tolerance) {
-    const double previous = w;
-    if (f1 >= f2) {
-      a = x1;
-      x1 = x2;
-      f1 = f2;
-      w = b - a;
-      x2 = r2 * w + a;
-      f2 = f(x2);
-    } else {
-      b = x2;
-      x2 = x1;
-      f2 = f1;
-      w = b - a;
-      x1 = r1 * w + a;
-      f1 = f(x1);
-    }
-    // Near the resolution of doubles the bracket stops shrinking; a tolerance
-    // it can never reach would otherwise loop for ever.
-    if (!(w < previous)) break;
-  }
-  return (a + b) / 2.0;
+  return GoldenSectionOf(f, lower, upper, tolerance);
 }

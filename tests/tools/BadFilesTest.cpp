@@ -4,24 +4,34 @@
 // output or temporary file left); each output path through render and import.
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChartCommand.h"
+#include "FileOutput.h"
 #include "FitCommand.h"
+#include "FitsTable.h"
 #include "Import.h"
 #include "RenderCommand.h"
 #include "WindowFixture.h"
@@ -354,15 +364,20 @@ INSTANTIATE_TEST_SUITE_P(
                 DataFile(TermFile({day1108, line20011109 + overLong})),
                 "\"termdata.txt\", line 43 is longer than 1048576 bytes",
                 {},
-                Refused("\"termdata.txt\", line 43 is longer than 1048576 bytes"),
+                {0, "termfit fit: 2001-11-09: \"termdata.txt\", line 43 is longer than 1048576 bytes\n"},
                 RenderRefused("\"termdata.txt\", line 43 is longer than 1048576 bytes"),
                 noImport,
                 notRun},
         BadFile{"OverLongOtherLine",
                 // Passed over by the lookups; the fit over the whole file
-                // reads every line as data and so refuses it.
-                DataFile(TermFile({day1108 + overLong, line20011109})), "", read1109,
-                Refused("\"termdata.txt\", line 42 is longer than 1048576 bytes"), renderOk, noImport, notRun},
+                // gives it as the reason of its day and fits the others.
+                DataFile(TermFile({day1108 + overLong, line20011109})),
+                "",
+                read1109,
+                {0, "termfit fit: 2001-11-08: \"termdata.txt\", line 42 is longer than 1048576 bytes\n"},
+                renderOk,
+                noImport,
+                notRun},
         BadFile{"OverflowingDigitRun",
                 DataFile(TermFile({day1108, "200111.09   X 99999999999999999999 1.0"})),
                 "\"99999999999999999999\" holds a digit run beyond the 32-bit range (in \"termdata.txt\", line "
@@ -475,4 +490,528 @@ TEST(OutsideText, HostileNamesAreShownEscaped) {
   }
 }
 
+// termfit itself, started as a process of its own: standard input from
+// `input`, standard output to `output` (opened with `outputFlags`), its
+// standard error captured; its data (heap, stacks, private mappings)
+// limited to `dataLimit` bytes when that is not 0, so that a program that
+// holds more fails.
+class Program {
+ public:
+  Program(const Lines& args, const std::string& input, const std::string& output,
+          int outputFlags = O_WRONLY | O_CREAT | O_TRUNC, rlim_t dataLimit = 0) {
+    if (::pipe2(err_, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for standard error");
+    std::vector<std::string> words = {TS_TERMFIT};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Only calls that are safe after a fork of a program with threads.
+      const int in = ::open(input.c_str(), O_RDONLY);
+      const int out = ::open(output.c_str(), outputFlags, 0644);
+      if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err_[1], 2) < 0) ::_exit(126);
+      const rlimit limit{dataLimit, dataLimit};
+      if (dataLimit != 0 && ::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(err_[1]);
+    if (pid_ < 0) throw std::runtime_error("cannot start termfit");
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  struct Outcome {
+    int status = -1;  // the exit status; -1 when a signal ended it
+    std::string err;
+  };
+
+  Outcome Wait() {
+    Outcome outcome;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(err_[0], buffer, sizeof buffer)) > 0;)
+      outcome.err.append(buffer, static_cast<std::size_t>(got));
+    ::close(err_[0]);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int err_[2] = {-1, -1};
+};
+
+// The names in `dir` that a write through a temporary file leaves behind
+// when it fails to clean up: ".<name>.XXXXXX".
+std::vector<std::string> Temporaries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// The chart's input: what a case makes of it, and the pipe it may feed
+// from a thread of its own.
+struct ChartSource {
+  std::string operand;  // "" for standard input
+  int standardInput = -1;
+  std::string skip;  // the reason the case cannot run here, if any
+  std::thread writer;
+  ~ChartSource() {
+    if (standardInput >= 0) ::close(standardInput);
+    if (writer.joinable()) writer.join();
+  }
+};
+
+// A pipe as standard input of `source`, fed `text`; when `holdOpen`, its
+// writer then keeps it open until the reading end is closed, as a writer
+// that has more to say later.
+void FeedPipe(ChartSource& source, std::string text, bool holdOpen = false) {
+  std::signal(SIGPIPE, SIG_IGN);  // the chart may stop reading before the end
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  source.standardInput = ends[0];
+  source.writer = std::thread([text = std::move(text), holdOpen, fd = ends[1]] {
+    for (std::string_view rest = text; !rest.empty();) {
+      const ssize_t written = ::write(fd, rest.data(), rest.size());
+      if (written <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    pollfd gone{fd, 0, 0};  // POLLERR comes when no reader is left
+    if (holdOpen) ::poll(&gone, 1, -1);
+    ::close(fd);
+  });
+}
+
+const std::string fitsCsv = std::string(fitCsvHeader) + "\n2001-11-09,single,13,0.13,0.04,10,0\n";
+
+struct ChartInputCase {
+  const char* name;
+  std::function<void(const fs::path& dir, ChartSource& source)> make;
+  Expected chart;
+};
+
+void PrintTo(const ChartInputCase& c, std::ostream* os) { *os << c.name; }
+
+class ChartInputTest : public testing::TestWithParam<ChartInputCase> {};
+
+// What chart's input cannot be is refused at once by the reader of the data
+// file, without waiting for a writer or reading without bound; a pipe and a
+// regular file serve.
+TEST_P(ChartInputTest, IsRefusedAtOnceOrRead) {
+  const ChartInputCase& c = GetParam();
+  TempWorkDir dir;
+  {
+    ChartSource source;
+    c.make(dir.Path(), source);
+    if (!source.skip.empty()) GTEST_SKIP() << source.skip;
+    Lines args = {"--out", "chart.png"};
+    if (!source.operand.empty()) args.insert(args.begin(), source.operand);
+    std::ostringstream out, err;
+    const int in = source.standardInput >= 0 ? source.standardInput : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int status = RunChart(args, in, out, err);
+    if (source.standardInput < 0) ::close(in);
+    EXPECT_EQ(status, c.chart.status);
+    EXPECT_EQ(err.str(), c.chart.err);
+  }
+  EXPECT_EQ(fs::exists(dir.Path() / "chart.png"), c.chart.status == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartInputs, ChartInputTest,
+    testing::Values(
+        ChartInputCase{"NamedFifo",
+                       [](const fs::path& dir, ChartSource& source) {
+                         source.operand = "fits.csv";
+                         if (::mkfifo((dir / "fits.csv").c_str(), 0644) != 0) source.skip = "mkfifo failed";
+                       },
+                       {1, "termfit chart: \"fits.csv\" is a FIFO, not a regular file\n"}},
+        ChartInputCase{"DeviceNode",
+                       [](const fs::path& dir, ChartSource& source) {
+                         source.operand = "fits.csv";
+                         source.skip = MakeDevice(dir / "fits.csv", 3);
+                       },
+                       {1, "termfit chart: \"fits.csv\" is a character device, not a regular file\n"}},
+        ChartInputCase{"LinkToAnEndlessDevice",
+                       [](const fs::path& dir, ChartSource& source) {
+                         source.operand = "fits.csv";
+                         fs::create_symlink("/dev/zero", dir / "fits.csv");
+                       },
+                       {1, "termfit chart: \"fits.csv\" is a character device, not a regular file\n"}},
+        ChartInputCase{"Folder",
+                       [](const fs::path& dir, ChartSource& source) {
+                         source.operand = "fits.csv";
+                         fs::create_directory(dir / "fits.csv");
+                       },
+                       {1, "termfit chart: \"fits.csv\" is a directory, not a regular file\n"}},
+        ChartInputCase{"StandardInputIsADevice",
+                       [](const fs::path&, ChartSource& source) {
+                         source.standardInput = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+                       },
+                       {1, "termfit chart: standard input is a character device, not a regular file or a pipe\n"}},
+        ChartInputCase{"EndlessLineInAPipe",
+                       [](const fs::path&, ChartSource& source) { FeedPipe(source, std::string(3 << 20, 'x')); },
+                       {1, "termfit chart: standard input, line 1 is longer than 1048576 bytes\n"}},
+        ChartInputCase{"HeaderRefusedBeforeTheEnd",
+                       // The writer keeps the pipe open: the chart must not wait for its end.
+                       [](const fs::path&, ChartSource& source) { FeedPipe(source, "date,kind\n" + fitsCsv, true); },
+                       {1, "termfit chart: standard input, line 1: not the header of termfit fit's CSV, " +
+                               std::string(lifetimeCsvColumns) + "... or date,model,...\n"}},
+        ChartInputCase{"PipeBehindDevFd",
+                       // As a shell's <(termfit fit ...) gives it.
+                       [](const fs::path&, ChartSource& source) {
+                         FeedPipe(source, fitsCsv);
+                         source.operand = "/dev/fd/" + std::to_string(source.standardInput);
+                       },
+                       {0, ""}},
+        ChartInputCase{
+            "PipeAsStandardInput", [](const fs::path&, ChartSource& source) { FeedPipe(source, fitsCsv); }, {0, ""}},
+        ChartInputCase{"RegularFile",
+                       [](const fs::path& dir, ChartSource& source) {
+                         std::ofstream(dir / "fits.csv") << fitsCsv;
+                         source.operand = "fits.csv";
+                       },
+                       {0, ""}}),
+    [](const testing::TestParamInfo<ChartInputCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A signal that ends the program while import writes through its temporary
+// file: `before` is what the output was ("" for none), `ignored` when the
+// signal was ignored when the write began.
+struct SignalCase {
+  const char* name;
+  int signal;
+  std::string before;
+  bool ignored = false;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalDuringAWriteTest : public testing::TestWithParam<SignalCase> {};
+
+// The temporary file goes and the signal ends the program as it would have;
+// the output is left as it was. An ignored signal stays ignored and the
+// write ends whole.
+TEST_P(SignalDuringAWriteTest, RemovesTheTemporaryFileAndEndsByTheSignal) {
+  const SignalCase& c = GetParam();
+  TempWorkDir dir;
+  dir.Write("fred.csv", fredTable);
+  if (!c.before.empty()) dir.Write("out.txt", c.before);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (c.ignored) std::signal(c.signal, SIG_IGN);
+    // Arrives once the temporary file holds the whole text, right before
+    // it would be put in place.
+    SetBeforePutInPlace([&] { ::raise(c.signal); });
+    std::ostringstream out, err;
+    ::_exit(RunImport({"--force", "--out", "out.txt", "fred.csv"}, out, err));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (c.ignored) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(dir.Path() / "out.txt").rfind("Daily yields", 0), 0u);
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    EXPECT_EQ(fs::exists(dir.Path() / "out.txt"), !c.before.empty());
+    if (!c.before.empty()) {
+      EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), c.before);
+    }
+  }
+  EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalDuringAWriteTest,
+    testing::Values(SignalCase{"InterruptOfANewFile", SIGINT, ""}, SignalCase{"TerminateOfANewFile", SIGTERM, ""},
+                    SignalCase{"HangUpOfANewFile", SIGHUP, ""}, SignalCase{"InterruptOfAReplacement", SIGINT, "old\n"},
+                    SignalCase{"TerminateOfAReplacement", SIGTERM, "old\n"},
+                    SignalCase{"HangUpOfAReplacement", SIGHUP, "old\n"},
+                    SignalCase{"IgnoredHangUp", SIGHUP, "old\n", true}),
+    [](const testing::TestParamInfo<SignalCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Another writer makes the output's name while import writes: the last
+// step replaces it only with --force.
+struct RaceCase {
+  const char* name;
+  Lines force;
+  Expected import;
+  bool replaced;  // the import's file stands in the end, not the other writer's
+};
+
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
+
+class AnotherWriterTest : public testing::TestWithParam<RaceCase> {};
+
+TEST_P(AnotherWriterTest, GetsThereFirstAndIsReplacedOnlyWithForce) {
+  const RaceCase& c = GetParam();
+  TempWorkDir dir;
+  dir.Write("fred.csv", fredTable);
+  SetBeforePutInPlace([&] { dir.Write("race.txt", "the other writer's\n"); });
+  Lines args = {"--out", "race.txt", "fred.csv"};
+  args.insert(args.begin(), c.force.begin(), c.force.end());
+  const CommandOutcome outcome = RunCommand(RunImport, args);
+  SetBeforePutInPlace({});
+  EXPECT_EQ(outcome.status, c.import.status);
+  EXPECT_EQ(outcome.err, c.import.err);
+  const std::string written = ReadFile(dir.Path() / "race.txt");
+  if (c.replaced) {
+    EXPECT_EQ(written.rfind("Daily yields", 0), 0u);
+  } else {
+    EXPECT_EQ(written, "the other writer's\n");
+  }
+  EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, AnotherWriterTest,
+    testing::Values(RaceCase{"WithoutForce",
+                             {},
+                             {1, "termfit import: \"race.txt\" exists already; give --force to replace it\n"},
+                             false},
+                    RaceCase{"WithForce", {"--force"}, {0, ""}, true}),
+    [](const testing::TestParamInfo<RaceCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Two programs importing to one new name at once: one writes it, the other
+// refuses, and the file is the winner's whole, in every round.
+TEST(TwoWriters, OneWinsAndTheOtherRefuses) {
+  TempWorkDir dir;
+  dir.Write("first.csv", "DATE,DGS1\n2001-11-09,2.02\n");
+  dir.Write("second.csv", "DATE,DGS1\n2001-11-12,2.05\n");
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(dir.Path() / "race.txt");
+    Program first({"import", "--out", "race.txt", "first.csv"}, "/dev/null", "/dev/null");
+    Program second({"import", "--out", "race.txt", "second.csv"}, "/dev/null", "/dev/null");
+    const Program::Outcome one = first.Wait();
+    const Program::Outcome two = second.Wait();
+    ASSERT_EQ(one.status + two.status, 1) << one.err << two.err;
+    const std::string refused = "termfit import: \"race.txt\" exists already; give --force to replace it\n";
+    EXPECT_EQ(one.status == 0 ? two.err : one.err, refused);
+    const std::string written = ReadFile(dir.Path() / "race.txt");
+    EXPECT_NE(written.find(one.status == 0 ? "\r\n200111.09 " : "\r\n200111.12 "), std::string::npos);
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+  }
+}
+
+// A character 26 in the line of 2001-11-09 ends the data; the line of
+// 2001-11-12 after it is not read. Each path that stops at it says so.
+const std::string day1112 = "200111.12   2.02 1.93 1.91 2.10 2.55 2.96 3.72 4.19 4.44 ND 5.15 4.98";
+const std::string char26File = TermFile({day1108, "200111.09   1.92 1.83 1.82 2.02\x1A 2.45 2.86", day1112});
+const std::string cutNote = "\"termdata.txt\": the data ends at a character 26 in line 43, within the line 200111.09\n";
+const std::string notBefore =
+    "not in \"termdata.txt\": the data ends at a character 26 in line 43, before any line 200111.12\n";
+
+struct Char26Case {
+  const char* name;
+  CommandEntry command;
+  Lines args;
+  Expected expected;
+  int rows = -1;  // the CSV rows of fit, when it runs
+};
+
+void PrintTo(const Char26Case& c, std::ostream* os) { *os << c.name; }
+
+class Char26Test : public WindowFixture, public testing::WithParamInterface<Char26Case> {};
+
+TEST_P(Char26Test, TheDaysReasonSaysWhereTheDataEnds) {
+  const Char26Case& c = GetParam();
+  dir_.Write("termdata.txt", char26File);
+  const CommandOutcome outcome = RunCommand(c.command, c.args);
+  EXPECT_EQ(outcome.status, c.expected.status);
+  EXPECT_EQ(outcome.err, c.expected.err);
+  if (c.rows >= 0) {
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), c.rows + (c.rows > 0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Char26Test,
+    testing::Values(
+        Char26Case{"FitOfBothDays",
+                   RunFit,
+                   {"2001-11-09", "2001-11-12"},
+                   {0, "termfit fit: 2001-11-09: " + cutNote + "termfit fit: 2001-11-12: " + notBefore},
+                   1},
+        Char26Case{"FitOfTheDayAfter", RunFit, {"2001-11-12"}, {1, "termfit fit: 2001-11-12: " + notBefore}, 0},
+        Char26Case{
+            "FitOfTheWholeFile", RunFit, {}, {0, "termfit fit: " + cutNote.substr(0, cutNote.find(',')) + "\n"}, 2},
+        Char26Case{"RenderOfTheCutDay",
+                   RunRender,
+                   {"--date", "2001-11-09", "--out", "plot.png"},
+                   {0, "termfit render: 2001-11-09: " + cutNote}},
+        Char26Case{"RenderOfTheDayAfter",
+                   RunRender,
+                   {"--date", "2001-11-12", "--out", "plot.png"},
+                   {1, "termfit render: 2001-11-12: " + notBefore}}),
+    [](const testing::TestParamInfo<Char26Case>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The window's console lines stay as they are: the points before the
+// character for the cut day, "Not Found" for the day after it.
+TEST_F(Char26Test, TheWindowsConsoleStaysAsItIs) {
+  Open(char26File);
+  Console();
+  form_->Button2->click();
+  EXPECT_EQ(Console(), (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02"}));
+  SetDateTexts({"01", "11", "12"});
+  Console();
+  form_->Button2->click();
+  EXPECT_EQ(Console(), (Lines{"200111.12", "Not Found"}));
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A line too long for the reader among good days: the reason of its day,
+// and the other days are fitted.
+struct LongLineCase {
+  const char* name;
+  Lines args;
+  Expected fit;
+  int rows;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+
+class LongLineTest : public testing::TestWithParam<LongLineCase> {};
+
+TEST_P(LongLineTest, IsTheReasonOfItsDay) {
+  const LongLineCase& c = GetParam();
+  TempWorkDir dir;
+  // Line 42 of 2001-11-08 and line 44 of no day are too long.
+  dir.Write("termdata.txt", TermFile({day1108 + overLong, line20011109, "garbage" + overLong, day1112}));
+  const CommandOutcome outcome = RunCommand(RunFit, c.args);
+  EXPECT_EQ(outcome.status, c.fit.status);
+  EXPECT_EQ(outcome.err, c.fit.err);
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), c.rows + (c.rows > 0));
+}
+
+const std::string longLine1108 = "2001-11-08: \"termdata.txt\", line 42 is longer than 1048576 bytes\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    AmongGoodDays, LongLineTest,
+    testing::Values(LongLineCase{"WholeFile", {}, {0, "termfit fit: " + longLine1108}, 2},
+                    LongLineCase{"WholeFileOnOneJob", {"--jobs", "1"}, {0, "termfit fit: " + longLine1108}, 2},
+                    LongLineCase{"SpanWithoutIt", {"--from", "2001-11-09"}, {0, ""}, 2},
+                    LongLineCase{"NamedDays", {"2001-11-08", "2001-11-12"}, {0, "termfit fit: " + longLine1108}, 1}),
+    [](const testing::TestParamInfo<LongLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// What a reading of a large input holds stays far below the input: termfit
+// runs as a program of its own whose data may not grow beyond a third of
+// the input (which the whole-file fit that held every line, or a chart that
+// read all before it looked, did not keep to).
+struct MemoryCase {
+  const char* name;
+  Lines args;
+  std::string input;  // the large input, read as a file or as standard input
+  bool asStandardInput;
+  int status;
+  std::string err;
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class BoundedMemoryTest : public testing::TestWithParam<MemoryCase> {};
+
+constexpr std::size_t bigLines = 128;  // of 1 MiB each
+
+TEST_P(BoundedMemoryTest, StaysFarBelowTheInput) {
+  const MemoryCase& c = GetParam();
+  TempWorkDir dir;
+  {
+    // 128 days of lines of almost 1 MiB, and 128 MiB of one line without an end.
+    std::ofstream data(dir.Path() / "termdata.txt", std::ios::binary);
+    data << TermFile({});
+    const std::string padding((std::size_t{1} << 20) - 100, ' ');
+    for (std::size_t day = 0; day < bigLines; ++day) {
+      const int dd = static_cast<int>(day % 28) + 1;
+      const int mm = static_cast<int>(day / 28) + 1;
+      data << "2001" << (mm < 10 ? "0" : "") << mm << '.' << (dd < 10 ? "0" : "") << dd
+           << "   1.92 1.83 1.82 2.02 2.45 2.86 3.62 4.09 4.34 ND 5.05 4.88" << padding << "\r\n";
+    }
+    std::ofstream endless(dir.Path() / "endless.csv", std::ios::binary);
+    const std::string block(std::size_t{1} << 20, 'x');
+    for (std::size_t i = 0; i < bigLines; ++i) endless << block;
+  }
+  const rlim_t limit = fs::file_size(dir.Path() / c.input) / 3;
+  Program program(c.args, c.asStandardInput ? c.input : "/dev/null", "/dev/null", O_WRONLY, limit);
+  const Program::Outcome outcome = program.Wait();
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  EXPECT_EQ(outcome.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargeInputs, BoundedMemoryTest,
+    testing::Values(
+        MemoryCase{"WholeFileFit", {"fit", "--jobs", "2", "--data", "termdata.txt"}, "termdata.txt", false, 0, ""},
+        MemoryCase{"ChartOfAnEndlessLine",
+                   {"chart", "--out", "chart.png", "endless.csv"},
+                   "endless.csv",
+                   false,
+                   1,
+                   "termfit chart: \"endless.csv\", line 1 is longer than 1048576 bytes\n"},
+        MemoryCase{"ChartOfAnEndlessStandardInput",
+                   {"chart", "--out", "chart.png"},
+                   "endless.csv",
+                   true,
+                   1,
+                   "termfit chart: standard input, line 1 is longer than 1048576 bytes\n"}),
+    [](const testing::TestParamInfo<MemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The names of standard output as outputs: written to the descriptor where
+// it stands, so that a log opened for appending keeps what it held; and
+// a full standard output gives one message.
+struct StandardOutputCase {
+  const char* name;
+  std::string out;  // --out
+  std::string standardOutput;
+  Expected import;
+  bool appended;  // the import's file follows what the log held
+};
+
+void PrintTo(const StandardOutputCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardOutputTest : public testing::TestWithParam<StandardOutputCase> {};
+
+TEST_P(StandardOutputTest, IsWrittenWhereItStands) {
+  const StandardOutputCase& c = GetParam();
+  TempWorkDir dir;
+  dir.Write("fred.csv", fredTable);
+  dir.Write("log", "old log\n");
+  ASSERT_EQ(RunCommand(RunImport, {"--out", "expected.txt", "fred.csv"}).status, 0);
+  Program program({"import", "--force", "--out", c.out, "fred.csv"}, "/dev/null", c.standardOutput,
+                  O_WRONLY | O_APPEND);
+  const Program::Outcome outcome = program.Wait();
+  EXPECT_EQ(outcome.status, c.import.status);
+  EXPECT_EQ(outcome.err, c.import.err);
+  if (c.appended) {
+    EXPECT_EQ(ReadFile(dir.Path() / "log"), "old log\n" + ReadFile(dir.Path() / "expected.txt"));
+    EXPECT_FALSE(fs::is_symlink(dir.Path() / "log"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StandardOutputTest,
+    testing::Values(
+        StandardOutputCase{"DevStdout",
+                           "/dev/stdout",
+                           "log",
+                           {0, "wrote 1 date (2001-11-09 to 2001-11-09) to \"/dev/stdout\"\n"},
+                           true},
+        StandardOutputCase{
+            "DevFd1", "/dev/fd/1", "log", {0, "wrote 1 date (2001-11-09 to 2001-11-09) to \"/dev/fd/1\"\n"}, true},
+        StandardOutputCase{"ProcSelfFd1",
+                           "/proc/self/fd/1",
+                           "log",
+                           {0, "wrote 1 date (2001-11-09 to 2001-11-09) to \"/proc/self/fd/1\"\n"},
+                           true},
+        StandardOutputCase{
+            "DashOnAFullDevice", "-", "/dev/full", {1, "termfit import: cannot write standard output\n"}, false},
+        StandardOutputCase{"DevStdoutOnAFullDevice",
+                           "/dev/stdout",
+                           "/dev/full",
+                           {1, "termfit import: cannot write \"/dev/stdout\": No space left on device\n"},
+                           false}),
+    [](const testing::TestParamInfo<StandardOutputCase>& caseInfo) { return std::string(caseInfo.param.name); });
 }  // namespace

@@ -503,8 +503,8 @@ TEST_F(FitCommandTest, NamedDaysFoundInOnePassAreWhatEachLookupOfItsKeyFinds) {
   EXPECT_EQ(fit.err, expected);
   EXPECT_NE(expected.find("within the line 200111.09"), std::string::npos);
   EXPECT_NE(expected.find("before any line 200111.13"), std::string::npos);
-  // A line too long is passed over when it is another day's; the day whose
-  // line it is ends the run, as its lookup does.
+  // A line too long is passed over when it is another day's, and is the
+  // reason of the day whose line it is.
   const std::string long1112 = "200111.12   " + std::string((1 << 20) + 10, '1');
   dir_.Write("termdata.txt", TermFile({long1112, day1113}));
   const CommandOutcome other = Fit({"2001-11-13"});
@@ -512,8 +512,9 @@ TEST_F(FitCommandTest, NamedDaysFoundInOnePassAreWhatEachLookupOfItsKeyFinds) {
   EXPECT_EQ(other.err, "");
   EXPECT_EQ(Dates(other.out), Lines{"2001-11-13"});
   const CommandOutcome own = Fit({"2001-11-13", "2001-11-12"});
-  EXPECT_EQ(own.status, 1);
-  EXPECT_EQ(own.err, "termfit fit: \"termdata.txt\", line 42 is longer than 1048576 bytes\n");
+  EXPECT_EQ(own.status, 0);
+  EXPECT_EQ(Dates(own.out), Lines{"2001-11-13"});
+  EXPECT_EQ(own.err, "termfit fit: 2001-11-12: \"termdata.txt\", line 42 is longer than 1048576 bytes\n");
 }
 
 TEST_F(FitCommandTest, AMissingDataFileGivesTheIoError) {

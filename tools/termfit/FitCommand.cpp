@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <set>
+#include <sstream>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Days.h"
@@ -22,6 +23,7 @@
 #include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
 
 const CommandSpec fitCommand = {
     "fit",
@@ -58,12 +60,12 @@ namespace {
 
 // A day to fit and its data line: in a run over the whole file the line as
 // it stands; for a day named on the command line what the lookup of its key
-// found (LookUpDataLine), or the reader's message when its line is too long.
+// found (LookUpDataLine).
 struct DayToFit {
   Day day;
   DataLineLookup found;
+  std::string problem;  // why the line cannot be read: it is too long
   bool named = false;
-  std::string tooLong;
 };
 
 // What fitting one day gave: its CSV rows, one per kind that the search
@@ -82,8 +84,10 @@ struct DayFit {
 // console record (`verbose`), whose lines would run into the bar's.
 class Progress {
  public:
-  Progress(std::size_t total, bool verbose)
-      : total_(total), shown_(!verbose && total >= 500 && isatty(STDERR_FILENO) != 0) {}
+  Progress(std::size_t total, bool verbose) : total_(total), shown_(CanShow(verbose) && total >= 500) {}
+  // True when a bar can be shown at all: standard error is a terminal
+  // without the console record.
+  static bool CanShow(bool verbose) { return !verbose && isatty(STDERR_FILENO) != 0; }
   ~Progress() {
     if (shown_) std::fputs("\n", stderr);
   }
@@ -132,14 +136,16 @@ void AddRows(const std::string& iso, const punten& points, const std::vector<int
 
 // Fits one day for each of `kinds` on the data file `path`, through the data
 // set and Best Fit routines of the window (it uses AppState). A fault of the
-// day's numbers (FloatError, ConversionError) becomes its problem; errors of
-// reading the file (IoError) pass to the caller and end the run.
+// day's numbers (FloatError, ConversionError) or a line of the day too long
+// to be read (LongLineError) becomes its problem; other errors of reading
+// the file (IoError) pass to the caller and end the run.
 DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::string& path) {
   const Day& day = toFit.day;
   DayFit fit;
-  if (!toFit.tooLong.empty()) {
-    WriteConsoleLine(day.key);
-    throw IoError(toFit.tooLong);
+  if (!toFit.problem.empty()) {
+    if (toFit.named) WriteConsoleLine(day.key);  // as the lookup of its key writes it
+    fit.problem = toFit.problem;
+    return fit;
   }
   try {
     const punten points = toFit.named ? ReadDataSetOfLookup(toFit.found, day.key, path)
@@ -154,6 +160,8 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
   } catch (const FloatError& fault) {
     fit.problem = fault.what();
   } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    fit.problem = fault.what();
+  } catch (const LongLineError& fault) {  // the day's line is too long to be read
     fit.problem = fault.what();
   }
   return fit;
@@ -184,24 +192,66 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
   return request;
 }
 
-// Every day of the data file in file order, with its line, within the
-// span; the first line of a key counts, as in the window. A character 26
-// is noted on `err`. Throws PlatformError when no line of the file is a
-// data line.
-std::vector<DayToFit> DaysOfFile(const FitRequest& request, std::ostream& err) {
-  std::vector<DayToFit> days;
-  std::set<std::string> seen;
-  const std::size_t char26Line = ForEachDataLine(request.path, [&](std::string_view line) {
-    std::optional<Day> day = DayOfKey(line.substr(0, 9));
-    if (!day || !seen.insert(day->key).second) return true;
-    if (request.span.Holds(day->date)) days.push_back({std::move(*day), {std::string(line)}, false, {}});
+// Reads the data file of `request` once, line by line, and gives each day
+// to fit to `take`, in file order: every data line of a day within the span,
+// the first line of a key counting, as in the window; a line too long for
+// the reader is a day with its problem. A character 26 is noted on `err`.
+// Throws PlatformError when no line of the file is a data line.
+void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit&&)>& take, std::ostream& err) {
+  // A place for every key of the years 1962 to 2061: 372 a year.
+  std::vector<bool> seen(100 * 372);
+  bool anyDay = false;
+  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
+    if (!day) return true;
+    const std::size_t place =
+        static_cast<std::size_t>((day->date.year - 1962) * 372 + (day->date.month - 1) * 31 + day->date.day - 1);
+    if (seen[place]) return true;
+    seen[place] = true;
+    anyDay = true;
+    if (request.span.Holds(day->date))
+      take({std::move(*day), {line.tooLong ? std::string() : std::string(line.text)}, line.problem, false});
     return true;
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
-  if (seen.empty())
+  if (!anyDay)
     throw PlatformError(QuotedName(request.path) +
                         " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
                         "day)");
+}
+
+// The named days of `request` with what the lookup of each key finds, as
+// LookUpDataLine would find it (a line too long being the day's problem),
+// all found in one pass over the file. Throws IoError when the file cannot
+// be read.
+std::vector<DayToFit> NamedDays(const FitRequest& request) {
+  // The lookup of each key named, and the number of the line it found.
+  struct Lookup {
+    DataLineLookup found;
+    std::string problem;
+    std::size_t number = 0;
+  };
+  std::map<std::string, Lookup, std::less<>> lookups;
+  for (const Day& day : request.named) lookups.try_emplace(day.key);
+  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    const auto it = lookups.find(line.text.substr(0, 9));
+    if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
+    it->second.number = line.number;
+    if (line.tooLong) {
+      it->second.problem = line.problem;
+    } else {
+      it->second.found.line = std::string(line.text);
+    }
+    return true;
+  });
+  std::vector<DayToFit> days;
+  for (const Day& day : request.named) {
+    Lookup lookup = lookups.find(day.key)->second;
+    // A character 26 ended the data before the key's line, or within it.
+    lookup.found.cut = lookup.number != 0 && lookup.number == char26Line;
+    if (lookup.number == 0 || lookup.found.cut) lookup.found.char26Line = char26Line;
+    days.push_back({day, std::move(lookup.found), std::move(lookup.problem), true});
+  }
   return days;
 }
 
@@ -239,32 +289,58 @@ class CsvOutput {
   std::string kept_;
 };
 
-// Fits `days` as `request` asks, on its jobs, into `csv`; the problems of
-// single days on `err`. Gives the number of rows.
-int FitDays(const FitRequest& request, const std::vector<DayToFit>& days, CsvOutput& csv, std::ostream& err) {
+// Fits the days of `request` on its jobs into `csv`, as they are read (the
+// named ones, or those of the whole file, of which a few are held at a
+// time); the problems of single days on `err`. Gives the number of rows.
+int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
   int rows = 0;
   std::size_t daysWithData = 0;
   std::size_t problems = 0;
-  Progress progress(days.size(), request.verbose);
+  // The bar needs the number of days; the whole file is counted for it only
+  // when it can show.
+  std::size_t total = request.named.size();
+  if (request.named.empty() && Progress::CanShow(request.verbose)) {
+    std::ostringstream ignored;
+    TakeDaysOfFile(
+        request, [&](DayToFit&&) { ++total; }, ignored);
+  }
+  Progress progress(total, request.verbose);
+  // Two days a job in flight keep every job busy while the next line is read.
+  const std::size_t window = request.named.empty() ? 2 * std::size_t{request.jobs} : request.named.size();
+  std::vector<DayToFit> days(std::max<std::size_t>(window, 1));
   std::vector<DayFit> fits(days.size());
-  const auto fitDay = [&](std::size_t i) { fits[i] = FitDay(days[i], request.kinds, request.path); };
+  const auto fitDay = [&](std::size_t i) {
+    fits[i % fits.size()] = FitDay(days[i % days.size()], request.kinds, request.path);
+  };
   const auto deliver = [&](std::size_t i) {
-    const DayFit fit = std::move(fits[i]);
+    const DayFit fit = std::move(fits[i % fits.size()]);
+    const std::string& iso = days[i % days.size()].day.iso;
     csv.Add(fit.rows);
     rows += fit.rowCount;
     if (fit.hasData) ++daysWithData;
     if (!fit.problem.empty()) {
       ++problems;
       progress.Break();
-      err << "termfit fit: " << days[i].day.iso << ": " << fit.problem << '\n';
+      err << "termfit fit: " << iso << ": " << fit.problem << '\n';
     }
     if (!fit.note.empty()) {
       progress.Break();
-      err << "termfit fit: " << days[i].day.iso << ": " << fit.note << '\n';
+      err << "termfit fit: " << iso << ": " << fit.note << '\n';
     }
     progress.Step(i + 1);
   };
-  FitDaysInOrder(days.size(), request.jobs, request.verbose, fitDay, deliver);
+  OrderedFits ordered(request.jobs, window, request.verbose, fitDay, deliver);
+  std::size_t taken = 0;
+  const auto take = [&](DayToFit&& day) {
+    // Add first delivers the day whose place this one takes, if it is in flight.
+    ordered.Add([&] { days[taken++ % days.size()] = std::move(day); });
+  };
+  if (request.named.empty()) {
+    TakeDaysOfFile(request, take, err);
+  } else {
+    for (DayToFit& day : NamedDays(request)) take(std::move(day));
+  }
+  ordered.Finish();
   // A run over the whole file that found nothing to fit says so; named
   // days without data have said why each.
   if (request.named.empty() && daysWithData == 0 && problems == 0) {
@@ -276,52 +352,12 @@ int FitDays(const FitRequest& request, const std::vector<DayToFit>& days, CsvOut
   return rows;
 }
 
-// The named days of `request` with what the lookup of each key finds, as
-// LookUpDataLine would find it, all found in one pass over the file. Throws
-// IoError when the file cannot be read.
-std::vector<DayToFit> NamedDays(const FitRequest& request) {
-  // The lookup of each key named, and the number of the line it found.
-  struct Lookup {
-    DataLineLookup found;
-    std::string tooLong;
-    std::size_t number = 0;
-  };
-  std::map<std::string, Lookup, std::less<>> lookups;
-  for (const Day& day : request.named) lookups.try_emplace(day.key);
-  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
-    const auto it = lookups.find(line.text.substr(0, 9));
-    if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
-    it->second.number = line.number;
-    if (line.tooLong) {
-      it->second.tooLong = line.problem;
-    } else {
-      it->second.found.line = std::string(line.text);
-    }
-    return true;
-  });
-  std::vector<DayToFit> days;
-  for (const Day& day : request.named) {
-    Lookup lookup = lookups.find(day.key)->second;
-    // A character 26 ended the data before the key's line, or within it.
-    lookup.found.cut = lookup.number != 0 && lookup.number == char26Line;
-    if (lookup.number == 0 || lookup.found.cut) lookup.found.char26Line = char26Line;
-    days.push_back({day, std::move(lookup.found), true, std::move(lookup.tooLong)});
-  }
-  return days;
-}
-
 int Fit(const FitRequest& request, std::ostream& out, std::ostream& err) {
   RefuseToReplace(request.target, request.force);
   const StateScope state(StateUse::Fit, request.path);
   const ConsoleRedirect console(request.verbose ? stderr : nullptr);
-  std::vector<DayToFit> days;
-  if (request.named.empty()) {
-    days = DaysOfFile(request, err);
-  } else {
-    days = NamedDays(request);
-  }
   CsvOutput csv(request, out);
-  const int rows = FitDays(request, days, csv, err);
+  const int rows = FitDays(request, csv, err);
   csv.Finish();
   return rows > 0 ? exitOk : exitFailure;
 }

@@ -1,0 +1,514 @@
+// Nelson-Siegel and Svensson: the loadings, the model rate, and the fit of a
+// day's points by a global search of the decay parameters over a grid even in
+// log(t), a refinement (golden section for one parameter, Levenberg-Marquardt
+// steps for two) and exact linear least squares for the betas.
+#include "curves/Curves.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "curves/LeastSquares.h"
+#include "model/Gedaald.h"
+
+namespace {
+
+// Below this x the loadings are summed from their Taylor series.
+constexpr double seriesEnd = 0.25;
+// Terms of the series: at x = 0.25 the first one left out is below 1e-17
+// of the sum.
+constexpr int seriesTerms = 14;
+
+// 1 / (k+1)! for k = 0 ... seriesTerms - 1: the series of L(x) in (-x)^k.
+constexpr std::array<double, seriesTerms> slopeSeries = [] {
+  std::array<double, seriesTerms> c{};
+  double factorial = 1.0;
+  for (int k = 0; k < seriesTerms; ++k) {
+    factorial *= k + 1;
+    c[static_cast<std::size_t>(k)] = 1.0 / factorial;
+  }
+  return c;
+}();
+
+// k / (k+1)! for k = 1 ... seriesTerms: L(x) - e^(-x) = x * sum of
+// humpSeries[k-1] (-x)^(k-1).
+constexpr std::array<double, seriesTerms> humpSeries = [] {
+  std::array<double, seriesTerms> c{};
+  double factorial = 1.0;
+  for (int k = 1; k <= seriesTerms; ++k) {
+    factorial *= k + 1;
+    c[static_cast<std::size_t>(k - 1)] = k / factorial;
+  }
+  return c;
+}();
+
+// Horner's rule for the sum of c[k] * z^k.
+double Polynomial(const std::array<double, seriesTerms>& c, double z) {
+  double s = 0.0;
+  for (std::size_t k = c.size(); k-- > 0;) s = s * z + c[k];
+  return s;
+}
+
+// L(x) and L(x) - e^(-x) at once, from one exponential.
+void Loadings(double x, double& slope, double& hump) {
+  if (x < seriesEnd) {
+    slope = Polynomial(slopeSeries, -x);
+    hump = x * Polynomial(humpSeries, -x);
+    return;
+  }
+  const double e = std::exp(-x);
+  slope = (1.0 - e) / x;
+  hump = slope - e;
+}
+
+// The search: grid sizes, how many local minima of the grid are refined,
+// and the tolerances in log(t).
+constexpr int nelsonSiegelGrid = 61;
+constexpr int svenssonGrid = 61;
+constexpr int nelsonSiegelRefined = 2;
+constexpr int svenssonFiner = 2;
+constexpr int svenssonRefined = 3;
+constexpr int maxDescentSteps = 60;
+constexpr int maxDampingRaises = 12;
+constexpr double initialDamping = 1e-3;
+constexpr double minimumDamping = 1e-12;
+constexpr double atSide = 1e-9;
+constexpr double refineTolerance = 1e-6;
+constexpr double boundTolerance = 1e-5;
+constexpr double secondDecayHighest = decayRatio * decayHighest;
+
+// A decay parameter and the residual sum of squares there.
+struct Trial {
+  double t = 0.0;
+  double sse = 0.0;
+};
+
+// The points of one fit, the QR basis of their rates that holds the
+// constant column of b0 first, and room for the loadings of a trial.
+class Columns {
+ public:
+  explicit Columns(std::span<const CurvePoint> points) : years_(points.size()), basis_(Rates(points), 4) {
+    for (std::size_t i = 0; i < points.size(); ++i) years_[i] = points[i].years;
+    slope_.resize(years_.size());
+    hump_.resize(years_.size());
+    hump2_.resize(years_.size());
+    basis_.Add(std::vector<double>(years_.size(), 1.0));
+  }
+
+  // The basis of b0, b1 and b2 for t1 (Nelson-Siegel's columns), with the
+  // hump column of t1 left in hump_ when `withHump`.
+  void UseFirstDecay(double t1, bool withHump) {
+    Fill(t1, slope_, hump_);
+    basis_.Truncate(1);
+    basis_.Add(slope_);
+    if (withHump) basis_.Add(hump_);
+  }
+
+  // Nelson-Siegel's sse at t1.
+  double NelsonSiegelSse(double t1) {
+    UseFirstDecay(t1, false);
+    return basis_.SseWith(hump_);
+  }
+
+  // Svensson's sse at t2, the basis holding the columns of t1.
+  double SecondHumpSse(double t2) {
+    for (std::size_t i = 0; i < years_.size(); ++i) hump2_[i] = HumpLoading(years_[i] / t2);
+    return basis_.SseWith(hump2_);
+  }
+
+  // Svensson's sse at (t1, t2).
+  double SvenssonSse(double t1, double t2) {
+    UseFirstDecay(t1, true);
+    return SecondHumpSse(t2);
+  }
+
+  // The residual of the Svensson fit at (t1, t2) and its Jacobian with
+  // respect to log t1 and log t2 (Kaufman's form of the variable
+  // projection), through dL/ds = L - e^(-x) and d(L - e^(-x))/ds =
+  // L - e^(-x) - x e^(-x) with x = m e^(-s).
+  struct Linearization {
+    std::vector<double> residual;
+    std::vector<double> j1;
+    std::vector<double> j2;
+  };
+  Linearization Linearize(double t1, double t2) {
+    UseFirstDecay(t1, true);
+    const std::size_t n = years_.size();
+    std::vector<double> slope2(n);
+    for (std::size_t i = 0; i < n; ++i) Loadings(years_[i] / t2, slope2[i], hump2_[i]);
+    basis_.Add(hump2_);
+    const std::vector<double> b = basis_.Betas();
+    const QrBasis::Projection projection = basis_.Project();
+    Linearization lin{projection.residual, std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x1 = years_[i] / t1;
+      const double x2 = years_[i] / t2;
+      lin.j1[i] = b[1] * hump_[i] + b[2] * (hump_[i] - x1 * (slope_[i] - hump_[i]));
+      lin.j2[i] = b[3] * (hump2_[i] - x2 * (slope2[i] - hump2_[i]));
+    }
+    projection.RemoveFrom(lin.j1);
+    projection.RemoveFrom(lin.j2);
+    for (std::size_t i = 0; i < n; ++i) {
+      lin.j1[i] = -lin.j1[i];
+      lin.j2[i] = -lin.j2[i];
+    }
+    return lin;
+  }
+
+  // The projection of the basis of b0, b1 and b2 for t1.
+  QrBasis::Projection FirstDecayProjection(double t1) {
+    UseFirstDecay(t1, true);
+    return basis_.Project();
+  }
+
+  // The hump column of t.
+  std::vector<double> HumpColumn(double t) const {
+    std::vector<double> hump(years_.size());
+    for (std::size_t i = 0; i < years_.size(); ++i) hump[i] = HumpLoading(years_[i] / t);
+    return hump;
+  }
+
+  // The betas for t1 (and t2 for Svensson): b0, b1, b2 (, b3).
+  std::vector<double> Betas(double t1, std::optional<double> t2) {
+    UseFirstDecay(t1, true);
+    if (t2) basis_.Add(HumpColumn(*t2));
+    return basis_.Betas();
+  }
+
+ private:
+  static std::vector<double> Rates(std::span<const CurvePoint> points) {
+    std::vector<double> rates(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) rates[i] = points[i].rate;
+    return rates;
+  }
+
+  void Fill(double t, std::vector<double>& slope, std::vector<double>& hump) const {
+    for (std::size_t i = 0; i < years_.size(); ++i) Loadings(years_[i] / t, slope[i], hump[i]);
+  }
+
+  std::vector<double> years_;
+  QrBasis basis_;
+  std::vector<double> slope_;
+  std::vector<double> hump_;
+  std::vector<double> hump2_;
+};
+
+// The grid of `count` values of t from `lower` to `upper` (both exact),
+// even in log(t).
+std::vector<double> LogGrid(double lower, double upper, int count) {
+  std::vector<double> grid(static_cast<std::size_t>(count));
+  const double a = std::log(lower);
+  const double step = (std::log(upper) - a) / (count - 1);
+  for (int j = 0; j < count; ++j) grid[static_cast<std::size_t>(j)] = std::exp(a + j * step);
+  grid.front() = lower;
+  grid.back() = upper;
+  return grid;
+}
+
+// The indices of the `count` smallest of `values` that are local minima of
+// the grid (no neighbour smaller, by `neighbours`), smallest first, ties by
+// index.
+template <class Neighbours>
+std::vector<std::size_t> BestLocalMinima(const std::vector<double>& values, int count, Neighbours&& neighbours) {
+  const std::size_t most = static_cast<std::size_t>(count);
+  std::vector<std::size_t> minima;  // smallest first, ties by index
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    if (minima.size() == most && !(values[j] < values[minima.back()])) continue;
+    bool least = true;
+    neighbours(j, [&](std::size_t other) { least = least && !(values[other] < values[j]); });
+    if (!least) continue;
+    const auto place = std::upper_bound(minima.begin(), minima.end(), j,
+                                        [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    minima.insert(place, j);
+    if (minima.size() > most) minima.pop_back();
+  }
+  return minima;
+}
+
+// The t of [lower, upper] with the least sse(t): the grid of `gridCount`
+// values, then the golden section in log(t) between the neighbours of each
+// of the best local minima; the grid value stands when no refinement beats it.
+template <class Sse>
+Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refined) {
+  if (!(lower < upper)) return {lower, sse(lower)};
+  const std::vector<double> grid = LogGrid(lower, upper, gridCount);
+  std::vector<double> values(grid.size());
+  for (std::size_t j = 0; j < grid.size(); ++j) values[j] = sse(grid[j]);
+  const auto neighbours = [&](std::size_t j, auto&& visit) {
+    if (j > 0) visit(j - 1);
+    if (j + 1 < grid.size()) visit(j + 1);
+  };
+  Trial best{grid[0], values[0]};
+  bool first = true;
+  for (std::size_t j : BestLocalMinima(values, refined, neighbours)) {
+    if (first || values[j] < best.sse) best = {grid[j], values[j]};
+    first = false;
+    const double a = std::log(grid[j > 0 ? j - 1 : j]);
+    const double b = std::log(grid[j + 1 < grid.size() ? j + 1 : j]);
+    const double t = std::exp(GoldenSectionOf([&](double s) { return sse(std::exp(s)); }, a, b, refineTolerance));
+    const double value = sse(t);
+    if (value < best.sse) best = {t, value};
+  }
+  return best;
+}
+
+// The sum of squares of `v`.
+double SquaredNorm(std::span<const double> v) {
+  double s = 0.0;
+  for (double x : v) s += x * x;
+  return s;
+}
+
+// Svensson's best (t1, t2) with both free: t1 over [decayLowest,
+// decayHighest] and d = log(t2 / (decayRatio t1)) over [0, log(decayHighest
+// / t1)], so t2 runs from 1.5 t1 to 45 years. The grid steps d svenssonFiner
+// times finer than log(t1): on cell (i, k), t1 is grid[i] and
+// t2 = 1.5 fine[svenssonFiner i + k], fine being the grid of t1 made that
+// much finer; its sse come from the projection of the basis of each t1.
+// From each of the best local minima of the grid, Levenberg-Marquardt steps
+// go down to the bottom of its valley; the lowest bottom wins.
+std::pair<Trial, double> SearchBothDecays(Columns& columns) {
+  const std::size_t f = static_cast<std::size_t>(svenssonFiner);
+  const std::vector<double> grid = LogGrid(decayLowest, decayHighest, svenssonGrid);
+  const std::size_t g = grid.size();
+  const std::vector<double> fine = LogGrid(decayLowest, decayHighest, static_cast<int>(f * (g - 1) + 1));
+  const double step = std::log(decayHighest / decayLowest) / static_cast<double>(g - 1);
+  const double dStep = step / static_cast<double>(f);
+  std::vector<std::vector<double>> humps(fine.size());
+  std::vector<double> humpSizes(fine.size());
+  for (std::size_t m = 0; m < fine.size(); ++m) {
+    humps[m] = columns.HumpColumn(decayRatio * fine[m]);
+    humpSizes[m] = SquaredNorm(humps[m]);
+  }
+
+  // The grid as rows of `width` cells, (i, k) at i * width + k; the cells
+  // beyond t2 = 45 years hold infinity, which is never a minimum.
+  const std::size_t width = fine.size();
+  std::vector<double> values(g * width, std::numeric_limits<double>::infinity());
+  for (std::size_t i = 0; i < g; ++i) {
+    const QrBasis::Projection projection = columns.FirstDecayProjection(grid[i]);
+    for (std::size_t k = 0; f * i + k < fine.size(); ++k)
+      values[i * width + k] = projection.SseWith(humps[f * i + k], humpSizes[f * i + k]);
+  }
+  const auto neighbours = [&](std::size_t c, auto&& visit) {
+    const std::size_t i = c / width;
+    const std::size_t k = c % width;
+    for (std::size_t ni = i > 0 ? i - 1 : i; ni <= i + 1 && ni < g; ++ni)
+      for (std::size_t nk = k > 0 ? k - 1 : k; nk <= k + 1 && nk < width; ++nk)
+        if (ni != i || nk != k) visit(ni * width + nk);
+  };
+
+  const double lowest = std::log(decayLowest);
+  const double highest = std::log(decayHighest);
+  // A point (log t1, d) and its sse.
+  struct Point {
+    double s1 = 0.0;
+    double d = 0.0;
+    double sse = 0.0;
+  };
+  // The point of the range nearest to (s1, d) and its sse.
+  const auto at = [&](double s1, double d) {
+    s1 = std::clamp(s1, lowest, highest);
+    d = std::clamp(d, 0.0, highest - s1);
+    return Point{s1, d, columns.SvenssonSse(std::exp(s1), decayRatio * std::exp(s1 + d))};
+  };
+  // Levenberg-Marquardt steps of the variable projection from `p`, in
+  // (log t1, log t2): the residual r = y - A b at the least-squares betas b,
+  // its Jacobian -P (dA/ds) b (P the projection off the columns of A), the
+  // step the least-squares solution of [J; sqrt(lambda) I] step ~ [-r; 0],
+  // taken (held within the range) when it lowers sse. Gauss-Newton steps
+  // follow the narrow, curved valleys of the surface, where searches along
+  // fixed directions crawl.
+  const auto descend = [&](Point p) {
+    double lambda = initialDamping;
+    for (int iteration = 0; iteration < maxDescentSteps; ++iteration) {
+      const double s2 = p.s1 + p.d + std::log(decayRatio);
+      const Columns::Linearization lin = columns.Linearize(std::exp(p.s1), std::exp(s2));
+      bool moved = false;
+      for (int attempt = 0; attempt < maxDampingRaises && !moved; ++attempt) {
+        const double root = std::sqrt(lambda);
+        const std::size_t n = lin.residual.size();
+        std::vector<double> target(n + 2, 0.0);
+        std::vector<double> first(n + 2, 0.0);
+        std::vector<double> second(n + 2, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+          target[i] = -lin.residual[i];
+          first[i] = lin.j1[i];
+          second[i] = lin.j2[i];
+        }
+        first[n] = root;
+        second[n + 1] = root;
+        QrBasis lm(target, 2);
+        lm.Add(first);
+        lm.Add(second);
+        const std::vector<double> delta = lm.Betas();
+        // The step in (log t1, d), cut short where it meets a side of the
+        // range; from a side it would leave at once, the step along that
+        // side (t1 at an end: t2 alone; t2 = 1.5 t1: both in proportion;
+        // t2 at 45 years: t1 alone).
+        const double step1 = delta[0];
+        const double stepD = delta[1] - delta[0];
+        double reach = 1.0;
+        double u1 = 0.0;
+        double u2 = 0.0;
+        const auto limit = [&](double room, double rate, double side1, double side2) {
+          if (rate > 0.0 && room < rate * reach) {
+            reach = std::max(0.0, room / rate);
+            u1 = side1;
+            u2 = side2;
+          }
+        };
+        limit(p.s1 - lowest, -step1, 0.0, 1.0);
+        limit(highest - p.s1, step1, 0.0, 1.0);
+        limit(p.d, -stepD, 1.0, 1.0);
+        limit(highest - p.s1 - p.d, step1 + stepD, 1.0, 0.0);
+        Point next = at(p.s1 + reach * step1, p.d + reach * stepD);
+        if (reach < atSide) {
+          std::vector<double> along(n + 1, 0.0);
+          target.resize(n + 1);
+          for (std::size_t i = 0; i < n; ++i) along[i] = u1 * lin.j1[i] + u2 * lin.j2[i];
+          along[n] = root * std::hypot(u1, u2);
+          QrBasis side(target, 1);
+          side.Add(along);
+          const double a = side.Betas()[0];
+          const Point onSide = at(p.s1 + a * u1, p.d + a * (u2 - u1));
+          if (onSide.sse < next.sse) next = onSide;
+        }
+        if (next.sse < p.sse) {
+          const bool small = std::hypot(next.s1 - p.s1, next.d - p.d) < refineTolerance;
+          p = next;
+          lambda = std::max(lambda / 4, minimumDamping);
+          moved = !small;
+          if (small) return p;
+        } else {
+          lambda *= 4;
+        }
+      }
+      if (!moved) break;
+    }
+    return p;
+  };
+
+  Point best;
+  bool first = true;
+  for (std::size_t c : BestLocalMinima(values, svenssonRefined, neighbours)) {
+    const std::size_t i = c / width;
+    const std::size_t k = c % width;
+    const Point refined = descend(at(std::log(grid[i]), static_cast<double>(k) * dStep));
+    if (first || refined.sse < best.sse) best = refined;
+    first = false;
+  }
+  return {{std::exp(best.s1), best.sse}, decayRatio * std::exp(best.s1 + best.d)};
+}
+
+// True when t lies within boundTolerance of `end` in log(t).
+bool Near(double t, double end) { return std::abs(std::log(t / end)) <= boundTolerance; }
+
+// `fit` with its sse, rmse, largest deviation and point count over `points`.
+CurveFit Measured(CurveFit fit, std::span<const CurvePoint> points) {
+  fit.sse = 0.0;
+  fit.maxAbs = 0.0;
+  for (const CurvePoint& p : points) {
+    const double e = p.rate - CurveRate(fit, p.years);
+    fit.sse += e * e;
+    fit.maxAbs = std::max(fit.maxAbs, std::abs(e));
+  }
+  fit.points = static_cast<int>(points.size());
+  fit.rmse = std::sqrt(fit.sse / static_cast<double>(points.size()));
+  return fit;
+}
+
+CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1) {
+  Columns columns(points);
+  CurveFit fit;
+  fit.model = CurveModel::NelsonSiegel;
+  if (fixedT1) {
+    fit.t1 = *fixedT1;
+  } else {
+    fit.t1 = SearchDecay([&](double t) { return columns.NelsonSiegelSse(t); }, decayLowest, decayHighest,
+                         nelsonSiegelGrid, nelsonSiegelRefined)
+                 .t;
+    fit.atBound = Near(fit.t1, decayLowest) || Near(fit.t1, decayHighest);
+  }
+  const std::vector<double> betas = columns.Betas(fit.t1, std::nullopt);
+  fit.b0 = betas[0];
+  fit.b1 = betas[1];
+  fit.b2 = betas[2];
+  return Measured(fit, points);
+}
+
+CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
+  Columns columns(points);
+  CurveFit fit;
+  fit.model = CurveModel::Svensson;
+  if (fixed.t1 && fixed.t2) {
+    fit.t1 = *fixed.t1;
+    fit.t2 = *fixed.t2;
+  } else if (fixed.t1) {
+    fit.t1 = *fixed.t1;
+    columns.UseFirstDecay(fit.t1, true);
+    fit.t2 = SearchDecay([&](double t) { return columns.SecondHumpSse(t); }, decayRatio * fit.t1,
+                         std::max(decayRatio * fit.t1, secondDecayHighest), nelsonSiegelGrid, nelsonSiegelRefined)
+                 .t;
+  } else {
+    const auto [trial, t2] = SearchBothDecays(columns);
+    fit.t1 = trial.t;
+    fit.t2 = t2;
+  }
+  const std::vector<double> betas = columns.Betas(fit.t1, fit.t2);
+  fit.b0 = betas[0];
+  fit.b1 = betas[1];
+  fit.b2 = betas[2];
+  fit.b3 = betas[3];
+  fit = Measured(fit, points);
+
+  // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
+  // points stands when the search did not beat it.
+  const CurveFit nested = FitNelsonSiegel(points, fixed.t1);
+  if (nested.sse < fit.sse) {
+    fit = nested;
+    fit.model = CurveModel::Svensson;
+    fit.t2 = fixed.t2.value_or(decayRatio * fit.t1);
+  }
+  const bool t1Searched = !fixed.t1;
+  const bool t2Searched = !fixed.t2;
+  fit.atBound = (t1Searched && (Near(fit.t1, decayLowest) || Near(fit.t1, decayHighest))) ||
+                (t2Searched && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, secondDecayHighest)));
+  return fit;
+}
+
+}  // namespace
+
+int ParameterCount(CurveModel model) { return model == CurveModel::NelsonSiegel ? 4 : 6; }
+
+double SlopeLoading(double x) {
+  if (x < seriesEnd) return Polynomial(slopeSeries, -x);
+  return (1.0 - std::exp(-x)) / x;
+}
+
+double HumpLoading(double x) {
+  if (x < seriesEnd) return x * Polynomial(humpSeries, -x);
+  const double e = std::exp(-x);
+  return (1.0 - e) / x - e;
+}
+
+double CurveRate(const CurveFit& fit, double years) {
+  double slope = 0.0;
+  double hump = 0.0;
+  Loadings(years / fit.t1, slope, hump);
+  double r = fit.b0 + fit.b1 * slope + fit.b2 * hump;
+  if (fit.model == CurveModel::Svensson) r += fit.b3 * HumpLoading(years / fit.t2);
+  return r;
+}
+
+std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed) {
+  if (points.size() < static_cast<std::size_t>(ParameterCount(model))) return std::nullopt;
+  if (model == CurveModel::NelsonSiegel) return FitNelsonSiegel(points, fixed.t1);
+  return FitSvensson(points, fixed);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The standard yield-curve models beside the lifetime model: Nelson-Siegel
+// (level, slope, curvature) and Svensson (a second hump), their curves and
+// their least-squares fit to a day's points. Free of Qt and of AppState.
+#include <optional>
+#include <span>
+
+enum class CurveModel { NelsonSiegel, Svensson };
+
+// One point of a day: the term in years (months / 12) and the rate in percent.
+struct CurvePoint {
+  double years = 0.0;
+  double rate = 0.0;
+};
+
+// The fitted curve of one day. For Nelson-Siegel b3 is 0 and t2 is 0.
+struct CurveFit {
+  CurveModel model = CurveModel::NelsonSiegel;
+  double b0 = 0.0;
+  double b1 = 0.0;
+  double b2 = 0.0;
+  double b3 = 0.0;
+  double t1 = 0.0;  // the decay parameters, in years
+  double t2 = 0.0;
+  double sse = 0.0;     // sum over the points of (rate - CurveRate)^2, in percent^2
+  double rmse = 0.0;    // sqrt(sse / points), in percent
+  double maxAbs = 0.0;  // the largest |rate - CurveRate| of the points, in percent
+  int points = 0;
+  bool atBound = false;  // a searched decay parameter ended at an end of its range
+};
+
+// The decay parameters the search allows: t1 from decayLowest to
+// decayHighest years; t2 from decayRatio * t1 to decayRatio * decayHighest
+// (45 years), so that the two humps stay apart (where t2 meets t1 they
+// become one and the betas run away) and every t1 has room for a second
+// hump above it.
+inline constexpr double decayLowest = 0.1;
+inline constexpr double decayHighest = 30.0;
+inline constexpr double decayRatio = 1.5;
+
+// The number of parameters of `model`, the fewest points it fits: 4 for
+// Nelson-Siegel (three betas, one decay), 6 for Svensson.
+int ParameterCount(CurveModel model);
+
+// L(x) = (1 - e^(-x)) / x, with L(0) = 1, for x >= 0: the slope loading.
+// Below x = 0.25 its Taylor series sum over k >= 0 of (-x)^k / (k+1)!,
+// so there is neither 0/0 nor cancellation near 0.
+double SlopeLoading(double x);
+
+// L(x) - e^(-x), with 0 at x = 0, for x >= 0: the hump (curvature) loading.
+// Below x = 0.25 its Taylor series sum over k >= 1 of (-1)^(k+1) k x^k / (k+1)!,
+// which has no cancellation where L(x) and e^(-x) both near 1.
+double HumpLoading(double x);
+
+// The model rate in percent at `years`:
+//   Nelson-Siegel  r(m) = b0 + b1 L(m/t1) + b2 (L(m/t1) - e^(-m/t1))
+//   Svensson       the same + b3 (L(m/t2) - e^(-m/t2))
+double CurveRate(const CurveFit& fit, double years);
+
+// Decay parameters given instead of searched: t1 alone, or (Svensson) both.
+struct FixedDecays {
+  std::optional<double> t1;
+  std::optional<double> t2;  // only with t1
+};
+
+// The least-squares fit of `model` to `points` (terms >= 0, finite rates):
+// the decay parameters that minimise sse, and for them the betas as the
+// exact linear least-squares solution (Householder QR, QrBasis).
+// Nothing when there are fewer points than ParameterCount(model).
+//
+// The search of the free decay parameters is global over their range, a grid
+// even in log(t) and a refinement from its best few local minima:
+// - one parameter (Nelson-Siegel's t1, Svensson's t2 with t1 fixed): 61
+//   values from end to end (about 10 % apart), then the golden section
+//   (GoldenSectionOf) in log(t) to 1e-6 between the neighbours of each of
+//   the 2 best local minima;
+// - Svensson's t1 and t2: 61 values of t1 by 121 of log(t2 / (1.5 t1))
+//   (about 10 % and 5 % apart), then from each of the 3 best local minima
+//   Levenberg-Marquardt steps of the variable projection, held within the
+//   range, until a step moves less than 1e-6 (the golden section along the
+//   axes crawls in the narrow, curved valleys of this surface).
+// atBound when the best lies within 1e-5 in log(t) of an end of its range
+// (for t2 that includes 1.5 t1).
+//
+// Svensson nests Nelson-Siegel (b3 = 0): when its search ends above the
+// Nelson-Siegel fit of the same points (and the same fixed t1), that fit is
+// given with b3 = 0 and t2 = 1.5 t1, so its sse is never the larger.
+// Points at one term, equal rates or loadings that coincide in rounding
+// give a dependent column, whose beta is 0: no NaN and no infinity.
+std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed = {});

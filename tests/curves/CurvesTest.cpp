@@ -1,0 +1,238 @@
+// Nelson-Siegel and Svensson: the loadings near 0 and far out, the recovery
+// of known curves with and without noise, fixed decay parameters against an
+// independent solution, the nesting of the two models, and the degenerate
+// days.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "curves/Curves.h"
+
+namespace {
+
+// The terms in years of the ten maturities a day of the data file has.
+const std::vector<double> dayYears = {0.25, 0.5, 1, 2, 3, 5, 7, 10, 20, 30};
+
+std::vector<CurvePoint> PointsOf(const CurveFit& curve, const std::vector<double>& noise = {}) {
+  std::vector<CurvePoint> points;
+  for (std::size_t i = 0; i < dayYears.size(); ++i)
+    points.push_back({dayYears[i], CurveRate(curve, dayYears[i]) + (noise.empty() ? 0.0 : noise[i])});
+  return points;
+}
+
+CurveFit Curve(CurveModel model, double b0, double b1, double b2, double b3, double t1, double t2) {
+  CurveFit c;
+  c.model = model;
+  c.b0 = b0;
+  c.b1 = b1;
+  c.b2 = b2;
+  c.b3 = b3;
+  c.t1 = t1;
+  c.t2 = t2;
+  return c;
+}
+
+// The sum of squares of `points` against `curve`.
+double SseOf(const CurveFit& curve, const std::vector<CurvePoint>& points) {
+  double s = 0.0;
+  for (const CurvePoint& p : points) s += (p.rate - CurveRate(curve, p.years)) * (p.rate - CurveRate(curve, p.years));
+  return s;
+}
+
+void ExpectFinite(const CurveFit& fit) {
+  for (double v : {fit.b0, fit.b1, fit.b2, fit.b3, fit.t1, fit.t2, fit.sse, fit.rmse, fit.maxAbs})
+    EXPECT_TRUE(std::isfinite(v)) << v;
+}
+
+TEST(LoadingsTest, FollowTheirFormulasNearZeroAndFarOut) {
+  // References in long double: expm1 has no cancellation; L - e^(-x) has
+  // some, which the 64-bit mantissa covers down to x = 1e-3.
+  for (double x : {1e-3, 0.01, 0.1, 0.2499999, 0.25, 0.2500001, 0.5, 1.0, 3.0, 10.0, 50.0}) {
+    const long double lx = x;
+    const long double slope = -std::expm1(-lx) / lx;
+    const long double hump = slope - std::exp(-lx);
+    EXPECT_NEAR(SlopeLoading(x), static_cast<double>(slope), 2e-16 * static_cast<double>(slope)) << x;
+    EXPECT_NEAR(HumpLoading(x), static_cast<double>(hump), 2e-15 * static_cast<double>(hump)) << x;
+  }
+  // At and near 0 the series: L = 1 - x/2 + x^2/6, L - e^(-x) = x/2 - x^2/3 + x^3/8.
+  EXPECT_EQ(SlopeLoading(0.0), 1.0);
+  EXPECT_EQ(HumpLoading(0.0), 0.0);
+  for (double x : {1e-300, 1e-12, 1e-6}) {
+    EXPECT_NEAR(SlopeLoading(x), 1 - x / 2 + x * x / 6, 1e-17) << x;
+    EXPECT_NEAR(HumpLoading(x), x / 2 - x * x / 3 + x * x * x / 8, 2e-16 * x) << x;
+  }
+  // Far out both go as 1/x, and e^(-x) underflows silently.
+  for (double x : {800.0, 1e300}) {
+    EXPECT_DOUBLE_EQ(SlopeLoading(x), 1 / x);
+    EXPECT_DOUBLE_EQ(HumpLoading(x), 1 / x);
+  }
+}
+
+TEST(CurveRateTest, IsTheLevelPlusTheLoadingsTimesTheirBetas) {
+  const CurveFit ns = Curve(CurveModel::NelsonSiegel, 6, -2, 1, 99, 2, 99);
+  const double x = 3.0 / 2;
+  const double slope = (1 - std::exp(-x)) / x;
+  EXPECT_NEAR(CurveRate(ns, 3), 6 - 2 * slope + (slope - std::exp(-x)), 1e-14);
+  // At term 0 the level plus the slope; far out the level.
+  EXPECT_DOUBLE_EQ(CurveRate(ns, 0), 4.0);
+  EXPECT_NEAR(CurveRate(ns, 1e9), 6.0, 1e-8);
+  const CurveFit sv = Curve(CurveModel::Svensson, 6, -2, 1, 3, 2, 5);
+  const double x2 = 3.0 / 5;
+  EXPECT_NEAR(CurveRate(sv, 3), CurveRate(ns, 3) + 3 * ((1 - std::exp(-x2)) / x2 - std::exp(-x2)), 1e-14);
+}
+
+// Known curves of every shape: rising, inverted, humped, hollow, one with a
+// long decay, and Svensson's second hump.
+struct KnownCurve {
+  const char* name;
+  CurveFit curve;
+};
+const KnownCurve knownCurves[] = {
+    {"rising", Curve(CurveModel::NelsonSiegel, 6, -2, 1, 0, 1.5, 0)},
+    {"inverted", Curve(CurveModel::NelsonSiegel, 13, 3, -1, 0, 0.8, 0)},
+    {"humped", Curve(CurveModel::NelsonSiegel, 5, -1, 6, 0, 2, 0)},
+    {"hollow", Curve(CurveModel::NelsonSiegel, 7, -1, -4, 0, 3, 0)},
+    {"long decay", Curve(CurveModel::NelsonSiegel, 8, -4, 2, 0, 12, 0)},
+    {"two humps", Curve(CurveModel::Svensson, 5, -2, 3, -2, 1, 8)},
+    {"inverted, two humps", Curve(CurveModel::Svensson, 9, 3, -3, 4, 0.5, 4)},
+};
+
+TEST(FitCurveTest, RecoversKnownCurves) {
+  for (const KnownCurve& known : knownCurves) {
+    const CurveFit& truth = known.curve;
+    const std::optional<CurveFit> fit = FitCurve(truth.model, PointsOf(truth));
+    ASSERT_TRUE(fit) << known.name;
+    EXPECT_NEAR(fit->t1, truth.t1, 1e-4 * truth.t1) << known.name;
+    EXPECT_NEAR(fit->b0, truth.b0, 1e-4) << known.name;
+    EXPECT_NEAR(fit->b1, truth.b1, 1e-4) << known.name;
+    EXPECT_NEAR(fit->b2, truth.b2, 1e-4) << known.name;
+    if (truth.model == CurveModel::Svensson) {
+      EXPECT_NEAR(fit->t2, truth.t2, 1e-4 * truth.t2) << known.name;
+      EXPECT_NEAR(fit->b3, truth.b3, 1e-4) << known.name;
+    }
+    EXPECT_LT(fit->rmse * 100, 1e-5) << known.name;  // basis points
+    EXPECT_EQ(fit->points, 10);
+    EXPECT_FALSE(fit->atBound) << known.name;
+  }
+}
+
+TEST(FitCurveTest, FitsNoisyCurvesAtLeastAsWellAsTheTruth) {
+  // One basis point up and down in a fixed pattern.
+  const std::vector<double> noise = {0.01, -0.01, 0.01, 0.01, -0.01, -0.01, 0.01, -0.01, 0.01, -0.01};
+  for (const KnownCurve& known : knownCurves) {
+    const CurveFit& truth = known.curve;
+    const std::vector<CurvePoint> points = PointsOf(truth, noise);
+    const std::optional<CurveFit> fit = FitCurve(truth.model, points);
+    ASSERT_TRUE(fit) << known.name;
+    // The least-squares fit is at least as close as the curve the points
+    // came from, and not much closer: the noise is not a curve.
+    EXPECT_LE(fit->sse, SseOf(truth, points)) << known.name;
+    EXPECT_GT(fit->rmse * 100, 0.2) << known.name;
+    EXPECT_NEAR(fit->sse, SseOf(*fit, points), 1e-15) << known.name;
+    EXPECT_NEAR(fit->rmse, std::sqrt(fit->sse / 10), 1e-15) << known.name;
+    EXPECT_LE(fit->maxAbs, 0.03) << known.name;
+    EXPECT_NEAR(fit->t1, truth.t1, 0.3 * truth.t1) << known.name;
+  }
+}
+
+TEST(FitCurveTest, FixedDecaysGiveTheLeastSquaresBetas) {
+  // For fixed decay parameters the betas solve the normal equations, here
+  // well conditioned and solved independently in long double by Cramer's rule.
+  const std::vector<double> noise = {0.02, -0.01, 0.0, 0.03, -0.02, 0.01, 0.0, -0.01, 0.02, -0.03};
+  const CurveFit truth = Curve(CurveModel::NelsonSiegel, 6, -2, 1, 0, 1.5, 0);
+  const std::vector<CurvePoint> points = PointsOf(truth, noise);
+  const std::optional<CurveFit> fit = FitCurve(CurveModel::NelsonSiegel, points, {1.5, {}});
+  ASSERT_TRUE(fit);
+  long double g[3][3] = {};
+  long double r[3] = {};
+  for (const CurvePoint& p : points) {
+    const long double x = p.years / 1.5L;
+    const long double slope = -std::expm1(-x) / x;
+    const long double column[3] = {1.0L, slope, slope - std::exp(-x)};
+    for (int i = 0; i < 3; ++i) {
+      r[i] += column[i] * p.rate;
+      for (int j = 0; j < 3; ++j) g[i][j] += column[i] * column[j];
+    }
+  }
+  const auto det = [](const long double m[3][3]) {
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  };
+  const long double whole = det(g);
+  const double got[3] = {fit->b0, fit->b1, fit->b2};
+  for (int k = 0; k < 3; ++k) {
+    long double m[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[i][j] = j == k ? r[i] : g[i][j];
+    EXPECT_NEAR(got[k], static_cast<double>(det(m) / whole), 1e-9) << "beta " << k;
+  }
+  EXPECT_EQ(fit->t1, 1.5);
+  EXPECT_FALSE(fit->atBound);
+
+  // Svensson with t1 fixed searches t2 only; with both fixed, nothing.
+  const CurveFit two = Curve(CurveModel::Svensson, 5, -2, 3, -2, 1, 8);
+  const std::optional<CurveFit> oneFixed = FitCurve(CurveModel::Svensson, PointsOf(two), {1.0, {}});
+  ASSERT_TRUE(oneFixed);
+  EXPECT_EQ(oneFixed->t1, 1.0);
+  EXPECT_NEAR(oneFixed->t2, 8.0, 1e-4);
+  const std::optional<CurveFit> bothFixed = FitCurve(CurveModel::Svensson, PointsOf(two), {1.0, 8.0});
+  ASSERT_TRUE(bothFixed);
+  EXPECT_EQ(bothFixed->t2, 8.0);
+  EXPECT_NEAR(bothFixed->b3, -2.0, 1e-9);
+  EXPECT_LT(bothFixed->rmse, 1e-12);
+}
+
+TEST(FitCurveTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
+  // A curve Nelson-Siegel fits exactly: Svensson's second hump adds
+  // nothing, and its fit stays as good.
+  for (const KnownCurve& known : knownCurves) {
+    const std::vector<CurvePoint> points = PointsOf(known.curve, {0.01, 0, 0, -0.02, 0, 0.01, 0, 0, 0.01, 0});
+    const std::optional<CurveFit> ns = FitCurve(CurveModel::NelsonSiegel, points);
+    const std::optional<CurveFit> sv = FitCurve(CurveModel::Svensson, points);
+    ASSERT_TRUE(ns && sv);
+    EXPECT_LE(sv->sse, ns->sse) << known.name;
+    EXPECT_GE(sv->t2, decayRatio * sv->t1 * (1 - 1e-12)) << known.name;
+  }
+}
+
+TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
+  struct Case {
+    const char* name;
+    CurveModel model;
+    std::vector<CurvePoint> points;
+    bool fitted;
+    double level;  // b0 when fitted
+    double rmse;
+  };
+  const std::vector<CurvePoint> flat = {{0.25, 5}, {1, 5}, {2, 5}, {5, 5}, {10, 5}, {30, 5}};
+  const std::vector<CurvePoint> oneTerm = {{10, 1}, {10, 2}, {10, 3}, {10, 4}, {10, 5}, {10, 6}};
+  const std::vector<CurvePoint> twoTerms = {{1, 2}, {1, 2}, {10, 4}, {10, 4}, {1, 2}, {10, 4}};
+  const Case cases[] = {
+      {"no points", CurveModel::NelsonSiegel, {}, false, 0, 0},
+      {"three points", CurveModel::NelsonSiegel, {{1, 2}, {5, 3}, {10, 4}}, false, 0, 0},
+      {"five points", CurveModel::Svensson, {{1, 2}, {2, 2.5}, {5, 3}, {7, 3.2}, {10, 4}}, false, 0, 0},
+      {"four points", CurveModel::NelsonSiegel, {{1, 2}, {3, 2.5}, {5, 3}, {10, 4}}, true, NAN, 0},
+      {"all rates equal", CurveModel::NelsonSiegel, flat, true, 5, 0},
+      {"all rates equal", CurveModel::Svensson, flat, true, 5, 0},
+      // One term: only the level, at the mean, off by the spread.
+      {"one term", CurveModel::NelsonSiegel, oneTerm, true, 3.5, std::sqrt(17.5 / 6)},
+      {"one term", CurveModel::Svensson, oneTerm, true, 3.5, std::sqrt(17.5 / 6)},
+      {"two terms", CurveModel::Svensson, twoTerms, true, NAN, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<CurveFit> fit = FitCurve(c.model, c.points);
+    ASSERT_EQ(fit.has_value(), c.fitted) << c.name;
+    if (!fit) continue;
+    ExpectFinite(*fit);
+    if (!std::isnan(c.level)) {
+      EXPECT_NEAR(fit->b0, c.level, 1e-9) << c.name;
+    }
+    EXPECT_NEAR(fit->rmse, c.rmse, 1e-6) << c.name;
+    EXPECT_GE(fit->t1, decayLowest) << c.name;
+    EXPECT_LE(fit->t1, decayHighest) << c.name;
+  }
+}
+
+}  // namespace
