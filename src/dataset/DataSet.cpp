@@ -113,9 +113,17 @@ punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
   return ScaledUnlessEmpty(LoadForKey(key, path), key, path);
 }
 
-punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
+DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
   if (!dates.IsValid(texts, fileLastDay)) return {};
-  return ScaledUnlessEmpty(LoadForDate(texts, fileLastDay, path), KeyOf(texts, fileLastDay), path);
+  DayData data;
+  data.raw = LoadForDate(texts, fileLastDay, path);
+  data.points = ScaledUnlessEmpty(data.raw, KeyOf(texts, fileLastDay), path);
+  if (!data.points.empty()) data.day = IsoOfDate(dates.ToNumbers(texts, fileLastDay));
+  return data;
+}
+
+punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
+  return ReadDayData(texts, fileLastDay, path).points;
 }
 
 punten ReadDataSet(const DateTexts& texts, const std::string& path) {

@@ -57,7 +57,4 @@ std::string CutLineNote(const Day& day, const std::string& path, const DataLineL
   return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }
 
-std::string IsoOfCalendarDay(std::int32_t day) {
-  const DateNumbers numbers = Datering().FromDayNumber(day);
-  return std::to_string(FullYear(numbers[0])) + "-" + TwoDigits(numbers[1]) + "-" + TwoDigits(numbers[2]);
-}
+std::string IsoOfCalendarDay(std::int32_t day) { return IsoOfDate(Datering().FromDayNumber(day)); }
