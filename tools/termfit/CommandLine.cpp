@@ -440,12 +440,6 @@ std::string CountOf(std::size_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-std::string SeventeenDigits(double v) {
-  char text[32];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
-  return std::string(text, end.ptr);
-}
-
 std::vector<std::string_view> SplitAt(std::string_view line, char separator) {
   std::vector<std::string_view> fields;
   for (;;) {

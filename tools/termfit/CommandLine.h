@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/NumberText.h"
 #include "platform/Quoted.h"
 
 // Exit statuses of every command.
@@ -241,10 +242,6 @@ std::string IsoText(const CalendarDate& date);
 // `count` and the noun, singular for 1: CountOf(1, "date") is "1 date",
 // CountOf(2, "date") "2 dates".
 std::string CountOf(std::size_t count, std::string_view noun);
-
-// `v` with 17 significant digits, as printf's %.17g writes it (enough to
-// read back the same double), with "." as the decimal mark whatever the locale.
-std::string SeventeenDigits(double v);
 
 // The fields of `line` cut at each `separator`, as views into `line`: one
 // more than the separators, empty fields kept ("a,,b" gives "a", "", "b").
