@@ -1,4 +1,5 @@
-# Thin front end to CMake. `make run` builds and starts the window on the
+# Thin front end to CMake. `make run` builds the window alone (the program
+# and the libraries it links, no tests or benchmarks) and starts it on the
 # shipped sample data; `make test` builds and runs every test; `make package`
 # builds the Debian package from a Release build in $(PACKAGE_BUILD), and
 # `make check-package` checks it with lintian and desktop-file-validate.
@@ -10,7 +11,7 @@ JOBS ?= $(shell nproc)
 # Debian's compiler and linker flags with every hardening feature.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: deps configure build run test bench package check-package clean
+.PHONY: deps configure build build-window run test bench package check-package clean
 
 deps:
 	@./tools/install-deps.sh
@@ -21,7 +22,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+build-window: configure
+	cmake --build $(BUILD) -j $(JOBS) --target termstructure
+
+run: build-window
 	cd data && exec ../$(BUILD)/src/app/termstructure
 
 test: build

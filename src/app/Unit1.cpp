@@ -1,12 +1,17 @@
 // Unit1: the main window TForm1 built from its layout, its command handlers
-// (starten, Button1Click ... Edit1Change, RadioGroup1Click) and the unit's
-// routines over the date fields, the redraw and the busy state.
+// (starten, Button1Click ... Edit1Change, RadioGroup1Click, SavePlot,
+// CopyData) and the unit's routines over the date fields, the redraw and the
+// busy state.
 #include "app/Unit1.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <array>
@@ -18,9 +23,13 @@
 #include "model/Fit.h"
 #include "platform/Cursor.h"
 #include "platform/Errors.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/NumberText.h"
+#include "platform/Quoted.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
+#include "plot/PlotTexts.h"
 #include "state/AppState.h"
 
 TForm1* Form1 = nullptr;
@@ -34,6 +43,30 @@ const QRect fixedPlace(312, 164, 529, 532);
 
 // The control that had the window's focus when the running command began.
 QPointer<QWidget> focusBeforeBusy;
+
+// The day and the points as read of the data set in AppState.points, for
+// "Copy Data", and what the plot image shows, for the texts "Save Plot…"
+// writes with it. Each read that succeeds and each drawing sets them.
+std::string dataSetDay;
+punten dataSetRaw;
+ShownPlot shownPlot;
+
+// The program's name in the texts of a saved plot.
+const char* const programName = "termstructure";
+
+// A plain white plot of the window's data file.
+ShownPlot WhitePlot() { return ShownPlot{"", Single, 30, std::nullopt, DataFile(), programName}; }
+
+// The name filters of the save dialog: PNG first, then every other format
+// EncodeImage writes.
+std::vector<std::string> ImageFilters() {
+  std::vector<std::string> filters = {"PNG image (*.png)"};
+  for (const std::string& format : WritableImageFormats()) {
+    if (format == "png") continue;
+    filters.push_back(QString::fromStdString(format).toUpper().toStdString() + " image (*." + format + ")");
+  }
+  return filters;
+}
 
 template <class Control>
 Control* Place(Control* control, int left, int top, int width, int height) {
@@ -109,6 +142,9 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
 
 TForm1::TForm1(std::string dataFile) : state_(StateUse::Draw, std::move(dataFile)) {
   Form1 = this;
+  dataSetDay.clear();
+  dataSetRaw.clear();
+  shownPlot = WhitePlot();
   setWindowTitle(caption);
   setWindowIcon(QIcon(":/termstructure.svg"));
   BuildLayout();
@@ -173,6 +209,17 @@ void TForm1::ConnectEvents() {
   for (QLineEdit* field : {Edit1, Edit2, Edit3})
     connect(field, &QLineEdit::returnPressed, Button2, &QPushButton::click);
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, &QWidget::close);
+  // The plot's context menu, whose keys work anywhere in the window (Ctrl+C
+  // but in a date field, which copies its own text).
+  SavePlotAction = new QAction(QString::fromUtf8("Save Plot\u2026"), Image1);
+  SavePlotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  CopyDataAction = new QAction("Copy Data", Image1);
+  CopyDataAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  Image1->addAction(SavePlotAction);
+  Image1->addAction(CopyDataAction);
+  Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(SavePlotAction, &QAction::triggered, this, &TForm1::SavePlot);
+  connect(CopyDataAction, &QAction::triggered, this, &TForm1::CopyData);
 }
 
 void TForm1::Command(const std::function<void()>& work) {
@@ -212,6 +259,7 @@ void TForm1::Button3Click() {
     BeginBusy();
     const int step = Sender == Button3 ? -1 : 1;
     ClearPlot();
+    shownPlot = WhitePlot();
     // The walk steps a copy of the date and writes it into the fields once,
     // when it ends, an error included: nothing repaints the window during
     // the walk, so no step's date in the fields would be seen, and each
@@ -247,7 +295,15 @@ void TForm1::Button6Click() {
       return;
     }
     SpinEdit1->setValue(MtbfPercent(*tau));
+    shownPlot = WhitePlot();
     DrawFitPlot(CheckBox1->isChecked(), RadioGroup1->ItemIndex(), SpinEdit1->value());
+    // The objective at tau, as termfit render gives it; FitObjective leaves
+    // tau in AppState.mtbf, where the drawing's MTBF goes back.
+    const double drawnMtbf = AppState.mtbf;
+    const double objective = FitObjective(*tau);
+    AppState.mtbf = drawnMtbf;
+    shownPlot = ShownPlot{
+        dataSetDay, RadioGroup1->ItemIndex(), SpinEdit1->value(), PlotFit{*tau, objective}, DataFile(), programName};
     EndBusy();
   });
 }
@@ -260,6 +316,21 @@ void TForm1::Edit1Change() {
 
 void TForm1::RadioGroup1Click() {
   Command([] { Redraw(); });
+}
+
+void TForm1::SavePlot() {
+  Command([] {
+    const std::string suggested = shownPlot.date.empty() ? "plot.png" : "plot-" + shownPlot.date + ".png";
+    const std::string path = AskSaveFileName("Save Plot", suggested, ImageFilters());
+    if (!path.empty()) SavePlotTo(path);
+  });
+}
+
+void TForm1::CopyData() {
+  Command([] {
+    const std::string text = DataText();
+    if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  });
 }
 
 DateTexts GetDateTexts() {
@@ -286,7 +357,10 @@ punten ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile())
 
 punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
-    return ReadDataSet(texts, fileLastDay, DataFile());
+    DayData data = ReadDayData(texts, fileLastDay, DataFile());
+    dataSetDay = std::move(data.day);
+    dataSetRaw = std::move(data.raw);
+    return std::move(data.points);
   } catch (OpenError& error) {
     std::error_code noFolder;  // the working directory may be gone
     const std::string folder = std::filesystem::absolute(DataFile(), noFolder).parent_path().string();
@@ -301,7 +375,47 @@ void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) {
   if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 
-bool Redraw() { return RedrawPlot(Form1->RadioGroup1->ItemIndex(), Form1->SpinEdit1->value()); }
+bool Redraw() {
+  const int kind = Form1->RadioGroup1->ItemIndex();
+  const int mtbf = Form1->SpinEdit1->value();
+  shownPlot = WhitePlot();
+  if (!RedrawPlot(kind, mtbf)) return false;
+  shownPlot = ShownPlot{dataSetDay, kind, mtbf, std::nullopt, DataFile(), programName};
+  return true;
+}
+
+void SavePlotTo(const std::string& path) {
+  const std::string format = FileSuffix(path);
+  std::string known;
+  bool writable = false;
+  for (const std::string& name : WritableImageFormats()) {
+    writable = writable || name == format;
+    known += (known.empty() ? "" : ", ") + name;
+  }
+  if (!writable)
+    throw IoError("cannot save the plot as " + QuotedName(path) + ": its suffix names no image format Qt writes (" +
+                  known + ")");
+  // The picture's own pixels; before anything is drawn, what the control shows.
+  const Bitmap* picture = Form1->Image1->Picture();
+  const QImage image = picture != nullptr ? picture->Image() : Form1->Image1->grab().toImage();
+  const std::string bytes = EncodeImage(image, format, PlotTexts(shownPlot));
+  // Written whole to a file beside the target, which then replaces it: a
+  // failed write leaves the target as it was.
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      !file.commit())
+    throw IoError("cannot save the plot to " + QuotedName(path) + ": " + file.errorString().toStdString());
+}
+
+std::string DataText() {
+  if (AppState.points.empty()) return "";
+  std::string text = "Term in months\tRate in % on " + dataSetDay + "\n";
+  for (std::size_t i = 1; i < dataSetRaw.size(); ++i) {
+    if (dataSetRaw[i].valid) text += FifteenDigits(dataSetRaw[i].x) + "\t" + FifteenDigits(dataSetRaw[i].y) + "\n";
+  }
+  return text;
+}
 
 void BeginBusy() {
   focusBeforeBusy = Form1->focusWidget();

@@ -46,7 +46,9 @@ class TSpinEdit : public QSpinBox {
 };
 
 // The main window. Keys beyond the controls' own: Return in a date field
-// reads that date as "Read Data : " does; Ctrl+Q closes the window.
+// reads that date as "Read Data : " does; Ctrl+S saves the plot and Ctrl+C
+// copies the day's data, as the plot's context menu does; Ctrl+Q closes the
+// window.
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
@@ -77,6 +79,10 @@ class TForm1 : public QWidget {
   QPushButton* Button5;
   QPushButton* Button6;
   QCheckBox* CheckBox1;
+  // The entries of the plot's context menu, "Save Plot…" (Ctrl+S) and
+  // "Copy Data" (Ctrl+C).
+  QAction* SavePlotAction;
+  QAction* CopyDataAction;
 
   // The creation handler: fills AppState, reads and draws the date of the fields.
   void starten();
@@ -94,6 +100,12 @@ class TForm1 : public QWidget {
   void Edit1Change();
   // A click in the " LifeTimes " group: redraw.
   void RadioGroup1Click();
+  // "Save Plot…": asks for a file in the save dialog (PNG by default) and
+  // writes the plot there with SavePlotTo; nothing when the user cancels.
+  void SavePlot();
+  // "Copy Data": DataText on the clipboard; the clipboard is left alone when
+  // the data set is empty.
+  void CopyData();
 
  private:
   void BuildLayout();
@@ -144,6 +156,19 @@ punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
 void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay);
 // ClearPlot, then markers, axes and curve when there are points; true then.
 bool Redraw();
+// Writes the plot image as it stands, its pixels unchanged, to `path` in the
+// image format of its suffix (EncodeImage), with PlotTexts of what it shows:
+// the day, kind and MTBF drawn, tau and the objective after "Best Fit", the
+// data file and "termstructure" (for a plain white plot only the last two).
+// The file is replaced whole or left as it was. Throws IoError for a suffix
+// that names no format Qt writes and when the file cannot be written.
+void SavePlotTo(const std::string& path);
+// The day's valid points, one line each, term in months and rate in percent
+// as the file writes them (FifteenDigits), separated by a tab ("3\t1.83"),
+// after the header
+// line "Term in months\tRate in % on YYYY-MM-DD"; every line ends with a line
+// feed. "" when the data set is empty.
+std::string DataText();
 // The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers
 // the control that has the window's focus, which disabling its button moves.
 void BeginBusy();

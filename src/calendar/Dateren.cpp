@@ -87,6 +87,10 @@ std::int32_t StrToInt(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::string IsoOfDate(const DateNumbers& numbers) {
+  return std::to_string(FullYear(numbers[0])) + "-" + TwoDigits(numbers[1]) + "-" + TwoDigits(numbers[2]);
+}
+
 std::int32_t YearOfText(std::string_view text) {
   const std::int32_t value = StrToInt(text);
   if (text.size() == 4 && value >= firstYear && value <= lastYear) return value % 100;

@@ -100,6 +100,10 @@ std::int64_t FullYear(std::int64_t y);
 // its value exceeds 2147483647.
 std::int32_t StrToInt(std::string_view text);
 
+// The date as YYYY-MM-DD: FullYear of the year, "-", TwoDigits of the month,
+// "-", TwoDigits of the day ("2001-11-09" for (1, 11, 9)).
+std::string IsoOfDate(const DateNumbers& numbers);
+
 // The year a year text stands for, as a two-digit year: a text of exactly
 // four digits from 1962 to 2061 gives its last two digits ("2018" gives 18,
 // "1995" 95), every other text StrToInt of it ("18" and "0018" give 18,

@@ -40,15 +40,30 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path);
 // number. Any key serves, also one of a year the date fields refuse.
 punten ReadDataSetOfKey(const std::string& key, const std::string& path = dataFileName);
 
-// The normalised data set of `texts`: empty after IsValid's message for a
-// date refused for the data file's last day `fileLastDay`, else
-// LoadForDate, then, when it gave points, ScaleDataSet of them (as
-// ReadDataSetOfKey of the key of `texts`).
+// The data set of a day as read, with what the window keeps of it.
+struct DayData {
+  punten points;    // the normalised data set
+  punten raw;       // its points as the file gives them, before scaling
+  std::string day;  // the day, YYYY-MM-DD; "" when the data set is empty
+};
+
+// The data of `texts`: nothing after IsValid's message for a date refused
+// for the data file's last day `fileLastDay`, else LoadForDate and, when it
+// gave points, ScaleDataSet of them (as ReadDataSetOfKey of the key of
+// `texts`).
+DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
+
+// The normalised data set of ReadDayData.
 punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // ReadDataSet of `texts` for the last day of `path`, found afresh
 // (LastDayOf) when the date needs it: the read of one date by one command.
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
+
+// ReadDataSetOfKey for what the lookup `found` of `key` in `path` found
+// (LookUpDataLine), without reading the file again: the key line, then
+// PointsOfLookup, then, when it gave points, ScaleDataSet of them.
+punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path);
 
 // The data set of one data line of `path` whose key is `key`, as
 // ReadDataSet gives it for that key when the line is the first with it:

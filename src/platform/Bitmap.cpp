@@ -6,7 +6,9 @@
 
 #include <QImageWriter>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -74,6 +76,21 @@ Color Bitmap::Pixel(int x, int y) const {
 std::string Bitmap::Encoded(const std::string& format,
                             const std::vector<std::pair<std::string, std::string>>& texts) const {
   return EncodeImage(image_, format, texts);
+}
+
+std::vector<std::string> WritableImageFormats() {
+  std::vector<std::string> formats;
+  for (const QByteArray& format : QImageWriter::supportedImageFormats())
+    formats.push_back(format.toLower().toStdString());
+  return formats;
+}
+
+std::string FileSuffix(const std::string& file) {
+  std::string suffix = std::filesystem::path(file).extension().string();
+  if (!suffix.empty()) suffix.erase(0, 1);  // the dot
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return suffix;
 }
 
 std::string EncodeImage(const QImage& image, const std::string& format,

@@ -17,6 +17,15 @@
 std::string EncodeImage(const QImage& image, const std::string& format,
                         const std::vector<std::pair<std::string, std::string>>& texts);
 
+// The image formats that EncodeImage writes, as Qt's QImageWriter names them
+// ("bmp", "jpg", "png" ...), lower-case. Needs a Qt application for the
+// formats of Qt's plug-ins.
+std::vector<std::string> WritableImageFormats();
+
+// The suffix of the file name `file` after its last dot, lower-cased ("jpg"
+// for "plot.JPG"); "" when the name has none.
+std::string FileSuffix(const std::string& file);
+
 class Bitmap {
  public:
   Bitmap();

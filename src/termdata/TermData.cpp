@@ -141,12 +141,15 @@ DataLineLookup LookUpDataLine(std::string_view key, const std::string& path) {
 std::string FindDataLine(std::string_view key, const std::string& path) { return LookUpDataLine(key, path).line; }
 
 punten LoadPoints(std::string_view key, const std::string& path) {
-  const std::string line = FindDataLine(key, path);
-  if (line.empty()) {
+  return PointsOfLookup(LookUpDataLine(key, path), key, path);
+}
+
+punten PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path) {
+  if (found.line.empty()) {
     WriteConsoleLine("Not Found");
     return {};
   }
-  return PointsOfLine(line, key, path);
+  return PointsOfLine(found.line, key, path);
 }
 
 punten PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {

@@ -13,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Float.h"
+#include "platform/NumberText.h"
 #include "platform/Quoted.h"
 #include "platform/Rounding.h"
 
@@ -154,6 +155,29 @@ TEST(ConsoleTest, AFailedWriteRaisesTheIoError) {
               ThrowsMessage<IoError>("cannot write to the console: No space left on device"));
   SetConsoleStream(previous);
   std::fclose(full);
+}
+
+// The numbers of the outputs read back: 17 digits give the same double
+// back; 15 give the decimal text it was read from.
+TEST(NumberTextTest, SeventeenAndFifteenDigits) {
+  const struct {
+    double v;
+    const char* seventeen;
+    const char* fifteen;
+  } cases[] = {
+      {1.8199999999999998, "1.8199999999999998", "1.82"},
+      {1.82, "1.8200000000000001", "1.82"},
+      {3, "3", "3"},
+      {4.125, "4.125", "4.125"},
+      {0.1, "0.10000000000000001", "0.1"},
+      {-1.5, "-1.5", "-1.5"},
+      {123456.789, "123456.789", "123456.789"},
+      {1e-7, "9.9999999999999995e-08", "1e-07"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SeventeenDigits(c.v), c.seventeen) << c.v;
+    EXPECT_EQ(FifteenDigits(c.v), c.fifteen) << c.v;
+  }
 }
 
 }  // namespace

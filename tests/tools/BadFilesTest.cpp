@@ -31,6 +31,7 @@
 #include "ChartCommand.h"
 #include "FileOutput.h"
 #include "FitCommand.h"
+#include "FitsTable.h"
 #include "Import.h"
 #include "RenderCommand.h"
 #include "WindowFixture.h"
@@ -658,7 +659,7 @@ INSTANTIATE_TEST_SUITE_P(
                        // The writer keeps the pipe open: the chart must not wait for its end.
                        [](const fs::path&, ChartSource& source) { FeedPipe(source, "date,kind\n" + fitsCsv, true); },
                        {1, "termfit chart: standard input, line 1: not the header of termfit fit's CSV, " +
-                               std::string(fitCsvHeader) + "\n"}},
+                               std::string(lifetimeCsvColumns) + "... or date,model,...\n"}},
         ChartInputCase{"PipeBehindDevFd",
                        // As a shell's <(termfit fit ...) gives it.
                        [](const fs::path&, ChartSource& source) {

@@ -1,11 +1,14 @@
 // termfit chart: known fits land on known pixels of the chart, the legend
-// shows the kinds present, the span follows --from and --to, and input that
-// is not the CSV of termfit fit is refused with the line named.
+// shows the kinds present, the span follows --from and --to, any column of
+// either CSV is drawn by its header, periods draw means and ranges, rates
+// and spreads of the data file leave gaps and have a zero line, and input
+// that is not the CSV of termfit fit is refused with the line named.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +19,11 @@
 #include <vector>
 
 #include "ChartCommand.h"
+#include "ChartImages.h"
+#include "ChartPicture.h"
 #include "FitCommand.h"
 #include "TestSupport.h"
+#include "platform/Rounding.h"
 
 namespace {
 
@@ -63,33 +69,17 @@ const std::string fits =
     "2000-01-07,linear,1,0.010472135954999584,0.25,3,1\n"
     "2000-01-09,single,50,0.5,0.125,10,0\n";
 
-// True when `pixel` is within 24 of `colour` in each channel: an
-// antialiased edge may blend a little of the white around it in.
-bool Near(QRgb pixel, QRgb colour) {
-  return std::abs(qRed(pixel) - qRed(colour)) <= 24 && std::abs(qGreen(pixel) - qGreen(colour)) <= 24 &&
-         std::abs(qBlue(pixel) - qBlue(colour)) <= 24;
-}
-
-// The pixels of exactly `colour` in the rows `top` to `bottom`.
-int CountColour(const QImage& image, QRgb colour, int top, int bottom) {
-  int count = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
-  return count;
-}
-
 class ChartTest : public testing::Test {
  protected:
   void SetUp() override { dir_.Write("fits.csv", fits); }
-  QImage Read(const std::string& name) const {
-    const QImage image(QString::fromStdString((dir_.Path() / name).string()));
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
-  }
+  QImage Read(const std::string& name) const { return ReadRgb(dir_.Path() / name); }
   TempWorkDir dir_;
 };
 
-// A chart of 456 x 356 pixels has its plot area from x 64 to 432 (368
-// pixels for the span) and from y 64 to 316 (252 pixels for 0 to 100 %).
+// A chart of 456 x 356 pixels has its frame from x 27 to 448 (421 pixels
+// for the span) and from y 46 to 321 (275 pixels for 0 to 100 %): a day d of
+// the span first .. last at x = 27 + R((d - first) / (last - first) * 421),
+// p % at y = 321 - R(p / 100 * 275).
 TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
   const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356"});
   ASSERT_EQ(chart.status, 0) << chart.err;
@@ -104,22 +94,30 @@ TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
     QRgb colour;
   };
   const Case cases[] = {
-      {"single at 50 % (y 316 - 126), on the line between days 0 and 4", 156, 190, singleColour},
-      {"single on day 4 of 8 (x 64 + 184)", 248, 190, singleColour},
-      {"single on the last day", 431, 190, singleColour},
-      {"the lone calibrate fit of day 2 at 99 % (x 64 + 92, y 316 - 249)", 156, 67, calibrateColour},
-      {"the lone linear fit of day 6 at 1 % (x 64 + 276, y 316 - 3)", 340, 313, linearColour},
-      {"the ring of the linear fit at a bound, 3 pixels above it", 340, 310, linearColour},
-      {"nothing 3 pixels above a fit inside the bracket", 248, 187, 0xFFFFFF},
+      {"the frame's top left corner", 27, 46, 0x000000},
+      {"the frame's left side", 27, 250, 0x000000},
+      {"the frame's right side", 448, 250, 0x000000},
+      {"the frame's top side", 300, 46, 0x000000},
+      {"the frame's bottom side", 300, 321, 0x000000},
+      {"single at 50 % (y 321 - 138), on the line between days 0 and 4", 132, 183, singleColour},
+      {"single on the first day", 28, 183, singleColour},
+      {"single on day 4 of 8 (x 27 + 210)", 237, 183, singleColour},
+      {"single on the last day", 447, 183, singleColour},
+      {"the lone calibrate fit of day 2 at 99 % (x 27 + 105, y 321 - 272)", 132, 49, calibrateColour},
+      {"the lone linear fit of day 6 at 1 % (x 27 + 316, y 321 - 3)", 343, 318, linearColour},
+      {"nothing 3 pixels above a fit inside the bracket", 237, 180, 0xFFFFFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(Near(image.pixel(c.x, c.y), c.colour)) << std::hex << (image.pixel(c.x, c.y) & 0xFFFFFF);
   }
+  // The ring of the linear fit at a bound, some 3 pixels round it.
+  EXPECT_GT(CountTinted(image, linearColour, 339, 313, 347, 315), 0);
+  EXPECT_EQ(CountTinted(image, singleColour, 233, 177, 241, 180), 0);
   // The legend, in the rows between the title and the plot area, shows the
   // kinds present and no other; no pixel anywhere has an absent kind's colour.
   for (const QRgb present : {calibrateColour, singleColour, linearColour})
-    EXPECT_GT(CountColour(image, present, 40, 47), 20) << std::hex << present;
+    EXPECT_GT(CountTinted(image, present, 0, 14, 455, 30), 10) << std::hex << present;
   for (const QRgb absent : {uniformColour, quarterCircleColour})
     EXPECT_EQ(CountColour(image, absent, 0, image.height() - 1), 0) << std::hex << absent;
   EXPECT_EQ(image.text("Title").toStdString(), "Fitted MTBF in % of 360 months, 2000-01-01 to 2000-01-09");
@@ -127,22 +125,22 @@ TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
 }
 
 TEST_F(ChartTest, TheSpanFollowsFromAndToAndTheKindsChosen) {
-  // 1999-12-24 to 2000-01-09: 16 days, so 2000-01-05 stands at x 64 + 276.
+  // 1999-12-24 to 2000-01-09: 16 days, so 2000-01-05 stands at x 27 + 316.
   const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356", "--from", "1999-12-24",
                                       "--to", "2000-01-09", "--kinds", "single,linear"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("chart.png");
-  EXPECT_TRUE(Near(image.pixel(340, 190), singleColour));
-  EXPECT_FALSE(Near(image.pixel(200, 190), singleColour)) << "the line begins at 2000-01-01, x 64 + 184";
-  EXPECT_TRUE(Near(image.pixel(64 + 322, 313), linearColour)) << "2000-01-07, day 14 of 16";
+  EXPECT_TRUE(Near(image.pixel(343, 183), singleColour));
+  EXPECT_FALSE(Near(image.pixel(200, 183), singleColour)) << "the line begins at 2000-01-01, x 27 + 210";
+  EXPECT_TRUE(Near(image.pixel(27 + 368, 318), linearColour)) << "2000-01-07, day 14 of 16";
   EXPECT_EQ(CountColour(image, calibrateColour, 0, image.height() - 1), 0);
   EXPECT_EQ(image.text("Title").toStdString(), "Fitted MTBF in % of 360 months, 1999-12-24 to 2000-01-09");
 
   // A span that leaves out the first single fit moves the others.
   ASSERT_EQ(Chart({"fits.csv", "--out", "later.png", "--size", "456x356", "--from", "2000-01-05"}).status, 0);
   const QImage later = Read("later.png");
-  EXPECT_TRUE(Near(later.pixel(64, 190), singleColour)) << "2000-01-05 is the first day";
-  EXPECT_TRUE(Near(later.pixel(64 + 184, 313), linearColour)) << "2000-01-07, day 2 of 4";
+  EXPECT_TRUE(Near(later.pixel(28, 183), singleColour)) << "2000-01-05 is the first day";
+  EXPECT_TRUE(Near(later.pixel(27 + 210, 318), linearColour)) << "2000-01-07, day 2 of 4";
 }
 
 TEST_F(ChartTest, StandardInputServesAsWellAsAFile) {
@@ -167,9 +165,10 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
   const Case cases[] = {
       {"", "standard input is empty, not the CSV of termfit fit"},
       {"date,kind,mtbf_percent,tau,objective,points\n" + good,
-       "standard input, line 1: not the header of termfit fit's CSV, " + std::string(fitCsvHeader)},
+       "standard input, line 1: not the header of termfit fit's CSV, " + std::string(fitCsvHeader) +
+           "... or date,model,..."},
       {header + good + "2000-01-02,single,50,0.5,0.125,10\n",
-       "standard input, line 3: 6 fields where termfit fit writes 7"},
+       "standard input, line 3: 6 fields where its header has 7"},
       {header + "2000-02-30,single,50,0.5,0.125,10,0\n",
        "standard input, line 2: date: \"2000-02-30\" is not a calendar day"},
       {header + "1961-12-29,single,50,0.5,0.125,10,0\n",
@@ -184,7 +183,7 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
       {header + "2000-01-03,single,50,0.5,0.125,10,2\n", "standard input, line 2: at_bound \"2\" is neither 0 nor 1"},
       {header + "2000-01-03,single,50,0.5,0.125,10,0\r\n",
        "standard input, line 2: at_bound \"0\\x0D\" is neither 0 nor 1"},
-      {header + good + "\n", "standard input, line 3: 1 fields where termfit fit writes 7"},
+      {header + good + "\n", "standard input, line 3: 1 fields where its header has 7"},
       {header, "standard input holds no fit of the kinds and days chosen"},
   };
   for (const Case& c : cases) {
@@ -206,8 +205,10 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
 
 TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   const std::string usage =
-      "usage: termfit chart --out FILE [--force] [--size WxH] [--kinds KIND,...]\n"
-      "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [FITS.csv | -]\n";
+      "usage: termfit chart --out FILE [--force] [--size WxH] [--column NAME]\n"
+      "                     [--kinds KIND,...] [--data FILE] [--terms M,M...]\n"
+      "                     [--spread L-S,...] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+      "                     [--every PERIOD] [FITS.csv | -]\n";
   struct Case {
     Lines args;
     std::string problem;
@@ -239,7 +240,7 @@ TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   }
   const CommandOutcome unknown = Chart({"fits.csv", "--out", "chart.xyz"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find("--out \"chart.xyz\" has the suffix \"xyz\", no image format Qt writes (bmp, "),
+  EXPECT_NE(unknown.err.find("--out \"chart.xyz\" has the suffix \"xyz\", no image format Qt writes (svg, pdf, bmp, "),
             std::string::npos)
       << unknown.err;
   const CommandOutcome help = Chart({"--help"});
@@ -255,6 +256,182 @@ TEST_F(ChartTest, AnExistingOutputIsReplacedOnlyWithForce) {
   EXPECT_EQ(ReadFile(dir_.Path() / "chart.png"), "old chart");
   EXPECT_EQ(Chart({"fits.csv", "--out", "chart.png", "--force"}).status, 0);
   EXPECT_FALSE(Read("chart.png").isNull());
+}
+
+// The frame of a picture and the pixel of a value on it, read off the
+// frame: x = left + R(share of the span * width), y = bottom - R(share of
+// the value axis * height).
+// True when the line of `colour` passes the pixel (x, y) or one next to it.
+bool Passes(const QImage& image, int x, int y, QRgb colour) {
+  return CountTinted(image, colour, x - 1, y - 1, x + 1, y + 1) > 0;
+}
+
+struct Frame {
+  QRect box;
+  int X(double share) const { return box.left() + RoundHalfEven(share * (box.right() - box.left())); }
+  int Y(double share) const { return box.bottom() - RoundHalfEven(share * (box.bottom() - box.top())); }
+};
+
+TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
+  // Lifetime rows with the fit-quality columns, and model rows whose columns
+  // stand elsewhere; b3 empty for nelson-siegel.
+  dir_.Write("quality.csv",
+             "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp\n"
+             "2000-01-01,single,50,0.5,0.125,10,0,10,20\n"
+             "2000-01-09,single,50,0.5,0.125,10,1,30,40\n");
+  dir_.Write("models.csv",
+             "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound\n"
+             "2000-01-01,nelson-siegel,5,-2,1,,1.5,,4,8,10,0\n"
+             "2000-01-01,svensson,5,-2,1,0.5,1.5,3,2,5,10,0\n"
+             "2000-01-09,nelson-siegel,6,-2,1,,1.5,,4,8,10,1\n"
+             "2000-01-09,svensson,7,-2,1,0.5,1.5,3,2,5,10,0\n");
+  const CommandOutcome rmse = Chart({"quality.csv", "--column", "rmse_bp", "--out", "rmse.png"});
+  ASSERT_EQ(rmse.status, 0) << rmse.err;
+  const QImage quality = Read("rmse.png");
+  EXPECT_EQ(quality.text("Title").toStdString(),
+            "Fitted rmse_bp, root mean square error in basis points, 2000-01-01 to 2000-01-09");
+  // The value axis of 10 to 30 basis points: the line rises corner to corner.
+  const Frame frame{FrameOf(quality)};
+  EXPECT_TRUE(Passes(quality, frame.X(0.5), frame.Y(0.5), singleColour));
+  EXPECT_TRUE(Passes(quality, frame.X(0.25), frame.Y(0.25), singleColour));
+
+  const CommandOutcome b0 = Chart({"models.csv", "--column", "b0", "--out", "b0.png"});
+  ASSERT_EQ(b0.status, 0) << b0.err;
+  const QImage betas = Read("b0.png");
+  const Frame modelFrame{FrameOf(betas)};
+  // b0 from 5 to 7 on an axis of 5 to 7: svensson (black) corner to corner,
+  // nelson-siegel (sky blue) to the middle.
+  EXPECT_TRUE(Passes(betas, modelFrame.X(0.5), modelFrame.Y(0.5), 0x000000));
+  EXPECT_TRUE(Passes(betas, modelFrame.X(0.5), modelFrame.Y(0.25), 0x56B4E9));
+  EXPECT_EQ(betas.text("Title").toStdString(), "Fitted b0, the level in %, 2000-01-01 to 2000-01-09");
+
+  // b3 is empty for nelson-siegel: only svensson is drawn.
+  ASSERT_EQ(Chart({"models.csv", "--column", "b3", "--out", "b3.png"}).status, 0);
+  EXPECT_EQ(CountColour(Read("b3.png"), 0x56B4E9, 0, 599), 0);
+
+  const CommandOutcome missing = Chart({"models.csv", "--column", "tau", "--out", "tau.png"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "termfit chart: \"models.csv\", line 1: no numeric column \"tau\" in its header\n");
+  dir_.Write("bad.csv",
+             "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound\n"
+             "2000-01-01,cubic,5,-2,1,,1.5,,4,8,10,0\n"
+             "2000-01-01,svensson,5,-2,1,,1.5,x,4,8,10,0\n");
+  EXPECT_EQ(Chart({"bad.csv", "--column", "b0", "--out", "bad.png"}).err,
+            "termfit chart: \"bad.csv\", line 2: model \"cubic\" is no curve model\n");
+}
+
+TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
+  // Two months: January at 20 and 40 (mean 30), February at 60 and 80.
+  dir_.Write("months.csv", std::string(fitCsvHeader) +
+                               "\n"
+                               "2000-01-01,single,20,0.2,0.1,10,0\n"
+                               "2000-01-31,single,40,0.4,0.1,10,0\n"
+                               "2000-02-01,single,60,0.6,0.1,10,0\n"
+                               "2000-02-29,single,80,0.8,0.1,10,0\n");
+  const CommandOutcome chart = Chart({"months.csv", "--every", "month", "--out", "months.png"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("months.png");
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Fitted MTBF in % of 360 months, 2000-01-01 to 2000-02-29, monthly means");
+  const Frame frame{FrameOf(image)};
+  // January's mean at its middle (day 15 of 59), February's at day 45.
+  EXPECT_TRUE(Passes(image, frame.X(15.0 / 59), frame.Y(0.30), singleColour));
+  EXPECT_TRUE(Passes(image, frame.X(45.0 / 59), frame.Y(0.70), singleColour));
+  // The band between them: halfway, from 40 to 60 % round the line's 50 %,
+  // light blue at 43 % but not at 37 % (white, or the grey of a grid line).
+  const QRgb band = image.pixel(frame.X(30.0 / 59), frame.Y(0.43));
+  EXPECT_TRUE(qBlue(band) > qRed(band) + 20 && qRed(band) > 150) << std::hex << band;
+  const QRgb outside = image.pixel(frame.X(30.0 / 59), frame.Y(0.37));
+  EXPECT_TRUE(qBlue(outside) == qRed(outside) && qRed(outside) >= 0xDD) << std::hex << outside;
+
+  const CommandOutcome bad = Chart({"months.csv", "--every", "fortnight", "--out", "x.png"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
+            "termfit chart: --every takes week, month, quarter or year, not \"fortnight\"");
+}
+
+// Three days of the data file: 24 months 2.00, none, 6.00; 120 months 4.00,
+// 4.50, 5.00. (The first column, the 1-month rate, is not read.)
+const std::string rates = TermFile({
+    "200111.05   ND ND ND ND 2.00 ND ND ND 4.00 ND ND ND",
+    "200111.06   ND ND ND ND ND ND ND ND 4.50 ND ND ND",
+    "200111.07   ND ND ND ND 6.00 ND ND ND 5.00 ND ND ND",
+});
+
+TEST_F(ChartTest, RatesOfTermsLeaveGapsForMissingDays) {
+  dir_.Write("termdata.txt", rates);
+  const CommandOutcome chart = Chart({"--terms", "24,120", "--out", "terms.png"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.err, "");
+  const QImage image = Read("terms.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
+  // The value axis runs from 2 to 6 %: 120 months from 4 % through 4.5 % to 5 %.
+  const Frame frame{FrameOf(image)};
+  const QRgb first = SeriesColour(0);
+  const QRgb second = SeriesColour(1);
+  EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.625), second));
+  EXPECT_TRUE(Passes(image, frame.X(0.25), frame.Y(0.5625), second));
+  // 24 months has no rate on the middle day: no line from 2 % to 6 %
+  // through 4 % there, nor down to 0; its two days stand as dots.
+  EXPECT_EQ(CountTinted(image, first, frame.X(0.1), frame.box.top() + 5, frame.X(0.9), frame.box.bottom() - 5), 0);
+  EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), first));
+  EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(1), first));
+  EXPECT_EQ(image.text("Source").toStdString(), "\"termdata.txt\"");
+}
+
+TEST_F(ChartTest, SpreadsHaveAZeroLine) {
+  dir_.Write("rates.txt", rates);
+  const CommandOutcome chart =
+      Chart({"--data", "rates.txt", "--spread", "120-24", "--out", "spread.png", "--to", "2001-11-07"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("spread.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Spreads of 120 - 24 months, rates.txt, 2001-11-05 to 2001-11-07");
+  // Spreads of 2 and -1 points on an axis of -1 to 2: the zero line, grey,
+  // at a third of the height, across the frame.
+  const Frame frame{FrameOf(image)};
+  const int zero = frame.Y(1.0 / 3);
+  for (const double share : {0.2, 0.5, 0.8}) EXPECT_EQ(image.pixel(frame.X(share), zero) & 0xFFFFFF, 0x808080u);
+  EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(1), SeriesColour(0)));
+  EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(0), SeriesColour(0)));
+
+  struct Case {
+    Lines args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{"--spread", "120-120", "--out", "x.png"},
+       "--spread takes LONG-SHORT, two different terms in months (3, 6, 12, 24, 36, 60, 84, 120, 240 or 360), not "
+       "\"120-120\""},
+      {{"--terms", "24,100", "--out", "x.png"},
+       "--terms takes terms in months, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360, not \"100\""},
+      {{"--terms", "24", "--spread", "120-24", "--out", "x.png"},
+       "--terms and --spread draw on axes of their own: give one of them"},
+      {{"--data", "rates.txt", "--out", "x.png"}, "--data FILE needs --terms or --spread"},
+      {{"fits.csv", "--terms", "24", "--out", "x.png"}, "--terms and --spread read the data file, not a CSV"},
+      {{"--terms", "24", "--column", "b0", "--out", "x.png"},
+       "--column and --kinds choose from fit's CSV, not from the data file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const CommandOutcome refused = Chart(c.args);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "termfit chart: " + c.problem);
+  }
+  const CommandOutcome none = Chart({"--data", "rates.txt", "--terms", "3", "--out", "x.png"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "termfit chart: \"rates.txt\" holds no rate of 3 months on the days chosen\n");
+}
+
+TEST_F(ChartTest, VectorPicturesHoldTheSameChart) {
+  for (const char* name : {"chart.svg", "chart.pdf"}) {
+    SCOPED_TRACE(name);
+    const CommandOutcome chart = Chart({"fits.csv", "--out", name, "--size", "456x356"});
+    ASSERT_EQ(chart.status, 0) << chart.err;
+  }
+  const std::string svg = ReadFile(dir_.Path() / "chart.svg");
+  EXPECT_NE(svg.find("<title>Fitted MTBF in % of 360 months, 2000-01-01 to 2000-01-09</title>"), std::string::npos);
+  EXPECT_NE(svg.find("viewBox=\"0 0 456 356\""), std::string::npos);
+  EXPECT_TRUE(ReadFile(dir_.Path() / "chart.pdf").starts_with("%PDF-"));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Days.h"
 #include "FitCommand.h"
+#include "FitJobs.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "dataset/DataSet.h"
@@ -458,22 +460,61 @@ TEST_F(FitCommandTest, JobsWriteWhatOneThreadWrites) {
       CommandOutcome fit;
       std::string console;
     };
+    // One job fits inline, day after day; the others on workers that begin
+    // the days from the last, so that the days finish out of their order.
     std::vector<Run> runs;
-    for (const char* jobs : {"1", "4"}) {
+    for (const char* jobs : {"1", "4", "1"}) {
       Lines args = c.args;
       args.insert(args.end(), {"--jobs", jobs});
+      std::optional<ReversedDayStart> reversed;
+      if (!runs.empty()) reversed.emplace();
       StderrCapture capture;
       const CommandOutcome fit = Fit(args);
       runs.push_back({fit, capture.Text()});
     }
-    EXPECT_EQ(runs[1].fit.status, runs[0].fit.status);
-    EXPECT_EQ(runs[1].fit.out, runs[0].fit.out);
-    EXPECT_EQ(runs[1].fit.err, runs[0].fit.err);
-    EXPECT_TRUE(runs[1].console == runs[0].console) << "the console records differ";
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+      SCOPED_TRACE(r == 1 ? "four jobs" : "one worker");
+      EXPECT_EQ(runs[r].fit.status, runs[0].fit.status);
+      EXPECT_EQ(runs[r].fit.out, runs[0].fit.out);
+      EXPECT_EQ(runs[r].fit.err, runs[0].fit.err);
+      EXPECT_TRUE(runs[r].console == runs[0].console) << "the console records differ";
+    }
   }
   // The sample span has work enough for four threads.
   const CommandOutcome sample = Fit({"--data", TS_SAMPLE_DATA_FILE, "--from", "1990-01-01", "--to", "1993-12-31"});
   EXPECT_GT(Rows(sample.out).size(), 900u);
+}
+
+TEST_F(FitCommandTest, NamedDaysFoundInOnePassAreWhatEachLookupOfItsKeyFinds) {
+  // A character 26 within the line of 2001-11-09 ends the data there:
+  // 2001-11-13 after it is not in the file, 2001-11-09 keeps the points
+  // before it. 2001-11-08 is named twice.
+  const std::string cut1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86\x1A 3.62 4.09 4.34 ND 5.05 4.88";
+  dir_.Write("termdata.txt", TermFile({day1108, cut1109, day1113}));
+  const Lines named = {"2001-11-09", "2001-11-13", "2001-11-08", "2001-11-08", "2001-11-10"};
+  const CommandOutcome fit = Fit(named);
+  EXPECT_EQ(fit.status, 0);
+  EXPECT_EQ(Dates(fit.out), (Lines{"2001-11-09", "2001-11-08", "2001-11-08"}));
+  // What each day's own lookup of its key (LookUpDataLine) says of it.
+  const auto day = [](const char* iso) { return *ParseDay(iso).value; };
+  const std::string expected = "termfit fit: 2001-11-09: " + CutLineNote(day("2001-11-09"), "termdata.txt") + "\n" +
+                               "termfit fit: 2001-11-13: " + NoDataSetReason(day("2001-11-13"), "termdata.txt") + "\n" +
+                               "termfit fit: 2001-11-10: " + NoDataSetReason(day("2001-11-10"), "termdata.txt") + "\n";
+  EXPECT_EQ(fit.err, expected);
+  EXPECT_NE(expected.find("within the line 200111.09"), std::string::npos);
+  EXPECT_NE(expected.find("before any line 200111.13"), std::string::npos);
+  // A line too long is passed over when it is another day's, and is the
+  // reason of the day whose line it is.
+  const std::string long1112 = "200111.12   " + std::string((1 << 20) + 10, '1');
+  dir_.Write("termdata.txt", TermFile({long1112, day1113}));
+  const CommandOutcome other = Fit({"2001-11-13"});
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.err, "");
+  EXPECT_EQ(Dates(other.out), Lines{"2001-11-13"});
+  const CommandOutcome own = Fit({"2001-11-13", "2001-11-12"});
+  EXPECT_EQ(own.status, 0);
+  EXPECT_EQ(Dates(own.out), Lines{"2001-11-13"});
+  EXPECT_EQ(own.err, "termfit fit: 2001-11-12: \"termdata.txt\", line 42 is longer than 1048576 bytes\n");
 }
 
 TEST_F(FitCommandTest, AMissingDataFileGivesTheIoError) {

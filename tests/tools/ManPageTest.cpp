@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ChartCommand.h"
+#include "CurvesCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -30,7 +31,7 @@ std::string Section(const std::string& page, const std::string& name) {
 // The long options named in `text`, such as "--out".
 std::set<std::string> Options(const std::string& text) {
   std::set<std::string> options;
-  const std::regex option("--[a-z]+");
+  const std::regex option("--[a-z]+(-[a-z]+)*");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
     options.insert(it->str());
   return options;
@@ -52,7 +53,8 @@ struct Command {
 const Command commands[] = {{"import", RunImport, importCommand},
                             {"fit", RunFit, fitCommand},
                             {"render", RunRender, renderCommand},
-                            {"chart", RunChart, chartCommand}};
+                            {"chart", RunChart, chartCommand},
+                            {"curves", RunCurves, curvesCommand}};
 
 // The options that the --help of `command` names.
 std::set<std::string> HelpOptions(const Command& command) {

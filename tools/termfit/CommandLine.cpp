@@ -61,6 +61,8 @@ Checked<ArgumentValue> ReadValue(ValueKind kind, std::string_view text, int lowe
       return as(ReadSize(text, lowest, highest));
     case ValueKind::Path:
       return as(ReadPath(text));
+    case ValueKind::Word:
+      return as(ReadWord(text));
   }
   return {std::nullopt, "unknown kind of value"};
 }
@@ -83,6 +85,7 @@ std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& spec, std::strin
 std::string UsagePiece(const CommandSpec& spec, const OptionSpec& option) {
   std::string piece(option.name);
   if (option.kind != ValueKind::Flag) piece += " " + std::string(option.value);
+  if (option.repeated) piece += " ...";
   for (const OptionSpec* child : OptionsWithin(spec, option.name)) piece += " " + UsagePiece(spec, *child);
   return option.required ? piece : "[" + piece + "]";
 }
@@ -121,15 +124,17 @@ std::vector<std::string> ManLines(const CommandSpec& spec, const OptionSpec& opt
   std::vector<std::string> lines;
   // The brackets this option closes itself, when nothing follows it.
   const std::string close(children.empty() ? closing + ownClosing : 0, ']');
+  // A repeated value is followed by " ...".
+  const std::string tail = option.repeated && !flag ? "\" ..." + close + "\"" : close;
   if (option.required) {
     lines.push_back(".B " + name);
     if (!flag) lines.push_back(".I " + ManValue(option.value));
-    if (!close.empty()) lines.back() = (flag ? ".BR " + name : ".IR " + ManValue(option.value)) + " " + close;
+    if (!tail.empty()) lines.back() = (flag ? ".BR " + name : ".IR " + ManValue(option.value)) + " " + tail;
   } else if (flag) {
     lines.push_back(".RB [ " + name + (close.empty() ? "" : " " + close));
   } else {
     lines.push_back(".RB [ " + name);
-    lines.push_back(close.empty() ? ".I " + ManValue(option.value) : ".IR " + ManValue(option.value) + " " + close);
+    lines.push_back(tail.empty() ? ".I " + ManValue(option.value) : ".IR " + ManValue(option.value) + " " + tail);
   }
   for (std::size_t i = 0; i < children.size(); ++i) {
     const bool last = i + 1 == children.size();
@@ -216,6 +221,7 @@ OptionSpec OptionSpec::Range(int from, int to) const {
 }
 OptionSpec OptionSpec::Fallback(std::string_view text) const { return With(*this, &OptionSpec::fallback, text); }
 OptionSpec OptionSpec::Within(std::string_view other) const { return With(*this, &OptionSpec::within, other); }
+OptionSpec OptionSpec::Repeated() const { return With(*this, &OptionSpec::repeated, true); }
 
 OptionSpec Flag(std::string_view name, std::string_view help) {
   OptionSpec option;
@@ -271,7 +277,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::st
     if (name == "--help") continue;
     const OptionSpec* option = FindOption(spec, name);
     if (option == nullptr) return refused("unknown option " + Quoted(name));
-    if (parsed.Has(name)) return refused("option " + name + " given twice");
+    if (parsed.Has(name) && !option->repeated) return refused("option " + name + " given twice");
     std::string text;
     if (option->kind == ValueKind::Flag) {
       if (equals != std::string::npos) return refused("option " + name + " takes no value");
@@ -284,6 +290,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::st
     const Checked<ArgumentValue> value = ReadValue(option->kind, text, option->lowest, option->highest);
     if (!value.value) return refused(name + ": " + value.problem);
     parsed.values_[name] = *value.value;
+    if (option->repeated) parsed.repeats_[name].push_back(*value.value);
     parsed.texts_[name] = text;
     parsed.given_.insert(name);
   }
@@ -407,6 +414,11 @@ Checked<std::string> ReadPath(std::string_view text) {
   return {std::string(text), ""};
 }
 
+Checked<std::string> ReadWord(std::string_view text) {
+  if (text.empty()) return {std::nullopt, "an empty word"};
+  return {std::string(text), ""};
+}
+
 std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
   if (!WrittenAsIsoDate(text)) return std::nullopt;
   const CalendarDate date{*DigitsValue(text.substr(0, 4)), *DigitsValue(text.substr(5, 2)),
@@ -426,12 +438,6 @@ std::string IsoText(const CalendarDate& date) {
 
 std::string CountOf(std::size_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
-
-std::string SeventeenDigits(double v) {
-  char text[32];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
-  return std::string(text, end.ptr);
 }
 
 std::vector<std::string_view> SplitAt(std::string_view line, char separator) {

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/NumberText.h"
 #include "platform/Quoted.h"
 
 // Exit statuses of every command.
@@ -57,6 +58,7 @@ enum class ValueKind {
   Kinds,  // lifetime kinds by name, separated by commas, or "all" (ReadKinds)
   Size,   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize)
   Path,   // a file or folder name (ReadPath)
+  Word,   // a word that the command reads itself, such as a column's name (ReadWord)
 };
 
 // One option of a command, named with its leading "--" and given as
@@ -72,11 +74,13 @@ struct OptionSpec {
   int highest = 0;
   std::string_view fallback;  // the value taken when it is not given, as its text ("" for none)
   std::string_view within;    // the option it goes with: refused without it, shown after it
+  bool repeated = false;      // may be given more than once, each value kept (ParsedArgs::GetAll)
 
   OptionSpec Required() const;
   OptionSpec Range(int from, int to) const;
   OptionSpec Fallback(std::string_view text) const;
   OptionSpec Within(std::string_view option) const;
+  OptionSpec Repeated() const;
 };
 
 // A flag, and an option with a value of `kind` that the usage calls `value`.
@@ -127,6 +131,17 @@ class ParsedArgs {
     if (it == values_.end() || !std::holds_alternative<T>(it->second)) return std::nullopt;
     return std::get<T>(it->second);
   }
+  // Every value of the repeated option `name` (OptionSpec::Repeated), in
+  // the order given; nothing when it was not given.
+  template <class T>
+  std::vector<T> GetAll(std::string_view name) const {
+    std::vector<T> all;
+    const auto it = repeats_.find(std::string(name));
+    if (it == repeats_.end()) return all;
+    for (const ArgumentValue& value : it->second)
+      if (std::holds_alternative<T>(value)) all.push_back(std::get<T>(value));
+    return all;
+  }
   // The operands, in their order.
   template <class T>
   std::vector<T> Operands() const {
@@ -142,6 +157,7 @@ class ParsedArgs {
  private:
   friend Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::string>& args);
   std::map<std::string, ArgumentValue> values_;
+  std::map<std::string, std::vector<ArgumentValue>> repeats_;
   std::map<std::string, std::string> texts_;
   std::set<std::string> given_;
   std::vector<ArgumentValue> operands_;
@@ -151,7 +167,7 @@ class ParsedArgs {
 // Parses `args` against `spec`: options and operands may be mixed; "--" ends
 // the options, and "-" alone is an operand. Refused, with the problem: an
 // unknown option, an option without its value or with an empty one, a value
-// given to a flag, an option given twice, a required option or operand
+// given to a flag, an option given twice (but for a repeated one), a required option or operand
 // missing, an operand too many, an option without the one it goes with, and
 // any value that the reader of its kind refuses ("--jobs: ..."). "--help"
 // is understood but not checked further, and nothing else is then read.
@@ -214,6 +230,7 @@ Checked<int> ReadWhole(std::string_view text, int lowest, int highest);
 Checked<CalendarDate> ReadDate(std::string_view text);
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
 Checked<std::string> ReadPath(std::string_view text);
+Checked<std::string> ReadWord(std::string_view text);
 
 // The date written exactly as YYYY-MM-DD (four, two and two digits) when it
 // is a real calendar day of the years 0001 to 9999; nothing otherwise.
@@ -225,10 +242,6 @@ std::string IsoText(const CalendarDate& date);
 // `count` and the noun, singular for 1: CountOf(1, "date") is "1 date",
 // CountOf(2, "date") "2 dates".
 std::string CountOf(std::size_t count, std::string_view noun);
-
-// `v` with 17 significant digits, as printf's %.17g writes it (enough to
-// read back the same double), with "." as the decimal mark whatever the locale.
-std::string SeventeenDigits(double v);
 
 // The fields of `line` cut at each `separator`, as views into `line`: one
 // more than the separators, empty fields kept ("a,,b" gives "a", "", "b").

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -57,13 +58,14 @@ const CommandSpec fitCommand = {
 
 namespace {
 
-// A day to fit and, in a run over the whole file, its data line, which is
-// read as it stands; a day named on the command line has none and is looked
-// up by its key.
+// A day to fit and its data line: in a run over the whole file the line as
+// it stands; for a day named on the command line what the lookup of its key
+// found (LookUpDataLine).
 struct DayToFit {
   Day day;
-  std::string line;
+  DataLineLookup found;
   std::string problem;  // why the line cannot be read: it is too long
+  bool named = false;
 };
 
 // What fitting one day gave: its CSV rows, one per kind that the search
@@ -141,18 +143,19 @@ DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::s
   const Day& day = toFit.day;
   DayFit fit;
   if (!toFit.problem.empty()) {
+    if (toFit.named) WriteConsoleLine(day.key);  // as the lookup of its key writes it
     fit.problem = toFit.problem;
     return fit;
   }
   try {
-    const punten points =
-        toFit.line.empty() ? ReadDataSetOfKey(day.key, path) : ReadDataSetOfLine(toFit.line, day.key, path);
+    const punten points = toFit.named ? ReadDataSetOfLookup(toFit.found, day.key, path)
+                                      : ReadDataSetOfLine(toFit.found.line, day.key, path);
     fit.hasData = !points.empty();
     if (fit.hasData) {
       AddRows(day.iso, points, kinds, fit);
-      if (toFit.line.empty()) fit.note = CutLineNote(day, path);
-    } else if (toFit.line.empty()) {
-      fit.problem = NoDataSetReason(day, path);
+      if (toFit.named) fit.note = CutLineNote(day, path, toFit.found);
+    } else if (toFit.named) {
+      fit.problem = NoDataSetReason(day, path, toFit.found);
     }
   } catch (const FloatError& fault) {
     fit.problem = fault.what();
@@ -207,7 +210,7 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
     seen[place] = true;
     anyDay = true;
     if (request.span.Holds(day->date))
-      take({std::move(*day), line.tooLong ? std::string() : std::string(line.text), line.problem});
+      take({std::move(*day), {line.tooLong ? std::string() : std::string(line.text)}, line.problem, false});
     return true;
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
@@ -215,6 +218,41 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
     throw PlatformError(QuotedName(request.path) +
                         " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
                         "day)");
+}
+
+// The named days of `request` with what the lookup of each key finds, as
+// LookUpDataLine would find it (a line too long being the day's problem),
+// all found in one pass over the file. Throws IoError when the file cannot
+// be read.
+std::vector<DayToFit> NamedDays(const FitRequest& request) {
+  // The lookup of each key named, and the number of the line it found.
+  struct Lookup {
+    DataLineLookup found;
+    std::string problem;
+    std::size_t number = 0;
+  };
+  std::map<std::string, Lookup, std::less<>> lookups;
+  for (const Day& day : request.named) lookups.try_emplace(day.key);
+  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    const auto it = lookups.find(line.text.substr(0, 9));
+    if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
+    it->second.number = line.number;
+    if (line.tooLong) {
+      it->second.problem = line.problem;
+    } else {
+      it->second.found.line = std::string(line.text);
+    }
+    return true;
+  });
+  std::vector<DayToFit> days;
+  for (const Day& day : request.named) {
+    Lookup lookup = lookups.find(day.key)->second;
+    // A character 26 ended the data before the key's line, or within it.
+    lookup.found.cut = lookup.number != 0 && lookup.number == char26Line;
+    if (lookup.number == 0 || lookup.found.cut) lookup.found.char26Line = char26Line;
+    days.push_back({day, std::move(lookup.found), std::move(lookup.problem), true});
+  }
+  return days;
 }
 
 // The CSV as it is fitted: on standard output as the rows come, the header
@@ -300,7 +338,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
   if (request.named.empty()) {
     TakeDaysOfFile(request, take, err);
   } else {
-    for (const Day& day : request.named) take({day, {}, {}});
+    for (DayToFit& day : NamedDays(request)) take(std::move(day));
   }
   ordered.Finish();
   // A run over the whole file that found nothing to fit says so; named

@@ -1,15 +1,13 @@
 #pragma once
-// The lifetime kinds by their names on the command line, in the order of the
-// window's " LifeTimes " group, and the one reader of a list of kinds.
+// The lifetime kinds by their names on the command line (kindNames, in the
+// order of the window's " LifeTimes " group), and the one reader of a list of
+// kinds.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
-#include "state/AppState.h"
-
-inline constexpr const char* kindNames[lifeTimeKindCount] = {"calibrate", "single", "uniform", "linear",
-                                                             "quartercircle"};
+#include "plot/PlotTexts.h"
 
 // The kinds `text` names: names separated by commas, "all" for the five, in
 // the group's order whatever the order given, each once ("uniform,single"

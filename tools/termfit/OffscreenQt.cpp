@@ -5,11 +5,9 @@
 
 #include <sys/stat.h>
 
-#include <QImageWriter>
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
+
+#include "platform/Bitmap.h"
 
 std::unique_ptr<QApplication> StartOffscreenQt() {
   if (QCoreApplication::instance() != nullptr) return nullptr;
@@ -24,14 +22,11 @@ std::unique_ptr<QApplication> StartOffscreenQt() {
 }
 
 Checked<std::string> ImageFormatOf(const std::string& file) {
-  std::string suffix = std::filesystem::path(file).extension().string();
-  if (!suffix.empty()) suffix.erase(0, 1);  // the dot
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string suffix = FileSuffix(file);
   std::string known;
-  for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
-    if (format.toStdString() == suffix) return {suffix, ""};
-    known += (known.empty() ? "" : ", ") + format.toStdString();
+  for (const std::string& format : WritableImageFormats()) {
+    if (format == suffix) return {suffix, ""};
+    known += (known.empty() ? "" : ", ") + format;
   }
   // A stream that is no file (standard output, a device, a FIFO) has no
   // name to mislead anyone, and gets PNG.

@@ -20,6 +20,7 @@
 #include "platform/Errors.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
+#include "plot/PlotTexts.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
@@ -87,23 +88,17 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
   if (AppState.points.empty()) throw PlatformError(NoDataSetReason(day, request.path));
   const std::string cut = CutLineNote(day, request.path);
   if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
-  int mtbf = request.mtbf;
-  RedrawPlot(request.kind, mtbf);
-  std::vector<std::pair<std::string, std::string>> texts = {{"Date", day.iso}, {"Kind", kindNames[request.kind]}};
+  ShownPlot shown{day.iso, request.kind, request.mtbf, std::nullopt, request.path, "termfit"};
+  RedrawPlot(request.kind, shown.mtbfPercent);
+  // BestFitSearch finds a tau for every day with data, the only days drawn.
   if (request.fit) {
     if (const std::optional<double> tau = BestFitSearch()) {
-      mtbf = MtbfPercent(*tau);
-      DrawFitPlot(request.bleeding, request.kind, mtbf);
-      texts.push_back({"MTBF", std::to_string(mtbf) + "%"});
-      texts.push_back({"Tau", SeventeenDigits(*tau)});
-      texts.push_back({"Objective", SeventeenDigits(FitObjective(*tau))});
+      shown.mtbfPercent = MtbfPercent(*tau);
+      DrawFitPlot(request.bleeding, request.kind, shown.mtbfPercent);
+      shown.fit = PlotFit{*tau, FitObjective(*tau)};
     }
-  } else {
-    texts.push_back({"MTBF", std::to_string(mtbf) + "%"});
   }
-  texts.push_back({"Data file", request.path});
-  texts.push_back({"Software", "termfit"});
-  return texts;
+  return PlotTexts(shown);
 }
 
 int Render(const RenderRequest& request, std::ostream& out, std::ostream& err) {

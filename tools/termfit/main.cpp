@@ -8,6 +8,7 @@
 
 #include "ChartCommand.h"
 #include "CommandLine.h"
+#include "CurvesCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -24,10 +25,8 @@ struct Subcommand {
 };
 
 const Subcommand subcommands[] = {
-    {importCommand, RunImport},
-    {fitCommand, RunFit},
-    {renderCommand, RunRender},
-    {chartCommand, RunChart},
+    {importCommand, RunImport}, {fitCommand, RunFit},       {renderCommand, RunRender},
+    {chartCommand, RunChart},   {curvesCommand, RunCurves},
 };
 
 // "usage: termfit import|fit|render|chart ARGUMENTS..." and the line of --help and --version.

@@ -1,0 +1,302 @@
+// The drawing core of termfit's charts: time ticks by span and size whose
+// labels never overlap, round value ticks, calendar periods and their
+// means, layouts that keep the title and legend in the picture, and SVG and
+// PDF files that are well-formed and carry the title.
+#include <gtest/gtest.h>
+
+#include <QRectF>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AxisTicks.h"
+#include "ChartOutput.h"
+#include "ChartPicture.h"
+#include "Periods.h"
+
+namespace {
+
+int Day(int year, int month, int day) { return DayNumberOf({year, month, day}); }
+
+// A chart of one line from `first` to `last` with a long title and five
+// named series, as crowded as charts of fit's CSV get.
+ChartSpec TimeChart(int first, int last) {
+  ChartSpec spec;
+  spec.title = "Fitted MTBF in % of 360 months, " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last) +
+               ", quarterly means (chosen for the span)";
+  spec.valueTitle = "MTBF in % of 360 months";
+  spec.xTitle = "Date";
+  spec.xFirst = first;
+  spec.xLast = last;
+  spec.fixedValues = true;
+  spec.lowest = 0;
+  spec.highest = 100;
+  for (const char* name : {"calibrate", "single", "uniform", "linear", "quartercircle"}) {
+    ChartSeries series;
+    series.name = name;
+    series.points = {{static_cast<double>(first), 10, noValue, noValue, true},
+                     {static_cast<double>(last), 90, noValue, noValue, false}};
+    spec.series.push_back(series);
+  }
+  spec.ringLegend = "fit at a bound";
+  return spec;
+}
+
+bool Inside(const QRectF& box, int width, int height) {
+  return box.left() >= 0 && box.top() >= 0 && box.right() <= width && box.bottom() <= height;
+}
+
+TEST(ChartLayout, TimeTicksFitTheSpanAndNeverOverlapAtAnySize) {
+  struct Span {
+    const char* what;
+    int first;
+    int last;
+    std::vector<TimeUnit> units;  // the units that read for the span
+  };
+  const Span spans[] = {
+      {"a week", Day(2008, 3, 3), Day(2008, 3, 10), {TimeUnit::day, TimeUnit::week}},
+      {"18 months", Day(2008, 1, 2), Day(2009, 6, 30), {TimeUnit::month, TimeUnit::quarter}},
+      {"10 years", Day(1990, 1, 2), Day(1999, 12, 31), {TimeUnit::year}},
+      {"56 years", Day(1962, 1, 2), Day(2018, 7, 25), {TimeUnit::year}},
+      {"one day", Day(2001, 11, 9), Day(2001, 11, 9), {TimeUnit::day}},
+  };
+  const std::pair<int, int> sizes[] = {{300, 200}, {1200, 600}, {2400, 1200}, {200, 200}, {3000, 200}, {200, 1500}};
+  for (const Span& span : spans) {
+    for (const auto& [width, height] : sizes) {
+      SCOPED_TRACE(std::string(span.what) + " at " + std::to_string(width) + "x" + std::to_string(height));
+      const ChartLayout layout = LayOutChart(TimeChart(span.first, span.last), width, height);
+      const std::vector<PlacedText>& labels = layout.xLabels;
+      ASSERT_EQ(labels.size(), layout.xTicks.size());
+      // (Two ISO dates need more than 200 pixels.)
+      EXPECT_GE(labels.size(), span.first == span.last || width < 300 ? 1u : 2u);
+      EXPECT_NE(std::find(span.units.begin(), span.units.end(), layout.timeTicks.unit), span.units.end())
+          << static_cast<int>(layout.timeTicks.unit) << " every " << layout.timeTicks.step;
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_TRUE(Inside(labels[i].box, width, height)) << labels[i].text;
+        EXPECT_GE(layout.xTicks[i], layout.left) << labels[i].text;
+        EXPECT_LE(layout.xTicks[i], layout.right + 1) << labels[i].text;
+        if (i > 0) {
+          EXPECT_LT(labels[i - 1].box.right(), labels[i].box.left()) << labels[i - 1].text << labels[i].text;
+        }
+      }
+      // The texts above the plot stay in the picture and above the frame;
+      // the value labels stand left of it, apart from each other.
+      for (const PlacedText& line : layout.title) EXPECT_TRUE(Inside(line.box, width, height)) << line.text;
+      for (const LegendEntry& entry : layout.legend) {
+        EXPECT_TRUE(Inside(entry.text.box, width, height)) << entry.text.text;
+        EXPECT_LE(entry.text.box.bottom(), layout.top) << entry.text.text;
+      }
+      for (std::size_t i = 0; i < layout.valueLabels.size(); ++i) {
+        EXPECT_TRUE(Inside(layout.valueLabels[i].box, width, height));
+        EXPECT_LT(layout.valueLabels[i].box.right(), layout.left);
+        if (i > 0) {
+          EXPECT_LT(layout.valueLabels[i].box.bottom(), layout.valueLabels[i - 1].box.top());
+        }
+      }
+      ASSERT_FALSE(layout.title.empty());
+      EXPECT_LE(layout.title.back().box.bottom(), layout.legend.front().text.box.top());
+      EXPECT_LT(labels.back().box.bottom(), layout.xTitle.front().box.top());
+      EXPECT_LE(layout.xTitle.back().box.bottom(), height);
+      EXPECT_GT(layout.bottom - layout.top, 40);
+    }
+  }
+}
+
+TEST(ChartLayout, TicksOfKnownSpans) {
+  const auto width = [](const std::string& label) { return 6.0 * static_cast<double>(label.size()); };
+  const LabelRoom room{1000, -40, 1020, 10, 60};
+  struct Case {
+    const char* what;
+    int first;
+    int last;
+    TimeUnit unit;
+    int step;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"18 months in months",
+       Day(2008, 1, 2),
+       Day(2009, 6, 30),
+       TimeUnit::month,
+       2,
+       {"Mar 2008", "May 2008", "Jul 2008", "Sep 2008", "Nov 2008", "Jan 2009", "Mar 2009", "May 2009"}},
+      {"a week by days",
+       Day(2008, 3, 3),
+       Day(2008, 3, 9),
+       TimeUnit::day,
+       1,
+       {"2008-03-03", "2008-03-04", "2008-03-05", "2008-03-06", "2008-03-07", "2008-03-08"}},
+      {"56 years by five years",
+       Day(1962, 1, 2),
+       Day(2018, 7, 25),
+       TimeUnit::year,
+       5,
+       {"1965", "1970", "1975", "1980", "1985", "1990", "1995", "2000", "2005", "2010", "2015"}},
+      {"three quarters",
+       Day(2001, 2, 1),
+       Day(2001, 10, 31),
+       TimeUnit::month,
+       1,
+       {"Feb 2001", "Mar 2001", "Apr 2001", "May 2001", "Jun 2001", "Jul 2001", "Aug 2001", "Sep 2001", "Oct 2001"}},
+      {"a span before 1970 by weeks",
+       Day(1965, 3, 1),
+       Day(1965, 4, 30),
+       TimeUnit::week,
+       1,
+       {"1965-03-01", "1965-03-08", "1965-03-15", "1965-03-22", "1965-03-29", "1965-04-05", "1965-04-12", "1965-04-19",
+        "1965-04-26"}},
+  };
+  // The last day of the week stands at 1000, where its label would end at
+  // 1030, beyond the room: it is left out.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TimeTicks ticks = ChooseTimeTicks(c.first, c.last, room, width);
+    EXPECT_EQ(ticks.unit, c.unit);
+    EXPECT_EQ(ticks.step, c.step);
+    std::vector<std::string> labels;
+    for (const Tick& tick : ticks.ticks) labels.push_back(tick.label);
+    EXPECT_EQ(labels, c.labels);
+  }
+  // Quarters and the half-year labels of a narrow axis.
+  const LabelRoom narrow{300, -25, 310, 10, 60};
+  const TimeTicks quarters = ChooseTimeTicks(Day(2008, 1, 1), Day(2008, 12, 31), narrow, width);
+  EXPECT_EQ(quarters.unit, TimeUnit::quarter);
+  ASSERT_EQ(quarters.ticks.size(), 4u);
+  EXPECT_EQ(quarters.ticks[1].label, "Q2 2008");
+  EXPECT_EQ(quarters.ticks[1].at, Day(2008, 4, 1));
+  // Labels centred on their ticks: the tick of 1 April 2008 stands at 91 of 365 days.
+  EXPECT_DOUBLE_EQ(quarters.ticks[1].left, 91.0 / 365 * 300 - 21);
+}
+
+TEST(ChartLayout, ValueAxesTakeRoundSteps) {
+  struct Case {
+    double lowest;
+    double highest;
+    double pixels;
+    bool fixed;
+    double axisLowest;
+    double axisHighest;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {0, 100, 500, true, 0, 100, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+      {0, 100, 120, true, 0, 100, {"0", "50", "100"}},
+      {1.83, 16.7, 400, false, 0, 18, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18"}},
+      {-0.4, 2.6, 300, false, -0.5, 3, {"-0.5", "0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0"}},
+      {0.12, 0.37, 120, false, 0.1, 0.4, {"0.1", "0.2", "0.3", "0.4"}},
+      {4.0, 4.0, 200, false, 3, 5, {"3.0", "3.5", "4.0", "4.5", "5.0"}},
+      {NAN, 2, 200, false, 0, 1, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lowest) + " to " + std::to_string(c.highest));
+    const ValueAxis axis = ChooseValueAxis(c.lowest, c.highest, c.pixels, 40, c.fixed);
+    EXPECT_DOUBLE_EQ(axis.lowest, c.axisLowest);
+    EXPECT_DOUBLE_EQ(axis.highest, c.axisHighest);
+    std::vector<std::string> labels;
+    for (const double tick : axis.ticks) labels.push_back(TickLabel(tick, axis.decimals));
+    EXPECT_EQ(labels, c.labels);
+  }
+  EXPECT_EQ(TickLabel(-0.0001, 1), "0.0");
+  const ValueAxis years = ChooseValueAxis(0, 30, 400, 60, true, true);
+  EXPECT_EQ(years.ticks, (std::vector<double>{0, 5, 10, 15, 20, 25, 30}));
+}
+
+TEST(ChartPeriods, MeansAndRangesOfEachPeriod) {
+  // 2001-01-01 was a Monday.
+  EXPECT_EQ(PeriodStart(Period::week, Day(2001, 1, 7)), Day(2001, 1, 1));
+  EXPECT_EQ(PeriodStart(Period::week, Day(1965, 3, 3)), Day(1965, 3, 1));
+  EXPECT_EQ(PeriodStart(Period::quarter, Day(2001, 8, 15)), Day(2001, 7, 1));
+  EXPECT_EQ(NextPeriodStart(Period::quarter, Day(2001, 8, 15)), Day(2001, 10, 1));
+  EXPECT_EQ(NextPeriodStart(Period::month, Day(2000, 2, 29)), Day(2000, 3, 1));
+  EXPECT_EQ(NextPeriodStart(Period::year, Day(2000, 2, 29)), Day(2001, 1, 1));
+
+  // January: 1, 3 and a gap; February nothing; March 5 alone.
+  const std::vector<DayValue> values = {
+      {Day(2001, 1, 2), 1}, {Day(2001, 1, 20), 3}, {Day(2001, 1, 22), noValue}, {Day(2001, 3, 1), 5}};
+  const std::vector<PeriodValue> months = PeriodValues(values, Period::month, Day(2001, 1, 2), Day(2001, 3, 10));
+  ASSERT_EQ(months.size(), 3u);
+  EXPECT_DOUBLE_EQ(months[0].mean, 2);
+  EXPECT_DOUBLE_EQ(months[0].lowest, 1);
+  EXPECT_DOUBLE_EQ(months[0].highest, 3);
+  EXPECT_DOUBLE_EQ(months[0].day, (Day(2001, 1, 2) + Day(2001, 1, 31)) / 2.0) << "the middle of its part of the span";
+  EXPECT_TRUE(std::isnan(months[1].mean)) << "a month without a value is a gap";
+  EXPECT_DOUBLE_EQ(months[1].day, (Day(2001, 2, 1) + Day(2001, 2, 28)) / 2.0);
+  EXPECT_DOUBLE_EQ(months[2].mean, 5);
+  EXPECT_DOUBLE_EQ(months[2].day, (Day(2001, 3, 1) + Day(2001, 3, 10)) / 2.0);
+  const std::vector<PeriodValue> year = PeriodValues(values, Period::year, Day(2001, 1, 2), Day(2001, 3, 10));
+  ASSERT_EQ(year.size(), 1u);
+  EXPECT_DOUBLE_EQ(year[0].mean, 3);
+
+  EXPECT_EQ(AutomaticPeriod(Day(1995, 1, 1), Day(2000, 1, 1), 1000), Period::none);
+  EXPECT_EQ(AutomaticPeriod(Day(1962, 1, 2), Day(2018, 7, 25), 1100), Period::quarter);
+  EXPECT_EQ(AutomaticPeriod(Day(1962, 1, 2), Day(2018, 7, 25), 2400), Period::month);
+  EXPECT_EQ(AutomaticPeriod(Day(1962, 1, 2), Day(2018, 7, 25), 200), Period::year);
+}
+
+// A small chart in `format`, as bytes.
+std::string Encoded(const std::string& format) {
+  const ChartSpec spec = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));
+  const ChartLayout layout = LayOutChart(spec, 400, 300);
+  return EncodeChart(400, 300, format, [&](QPainter& painter) { PaintChart(painter, spec, layout); },
+                     {{"Title", spec.title}, {"Source", "\"fits.csv\""}, {"Software", "termfit"}});
+}
+
+TEST(ChartOutput, SvgIsWellFormedAndHoldsTheTitle) {
+  const std::string svg = Encoded("svg");
+  QXmlStreamReader xml(QByteArray::fromStdString(svg));
+  QString title;
+  QString texts;
+  QString viewBox;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == u"svg") viewBox = xml.attributes().value("viewBox").toString();
+    if (xml.name() == u"title") title = xml.readElementText();
+    if (xml.name() == u"text") texts += xml.readElementText() + "|";
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(viewBox.toStdString(), "0 0 400 300");
+  EXPECT_EQ(title.toStdString(), TimeChart(Day(2001, 1, 2), Day(2001, 12, 31)).title);
+  EXPECT_NE(texts.indexOf("Fitted MTBF in % of 360"), -1) << texts.toStdString();
+  EXPECT_NE(texts.indexOf("fit at a bound"), -1) << texts.toStdString();
+}
+
+// The bytes `from` .. the next `to` after it in `text`.
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  const std::size_t end = text.find(to, start + from.size());
+  return end == std::string::npos ? "" : text.substr(start + from.size(), end - start - from.size());
+}
+
+TEST(ChartOutput, PdfIsWellFormedAndHoldsTheTitle) {
+  const std::string pdf = Encoded("pdf");
+  ASSERT_TRUE(pdf.starts_with("%PDF-1."));
+  ASSERT_TRUE(pdf.ends_with("%%EOF\n"));
+  // startxref names the offset of the cross-reference table, and each of its
+  // entries in use the offset of its object.
+  const std::size_t xref = std::stoul(Between(pdf, "startxref\n", "\n"));
+  ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+  const std::string table = pdf.substr(xref);
+  const std::size_t count = std::stoul(Between(table, "xref\n0 ", "\n"));
+  ASSERT_GT(count, 5u);
+  std::size_t entry = table.find('\n', table.find("xref\n0 ") + 7) + 1;
+  for (std::size_t object = 0; object < count; ++object, entry += 20) {
+    const std::string line = table.substr(entry, 18);
+    if (line.ends_with(" f")) continue;
+    const std::size_t offset = std::stoul(line.substr(0, 10));
+    EXPECT_EQ(pdf.compare(offset, std::to_string(object).size() + 6, std::to_string(object) + " 0 obj"), 0)
+        << "object " << object;
+  }
+  // The title in the document's information, in UTF-16 with its byte order
+  // mark, its brackets escaped.
+  std::string utf16 = "\xFE\xFF";
+  for (const char c : TimeChart(Day(2001, 1, 2), Day(2001, 12, 31)).title)
+    utf16 += std::string(1, '\0') + (c == '(' || c == ')' ? "\\" : "") + c;
+  EXPECT_EQ(Between(pdf, "/Title (", ")\n"), utf16);
+  // A page of 400 x 300 points.
+  EXPECT_NE(pdf.find("/MediaBox [0 0 400.000000 300.000000]"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// termfit curves: two fixture days' points on known pixels of one term
+// axis of 0 to 30 years and a rate axis that holds both, a legend of the
+// dates, days without data said on standard error, and the dates refused.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChartImages.h"
+#include "ChartPicture.h"
+#include "CurvesCommand.h"
+#include "TestSupport.h"
+#include "platform/Rounding.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// 9 November 2001 (1.83 % at 3 months to 5.05 % at 20 years), a day with
+// three rates (2 % at a year, 3 % at three years, 6 % at 30 years), and a
+// holiday without any.
+const std::string data = TermFile({
+    line20011109,
+    "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND",
+    "200111.13   ND ND ND 2.00 ND 3.00 ND ND ND ND ND 6.00",
+});
+
+class CurvesTest : public testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("termdata.txt", data); }
+  QImage Read(const std::string& name) const { return ReadRgb(dir_.Path() / name); }
+  TempWorkDir dir_;
+};
+
+TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
+  const CommandOutcome curves =
+      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "curves.png"});
+  ASSERT_EQ(curves.status, 0) << curves.err;
+  EXPECT_EQ(curves.err, "");
+  const QImage image = Read("curves.png");
+  ASSERT_EQ(image.size(), QSize(1200, 600));
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, termdata.txt");
+  EXPECT_EQ(image.text("Dates").toStdString(), "2001-11-09,2001-11-13");
+  // The term axis runs from 0 to 30 years, the rate axis from 1.5 to 6 %
+  // (1.83 to 6 in steps of 0.5).
+  const QRect frame = FrameOf(image);
+  const auto at = [&](double years, double rate) {
+    return QPoint(frame.left() + RoundHalfEven(years / 30 * (frame.right() - frame.left())),
+                  frame.bottom() - RoundHalfEven((rate - 1.5) / 4.5 * (frame.bottom() - frame.top())));
+  };
+  const QRgb first = SeriesColour(0);
+  const QRgb second = SeriesColour(1);
+  struct Case {
+    const char* what;
+    QPoint pixel;
+    QRgb colour;
+  };
+  const Case cases[] = {
+      {"3 months at 1.83 %", at(0.25, 1.83), first}, {"10 years at 4.34 %", at(10, 4.34), first},
+      {"20 years at 5.05 %", at(20, 5.05), first},   {"one year at 2 %", at(1, 2), second},
+      {"three years at 3 %", at(3, 3), second},      {"on the line from 3 to 30 years", at(16.5, 4.5), second},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(Near(image.pixel(c.pixel), c.colour)) << std::hex << image.pixel(c.pixel);
+  }
+  // A marker has its size: a circle of 3 pixels' radius about 5 years at 3.62 %.
+  EXPECT_GE(
+      CountTinted(image, first, at(5, 3.62).x() - 4, at(5, 3.62).y() - 4, at(5, 3.62).x() + 4, at(5, 3.62).y() + 4),
+      20);
+  // The legend between the title and the frame holds both dates' colours.
+  for (const QRgb colour : {first, second}) EXPECT_GT(CountTinted(image, colour, 0, 28, 600, frame.top() - 12), 10);
+}
+
+TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
+  dir_.Write("dates.txt", "# the days\n2001-11-12\n\n  2001-11-13\n");
+  const CommandOutcome curves =
+      RunCommand(RunCurves, {"--date", "2001-11-10", "--dates-from", "dates.txt", "--out", "c.svg"});
+  EXPECT_EQ(curves.status, 0);
+  EXPECT_EQ(curves.err,
+            "termfit curves: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n"
+            "termfit curves: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n");
+  const std::string svg = ReadFile(dir_.Path() / "c.svg");
+  EXPECT_NE(svg.find("<title>Yield curves, termdata.txt</title>"), std::string::npos);
+  EXPECT_NE(svg.find(">2001-11-13</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">2001-11-12</text>"), std::string::npos);
+
+  const CommandOutcome none = RunCommand(RunCurves, {"--date", "2001-11-12", "--out", "none.png"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none.png"));
+}
+
+TEST_F(CurvesTest, BadDatesGiveTheUsage) {
+  dir_.Write("bad.txt", "2001-11-09\n2001-13-01\n");
+  Lines thirteen;
+  for (int day = 1; day <= 13; ++day)
+    thirteen.insert(thirteen.end(), {"--date", "2001-10-" + std::string(day < 10 ? "0" : "") + std::to_string(day)});
+  thirteen.insert(thirteen.end(), {"--out", "x.png"});
+  struct Case {
+    Lines args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{"--out", "x.png"}, "no day to draw (--date YYYY-MM-DD or --dates-from FILE)"},
+      {{"--date", "2001-11-09"}, "missing --out FILE"},
+      {{"--date", "20011109", "--out", "x.png"}, "--date: malformed date \"20011109\""},
+      {{"--date", "2001-11-09", "--date", "2001-11-09", "--out", "x.png"}, "2001-11-09 named twice"},
+      {thirteen, "13 days, more than the 12 one picture shows"},
+      {{"--dates-from", "bad.txt", "--out", "x.png"}, "\"bad.txt\", line 2: \"2001-13-01\" is not a calendar day"},
+      {{"--dates-from", "absent.txt", "--out", "x.png"}, "cannot open \"absent.txt\": No such file or directory"},
+      {{"--date", "2001-11-09", "--out", "x.xyz"},
+       "--out \"x.xyz\" has the suffix \"xyz\", no image format Qt writes (svg, pdf,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const CommandOutcome curves = RunCommand(RunCurves, c.args);
+    EXPECT_EQ(curves.status, 2);
+    EXPECT_TRUE(curves.err.starts_with("termfit curves: " + c.problem)) << curves.err;
+    EXPECT_NE(curves.err.find("\nusage: termfit curves [--date YYYY-MM-DD ...]"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The chart's picture as an SVG, a PDF or a raster image.
+#include "ChartOutput.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "FileOutput.h"
+#include "OffscreenQt.h"
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+
+namespace {
+
+std::string TextOf(const std::vector<std::pair<std::string, std::string>>& texts, const std::string& key) {
+  for (const auto& [name, value] : texts)
+    if (name == key) return value;
+  return "";
+}
+
+std::string BytesOf(const QBuffer& buffer) {
+  const QByteArray& bytes = buffer.data();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string Svg(int width, int height, const std::function<void(QPainter&)>& paint,
+                const std::vector<std::pair<std::string, std::string>>& texts) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setResolution(96);  // a viewer at 96 dots an inch shows it at its size in pixels
+  svg.setSize(QSize(width, height));
+  svg.setViewBox(QRect(0, 0, width, height));
+  svg.setTitle(QString::fromStdString(TextOf(texts, "Title")));
+  std::string description;
+  for (const auto& [key, value] : texts)
+    if (key != "Title") description += (description.empty() ? "" : "\n") + key + ": " + value;
+  svg.setDescription(QString::fromStdString(description));
+  QPainter painter;
+  if (!painter.begin(&svg)) throw PlatformError("cannot encode the chart as svg");
+  paint(painter);
+  painter.end();
+  return BytesOf(buffer);
+}
+
+std::string Pdf(int width, int height, const std::function<void(QPainter&)>& paint,
+                const std::vector<std::pair<std::string, std::string>>& texts) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  pdf.setResolution(72);
+  pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setTitle(QString::fromStdString(TextOf(texts, "Title")));
+  pdf.setCreator("termfit");
+  QPainter painter;
+  if (!painter.begin(&pdf)) throw PlatformError("cannot encode the chart as pdf");
+  paint(painter);
+  painter.end();
+  return BytesOf(buffer);
+}
+
+}  // namespace
+
+Checked<std::string> ChartFormatOf(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  const std::size_t slash = file.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    const QString suffix = QString::fromStdString(file.substr(dot + 1)).toLower();
+    if (suffix == "svg" || suffix == "pdf") return {suffix.toStdString(), ""};
+  }
+  Checked<std::string> raster = ImageFormatOf(file);
+  if (!raster.value) {
+    const std::size_t list = raster.problem.rfind(" (");
+    if (list != std::string::npos) raster.problem.insert(list + 2, "svg, pdf, ");
+  }
+  return raster;
+}
+
+std::string CheckedChartOutput(const std::string& target, bool force) {
+  const Checked<std::string> format = ChartFormatOf(target);
+  if (!format.value) throw UsageError(format.problem);
+  RefuseToReplace(target, force);
+  return *format.value;
+}
+
+std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
+                        const std::vector<std::pair<std::string, std::string>>& texts) {
+  if (format == "svg") return Svg(width, height, paint, texts);
+  if (format == "pdf") return Pdf(width, height, paint, texts);
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) throw PlatformError("cannot make a chart image: not enough memory");
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  paint(painter);
+  painter.end();
+  return EncodeImage(image, format, texts);
+}

@@ -1,0 +1,459 @@
+// The layout and the painting of termfit's charts.
+#include "ChartPicture.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Rounding.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr int smallestTextPixels = 9;
+constexpr int smallestShrunkPixels = 6;
+constexpr QRgb gridColour = 0xDDDDDD;
+constexpr QRgb zeroColour = 0x808080;
+
+// The plot face at `pixels` pixels.
+QFont FontOf(int pixels, bool bold) {
+  QFont font(PlotFontFamily());
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// Metrics measured on an image, the same for every paint device.
+QFontMetricsF MetricsOf(int pixels, bool bold = false) {
+  static QImage device(1, 1, QImage::Format_RGB32);
+  return QFontMetricsF(FontOf(pixels, bold), &device);
+}
+
+double WidthOf(const std::string& text, int pixels, bool bold = false) {
+  return MetricsOf(pixels, bold).horizontalAdvance(QString::fromStdString(text));
+}
+
+// `text` broken at blanks into lines of at most `width` pixels (a word wider
+// than that stands alone on its line).
+std::vector<std::string> Wrapped(const std::string& text, double width, int pixels, bool bold) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && WidthOf(longer, pixels, bold) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+// `text` wrapped into the width `width` from the top `top` at the left
+// `left`, at `pixels` or smaller until it takes at most `mostLines` lines
+// and every line fits (or the smallest size is reached).
+std::vector<PlacedText> FittedText(const std::string& text, double left, double top, double width, int pixels,
+                                   bool bold, std::size_t mostLines) {
+  std::vector<std::string> lines;
+  for (;; --pixels) {
+    lines = Wrapped(text, width, pixels, bold);
+    const bool fits = std::all_of(lines.begin(), lines.end(),
+                                  [&](const std::string& line) { return WidthOf(line, pixels, bold) <= width; });
+    if ((fits && lines.size() <= mostLines) || pixels <= smallestShrunkPixels) break;
+  }
+  std::vector<PlacedText> placed;
+  const double height = MetricsOf(pixels, bold).height();
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    placed.push_back({line, QRectF(left, top, WidthOf(line, pixels, bold), height), pixels, bold});
+    top += height;
+  }
+  return placed;
+}
+
+// The bottom of the lowest of `texts`, or `otherwise` without any.
+double BottomOf(const std::vector<PlacedText>& texts, double otherwise) {
+  return texts.empty() ? otherwise : texts.back().box.bottom();
+}
+
+// The legend's entries in rows from `top`, in the width `width` from `left`,
+// at `pixels` or smaller until it takes at most `mostHeight` pixels.
+std::vector<LegendEntry> LaidOutLegend(const ChartSpec& spec, bool anyRing, double left, double top, double width,
+                                       int pixels, double mostHeight, double& sampleWidth) {
+  std::vector<std::pair<std::size_t, std::string>> items;
+  for (std::size_t i = 0; i < spec.series.size(); ++i)
+    if (!spec.series[i].name.empty()) items.push_back({i, spec.series[i].name});
+  if (anyRing && !spec.ringLegend.empty()) items.push_back({spec.series.size(), spec.ringLegend});
+  std::vector<LegendEntry> entries;
+  for (;; --pixels) {
+    entries.clear();
+    const QFontMetricsF metrics = MetricsOf(pixels);
+    sampleWidth = std::round(1.6 * pixels);
+    const double space = std::round(0.4 * pixels);
+    const double between = std::round(1.2 * pixels);
+    double x = left;
+    double y = top;
+    for (const auto& [series, name] : items) {
+      const double textWidth = WidthOf(name, pixels);
+      const double entryWidth = sampleWidth + space + textWidth;
+      if (x > left && x + entryWidth > left + width) {
+        x = left;
+        y += metrics.height();
+      }
+      LegendEntry entry;
+      entry.series = series;
+      entry.sample = QPointF(x + sampleWidth / 2, y + metrics.height() / 2);
+      entry.text = {name, QRectF(x + sampleWidth + space, y, textWidth, metrics.height()), pixels, false};
+      entries.push_back(entry);
+      x += entryWidth + between;
+    }
+    const bool fits = std::all_of(entries.begin(), entries.end(),
+                                  [&](const LegendEntry& e) { return e.text.box.right() <= left + width + 0.5; });
+    if (entries.empty() || (fits && y + metrics.height() - top <= mostHeight) || pixels <= smallestShrunkPixels) break;
+  }
+  return entries;
+}
+
+// The range of values the points of `spec` need.
+std::pair<double, double> ValueRangeOf(const ChartSpec& spec) {
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -lowest;
+  const auto take = [&](double v) {
+    if (!std::isfinite(v)) return;
+    lowest = std::min(lowest, v);
+    highest = std::max(highest, v);
+  };
+  for (const ChartSeries& series : spec.series)
+    for (const ChartPoint& point : series.points) {
+      take(point.y);
+      if (series.band) {
+        take(point.low);
+        take(point.high);
+      }
+    }
+  if (spec.zeroLine) take(0);
+  return {lowest, highest};
+}
+
+void SetPen(QPainter& painter, QRgb colour, double width) {
+  painter.setPen(QPen(QColor(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+}
+
+void DrawText(QPainter& painter, const PlacedText& text) {
+  if (text.text.empty()) return;
+  painter.setFont(FontOf(text.pixels, text.bold));
+  const double ascent = MetricsOf(text.pixels, text.bold).ascent();
+  painter.drawText(QPointF(text.box.left(), text.box.top() + ascent), QString::fromStdString(text.text));
+}
+
+void DrawMarker(QPainter& painter, Marker marker, QPointF at, double r, QRgb colour) {
+  if (marker == Marker::none) return;
+  painter.setPen(QPen(QColor(colour), std::max(1.0, r / 3)));
+  painter.setBrush(QColor(colour));
+  const double x = at.x();
+  const double y = at.y();
+  switch (marker) {
+    case Marker::circle:
+      painter.drawEllipse(at, r, r);
+      break;
+    case Marker::square:
+      painter.drawRect(QRectF(x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7));
+      break;
+    case Marker::triangle:
+      painter.drawPolygon(
+          QPolygonF({QPointF(x, y - r * 1.15), QPointF(x - r, y + r * 0.75), QPointF(x + r, y + r * 0.75)}));
+      break;
+    case Marker::downTriangle:
+      painter.drawPolygon(
+          QPolygonF({QPointF(x, y + r * 1.15), QPointF(x - r, y - r * 0.75), QPointF(x + r, y - r * 0.75)}));
+      break;
+    case Marker::diamond:
+      painter.drawPolygon(
+          QPolygonF({QPointF(x, y - r * 1.2), QPointF(x + r, y), QPointF(x, y + r * 1.2), QPointF(x - r, y)}));
+      break;
+    case Marker::cross:
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(QColor(colour), std::max(1.0, r / 2)));
+      painter.drawLine(QPointF(x - r, y - r), QPointF(x + r, y + r));
+      painter.drawLine(QPointF(x - r, y + r), QPointF(x + r, y - r));
+      break;
+    case Marker::none:
+      break;
+  }
+  painter.setBrush(Qt::NoBrush);
+}
+
+// The band of each run of points with a range: their highs left to right,
+// then their lows back.
+void DrawBand(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
+  QColor fill(series.colour);
+  fill.setAlphaF(0.18f);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  std::vector<const ChartPoint*> run;
+  const auto flush = [&] {
+    if (run.size() >= 2) {
+      QPolygonF band;
+      for (const ChartPoint* p : run) band << layout.At(p->x, p->high);
+      for (auto p = run.rbegin(); p != run.rend(); ++p) band << layout.At((*p)->x, (*p)->low);
+      painter.drawPolygon(band);
+    }
+    run.clear();
+  };
+  for (const ChartPoint& point : series.points) {
+    if (std::isfinite(point.low) && std::isfinite(point.high) && std::isfinite(point.y))
+      run.push_back(&point);
+    else
+      flush();
+  }
+  flush();
+  painter.setBrush(Qt::NoBrush);
+}
+
+// The line of a series: a segment between each two neighbours that are both
+// values (segment by segment: one long polyline of a zigzag of thousands of
+// days makes the stroker build a path that takes seconds to fill), a dot for
+// a point alone between breaks.
+void DrawLine(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
+  const double width = layout.style.lineWidth;
+  QVector<QLineF> segments;
+  std::vector<QPointF> dots;
+  const std::vector<ChartPoint>& points = series.points;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!std::isfinite(points[i].y)) continue;
+    const bool before = i > 0 && std::isfinite(points[i - 1].y);
+    const bool after = i + 1 < points.size() && std::isfinite(points[i + 1].y);
+    if (after)
+      segments.push_back(QLineF(layout.At(points[i].x, points[i].y), layout.At(points[i + 1].x, points[i + 1].y)));
+    if (!before && !after) dots.push_back(layout.At(points[i].x, points[i].y));
+  }
+  painter.setPen(QPen(QColor(series.colour), width, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+  painter.drawLines(segments);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(series.colour));
+  for (const QPointF& dot : dots) painter.drawEllipse(dot, width * 1.25, width * 1.25);
+  painter.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+ChartStyle StyleOfSize(int width, int height) {
+  ChartStyle style;
+  const double byArea = std::sqrt(static_cast<double>(width) * height / (1200.0 * 600.0));
+  style.scale = std::min(byArea, std::min(width, height) / 400.0);
+  const double s = style.scale;
+  style.textPixels = std::max(smallestTextPixels, RoundHalfEven(13 * s));
+  style.titlePixels = std::max(smallestTextPixels + 1, RoundHalfEven(17 * s));
+  style.lineWidth = std::max(1.0, 1.6 * s);
+  style.thinWidth = std::max(1.0, std::round(s));
+  style.markerRadius = std::max(2.0, 3.2 * s);
+  style.pad = std::max(4.0, std::round(8 * s));
+  style.tickLength = std::max(3.0, std::round(5 * s));
+  return style;
+}
+
+QPointF ChartLayout::At(double x, double y) const {
+  const double across = timeAxis ? DayPosition(x, static_cast<int>(xFirst), static_cast<int>(xLast), 1.0)
+                                 : (x - xFirst) / (xLast - xFirst);
+  const int column = left + RoundHalfEven(across * (right - left));
+  const int row = bottom - RoundHalfEven((y - values.lowest) / (values.highest - values.lowest) * (bottom - top));
+  return {column + 0.5, row + 0.5};
+}
+
+ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
+  ChartLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.style = StyleOfSize(width, height);
+  layout.timeAxis = spec.timeAxis;
+  layout.xFirst = spec.xFirst;
+  layout.xLast = spec.xLast;
+  const ChartStyle& style = layout.style;
+  const double pad = style.pad;
+  const int text = style.textPixels;
+  const QFontMetricsF metrics = MetricsOf(text);
+  const double inner = width - 2 * pad;
+
+  // From the top down: the title, the legend, the value axis's title.
+  layout.title = FittedText(spec.title, pad, pad, inner, style.titlePixels, true, 3);
+  bool anyRing = false;
+  for (const ChartSeries& series : spec.series)
+    for (const ChartPoint& point : series.points) anyRing = anyRing || point.ring;
+  const double legendTop = BottomOf(layout.title, pad) + pad / 2;
+  layout.legend = LaidOutLegend(spec, anyRing, pad, legendTop, inner, text, 0.25 * height, layout.legendSampleWidth);
+  const double legendBottom = layout.legend.empty() ? legendTop : layout.legend.back().text.box.bottom();
+  layout.valueTitle = FittedText(spec.valueTitle, pad, legendBottom + pad / 2, inner, text, false, 2);
+  layout.top = static_cast<int>(std::ceil(BottomOf(layout.valueTitle, legendBottom) + metrics.height() / 2));
+
+  // From the bottom up: the x axis's title, its labels and ticks.
+  layout.xTitle.clear();
+  const std::vector<PlacedText> xTitle = FittedText(spec.xTitle, 0, 0, inner, text, false, 2);
+  double y = height - pad;
+  for (auto line = xTitle.rbegin(); line != xTitle.rend(); ++line) y -= line->box.height();
+  const double xTitleTop = y;
+  const double labelTop = xTitleTop - pad / 2 - metrics.height();
+  layout.bottom = static_cast<int>(std::floor(labelTop - std::max(style.tickLength + 2, metrics.height() / 2 + 2)));
+  layout.bottom = std::max(layout.bottom, layout.top + 10);
+
+  // The value axis, its labels right-aligned left of the frame.
+  const double plotHeight = layout.bottom - layout.top;
+  if (spec.fixedValues) {
+    layout.values = ChooseValueAxis(spec.lowest, spec.highest, plotHeight, 2.2 * metrics.height(), true);
+  } else {
+    const auto [lowest, highest] = ValueRangeOf(spec);
+    layout.values = ChooseValueAxis(lowest, highest, plotHeight, 2.2 * metrics.height(), false);
+  }
+  double widest = 0;
+  for (const double value : layout.values.ticks)
+    widest = std::max(widest, WidthOf(TickLabel(value, layout.values.decimals), text));
+  layout.left = static_cast<int>(std::ceil(pad + widest + style.tickLength + pad / 2));
+  layout.right = static_cast<int>(std::floor(width - std::max(pad * 2, 16 * style.scale)));
+  layout.right = std::max(layout.right, layout.left + 10);
+  for (const double value : layout.values.ticks) {
+    const std::string label = TickLabel(value, layout.values.decimals);
+    const double w = WidthOf(label, text);
+    const double rowCentre = layout.At(spec.xFirst, value).y();
+    layout.valueLabels.push_back(
+        {label,
+         QRectF(layout.left - style.tickLength - pad / 2 - w, rowCentre - metrics.height() / 2, w, metrics.height()),
+         text, false});
+  }
+
+  // The x axis's ticks and labels.
+  const double axisLeft = layout.left + 0.5;
+  const double pixels = layout.right - layout.left;
+  LabelRoom room;
+  room.pixels = pixels;
+  room.lowest = pad / 2 - axisLeft;
+  room.highest = width - pad / 2 - axisLeft;
+  room.gap = 0.8 * text;
+  room.spacing = std::max(5.0 * text, pixels / 16);  // at most some 16 ticks, however wide
+  std::vector<Tick> ticks;
+  if (spec.timeAxis) {
+    layout.timeTicks = ChooseTimeTicks(static_cast<int>(spec.xFirst), static_cast<int>(spec.xLast), room,
+                                       [&](const std::string& label) { return WidthOf(label, text); });
+    ticks = layout.timeTicks.ticks;
+  } else {
+    layout.xValues = ChooseValueAxis(spec.xFirst, spec.xLast, pixels, 5 * text, true, true);
+    for (const double value : layout.xValues.ticks) {
+      Tick tick;
+      tick.at = value;
+      tick.label = TickLabel(value, layout.xValues.decimals);
+      tick.width = WidthOf(tick.label, text);
+      tick.left = std::clamp((value - spec.xFirst) / (spec.xLast - spec.xFirst) * pixels - tick.width / 2, room.lowest,
+                             room.highest - tick.width);
+      ticks.push_back(tick);
+    }
+  }
+  for (const Tick& tick : ticks) {
+    layout.xTicks.push_back(layout.At(tick.at, layout.values.lowest).x());
+    layout.xLabels.push_back(
+        {tick.label, QRectF(axisLeft + tick.left, labelTop, tick.width, metrics.height()), text, false});
+  }
+  for (const PlacedText& line : xTitle) {
+    const double x = layout.left + (pixels - line.box.width()) / 2;
+    layout.xTitle.push_back(
+        {line.text, QRectF(std::max(pad, x), y, line.box.width(), line.box.height()), line.pixels, false});
+    y += line.box.height();
+  }
+  return layout;
+}
+
+void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout) {
+  const ChartStyle& style = layout.style;
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
+  const QRectF area(layout.left + 0.5, layout.top + 0.5, layout.right - layout.left, layout.bottom - layout.top);
+
+  // The grid at the ticks, and the zero line.
+  SetPen(painter, gridColour, style.thinWidth);
+  for (const double value : layout.values.ticks) {
+    const double row = layout.At(spec.xFirst, value).y();
+    painter.drawLine(QPointF(area.left(), row), QPointF(area.right(), row));
+  }
+  for (const double column : layout.xTicks)
+    painter.drawLine(QPointF(column, area.top()), QPointF(column, area.bottom()));
+  if (spec.zeroLine && layout.values.lowest < 0 && layout.values.highest > 0) {
+    SetPen(painter, zeroColour, style.thinWidth * 1.5);
+    const double row = layout.At(spec.xFirst, 0).y();
+    painter.drawLine(QPointF(area.left(), row), QPointF(area.right(), row));
+  }
+
+  // The data, clipped to the plot area with room for the markers.
+  painter.save();
+  const double margin = style.markerRadius * 1.5 + style.lineWidth;
+  painter.setClipRect(area.adjusted(-margin, -margin, margin, margin));
+  for (const ChartSeries& series : spec.series)
+    if (series.band) DrawBand(painter, layout, series);
+  for (const ChartSeries& series : spec.series)
+    if (series.line) DrawLine(painter, layout, series);
+  for (const ChartSeries& series : spec.series) {
+    for (const ChartPoint& point : series.points) {
+      if (!std::isfinite(point.y)) continue;
+      DrawMarker(painter, series.marker, layout.At(point.x, point.y), style.markerRadius, series.colour);
+      if (point.ring) {
+        painter.setPen(QPen(QColor(series.colour), std::max(1.0, 1.2 * style.scale)));
+        painter.drawEllipse(layout.At(point.x, point.y), 1.6 * style.markerRadius, 1.6 * style.markerRadius);
+      }
+    }
+  }
+  painter.restore();
+
+  // The frame, its ticks and labels, the titles.
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, style.thinWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawRect(area);
+  for (const double value : layout.values.ticks) {
+    const double row = layout.At(spec.xFirst, value).y();
+    painter.drawLine(QPointF(area.left() - style.tickLength, row), QPointF(area.left(), row));
+  }
+  for (const double column : layout.xTicks)
+    painter.drawLine(QPointF(column, area.bottom()), QPointF(column, area.bottom() + style.tickLength));
+  painter.setPen(Qt::black);
+  for (const std::vector<PlacedText>* texts :
+       {&layout.valueLabels, &layout.xLabels, &layout.xTitle, &layout.valueTitle, &layout.title})
+    for (const PlacedText& text : *texts) DrawText(painter, text);
+
+  // The legend: a short line (or a ring) and a marker, then the name.
+  for (const LegendEntry& entry : layout.legend) {
+    const double half = layout.legendSampleWidth / 2;
+    const QPointF at = entry.sample;
+    if (entry.series < spec.series.size()) {
+      const ChartSeries& series = spec.series[entry.series];
+      if (series.line || series.marker == Marker::none) {
+        painter.setPen(QPen(QColor(series.colour), std::max(2.0, style.lineWidth * 1.5), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
+      }
+      DrawMarker(painter, series.marker, at, style.markerRadius, series.colour);
+    } else {
+      painter.setPen(QPen(Qt::black, std::max(1.0, 1.2 * style.scale)));
+      painter.drawEllipse(at, style.markerRadius, style.markerRadius);
+    }
+    painter.setPen(Qt::black);
+    DrawText(painter, entry.text);
+  }
+}
+
+QRgb SeriesColour(std::size_t i) {
+  static constexpr std::array<QRgb, 7> colours = {0x0072B2, 0xE69F00, 0x009E73, 0xD55E00, 0xCC79A7, 0x56B4E9, 0x000000};
+  return colours[i % colours.size()];
+}
+
+Marker SeriesMarker(std::size_t i) {
+  static constexpr std::array<Marker, 6> markers = {Marker::circle,  Marker::square,       Marker::triangle,
+                                                    Marker::diamond, Marker::downTriangle, Marker::cross};
+  return markers[i % markers.size()];
+}

@@ -1,0 +1,183 @@
+// `termfit curves`: several days' yield curves on one term axis, drawn with
+// Qt's painter.
+#include "CurvesCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "ChartOutput.h"
+#include "ChartPicture.h"
+#include "CommandLine.h"
+#include "Days.h"
+#include "FileOutput.h"
+#include "OffscreenQt.h"
+#include "dataset/DataSet.h"
+#include "platform/Console.h"
+#include "platform/Errors.h"
+#include "plot/StateScope.h"
+#include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
+
+const CommandSpec curvesCommand = {
+    "curves",
+    "draw the yield curves of several days on one term axis",
+    "Draws the yield curves of up to 12 days on one term axis of 0 to 30 years: each day's valid rates in a colour "
+    "and a marker of its own, joined by lines, a legend of the dates and a title naming the data file.",
+    {
+        Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day to draw, 1962 to 2061; give it once for each day")
+            .Repeated(),
+        Valued("--dates-from", ValueKind::Path, "FILE",
+               "more days, one YYYY-MM-DD a line (blank lines and lines beginning with \"#\" are passed over)"),
+        Valued("--out", ValueKind::Path, "FILE",
+               "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
+               "them")
+            .Required(),
+        Flag("--force", "replace FILE when it exists").Within("--out"),
+        Valued("--data", ValueKind::Path, "FILE",
+               "the term data file, or a folder holding termdata.txt (default termdata.txt)")
+            .Fallback(dataFileName),
+        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
+            .Range(200, 10000)
+            .Fallback("1200x600"),
+        Flag("--verbose", "the window's console record on standard error"),
+    },
+    {},
+    "A day without data gets a line on standard error; the others are drawn.",
+};
+
+namespace {
+
+// The days of the dates file `path`, or the problem naming its line.
+Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
+  std::vector<Day> days;
+  try {
+    LineReader reader(path, false);
+    std::string_view line;
+    std::size_t number = 0;
+    while (reader.Next(line)) {
+      ++number;
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first == std::string_view::npos || line[first] == '#') continue;
+      const std::size_t last = line.find_last_not_of(" \t");
+      const Checked<Day> day = ParseDay(line.substr(first, last - first + 1));
+      if (!day.value)
+        return {std::nullopt,
+                Quoted(path, std::string::npos) + ", line " + std::to_string(number) + ": " + day.problem};
+      days.push_back(*day.value);
+    }
+  } catch (const PlatformError& error) {
+    return {std::nullopt, error.what()};
+  }
+  return {days, ""};
+}
+
+// The days named on the command line, in order: those of --date, then
+// those of --dates-from. Throws UsageError for a bad dates file, no day, too
+// many or one named twice.
+std::vector<Day> DaysOf(const ParsedArgs& parsed) {
+  std::vector<Day> days;
+  for (const CalendarDate& date : parsed.GetAll<CalendarDate>("--date")) days.push_back(DayOfDate(date));
+  if (parsed.Has("--dates-from")) {
+    const Checked<std::vector<Day>> listed = DaysOfFile(*parsed.Get<std::string>("--dates-from"));
+    if (!listed.value) throw UsageError(listed.problem);
+    days.insert(days.end(), listed.value->begin(), listed.value->end());
+  }
+  if (days.empty()) throw UsageError("no day to draw (--date YYYY-MM-DD or --dates-from FILE)");
+  if (days.size() > mostCurveDays)
+    throw UsageError(CountOf(days.size(), "day") + ", more than the " + std::to_string(mostCurveDays) +
+                     " one picture shows");
+  for (std::size_t i = 0; i < days.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (days[i].iso == days[j].iso) throw UsageError(days[i].iso + " named twice");
+  return days;
+}
+
+// The series of one day: its valid points, term in years and rate in %.
+ChartSeries CurveOf(const Day& day, const punten& points, std::size_t index) {
+  ChartSeries series;
+  series.name = day.iso;
+  series.colour = SeriesColour(index);
+  series.marker = SeriesMarker(index);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if (points[i].valid) series.points.push_back({points[i].x / 12.0, points[i].y});
+  return series;
+}
+
+// What `termfit curves` is asked to do.
+struct CurvesRequest {
+  std::vector<Day> days;
+  std::string target;
+  bool force = false;
+  std::string path;  // the data file
+  ImageSize size;
+  bool verbose = false;
+};
+
+CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
+  return {DaysOf(parsed),
+          *parsed.Get<std::string>("--out"),
+          parsed.Has("--force"),
+          DataFileIn(*parsed.Get<std::string>("--data")),
+          *parsed.Get<ImageSize>("--size"),
+          parsed.Has("--verbose")};
+}
+
+// The points of `day` in the data file, or nothing after a line on `err`
+// saying why the day has none.
+std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ostream& err) {
+  try {
+    punten points = LoadForKey(day.key, path);
+    if (!points.empty()) return points;
+    err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path) << '\n';
+  } catch (const FloatError& fault) {
+    err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
+  } catch (const ConversionError& fault) {
+    err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
+  }
+  return std::nullopt;
+}
+
+int Curves(const CurvesRequest& request, const CommandStreams& streams) {
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+  const std::string format = CheckedChartOutput(request.target, request.force);
+  const StateScope state(StateUse::Fit, request.path);
+  const ConsoleRedirect console(request.verbose ? stderr : nullptr);
+  ChartSpec spec;
+  spec.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();
+  spec.valueTitle = "Yield in %";
+  spec.xTitle = "Term in years";
+  spec.timeAxis = false;
+  spec.xFirst = 0;
+  spec.xLast = 30;
+  std::string drawn;
+  for (std::size_t i = 0; i < request.days.size(); ++i) {
+    const Day& day = request.days[i];
+    const std::optional<punten> points = PointsOf(day, request.path, streams.err);
+    if (!points) continue;
+    spec.series.push_back(CurveOf(day, *points, i));
+    drawn += (drawn.empty() ? "" : ",") + day.iso;
+  }
+  if (spec.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
+  const ChartLayout layout = LayOutChart(spec, request.size.width, request.size.height);
+  WriteOutput(
+      request.target,
+      EncodeChart(request.size.width, request.size.height, format,
+                  [&](QPainter& painter) { PaintChart(painter, spec, layout); },
+                  {{"Title", spec.title}, {"Dates", drawn}, {"Data file", request.path}, {"Software", "termfit"}}),
+      streams.out, request.force);
+  return exitOk;
+}
+
+int CurvesBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  return Curves(CurvesRequestOf(parsed), streams);
+}
+
+}  // namespace
+
+int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunDeclared(curvesCommand, CurvesBody, args, {STDIN_FILENO, out, err});
+}

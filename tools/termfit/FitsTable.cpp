@@ -1,0 +1,114 @@
+// fit's CSV read by its header: one column, day by day, per kind or model.
+#include "FitsTable.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "AxisTicks.h"
+#include "CommandLine.h"
+#include "Days.h"
+#include "Kinds.h"
+
+namespace {
+
+// The whole number `text`, written in decimal digits only, when it lies in
+// `lowest` to `highest`.
+std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
+  int value = 0;
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+// The finite number `text` as %.17g writes one.
+std::optional<double> NumberOf(std::string_view text) {
+  double value = 0;
+  const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+bool IsModel(std::string_view name) {
+  return std::any_of(std::begin(modelNames), std::end(modelNames), [name](const char* model) { return name == model; });
+}
+
+// The value of the field `text` of the column `name`, or the problem.
+std::string FieldProblem(std::string_view name, std::string_view text, std::optional<double>& value) {
+  value = std::nullopt;
+  if (name == "mtbf_percent") {
+    if (const std::optional<int> percent = WholeNumber(text, 0, 100)) value = *percent;
+    return value ? "" : "mtbf_percent " + Quoted(text) + " is no whole percentage from 0 to 100";
+  }
+  if (name == "points") {
+    if (const std::optional<int> points = WholeNumber(text, 1, 11)) value = *points;
+    return value ? "" : "points " + Quoted(text) + " is no count of points from 1 to 11";
+  }
+  if (name == "at_bound") {
+    if (text == "0" || text == "1") value = text == "1" ? 1 : 0;
+    return value ? "" : "at_bound " + Quoted(text) + " is neither 0 nor 1";
+  }
+  if ((name == "b3" || name == "t2") && text.empty()) return "";
+  value = NumberOf(text);
+  return value ? "" : std::string(name) + " " + Quoted(text) + " is no number";
+}
+
+}  // namespace
+
+ColumnMeaning MeaningOfColumn(std::string_view name) {
+  if (name == "mtbf_percent") return {"MTBF in % of 360 months", true};
+  if (name == "tau") return {"tau, a share of 360 months", false};
+  if (name == "objective") return {"objective, 1 - mean closeness score", false};
+  if (name == "points") return {"points, the count of valid rates", false};
+  if (name == "at_bound") return {"at_bound, 1 when the search ended at a bound", false};
+  if (name == "rmse_bp") return {"rmse_bp, root mean square error in basis points", false};
+  if (name == "max_abs_bp") return {"max_abs_bp, largest absolute error in basis points", false};
+  if (name == "b0") return {"b0, the level in %", false};
+  if (name == "b1") return {"b1, the slope in percentage points", false};
+  if (name == "b2") return {"b2, the curvature in percentage points", false};
+  if (name == "b3") return {"b3, the second hump in percentage points", false};
+  if (name == "t1" || name == "t2") return {std::string(name) + ", a decay time in years", false};
+  return {std::string(name), false};
+}
+
+std::string FitsTableReader::Header(std::string_view line) {
+  names_.clear();
+  for (const std::string_view name : SplitAt(line, ',')) names_.emplace_back(name);
+  models_ = names_.size() >= 2 && names_[0] == "date" && names_[1] == "model";
+  const bool lifetime = line == lifetimeCsvColumns || line.starts_with(std::string(lifetimeCsvColumns) + ",");
+  if (!models_ && !lifetime)
+    return "not the header of termfit fit's CSV, " + std::string(lifetimeCsvColumns) + "... or date,model,...";
+  const auto at = std::find(names_.begin(), names_.end(), column_);
+  if (at == names_.end() || column_ == "date" || column_ == "kind" || column_ == "model")
+    return "no numeric column " + Quoted(column_) + " in its header";
+  columnIndex_ = static_cast<std::size_t>(at - names_.begin());
+  const auto bound = std::find(names_.begin(), names_.end(), "at_bound");
+  boundIndex_ = bound == names_.end() ? std::string::npos : static_cast<std::size_t>(bound - names_.begin());
+  return "";
+}
+
+std::string FitsTableReader::Row(std::string_view line) {
+  const std::vector<std::string_view> f = SplitAt(line, ',');
+  if (f.size() != names_.size())
+    return std::to_string(f.size()) + " fields where its header has " + std::to_string(names_.size());
+  const Checked<Day> day = ParseDay(f[0]);
+  if (!day.value) return "date: " + day.problem;
+  if (models_ ? !IsModel(f[seriesIndex_]) : KindOfName(f[seriesIndex_]) < 0)
+    return std::string(models_ ? "model " : "kind ") + Quoted(f[seriesIndex_]) +
+           (models_ ? " is no curve model" : " is no lifetime kind");
+  std::optional<double> chosen;
+  bool atBound = false;
+  for (std::size_t i = 2; i < f.size(); ++i) {
+    std::optional<double> value;
+    const std::string problem = FieldProblem(names_[i], f[i], value);
+    if (!problem.empty()) return problem;
+    if (i == columnIndex_) chosen = value;
+    if (i == boundIndex_) atBound = value == 1.0;
+  }
+  if (chosen) values_.push_back({DayNumberOf(day.value->date), std::string(f[seriesIndex_]), *chosen, atBound});
+  return "";
+}

@@ -1,0 +1,93 @@
+// Rates and spreads of chosen terms over time, from the term data file.
+#include "RateSeries.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "AxisTicks.h"
+#include "Days.h"
+#include "platform/Errors.h"
+#include "termdata/Begrepen.h"
+
+namespace {
+
+// The point of a data line that holds the rate of `months`, or 0 when no
+// point does (point 9, the first of the two 240s, is never valid).
+std::size_t PointOfTerm(int months) {
+  for (std::size_t i = termMonths.size(); i >= 1; --i)
+    if (termMonths[i - 1] == months && i != 9) return i;
+  return 0;
+}
+
+const std::string termList = "3, 6, 12, 24, 36, 60, 84, 120, 240 or 360";
+
+std::optional<int> TermOf(std::string_view text) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const int months = std::stoi(std::string(text));
+  if (PointOfTerm(months) == 0) return std::nullopt;
+  return months;
+}
+
+double RateOf(const punten& points, int months) {
+  const std::size_t i = PointOfTerm(months);
+  return points[i].valid ? points[i].y : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+std::string RateLine::Name() const {
+  return minus == 0 ? std::to_string(term) + " months"
+                    : std::to_string(term) + " - " + std::to_string(minus) + " months";
+}
+
+Checked<std::vector<RateLine>> ParseTerms(std::string_view text) {
+  std::vector<RateLine> lines;
+  for (const std::string_view field : SplitAt(text, ',')) {
+    const std::optional<int> term = TermOf(field);
+    if (!term) return {std::nullopt, "--terms takes terms in months, " + termList + ", not " + Quoted(field)};
+    lines.push_back({*term, 0});
+  }
+  return {lines, ""};
+}
+
+Checked<std::vector<RateLine>> ParseSpreads(std::string_view text) {
+  std::vector<RateLine> lines;
+  for (const std::string_view field : SplitAt(text, ',')) {
+    const std::size_t dash = field.find('-');
+    const std::optional<int> term = dash == std::string_view::npos ? std::nullopt : TermOf(field.substr(0, dash));
+    const std::optional<int> minus = dash == std::string_view::npos ? std::nullopt : TermOf(field.substr(dash + 1));
+    if (!term || !minus || *term == *minus)
+      return {std::nullopt,
+              "--spread takes LONG-SHORT, two different terms in months (" + termList + "), not " + Quoted(field)};
+    lines.push_back({*term, *minus});
+  }
+  return {lines, ""};
+}
+
+std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines, const DateSpan& span,
+                                  std::ostream& err) {
+  std::vector<RateDay> days;
+  std::set<std::string> seen;
+  const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
+    const std::optional<Day> day = DayOfKey(line.substr(0, 9));
+    if (!day || !seen.insert(day->key).second) return true;
+    if (!span.Holds(day->date)) return true;
+    RateDay rates{DayNumberOf(day->date), std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
+    try {
+      const punten points = LineToPoints(line);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        rates.values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
+    } catch (const FloatError& fault) {
+      err << "termfit chart: " << day->iso << ": " << fault.what() << '\n';
+    } catch (const ConversionError& fault) {
+      err << "termfit chart: " << day->iso << ": " << fault.what() << '\n';
+    }
+    days.push_back(std::move(rates));
+    return true;
+  });
+  if (char26Line != 0)
+    err << "termfit chart: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+  return days;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The rates of chosen terms, and spreads between two terms, day by day,
+// straight from the term data file through the window's reading of a data
+// line. No Qt.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
+
+// One line of a rate chart: the rate of `term` months, or with `minus` set
+// the rate of `term` less that of `minus` months (a spread).
+struct RateLine {
+  int term = 0;
+  int minus = 0;             // 0 for a rate
+  std::string Name() const;  // "24 months", "120 - 24 months"
+};
+
+// The terms of --terms ("24,120": months as the window lists them: 3, 6,
+// 12, 24, 36, 60, 84, 120, 240, 360), or the problem.
+Checked<std::vector<RateLine>> ParseTerms(std::string_view text);
+
+// The spreads of --spread ("120-24", several by commas), or the problem.
+Checked<std::vector<RateLine>> ParseSpreads(std::string_view text);
+
+// The values of each line on one day; NaN where the day has no rate for a
+// term the line needs.
+struct RateDay {
+  int day = 0;  // days since 1970-01-01
+  std::vector<double> values;
+};
+
+// The days of the data file `path` within `span`, in file order, the first line of a key counting as the window
+// counts it, with the values of `lines` on each: the points that
+// LineToPoints makes of the day's line. A line whose numbers cannot be read
+// (a fault of LineToPoints) gives a day of gaps and a line on `err`,
+// "termfit chart: <date>: <reason>". Throws IoError when the file cannot be read.
+std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines, const DateSpan& span,
+                                  std::ostream& err);
