@@ -151,7 +151,7 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
 
   const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-15", "--model", "cubic", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_TRUE(bad.err.starts_with("termfit curves: --model takes nelson-siegel or svensson, not \"cubic\"\n"));
+  EXPECT_TRUE(bad.err.starts_with("termfit curves: --model: unknown model \"cubic\"\n"));
 }
 
 }  // namespace

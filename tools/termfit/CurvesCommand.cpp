@@ -14,7 +14,7 @@
 #include "CommandLine.h"
 #include "Days.h"
 #include "FileOutput.h"
-#include "FitsTable.h"
+#include "Models.h"
 #include "OffscreenQt.h"
 #include "curves/Curves.h"
 #include "dataset/DataSet.h"
@@ -123,13 +123,12 @@ struct CurvesRequest {
   bool verbose = false;
 };
 
-// The model --model names. Throws UsageError for another name.
+// The curve model --model names. Throws UsageError for another name.
 std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) {
   if (!parsed.Has("--model")) return std::nullopt;
-  const std::string name = parsed.Text("--model");
-  if (name == modelNames[0]) return CurveModel::NelsonSiegel;
-  if (name == modelNames[1]) return CurveModel::Svensson;
-  throw UsageError("--model takes nelson-siegel or svensson, not " + Quoted(name));
+  const Checked<int> model = ReadModel(parsed.Text("--model"), false);
+  if (!model.value) throw UsageError("--model: " + model.problem);
+  return CurveModelOf(*model.value);
 }
 
 CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
@@ -159,9 +158,6 @@ std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ost
 
 const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson"; }
 
-// The name of `model` on the command line.
-const char* ModelName(CurveModel model) { return modelNames[model == CurveModel::NelsonSiegel ? 0 : 1]; }
-
 // The steps of a fitted curve from the day's shortest term to its longest.
 constexpr int curveSteps = 600;
 
@@ -178,7 +174,7 @@ void AddFittedCurve(ChartSpec& spec, const Day& day, CurveModel model, std::ostr
   const std::optional<CurveFit> fit = FitCurve(model, fitted);
   if (!fit) {
     err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
-        << ParameterCount(model) << " that " << ModelName(model) << " fits; its points are joined by lines\n";
+        << ParameterCount(model) << " that " << CurveModelName(model) << " fits; its points are joined by lines\n";
     return;
   }
   points.line = false;
@@ -199,7 +195,7 @@ void AddFittedCurve(ChartSpec& spec, const Day& day, CurveModel model, std::ostr
 std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& request, const std::string& title,
                                                          const std::string& drawn) {
   std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};
-  if (request.model) texts.push_back({"Model", ModelName(*request.model)});
+  if (request.model) texts.push_back({"Model", CurveModelName(*request.model)});
   texts.push_back({"Data file", request.path});
   texts.push_back({"Software", "termfit"});
   return texts;
