@@ -16,6 +16,7 @@
 #include "FileOutput.h"
 #include "FitJobs.h"
 #include "Kinds.h"
+#include "Progress.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Console.h"
@@ -77,41 +78,6 @@ struct DayFit {
   bool hasData = false;  // its data set was read and not empty
   std::string problem;
   std::string note;  // for standard error besides its rows
-};
-
-// A progress bar on standard error, drawn only when that is a terminal, the
-// run is long enough to want one and standard error does not carry the
-// console record (`verbose`), whose lines would run into the bar's.
-class Progress {
- public:
-  Progress(std::size_t total, bool verbose) : total_(total), shown_(CanShow(verbose) && total >= 500) {}
-  // True when a bar can be shown at all: standard error is a terminal
-  // without the console record.
-  static bool CanShow(bool verbose) { return !verbose && isatty(STDERR_FILENO) != 0; }
-  ~Progress() {
-    if (shown_) std::fputs("\n", stderr);
-  }
-  // Ends the bar's line so that a message can stand on a line of its own;
-  // the next step draws the bar again below it.
-  void Break() {
-    if (shown_) std::fputs("\n", stderr);
-    broken_ = true;
-  }
-  void Step(std::size_t done) {
-    if (!shown_ || (done * 100 / total_ == percent_ && !broken_)) return;
-    broken_ = false;
-    percent_ = done * 100 / total_;
-    const int bar = static_cast<int>(percent_ / 2);
-    std::fprintf(stderr, "\r[%-50.*s] %3zu%% %zu/%zu", bar, "##################################################",
-                 percent_, done, total_);
-    std::fflush(stderr);
-  }
-
- private:
-  std::size_t total_;
-  bool shown_;
-  std::size_t percent_ = 0;
-  bool broken_ = false;
 };
 
 int ValidPoints(const punten& points) {
