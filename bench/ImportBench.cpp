@@ -104,6 +104,11 @@ void BM_ImportTenMillionRows(benchmark::State& state) {
       bestBaseline.peakBytes = std::max(bestBaseline.peakBytes, old.peakBytes);
     }
   }
+  // A child's peak counts the memory of this program at the fork too (the
+  // kernel keeps the larger of the two): that much of it is no import's.
+  rusage own{};
+  ::getrusage(RUSAGE_SELF, &own);
+  state.counters["bench_itself_MB"] = static_cast<double>(own.ru_maxrss) * 1024.0 / 1e6;
   state.counters["input_MB"] = static_cast<double>(inputBytes) / 1e6;
   state.counters["output_MB"] = static_cast<double>(fs::file_size(out)) / 1e6;
   state.counters["peak_MB"] = best.peakBytes / 1e6;

@@ -91,13 +91,10 @@ void SkipHeader(LineReader& reader) {
 }  // namespace
 
 std::size_t ForEachDataLine(const std::string& path, const std::function<bool(std::string_view line)>& visit) {
-  LineReader reader(path, true);
-  SkipHeader(reader);
-  std::string_view line;
-  while (reader.Next(line)) {
-    if (!visit(line)) return 0;
-  }
-  return reader.Char26Line();
+  return ReadDataLines(path, [&](const DataLine& line) {
+    if (line.tooLong) throw IoError(line.problem);
+    return visit(line.text);
+  });
 }
 
 void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit) {

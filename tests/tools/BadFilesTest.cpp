@@ -917,8 +917,16 @@ class BoundedMemoryTest : public testing::TestWithParam<MemoryCase> {};
 
 constexpr std::size_t bigLines = 128;  // of 1 MiB each
 
+// A sanitizer's shadow memory counts against a limit of the data.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 TEST_P(BoundedMemoryTest, StaysFarBelowTheInput) {
   const MemoryCase& c = GetParam();
+  if (sanitized) GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for a limit of the data";
   TempWorkDir dir;
   {
     // 128 days of lines of almost 1 MiB, and 128 MiB of one line without an end.
