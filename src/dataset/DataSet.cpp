@@ -130,14 +130,22 @@ punten ReadDataSet(const DateTexts& texts, const std::string& path) {
   return ReadDataSet(texts, FileLastDay([&] { return LastDayOf(path); }), path);
 }
 
-punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
+punten LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
-  return ScaledUnlessEmpty(PointsOfLookup(found, key, path), key, path);
+  return PointsOfLookup(found, key, path);
+}
+
+punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
+  return ScaledUnlessEmpty(LoadForLookup(found, key, path), key, path);
+}
+
+punten LoadForLine(std::string_view line, const std::string& key, const std::string& path) {
+  WriteConsoleLine(key);
+  return PointsOfLine(line, key, path);
 }
 
 punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
-  WriteConsoleLine(key);
-  return ScaledUnlessEmpty(PointsOfLine(line, key, path), key, path);
+  return ScaledUnlessEmpty(LoadForLine(line, key, path), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {

@@ -587,7 +587,7 @@ void FeedPipe(ChartSource& source, std::string text, bool holdOpen = false) {
   });
 }
 
-const std::string fitsCsv = std::string(fitCsvHeader) + "\n2001-11-09,single,13,0.13,0.04,10,0\n";
+const std::string fitsCsv = std::string(lifetimeCsvColumns) + "\n2001-11-09,single,13,0.13,0.04,10,0\n";
 
 struct ChartInputCase {
   const char* name;

@@ -333,8 +333,10 @@ TEST_F(RenderFailureTest, APngCarriesTextsSayingWhatItShows) {
   std::ostringstream err;
   ASSERT_EQ(RunFit({"2001-11-09"}, csv, err), 0);
   const std::string row = csv.str().substr(csv.str().find('\n') + 1);
-  EXPECT_EQ(row, "2001-11-09,single," + fitted.text("MTBF").chopped(1).toStdString() + "," +
-                     fitted.text("Tau").toStdString() + "," + fitted.text("Objective").toStdString() + ",10,0\n");
+  const std::string firstSeven = "2001-11-09,single," + fitted.text("MTBF").chopped(1).toStdString() + "," +
+                                 fitted.text("Tau").toStdString() + "," + fitted.text("Objective").toStdString() +
+                                 ",10,0,";
+  EXPECT_EQ(row.substr(0, firstSeven.size()), firstSeven);
   EXPECT_NE(fitted.text("MTBF").toStdString(), "30%") << "the fitted percentage, not --mtbf's default";
 }
 
