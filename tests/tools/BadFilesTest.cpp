@@ -446,6 +446,7 @@ TEST(OutputPaths, DashWritesStandardOutput) {
   EXPECT_EQ(import.out.rfind("Daily yields", 0), 0u);
   EXPECT_NE(import.out.find("\r\n200111.09   ND ND ND 2.02 ND ND ND ND 4.34 ND ND ND\r\n"), std::string::npos);
   EXPECT_EQ(import.err, "wrote 1 date (2001-11-09 to 2001-11-09) to \"-\"\n");
+  EXPECT_NE(import.out.find("\r\nDates 2001-11-09 to 2001-11-09, 1 line.\r\n"), std::string::npos);
   EXPECT_EQ(Listing(dir.Path()).size(), 2u);
 }
 

@@ -184,7 +184,7 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
       {header + "2000-01-03,single,50,0.5,0.125,10,2\n", "standard input, line 2: at_bound \"2\" is neither 0 nor 1"},
       {header + "2000-01-03,single,50,0.5,0.125,10,0\r\n",
        "standard input, line 2: at_bound \"0\\x0D\" is neither 0 nor 1"},
-      {header + good + "\n", "standard input, line 3: 1 fields where its header has 7"},
+      {header + good + "\n", "standard input, line 3: 1 field where its header has 7"},
       {header, "standard input holds no fit of the kinds and days chosen"},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "CommandLine.h"
 #include "Days.h"
 #include "Kinds.h"
+#include "Models.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ std::optional<double> NumberOf(std::string_view text) {
   return value;
 }
 
-bool IsModel(std::string_view name) {
-  return std::any_of(std::begin(modelNames), std::end(modelNames), [name](const char* model) { return name == model; });
-}
+bool IsModel(std::string_view name) { return ReadModel(name, false).value.has_value(); }
 
 // The value of the field `text` of the column `name`, or the problem.
 std::string FieldProblem(std::string_view name, std::string_view text, std::optional<double>& value) {
@@ -94,7 +93,7 @@ std::string FitsTableReader::Header(std::string_view line) {
 std::string FitsTableReader::Row(std::string_view line) {
   const std::vector<std::string_view> f = SplitAt(line, ',');
   if (f.size() != names_.size())
-    return std::to_string(f.size()) + " fields where its header has " + std::to_string(names_.size());
+    return CountOf(f.size(), "field") + " where its header has " + std::to_string(names_.size());
   const Checked<Day> day = ParseDay(f[0]);
   if (!day.value) return "date: " + day.problem;
   if (models_ ? !IsModel(f[seriesIndex_]) : KindOfName(f[seriesIndex_]) < 0)
