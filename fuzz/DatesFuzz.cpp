@@ -13,6 +13,7 @@
 #include "calendar/Dateren.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetConsoleStream(nullptr);
@@ -46,10 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     valid = dates.IsValid(texts, n);
   } catch (const ConversionError& e) {
     bool named = false;
-    for (const std::string& text : texts) {
-      named = named || text.find('\0') != std::string::npos ||
-              std::string_view(e.what()).find("\"" + text + "\"") != std::string_view::npos;
-    }
+    for (const std::string& text : texts)
+      named = named || std::string_view(e.what()).find(Quoted(text)) != std::string_view::npos;
     Check(named, "the conversion error names the text");
     return 0;
   }
