@@ -14,6 +14,7 @@
 
 #include "ChartCommand.h"
 #include "FitCommand.h"
+#include "FitsTable.h"
 #include "Kinds.h"
 #include "RenderCommand.h"
 
@@ -24,7 +25,7 @@ namespace {
 // The fits of every weekday from 1962 to 2001, five kinds each, with
 // percentages that wander as real ones do and now and then end at a bound.
 std::string FortyYearsOfFits() {
-  std::string csv = std::string(fitCsvHeader) + "\n";
+  std::string csv = std::string(lifetimeCsvColumns) + "\n";
   using namespace std::chrono;
   const sys_days first = year{1962} / January / 1;
   const sys_days last = year{2001} / December / 31;

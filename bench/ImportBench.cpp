@@ -5,8 +5,6 @@
 // program named by TS_BASELINE_TERMFIT; without it only the ratio to the
 // input is measured. The tables are made in a temporary folder and removed.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "Programs.h"
 
 namespace fs = std::filesystem;
 
@@ -70,33 +70,11 @@ std::vector<std::string> WriteTables(const fs::path& folder, std::uintmax_t& byt
   return paths;
 }
 
-struct Run {
-  bool ok = false;
-  double seconds = 0;
-  double peakBytes = 0;
-};
-
-// Runs `program` import --force --out `out` on the tables, as a process of
-// its own, and gives its time and its peak resident memory.
-Run RunImport(const std::string& program, const std::vector<std::string>& tables, const std::string& out) {
+// Runs `program` import --force --out `out` on the tables.
+ProgramRun RunImport(const std::string& program, const std::vector<std::string>& tables, const std::string& out) {
   std::vector<std::string> words = {program, "import", "--force", "--out", out};
   words.insert(words.end(), tables.begin(), tables.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return {};
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
+  return RunProgram(std::move(words));
 }
 
 void BM_ImportTenMillionRows(benchmark::State& state) {
@@ -105,11 +83,11 @@ void BM_ImportTenMillionRows(benchmark::State& state) {
   const std::vector<std::string> tables = WriteTables(folder.path, inputBytes);
   const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
   const std::string out = (folder.path / "termdata.txt").string();
-  Run best, bestBaseline;
+  ProgramRun best, bestBaseline;
   for (auto _ : state) {
     // In turns, so that drift of the machine falls on both.
     for (int round = 0; round < 2; ++round) {
-      const Run run = RunImport(TS_TERMFIT, tables, out);
+      const ProgramRun run = RunImport(TS_TERMFIT, tables, out);
       if (!run.ok) {
         state.SkipWithError("termfit import failed");
         return;
@@ -117,7 +95,7 @@ void BM_ImportTenMillionRows(benchmark::State& state) {
       if (round == 0 || run.seconds < best.seconds) best.seconds = run.seconds;
       best.peakBytes = std::max(best.peakBytes, run.peakBytes);
       if (baseline == nullptr) continue;
-      const Run old = RunImport(baseline, tables, out);
+      const ProgramRun old = RunImport(baseline, tables, out);
       if (!old.ok) {
         state.SkipWithError("the baseline's termfit import failed");
         return;
@@ -126,6 +104,11 @@ void BM_ImportTenMillionRows(benchmark::State& state) {
       bestBaseline.peakBytes = std::max(bestBaseline.peakBytes, old.peakBytes);
     }
   }
+  // A child's peak counts the memory of this program at the fork too (the
+  // kernel keeps the larger of the two): that much of it is no import's.
+  rusage own{};
+  ::getrusage(RUSAGE_SELF, &own);
+  state.counters["bench_itself_MB"] = static_cast<double>(own.ru_maxrss) * 1024.0 / 1e6;
   state.counters["input_MB"] = static_cast<double>(inputBytes) / 1e6;
   state.counters["output_MB"] = static_cast<double>(fs::file_size(out)) / 1e6;
   state.counters["peak_MB"] = best.peakBytes / 1e6;

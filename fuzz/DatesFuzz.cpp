@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     valid = dates.IsValid(texts, n);
   } catch (const ConversionError& e) {
     bool named = false;
-    for (const std::string& text : texts)
+    for (const std::string& text : texts) {
       named = named || std::string_view(e.what()).find(Quoted(text)) != std::string_view::npos;
+    }
     Check(named, "the conversion error names the text");
     return 0;
   }

@@ -1,25 +1,36 @@
 #pragma once
-// Helpers of the fuzz targets: a scratch folder of the process for the files
-// a target writes, and the check that ends a run with a crash when a property
+// Helpers of the fuzz targets: scratch files in memory for the files a
+// target writes, and the check that ends a run with a crash when a property
 // fails, so that libFuzzer keeps the input.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
 
-// The path of `name` in a scratch folder made once for this process.
+// The path of a scratch file `name` of this process: a file in memory
+// (memfd), named by its descriptor as /proc/self/fd/N, so that nothing is
+// left in any folder however the run ends. Made once for each name; it
+// reads and writes as a regular file.
 inline std::string ScratchPath(const std::string& name) {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/ts-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    return std::string(made);
-  }();
-  return folder + "/" + name;
+  static std::map<std::string, std::string> paths;
+  const auto known = paths.find(name);
+  if (known != paths.end()) return known->second;
+  const int fd = ::memfd_create(name.c_str(), 0);
+  if (fd < 0) std::abort();
+  return paths[name] = "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Empties the scratch file `path` and puts its descriptor back at its
+// start, for a command that writes to the descriptor where it stands.
+inline void EmptyScratch(const std::string& path) {
+  const int fd = std::stoi(path.substr(path.rfind('/') + 1));
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) std::abort();
 }
 
 inline void WriteWhole(const std::string& path, std::string_view bytes) {

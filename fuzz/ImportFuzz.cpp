@@ -3,8 +3,6 @@
 // column of its series on the line of its date, and read back through the
 // point records as the same number; when it refuses it, the message says so
 // on one line and no output is left.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string sourcePath = ScratchPath("source.csv");
   const std::string outPath = ScratchPath("out.txt");
   WriteWhole(sourcePath, source);
-  ::unlink(outPath.c_str());
+  EmptyScratch(outPath);  // the import writes its descriptor where it stands
 
   std::ostringstream out, err;
   const int status = RunImport({"--out", outPath, sourcePath}, out, err);
@@ -66,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string message = err.str();
     Check(message.rfind("termfit import: ", 0) == 0 && message.size() > 17, "a refusal says why");
     Check(message.find('\n') == message.size() - 1, "on one line");
-    Check(::access(outPath.c_str(), F_OK) != 0, "no output after a refusal");
+    Check(ReadWhole(outPath).empty(), "no output after a refusal");
     return 0;
   }
 

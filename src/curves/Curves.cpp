@@ -312,11 +312,13 @@ std::pair<Trial, double> SearchBothDecays(Columns& columns) {
     double d = 0.0;
     double sse = 0.0;
   };
+  // The decay parameter e^s, the ends of the range exactly at its ends.
+  const auto decay = [&](double s) { return s <= lowest ? decayLowest : s >= highest ? decayHighest : std::exp(s); };
   // The point of the range nearest to (s1, d) and its sse.
   const auto at = [&](double s1, double d) {
     s1 = std::clamp(s1, lowest, highest);
     d = std::clamp(d, 0.0, highest - s1);
-    return Point{s1, d, columns.SvenssonSse(std::exp(s1), decayRatio * std::exp(s1 + d))};
+    return Point{s1, d, columns.SvenssonSse(decay(s1), decayRatio * decay(s1 + d))};
   };
   // Levenberg-Marquardt steps of the variable projection from `p`, in
   // (log t1, log t2): the residual r = y - A b at the least-squares betas b,
@@ -328,8 +330,7 @@ std::pair<Trial, double> SearchBothDecays(Columns& columns) {
   const auto descend = [&](Point p) {
     double lambda = initialDamping;
     for (int iteration = 0; iteration < maxDescentSteps; ++iteration) {
-      const double s2 = p.s1 + p.d + std::log(decayRatio);
-      const Columns::Linearization lin = columns.Linearize(std::exp(p.s1), std::exp(s2));
+      const Columns::Linearization lin = columns.Linearize(decay(p.s1), decayRatio * decay(p.s1 + p.d));
       bool moved = false;
       for (int attempt = 0; attempt < maxDampingRaises && !moved; ++attempt) {
         const double root = std::sqrt(lambda);
@@ -404,7 +405,7 @@ std::pair<Trial, double> SearchBothDecays(Columns& columns) {
     if (first || refined.sse < best.sse) best = refined;
     first = false;
   }
-  return {{std::exp(best.s1), best.sse}, decayRatio * std::exp(best.s1 + best.d)};
+  return {{decay(best.s1), best.sse}, decayRatio * decay(best.s1 + best.d)};
 }
 
 // True when t lies within boundTolerance of `end` in log(t).

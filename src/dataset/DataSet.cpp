@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -89,15 +90,21 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
   bounds.maxX = 360;
   const double termRange = bounds.maxX - bounds.minX;
   const double rateRange = bounds.maxY - bounds.minY;
-  const std::string context =
-      "scaling the rates of " + std::string(key) + " in " + QuotedName(path) + ", whose valid rates are all equal";
   WriteConsoleLine(" Term Rate");
+  // The listing is formatted only when the console is read.
+  const bool listed = ConsoleIsRead();
   for (std::size_t i = 1; i < raw.size(); ++i) {
     punt& p = raw[i];
     if (!p.valid) continue;
-    WriteConsoleLine(ListingLine(p.x, p.y));
+    if (listed) WriteConsoleLine(ListingLine(p.x, p.y));
     p.x = (p.x - bounds.minX) / termRange;
-    p.y = CheckedDivide(p.y - bounds.minY, rateRange, context);
+    // A finite quotient is what CheckedDivide gives; only a fault needs the
+    // message, made then.
+    const double scaled = (p.y - bounds.minY) / rateRange;
+    p.y = std::isfinite(scaled) ? scaled
+                                : CheckedDivide(p.y - bounds.minY, rateRange,
+                                                "scaling the rates of " + std::string(key) + " in " + QuotedName(path) +
+                                                    ", whose valid rates are all equal");
   }
   return raw;
 }
@@ -123,9 +130,22 @@ punten ReadDataSet(const DateTexts& texts, const std::string& path) {
   return ReadDataSet(texts, FileLastDay([&] { return LastDayOf(path); }), path);
 }
 
-punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
+punten LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
-  return ScaledUnlessEmpty(PointsOfLine(line, key, path), key, path);
+  return PointsOfLookup(found, key, path);
+}
+
+punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
+  return ScaledUnlessEmpty(LoadForLookup(found, key, path), key, path);
+}
+
+punten LoadForLine(std::string_view line, const std::string& key, const std::string& path) {
+  WriteConsoleLine(key);
+  return PointsOfLine(line, key, path);
+}
+
+punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
+  return ScaledUnlessEmpty(LoadForLine(line, key, path), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {

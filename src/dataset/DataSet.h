@@ -24,6 +24,11 @@ std::int32_t LastDayOf(const std::string& path = dataFileName);
 // and give the empty set).
 punten LoadForKey(const std::string& key, const std::string& path = dataFileName);
 
+// The raw points of one data line of `path` whose key is `key`: writes the
+// key line on the console, then gives its points (PointsOfLine: "No Data"
+// and the empty set when the line holds no number).
+punten LoadForLine(std::string_view line, const std::string& key, const std::string& path);
+
 // LoadForKey of the key of `texts`, which IsValid has accepted for the
 // data file's last day `fileLastDay`.
 punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
@@ -59,6 +64,16 @@ punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const
 // ReadDataSet of `texts` for the last day of `path`, found afresh
 // (LastDayOf) when the date needs it: the read of one date by one command.
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
+
+// ReadDataSetOfKey for what the lookup `found` of `key` in `path` found
+// (LookUpDataLine), without reading the file again: the key line, then
+// PointsOfLookup, then, when it gave points, ScaleDataSet of them.
+punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path);
+
+// The raw points of the line that `found` holds for `key`: writes the key
+// line on the console, then gives PointsOfLookup of it ("Not Found" or
+// "No Data" and the empty set when it has nothing to give).
+punten LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path);
 
 // The data set of one data line of `path` whose key is `key`, as
 // ReadDataSet gives it for that key when the line is the first with it:

@@ -63,12 +63,14 @@ double FitObjective(double tau) {
   const punten& p = AppState.points;
   if (p.empty()) return 1.0;
 
+  // The steps of the model depend on tau only: made once for all points.
+  const LifeTimeSteps steps = StepsOf(AppState.kind, tau);
   double s = 0.0;
   std::size_t n = 0;
   for (std::size_t i = 1; i < p.size(); ++i) {
     if (!p[i].valid) continue;
     n = n + 1;
-    s = s + Likelihood(p[i].x, p[i].y);
+    s = s + LikelihoodOf(ModelValue(steps, p[i].x), p[i].x, p[i].y);
   }
   return 1.0 - CheckedDivide(s, static_cast<double>(n), "computing the fit of the model: no valid point");
 }

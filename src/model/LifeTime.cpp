@@ -1,72 +1,77 @@
 // The lifetime model: the share of lifetimes ended by a term for each of the
-// lifetime kinds (Calibrate, Single, Uniform, Linear, QuarterCircle).
+// lifetime kinds (Calibrate, Single, Uniform, Linear, QuarterCircle), and the
+// steps of a spread for one tau.
 #include "model/LifeTime.h"
 
 #include <cmath>
 #include <numbers>
-
-#include "state/AppState.h"
 
 namespace {
 
 // The share of a population with mean lifetime l that has ended by x.
 double Ended(double x, double l) { return 1.0 - std::exp((-x) / l); }
 
-double UniformModel(double x, double tau) {
+void UniformSteps(double tau, LifeTimeSteps& steps) {
   const int n = lifeTimeSteps;
-  double s = 0.0;
   for (int k = 1; k <= n; ++k) {
-    const double l = (k * tau) / n;
-    const double w = 1.0 / n;
-    s = Ended(x, l) * w + s;
+    steps.lifetimes[static_cast<std::size_t>(steps.count)] = (k * tau) / n;
+    steps.weights[static_cast<std::size_t>(steps.count++)] = 1.0 / n;
   }
-  return s;
 }
 
-double LinearModel(double x, double tau) {
+void LinearSteps(double tau, LifeTimeSteps& steps) {
   const int n = lifeTimeSteps;
-  double s = 0.0;
   for (int k = 1; k < n; ++k) {
-    const double l = ((2 * k) * tau) / n;
-    const double w = ((1.0 - static_cast<double>(k) / n) * 2.0) / n;
-    s = Ended(x, l) * w + s;
+    steps.lifetimes[static_cast<std::size_t>(steps.count)] = ((2 * k) * tau) / n;
+    steps.weights[static_cast<std::size_t>(steps.count++)] = ((1.0 - static_cast<double>(k) / n) * 2.0) / n;
   }
-  return s;
 }
 
-double QuarterCircleModel(double x, double tau) {
+void QuarterCircleSteps(double tau, LifeTimeSteps& steps) {
   const int n = lifeTimeSteps;
   const double pi = std::numbers::pi;
-  double s = 0.0;
   for (int k = 1; k < n; ++k) {
     const double l = ((4 * k) * tau) / (n * pi);
     // The weight is formed from the lifetime itself: u is k/n up to rounding.
     const double u = (pi * l) / (4.0 * tau);
-    const double w = (std::sqrt(1.0 - u * u) * 4.0) / (n * pi);
-    s = Ended(x, l) * w + s;
+    steps.lifetimes[static_cast<std::size_t>(steps.count)] = l;
+    steps.weights[static_cast<std::size_t>(steps.count++)] = (std::sqrt(1.0 - u * u) * 4.0) / (n * pi);
   }
-  return s;
 }
 
 }  // namespace
 
-double LifeTimeModel(double x) {
-  // One look-up of this thread's state for both fields: the model runs for
-  // every point of every trial of a search.
-  const TAppState& state = AppState;
-  const double tau = state.mtbf;
-  switch (state.kind) {
+LifeTimeSteps StepsOf(int kind, double tau) {
+  LifeTimeSteps steps;
+  steps.kind = kind;
+  steps.tau = tau;
+  if (kind == Uniform) UniformSteps(tau, steps);
+  if (kind == Linear) LinearSteps(tau, steps);
+  if (kind == QuarterCircle) QuarterCircleSteps(tau, steps);
+  return steps;
+}
+
+double ModelValue(const LifeTimeSteps& steps, double x) {
+  switch (steps.kind) {
     case Calibrate:
       return x;
     case Single:
-      return Ended(x, tau);
+      return Ended(x, steps.tau);
     case Uniform:
-      return UniformModel(x, tau);
     case Linear:
-      return LinearModel(x, tau);
-    case QuarterCircle:
-      return QuarterCircleModel(x, tau);
+    case QuarterCircle: {
+      double s = 0.0;
+      for (int k = 0; k < steps.count; ++k)
+        s = Ended(x, steps.lifetimes[static_cast<std::size_t>(k)]) * steps.weights[static_cast<std::size_t>(k)] + s;
+      return s;
+    }
     default:
       return 0.0;
   }
+}
+
+double LifeTimeModel(double x) {
+  // One look-up of this thread's state for both fields.
+  const TAppState& state = AppState;
+  return ModelValue(StepsOf(state.kind, state.mtbf), x);
 }

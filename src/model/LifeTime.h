@@ -1,11 +1,37 @@
 #pragma once
 // The lifetime model: the share of a population of lifetimes that has ended
 // by a given term, for the lifetime kinds of the " LifeTimes " choice.
+#include <array>
+
+#include "state/AppState.h"
+
+// The steps of the model for one kind and one lifetime scale tau: the
+// lifetime and the weight of each step of a spread, in the order of the
+// sum. They depend on tau only, not on the term, so that a search makes
+// them once per trial rather than once per point.
+struct LifeTimeSteps {
+  int kind = Calibrate;
+  double tau = 0.0;
+  int count = 0;  // the steps of Uniform, Linear and QuarterCircle; 0 for the others
+  std::array<double, lifeTimeSteps> lifetimes{};
+  std::array<double, lifeTimeSteps> weights{};
+};
+
+// The steps of `kind` for `tau` (at least 0.01 for every kind but
+// Calibrate): for Uniform k = 1 to N, l = (k tau) / N, w = 1 / N; for
+// Linear k = 1 to N - 1, l = (2k tau) / N, w = ((1 - k/N) 2) / N; for
+// QuarterCircle k = 1 to N - 1, l = (4k tau) / (N pi), u = (pi l) / (4 tau),
+// w = (sqrt(1 - u u) 4) / (N pi); none for the other kinds.
+LifeTimeSteps StepsOf(int kind, double tau);
+
+// The model value at the normalised term x for `steps`: Calibrate gives x
+// itself; Single 1 - exp(-x/tau); the spreads the sum s = (1 - exp((-x) /
+// l)) w + s over their steps in order; any other kind gives 0. Exponentials
+// that underflow give 0 silently. No side effects.
+double ModelValue(const LifeTimeSteps& steps, double x);
 
 // The model value at the normalised term x (0 at term 0, 1 at 360 months) on
 // the normalised rate scale, for the kind AppState.kind and the lifetime
-// scale tau = AppState.mtbf (at least 0.01 for every kind but Calibrate).
-// Calibrate gives x itself; Single 1 - exp(-x/tau); Uniform, Linear and
-// QuarterCircle sum the steps of their spread of lifetimes; any other kind
-// gives 0. Exponentials that underflow give 0 silently. No side effects.
+// scale tau = AppState.mtbf: ModelValue(StepsOf(AppState.kind,
+// AppState.mtbf), x).
 double LifeTimeModel(double x);

@@ -22,6 +22,8 @@ void WriteConsoleLine(std::string_view line) {
   }
 }
 
+bool ConsoleIsRead() { return consoleStream != nullptr; }
+
 std::FILE* SetConsoleStream(std::FILE* stream) {
   std::FILE* previous = consoleStream;
   consoleStream = stream;

@@ -10,6 +10,10 @@
 // is null.
 void WriteConsoleLine(std::string_view line);
 
+// True when the calling thread's console stream is not null: a line written
+// now would be read. Lines that take work to make can be made only then.
+bool ConsoleIsRead();
+
 // Sets the console stream of the calling thread (standard output by default,
 // on every thread); null discards the lines. Returns the thread's previous
 // stream. Tests and the command-line companion use it to capture or redirect

@@ -155,6 +155,11 @@ std::string FindDataLine(std::string_view key, const std::string& path = dataFil
 // message.
 punten LoadPoints(std::string_view key, const std::string& path = dataFileName);
 
+// The points of what the lookup `found` of `key` in the file `path` found,
+// as LoadPoints gives them: empty after "Not Found" when it found no line,
+// else PointsOfLine of its line.
+punten PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path);
+
 // The points of the data line `line`, whose key is `key`, of the file
 // `path`: LineToPoints of it when a point is valid, else the empty array
 // after the console line "No Data". Throws the errors of LineToPoints with

@@ -91,13 +91,10 @@ void SkipHeader(LineReader& reader) {
 }  // namespace
 
 std::size_t ForEachDataLine(const std::string& path, const std::function<bool(std::string_view line)>& visit) {
-  LineReader reader(path, true);
-  SkipHeader(reader);
-  std::string_view line;
-  while (reader.Next(line)) {
-    if (!visit(line)) return 0;
-  }
-  return reader.Char26Line();
+  return ReadDataLines(path, [&](const DataLine& line) {
+    if (line.tooLong) throw IoError(line.problem);
+    return visit(line.text);
+  });
 }
 
 void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit) {
@@ -144,12 +141,15 @@ DataLineLookup LookUpDataLine(std::string_view key, const std::string& path) {
 std::string FindDataLine(std::string_view key, const std::string& path) { return LookUpDataLine(key, path).line; }
 
 punten LoadPoints(std::string_view key, const std::string& path) {
-  const std::string line = FindDataLine(key, path);
-  if (line.empty()) {
+  return PointsOfLookup(LookUpDataLine(key, path), key, path);
+}
+
+punten PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path) {
+  if (found.line.empty()) {
     WriteConsoleLine("Not Found");
     return {};
   }
-  return PointsOfLine(line, key, path);
+  return PointsOfLine(found.line, key, path);
 }
 
 punten PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {

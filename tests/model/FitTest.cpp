@@ -140,6 +140,27 @@ TEST_F(FitTest, ObjectiveIsOneMinusTheMeanScoreOfTheValidPoints) {
   EXPECT_EQ(AppState.mtbf, 0.42);
 }
 
+TEST_F(FitTest, ObjectiveIsTheMeanOfTheScoresOfTheCurrentModelPointByPoint) {
+  // The objective makes the model's steps once for the trial; each point
+  // must score as Likelihood scores it with the model evaluated afresh.
+  AppState.precision = 3.7;
+  for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
+    AppState.points = PointsOnCurve(QuarterCircle + Single - kind, 0.45);
+    AppState.kind = kind;
+    for (const double tau : {0.01, 0.2360679, 0.3, 0.61803, 0.99}) {
+      AppState.mtbf = tau;
+      double sum = 0.0;
+      std::size_t valid = 0;
+      for (std::size_t i = 1; i < AppState.points.size(); ++i) {
+        if (!AppState.points[i].valid) continue;
+        sum = sum + Likelihood(AppState.points[i].x, AppState.points[i].y);
+        ++valid;
+      }
+      EXPECT_EQ(FitObjective(tau), 1.0 - sum / static_cast<double>(valid)) << "kind " << kind << ", tau " << tau;
+    }
+  }
+}
+
 TEST_F(FitTest, ObjectiveOfAnEmptySetIsOneAndStillSetsTau) {
   AppState.points.clear();
   AppState.mtbf = 0.3;

@@ -1,9 +1,11 @@
 // The lifetime model of the five kinds: tabulated values, term zero, unknown
-// kinds and the rise with the term.
+// kinds, the rise with the term, and the steps made once for a tau giving
+// the bits of the model evaluated step by step for each term.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 #include "ModelState.h"
 #include "model/LifeTime.h"
@@ -108,6 +110,56 @@ TEST_F(LifeTimeModelTest, RisesWithTheTerm) {
       previous = value;
     }
   }
+}
+
+// The model as its description reads, each step's lifetime and weight
+// formed afresh for the term x: the steps in order, s = (1 - exp((-x) / l))
+// w + s.
+double ModelStepByStep(int kind, double tau, double x) {
+  const int n = lifeTimeSteps;
+  const double pi = std::numbers::pi;
+  const auto ended = [x](double l) { return 1.0 - std::exp((-x) / l); };
+  double s = 0.0;
+  switch (kind) {
+    case Calibrate:
+      return x;
+    case Single:
+      return ended(tau);
+    case Uniform:
+      for (int k = 1; k <= n; ++k) s = ended((k * tau) / n) * (1.0 / n) + s;
+      return s;
+    case Linear:
+      for (int k = 1; k < n; ++k) s = ended(((2 * k) * tau) / n) * (((1.0 - static_cast<double>(k) / n) * 2.0) / n) + s;
+      return s;
+    case QuarterCircle:
+      for (int k = 1; k < n; ++k) {
+        const double l = ((4 * k) * tau) / (n * pi);
+        const double u = (pi * l) / (4.0 * tau);
+        s = ended(l) * ((std::sqrt(1.0 - u * u) * 4.0) / (n * pi)) + s;
+      }
+      return s;
+    default:
+      return 0.0;
+  }
+}
+
+TEST_F(LifeTimeModelTest, StepsMadeOnceForATauGiveTheBitsOfTheModelStepByStep) {
+  std::size_t values = 0;
+  for (int kind = -1; kind <= QuarterCircle + 1; ++kind) {
+    for (int trial = 0; trial <= 98; ++trial) {
+      const double tau = 0.01 + trial * 0.01 + trial * 1e-7;  // of the search's range, not all round
+      const LifeTimeSteps steps = StepsOf(kind, tau);
+      UseModel(kind, tau);
+      for (int column = 0; column <= 40; ++column) {
+        const double x = column / 40.0 + (column % 3) * 1e-9;
+        const double expected = ModelStepByStep(kind, tau, x);
+        ASSERT_EQ(ModelValue(steps, x), expected) << "kind " << kind << ", tau " << tau << ", x " << x;
+        ASSERT_EQ(LifeTimeModel(x), expected) << "kind " << kind << ", tau " << tau << ", x " << x;
+        ++values;
+      }
+    }
+  }
+  EXPECT_EQ(values, 7u * 99u * 41u);
 }
 
 }  // namespace

@@ -446,6 +446,7 @@ TEST(OutputPaths, DashWritesStandardOutput) {
   EXPECT_EQ(import.out.rfind("Daily yields", 0), 0u);
   EXPECT_NE(import.out.find("\r\n200111.09   ND ND ND 2.02 ND ND ND ND 4.34 ND ND ND\r\n"), std::string::npos);
   EXPECT_EQ(import.err, "wrote 1 date (2001-11-09 to 2001-11-09) to \"-\"\n");
+  EXPECT_NE(import.out.find("\r\nDates 2001-11-09 to 2001-11-09, 1 line.\r\n"), std::string::npos);
   EXPECT_EQ(Listing(dir.Path()).size(), 2u);
 }
 
@@ -586,7 +587,7 @@ void FeedPipe(ChartSource& source, std::string text, bool holdOpen = false) {
   });
 }
 
-const std::string fitsCsv = std::string(fitCsvHeader) + "\n2001-11-09,single,13,0.13,0.04,10,0\n";
+const std::string fitsCsv = std::string(lifetimeCsvColumns) + "\n2001-11-09,single,13,0.13,0.04,10,0\n";
 
 struct ChartInputCase {
   const char* name;
@@ -916,8 +917,16 @@ class BoundedMemoryTest : public testing::TestWithParam<MemoryCase> {};
 
 constexpr std::size_t bigLines = 128;  // of 1 MiB each
 
+// A sanitizer's shadow memory counts against a limit of the data.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 TEST_P(BoundedMemoryTest, StaysFarBelowTheInput) {
   const MemoryCase& c = GetParam();
+  if (sanitized) GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for a limit of the data";
   TempWorkDir dir;
   {
     // 128 days of lines of almost 1 MiB, and 128 MiB of one line without an end.

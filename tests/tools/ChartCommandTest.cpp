@@ -22,6 +22,7 @@
 #include "ChartImages.h"
 #include "ChartPicture.h"
 #include "FitCommand.h"
+#include "FitsTable.h"
 #include "TestSupport.h"
 #include "platform/Rounding.h"
 
@@ -156,7 +157,7 @@ TEST_F(ChartTest, StandardInputServesAsWellAsAFile) {
 }
 
 TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
-  const std::string header = std::string(fitCsvHeader) + "\n";
+  const std::string header = std::string(lifetimeCsvColumns) + "\n";
   const std::string good = "2000-01-01,single,50,0.5,0.125,10,0\n";
   struct Case {
     std::string input;
@@ -165,7 +166,7 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
   const Case cases[] = {
       {"", "standard input is empty, not the CSV of termfit fit"},
       {"date,kind,mtbf_percent,tau,objective,points\n" + good,
-       "standard input, line 1: not the header of termfit fit's CSV, " + std::string(fitCsvHeader) +
+       "standard input, line 1: not the header of termfit fit's CSV, " + std::string(lifetimeCsvColumns) +
            "... or date,model,..."},
       {header + good + "2000-01-02,single,50,0.5,0.125,10\n",
        "standard input, line 3: 6 fields where its header has 7"},
@@ -183,7 +184,7 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
       {header + "2000-01-03,single,50,0.5,0.125,10,2\n", "standard input, line 2: at_bound \"2\" is neither 0 nor 1"},
       {header + "2000-01-03,single,50,0.5,0.125,10,0\r\n",
        "standard input, line 2: at_bound \"0\\x0D\" is neither 0 nor 1"},
-      {header + good + "\n", "standard input, line 3: 1 fields where its header has 7"},
+      {header + good + "\n", "standard input, line 3: 1 field where its header has 7"},
       {header, "standard input holds no fit of the kinds and days chosen"},
   };
   for (const Case& c : cases) {
@@ -322,7 +323,7 @@ TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
 
 TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
   // Two months: January at 20 and 40 (mean 30), February at 60 and 80.
-  dir_.Write("months.csv", std::string(fitCsvHeader) +
+  dir_.Write("months.csv", std::string(lifetimeCsvColumns) +
                                "\n"
                                "2000-01-01,single,20,0.2,0.1,10,0\n"
                                "2000-01-31,single,40,0.4,0.1,10,0\n"

@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Days.h"
 #include "FitCommand.h"
+#include "FitJobs.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
+#include "model/LifeTime.h"
 #include "platform/Console.h"
 #include "plot/StateScope.h"
 
@@ -30,10 +33,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit fit [--data FILE] [--kind KIND,...] [--from YYYY-MM-DD]\n"
-    "                   [--to YYYY-MM-DD] [--jobs N] [--out FILE [--force]]\n"
-    "                   [--verbose] [DATE ...]\n";
-const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound";
+    "usage: termfit fit [--data FILE] [--model MODEL [--tau T[,T2]]]\n"
+    "                   [--kind KIND,...] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+    "                   [--jobs N] [--out FILE [--force]] [--verbose] [DATE ...]\n";
+const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 
 // The days with data of the fixture file: line20011109 with ten valid points,
@@ -101,6 +104,8 @@ struct Row {
   int points;
   std::string tauText;
   int atBound;
+  double rmseBp;
+  double maxAbsBp;
 };
 
 // The rows of the CSV `text`, after checking its header and that each row
@@ -113,11 +118,12 @@ std::vector<Row> Rows(const std::string& text) {
   std::vector<Row> rows;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const Lines f = Split(lines[i], ',');
-    EXPECT_EQ(f.size(), 7u) << lines[i];
-    if (f.size() != 7) continue;
+    EXPECT_EQ(f.size(), 9u) << lines[i];
+    if (f.size() != 9) continue;
     EXPECT_TRUE(f[6] == "0" || f[6] == "1") << lines[i];
     rows.push_back({f[0], f[1], std::atoi(f[2].c_str()), std::strtod(f[3].c_str(), nullptr),
-                    std::strtod(f[4].c_str(), nullptr), std::atoi(f[5].c_str()), f[3], std::atoi(f[6].c_str())});
+                    std::strtod(f[4].c_str(), nullptr), std::atoi(f[5].c_str()), f[3], std::atoi(f[6].c_str()),
+                    std::strtod(f[7].c_str(), nullptr), std::strtod(f[8].c_str(), nullptr)});
   }
   return rows;
 }
@@ -135,6 +141,8 @@ struct WindowFit {
   double tau;
   double objective;
   int validPoints;
+  double rmseBp;  // the distances of the rates from the curve at tau, in basis points
+  double maxAbsBp;
 };
 
 std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const std::string& path = dataFileName) {
@@ -144,9 +152,24 @@ std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const 
   AppState.kind = kind;
   std::optional<WindowFit> fit;
   if (const std::optional<double> tau = BestFitSearch()) {
+    // The distances on the scaled axis, stretched by the day's rate range
+    // (read afresh, unscaled): (y - model) * (highest - lowest).
+    const std::string key = (std::stoi(texts[0]) >= 62 ? "19" : "20") + texts[0] + texts[1] + "." + texts[2];
+    const punten raw = LoadPoints(key, path);
+    const PointBounds bounds = BoundsOf(raw);
     int valid = 0;
-    for (std::size_t i = 1; i < AppState.points.size(); ++i) valid += AppState.points[i].valid ? 1 : 0;
-    fit = WindowFit{*tau, FitObjective(*tau), valid};
+    double squares = 0;
+    double largest = 0;
+    const double objective = FitObjective(*tau);
+    for (std::size_t i = 1; i < AppState.points.size(); ++i) {
+      if (!AppState.points[i].valid) continue;
+      ++valid;
+      const double bp =
+          (AppState.points[i].y - LifeTimeModel(AppState.points[i].x)) * (bounds.maxY - bounds.minY) * 100;
+      squares += bp * bp;
+      largest = std::max(largest, std::abs(bp));
+    }
+    fit = WindowFit{*tau, objective, valid, std::sqrt(squares / valid), largest};
   }
   return fit;
 }
@@ -209,9 +232,13 @@ TEST_F(FitCommandTest, RowsCarryTheSearchResultToTheLastBit) {
     std::snprintf(objective, sizeof objective, "%.17g", expected->objective);
     // at_bound: the search ended within its tolerance 0.001 of 0.01 or 0.99.
     const bool atBound = std::abs(expected->tau - 0.01) <= 0.001 || std::abs(expected->tau - 0.99) <= 0.001;
-    EXPECT_EQ(lines[i + 1], date + "," + kKindNames[kind] + "," + std::to_string(MtbfPercent(expected->tau)) + "," +
-                                tau + "," + objective + "," + std::to_string(expected->validPoints) + "," +
-                                (atBound ? "1" : "0"));
+    const std::string firstSeven = date + "," + kKindNames[kind] + "," + std::to_string(MtbfPercent(expected->tau)) +
+                                   "," + tau + "," + objective + "," + std::to_string(expected->validPoints) + "," +
+                                   (atBound ? "1" : "0") + ",";
+    EXPECT_EQ(lines[i + 1].substr(0, firstSeven.size()), firstSeven);
+    EXPECT_NEAR(rows[i].rmseBp, expected->rmseBp, 1e-9 * expected->rmseBp);
+    EXPECT_NEAR(rows[i].maxAbsBp, expected->maxAbsBp, 1e-9 * expected->maxAbsBp);
+    EXPECT_GE(rows[i].maxAbsBp, rows[i].rmseBp);
     // The numbers read back are the doubles of the search.
     EXPECT_EQ(rows[i].tau, expected->tau);
     EXPECT_EQ(rows[i].objective, expected->objective);
@@ -423,6 +450,16 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
       {{"--jobs", "-1"}, "--jobs: \"-1\" is not a whole number from 1 to 256"},
       {{"--jobs", "4x"}, "--jobs: \"4x\" is not a whole number from 1 to 256"},
       {{"--jobs", "99999999999"}, "--jobs: \"99999999999\" is not a whole number from 1 to 256"},
+      {{"--model", "cubic"}, "--model: unknown model \"cubic\""},
+      {{"--tau", "2"}, "--tau goes only with --model"},
+      {{"--model", "lifetime", "--tau", "2"}, "--tau goes with --model nelson-siegel or svensson"},
+      {{"--model", "nelson-siegel", "--tau", "1,3"}, "--tau T1,T2 goes with --model svensson"},
+      {{"--model", "svensson", "--kind", "all"}, "--kind goes with --model lifetime"},
+      {{"--model", "svensson", "--tau", "0.05"}, "--tau: t1 \"0.05\" is not from 0.1 to 30 years"},
+      {{"--model", "svensson", "--tau", "1,1.2"}, "--tau: t2 \"1.2\" is not from 1.5 times t1 to 45 years"},
+      {{"--model", "svensson", "--tau", "1,2,3"}, "--tau: \"1,2,3\" is not T or T1,T2"},
+      {{"--model", "svensson", "--tau", "1e1"}, "--tau: \"1e1\" is not a number of years"},
+      {{"--model", "svensson", "--tau", "nan"}, "--tau: \"nan\" is not a number of years"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -451,6 +488,9 @@ TEST_F(FitCommandTest, JobsWriteWhatOneThreadWrites) {
       {"four years of the sample data",
        {"--data", TS_SAMPLE_DATA_FILE, "--kind", "all", "--from", "1990-01-01", "--to", "1993-12-31", "--verbose"}},
       {"a missing file", {"--data", "absent.txt", "--verbose", "2001-11-09", "2001-11-13"}},
+      {"svensson over the fixture", {"--model", "svensson", "--verbose"}},
+      {"nelson-siegel over four years of the sample data",
+       {"--data", TS_SAMPLE_DATA_FILE, "--model", "nelson-siegel", "--from", "1990-01-01", "--to", "1993-12-31"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -458,22 +498,61 @@ TEST_F(FitCommandTest, JobsWriteWhatOneThreadWrites) {
       CommandOutcome fit;
       std::string console;
     };
+    // One job fits inline, day after day; the others on workers that begin
+    // the days from the last, so that the days finish out of their order.
     std::vector<Run> runs;
-    for (const char* jobs : {"1", "4"}) {
+    for (const char* jobs : {"1", "4", "1"}) {
       Lines args = c.args;
       args.insert(args.end(), {"--jobs", jobs});
+      std::optional<ReversedDayStart> reversed;
+      if (!runs.empty()) reversed.emplace();
       StderrCapture capture;
       const CommandOutcome fit = Fit(args);
       runs.push_back({fit, capture.Text()});
     }
-    EXPECT_EQ(runs[1].fit.status, runs[0].fit.status);
-    EXPECT_EQ(runs[1].fit.out, runs[0].fit.out);
-    EXPECT_EQ(runs[1].fit.err, runs[0].fit.err);
-    EXPECT_TRUE(runs[1].console == runs[0].console) << "the console records differ";
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+      SCOPED_TRACE(r == 1 ? "four jobs" : "one worker");
+      EXPECT_EQ(runs[r].fit.status, runs[0].fit.status);
+      EXPECT_EQ(runs[r].fit.out, runs[0].fit.out);
+      EXPECT_EQ(runs[r].fit.err, runs[0].fit.err);
+      EXPECT_TRUE(runs[r].console == runs[0].console) << "the console records differ";
+    }
   }
   // The sample span has work enough for four threads.
   const CommandOutcome sample = Fit({"--data", TS_SAMPLE_DATA_FILE, "--from", "1990-01-01", "--to", "1993-12-31"});
   EXPECT_GT(Rows(sample.out).size(), 900u);
+}
+
+TEST_F(FitCommandTest, NamedDaysFoundInOnePassAreWhatEachLookupOfItsKeyFinds) {
+  // A character 26 within the line of 2001-11-09 ends the data there:
+  // 2001-11-13 after it is not in the file, 2001-11-09 keeps the points
+  // before it. 2001-11-08 is named twice.
+  const std::string cut1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86\x1A 3.62 4.09 4.34 ND 5.05 4.88";
+  dir_.Write("termdata.txt", TermFile({day1108, cut1109, day1113}));
+  const Lines named = {"2001-11-09", "2001-11-13", "2001-11-08", "2001-11-08", "2001-11-10"};
+  const CommandOutcome fit = Fit(named);
+  EXPECT_EQ(fit.status, 0);
+  EXPECT_EQ(Dates(fit.out), (Lines{"2001-11-09", "2001-11-08", "2001-11-08"}));
+  // What each day's own lookup of its key (LookUpDataLine) says of it.
+  const auto day = [](const char* iso) { return *ParseDay(iso).value; };
+  const std::string expected = "termfit fit: 2001-11-09: " + CutLineNote(day("2001-11-09"), "termdata.txt") + "\n" +
+                               "termfit fit: 2001-11-13: " + NoDataSetReason(day("2001-11-13"), "termdata.txt") + "\n" +
+                               "termfit fit: 2001-11-10: " + NoDataSetReason(day("2001-11-10"), "termdata.txt") + "\n";
+  EXPECT_EQ(fit.err, expected);
+  EXPECT_NE(expected.find("within the line 200111.09"), std::string::npos);
+  EXPECT_NE(expected.find("before any line 200111.13"), std::string::npos);
+  // A line too long is passed over when it is another day's, and is the
+  // reason of the day whose line it is.
+  const std::string long1112 = "200111.12   " + std::string((1 << 20) + 10, '1');
+  dir_.Write("termdata.txt", TermFile({long1112, day1113}));
+  const CommandOutcome other = Fit({"2001-11-13"});
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.err, "");
+  EXPECT_EQ(Dates(other.out), Lines{"2001-11-13"});
+  const CommandOutcome own = Fit({"2001-11-13", "2001-11-12"});
+  EXPECT_EQ(own.status, 0);
+  EXPECT_EQ(Dates(own.out), Lines{"2001-11-13"});
+  EXPECT_EQ(own.err, "termfit fit: 2001-11-12: \"termdata.txt\", line 42 is longer than 1048576 bytes\n");
 }
 
 TEST_F(FitCommandTest, AMissingDataFileGivesTheIoError) {
@@ -711,6 +790,96 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
   EXPECT_EQ(row->tau, fit->tau);
   EXPECT_EQ(row->objective, fit->objective);
   EXPECT_EQ(row->points, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// L(x) = (1 - e^(-x)) / x, as a reader of the CSV would write it.
+double L(double x) { return (1 - std::exp(-x)) / x; }
+
+// The rows of a curve model's CSV, split into their twelve fields.
+std::vector<Lines> CurveRows(const std::string& text) {
+  std::vector<Lines> rows;
+  if (text.empty()) return rows;
+  const Lines lines = Split(text, '\n');
+  EXPECT_EQ(lines[0], "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    Lines f;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = lines[i].find(',', start)) != std::string::npos; start = comma + 1)
+      f.push_back(lines[i].substr(start, comma - start));
+    f.push_back(lines[i].substr(start));
+    EXPECT_EQ(f.size(), 12u) << lines[i];
+    if (f.size() == 12) rows.push_back(f);
+  }
+  return rows;
+}
+
+TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
+  // The terms in years and the rates of line20011109.
+  const std::vector<double> years = {0.25, 0.5, 1, 2, 3, 5, 7, 10, 20, 30};
+  const std::vector<double> rates = {1.83, 1.82, 2.02, 2.45, 2.86, 3.62, 4.09, 4.34, 5.05, 4.88};
+  struct Case {
+    Lines args;
+    Lines dates;
+    std::string err;
+    std::string t1;  // fixed by --tau, "" when searched
+    std::string t2;
+  };
+  const Case cases[] = {
+      {{"--model", "nelson-siegel", "2001-11-09", "2001-11-13", "1962-01-02"},
+       {"2001-11-09", "1962-01-02"},
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 parameters of nelson-siegel\n",
+       "",
+       ""},
+      {{"--model", "svensson", "1962-01-02", "2001-11-09"},
+       {"2001-11-09"},
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 6 parameters of svensson\n",
+       "",
+       ""},
+      {{"--model", "nelson-siegel", "--tau", "1.5", "2001-11-09"}, {"2001-11-09"}, "", "1.5", ""},
+      {{"--model", "svensson", "--tau", "1,4", "2001-11-09"}, {"2001-11-09"}, "", "1", "4"},
+      {{"--model", "svensson", "--tau", "1", "2001-11-09"}, {"2001-11-09"}, "", "1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandOutcome fit = Fit(c.args);
+    EXPECT_EQ(fit.status, 0);
+    EXPECT_EQ(fit.err, c.err);
+    const std::vector<Lines> rows = CurveRows(fit.out);
+    ASSERT_EQ(rows.size(), c.dates.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r][0], c.dates[r]);
+    const Lines& f = rows[0];
+    const bool svensson = c.args[1] == "svensson";
+    EXPECT_EQ(f[1], c.args[1]);
+    EXPECT_EQ(f[5].empty(), !svensson) << "b3";
+    EXPECT_EQ(f[7].empty(), !svensson) << "t2";
+    EXPECT_EQ(f[10], "10");
+    if (!c.t1.empty()) {
+      EXPECT_EQ(f[6], c.t1);
+    }
+    if (!c.t2.empty()) {
+      EXPECT_EQ(f[7], c.t2);
+      EXPECT_EQ(f[11], "0") << "nothing searched, nothing at a bound";
+    }
+    // The distances recomputed from the row's own parameters.
+    const double b0 = std::stod(f[2]), b1 = std::stod(f[3]), b2 = std::stod(f[4]);
+    const double b3 = svensson ? std::stod(f[5]) : 0, t1 = std::stod(f[6]), t2 = svensson ? std::stod(f[7]) : 1;
+    double squares = 0;
+    double largest = 0;
+    for (std::size_t i = 0; i < years.size(); ++i) {
+      const double x1 = years[i] / t1;
+      const double x2 = years[i] / t2;
+      const double model = b0 + b1 * L(x1) + b2 * (L(x1) - std::exp(-x1)) + b3 * (L(x2) - std::exp(-x2));
+      const double bp = (rates[i] - model) * 100;
+      squares += bp * bp;
+      largest = std::max(largest, std::abs(bp));
+    }
+    EXPECT_NEAR(std::stod(f[8]), std::sqrt(squares / 10), 1e-8);
+    EXPECT_NEAR(std::stod(f[9]), largest, 1e-8);
+  }
 }
 
 }  // namespace

@@ -502,7 +502,7 @@ TEST_F(ImportTest, DaysBeyondTheWindowsReachGetANoteOnStandardError) {
       "window's Previous and Next stop in a file whose days all lie in 2002 or before; typed into its date fields "
       "they are read, and termfit fit and render reach them\n";
   const std::string outside =
-      "termfit import: note: 1 of the dates written lie outside 1962 to 2061, which neither the window nor termfit "
+      "termfit import: note: 1 of the dates written lies outside 1962 to 2061, which neither the window nor termfit "
       "reaches\n";
   struct Case {
     std::vector<std::string> range;

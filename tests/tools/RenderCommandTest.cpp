@@ -20,7 +20,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit render --date YYYY-MM-DD --out FILE [--force] [--data FILE]\n"
+    "usage: termfit render [--date YYYY-MM-DD ...] [--from YYYY-MM-DD]\n"
+    "                      [--to YYYY-MM-DD] --out FILE [--force] [--data FILE]\n"
     "                      [--kind KIND] [--mtbf N] [--fit [--bleeding]] [--verbose]\n";
 
 const std::string kFile = TermFile({
@@ -332,8 +333,10 @@ TEST_F(RenderFailureTest, APngCarriesTextsSayingWhatItShows) {
   std::ostringstream err;
   ASSERT_EQ(RunFit({"2001-11-09"}, csv, err), 0);
   const std::string row = csv.str().substr(csv.str().find('\n') + 1);
-  EXPECT_EQ(row, "2001-11-09,single," + fitted.text("MTBF").chopped(1).toStdString() + "," +
-                     fitted.text("Tau").toStdString() + "," + fitted.text("Objective").toStdString() + ",10,0\n");
+  const std::string firstSeven = "2001-11-09,single," + fitted.text("MTBF").chopped(1).toStdString() + "," +
+                                 fitted.text("Tau").toStdString() + "," + fitted.text("Objective").toStdString() +
+                                 ",10,0,";
+  EXPECT_EQ(row.substr(0, firstSeven.size()), firstSeven);
   EXPECT_NE(fitted.text("MTBF").toStdString(), "30%") << "the fitted percentage, not --mtbf's default";
 }
 
@@ -367,13 +370,82 @@ TEST_F(RenderFailureTest, DaysTheWindowCannotShowAreDrawnAndFittedAsTheWindowWou
   }
 }
 
+// Many days in one run: each file is byte for byte the one a run of its day
+// alone writes, whatever the drawing (a fit with its shading, too).
+TEST_F(RenderFailureTest, ManyDaysInOneRunWriteTheFilesOfSingleRuns) {
+  std::filesystem::create_directory(dir_.Path() / "plots");
+  const std::vector<std::string> days = {"2001-11-09", "2001-11-13", "1962-01-02"};
+  for (const Lines& options : {Lines{}, Lines{"--kind", "uniform", "--fit", "--bleeding"}}) {
+    SCOPED_TRACE(testing::PrintToString(options));
+    Lines batch = {"--out", "plots/%Y-%m-%d.png", "--force"};
+    for (const std::string& day : days) batch.insert(batch.end(), {"--date", day});
+    batch.insert(batch.end(), options.begin(), options.end());
+    const CommandOutcome many = Render(batch);
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.err, "");
+    for (const std::string& day : days) {
+      SCOPED_TRACE(day);
+      Lines single = {"--date", day, "--out", "single.png", "--force"};
+      single.insert(single.end(), options.begin(), options.end());
+      ASSERT_EQ(Render(single).status, 0);
+      const std::string alone = ReadFile(dir_.Path() / "single.png");
+      ASSERT_FALSE(alone.empty());
+      EXPECT_TRUE(ReadFile(dir_.Path() / "plots" / (day + ".png")) == alone);
+    }
+  }
+  // --from and --to: the days with data of the span, in file order; the
+  // holiday without data is passed over as fit passes it over, and the day
+  // whose one rate cannot be scaled is said.
+  std::filesystem::remove_all(dir_.Path() / "plots");
+  std::filesystem::create_directory(dir_.Path() / "plots");
+  const CommandOutcome span = Render({"--from", "2001-11-01", "--to", "2001-11-30", "--out", "plots/%d.%m.%Y.png"});
+  ASSERT_EQ(span.status, 0) << span.err;
+  EXPECT_EQ(span.err,
+            "termfit render: 2001-11-14: invalid floating-point operation: scaling the rates of 200111.14 in "
+            "\"termdata.txt\", whose valid rates are all equal\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / "plots"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"09.11.2001.png", "13.11.2001.png"}));
+}
+
+TEST_F(RenderFailureTest, ManyDaysSayWhichFailedAndCheckEveryOutputFirst) {
+  // A named day without data is said, the others written, and the run fails.
+  const CommandOutcome holiday = Render({"--date", "2001-11-09", "--date", "2001-11-12", "--out", "%Y%m%d.png"});
+  EXPECT_EQ(holiday.status, 1);
+  EXPECT_EQ(holiday.err,
+            "termfit render: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n");
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "20011109.png"));
+  // An existing output ends the run before anything is drawn.
+  dir_.Write("20011114.png", "old");
+  const CommandOutcome exists = Render({"--date", "2001-11-13", "--date", "2001-11-14", "--out", "%Y%m%d.png"});
+  EXPECT_EQ(exists.status, 1);
+  EXPECT_EQ(exists.err, "termfit render: \"20011114.png\" exists already; give --force to replace it\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "20011113.png"));
+  // A span without a day of data.
+  const CommandOutcome none = Render({"--from", "2001-12-01", "--out", "%Y%m%d.png"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "termfit render: no day from --from to --to in \"termdata.txt\"\n");
+}
+
 TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   struct Case {
     Lines args;
     std::string problem;
   };
   const Case cases[] = {
-      {{"--out", "plot.png"}, "missing --date YYYY-MM-DD"},
+      {{"--out", "plot.png"}, "missing --date YYYY-MM-DD (or --from and --to)"},
+      {{"--date", "2001-11-09", "--from", "2001-11-01", "--out", "plot.png"},
+       "give --date, or --from and --to, not both"},
+      {{"--date", "2001-11-09", "--date", "2001-11-09", "--out", "%Y-%m-%d.png"}, "2001-11-09 named twice"},
+      {{"--date", "2001-11-09", "--date", "2001-11-13", "--out", "plot.png"},
+       "--out \"plot.png\" names one file for many days: give a pattern with %Y, %m and %d, such as "
+       "plots/%Y-%m-%d.png"},
+      {{"--from", "2001-11-01", "--out", "%Y-%m.png"},
+       "--out \"%Y-%m.png\" names one file for many days: give a pattern with %Y, %m and %d, such as "
+       "plots/%Y-%m-%d.png"},
+      {{"--date", "2001-11-09", "--out", "%Y-%j.png"}, "--out \"%Y-%j.png\": a % in a pattern begins %Y, %m, %d or %%"},
       {{"--date", "2001-11-09"}, "missing --out FILE"},
       {{"--date", "2001-11-31", "--out", "plot.png"}, "--date: \"2001-11-31\" is not a calendar day"},
       {{"--date", "2001-11-3", "--out", "plot.png"}, "--date: malformed date \"2001-11-3\""},

@@ -11,6 +11,7 @@
 
 #include "Days.h"
 #include "Kinds.h"
+#include "Models.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -61,6 +62,12 @@ Checked<ArgumentValue> ReadValue(ValueKind kind, std::string_view text, int lowe
       return as(ReadSize(text, lowest, highest));
     case ValueKind::Path:
       return as(ReadPath(text));
+    case ValueKind::Model:
+      return as(ReadModel(text, true));
+    case ValueKind::Curve:
+      return as(ReadModel(text, false));
+    case ValueKind::Decays:
+      return as(ReadDecays(text));
     case ValueKind::Word:
       return as(ReadWord(text));
   }

@@ -50,15 +50,18 @@ struct ImageSize {
 
 // The kinds of value an option or operand takes, each read by one reader.
 enum class ValueKind {
-  Flag,   // no value: the option is given or not
-  Whole,  // a whole number from `lowest` to `highest` (ReadWhole)
-  Date,   // a calendar day YYYY-MM-DD of any year (ReadDate)
-  Day,    // a calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061 (ParseDay)
-  Kind,   // one lifetime kind by its name (ReadKinds)
-  Kinds,  // lifetime kinds by name, separated by commas, or "all" (ReadKinds)
-  Size,   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize)
-  Path,   // a file or folder name (ReadPath)
-  Word,   // a word that the command reads itself, such as a column's name (ReadWord)
+  Flag,    // no value: the option is given or not
+  Whole,   // a whole number from `lowest` to `highest` (ReadWhole)
+  Date,    // a calendar day YYYY-MM-DD of any year (ReadDate)
+  Day,     // a calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061 (ParseDay)
+  Kind,    // one lifetime kind by its name (ReadKinds)
+  Kinds,   // lifetime kinds by name, separated by commas, or "all" (ReadKinds)
+  Size,    // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize)
+  Path,    // a file or folder name (ReadPath)
+  Model,   // a model by name: lifetime, nelson-siegel or svensson (ReadModel)
+  Curve,   // a curve model by name: nelson-siegel or svensson (ReadModel)
+  Decays,  // decay parameters in years, T or T1,T2 (ReadDecays)
+  Word,    // a word that the command reads itself, such as a column's name (ReadWord)
 };
 
 // One option of a command, named with its leading "--" and given as
@@ -115,7 +118,8 @@ struct CommandSpec {
 };
 
 // A value an option or operand was given, as its reader gave it.
-using ArgumentValue = std::variant<std::monostate, int, CalendarDate, std::vector<int>, ImageSize, std::string>;
+using ArgumentValue =
+    std::variant<std::monostate, int, CalendarDate, std::vector<int>, ImageSize, std::string, std::vector<double>>;
 
 // The arguments of a command after parsing: every value read by the reader
 // of its kind, the fallbacks in place of the options not given.

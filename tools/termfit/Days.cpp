@@ -36,8 +36,11 @@ std::string Char26Note(const std::string& path, std::size_t line) {
 }
 
 std::string NoDataSetReason(const Day& day, const std::string& path) {
+  return NoDataSetReason(day, path, LookUpDataLine(day.key, path));
+}
+
+std::string NoDataSetReason(const Day& day, const std::string& path, const DataLineLookup& found) {
   const std::string file = QuotedName(path);
-  const DataLineLookup found = LookUpDataLine(day.key, path);
   if (found.line.empty() && found.char26Line != 0)
     return "not in " + file + ": the data ends at a character 26 in line " + std::to_string(found.char26Line) +
            ", before any line " + day.key;
@@ -46,7 +49,10 @@ std::string NoDataSetReason(const Day& day, const std::string& path) {
 }
 
 std::string CutLineNote(const Day& day, const std::string& path) {
-  const DataLineLookup found = LookUpDataLine(day.key, path);
+  return CutLineNote(day, path, LookUpDataLine(day.key, path));
+}
+
+std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found) {
   if (!found.cut) return "";
   return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }

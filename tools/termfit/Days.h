@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "calendar/Dateren.h"
+#include "termdata/Begrepen.h"
 
 // A day termfit reaches.
 struct Day {
@@ -41,6 +42,9 @@ std::optional<Day> DayOfKey(std::string_view key);
 // the line holds no rate ("no data on that day: ..."). Throws IoError when
 // `path` cannot be read.
 std::string NoDataSetReason(const Day& day, const std::string& path);
+// The same for what the lookup `found` of the day's key found, without
+// reading the file again.
+std::string NoDataSetReason(const Day& day, const std::string& path, const DataLineLookup& found);
 
 // '"<path>": the data ends at a character 26 in line <line>'.
 std::string Char26Note(const std::string& path, std::size_t line);
@@ -49,6 +53,8 @@ std::string Char26Note(const std::string& path, std::size_t line);
 // its data set holds only the points before it: Char26Note and ", within
 // the line <key>"; otherwise "". Throws IoError when `path` cannot be read.
 std::string CutLineNote(const Day& day, const std::string& path);
+// The same for what the lookup `found` of the day's key found.
+std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found);
 
 // The date of the window's day number `day` (0 to 36599), as YYYY-MM-DD.
 std::string IsoOfCalendarDay(std::int32_t day);

@@ -1,11 +1,14 @@
 // `termfit fit`: the window's Best Fit for the days of the data file or the
-// dates given, one CSV row per day and kind.
+// dates given, one CSV row per day and kind, or the fit of Nelson-Siegel or
+// Svensson, one row per day.
 #include "FitCommand.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -15,8 +18,12 @@
 #include "FileOutput.h"
 #include "FitJobs.h"
 #include "Kinds.h"
+#include "Models.h"
+#include "Progress.h"
+#include "curves/Curves.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
+#include "model/LifeTime.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
@@ -28,12 +35,21 @@ const CommandSpec fitCommand = {
     "fit",
     "fit the lifetime model to many days, as CSV",
     "Runs \"Best Fit\" as the window does for each day and writes CSV on standard output or in FILE: "
-    "date,kind,mtbf_percent,tau,objective,points,at_bound (at_bound 1 when the search ended at an end of its range, "
-    "0.01 or 0.99).",
+    "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp (at_bound 1 when the search ended at an "
+    "end of its range, 0.01 or 0.99; rmse_bp and max_abs_bp the root mean square and the largest distance of the "
+    "day's rates from the curve, in basis points). With --model nelson-siegel or svensson it fits that model instead: "
+    "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
+    "in years, searched from 0.1 to 30 and from 1.5 t1 to 45; at_bound 1 when one ended at an end of that range).",
     {
         Valued("--data", ValueKind::Path, "FILE",
                "the term data file, or a folder holding termdata.txt (default termdata.txt)")
             .Fallback(dataFileName),
+        Valued("--model", ValueKind::Model, "MODEL",
+               "lifetime (the default: the kinds of --kind), nelson-siegel or svensson")
+            .Fallback("lifetime"),
+        Valued("--tau", ValueKind::Decays, "T[,T2]",
+               "with nelson-siegel or svensson: t1 fixed at T years instead of searched (and t2 at T2 for svensson)")
+            .Within("--model"),
         Valued("--kind", ValueKind::Kinds, "KIND,...",
                "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
                "quartercircle, or all for the five")
@@ -52,18 +68,20 @@ const CommandSpec fitCommand = {
     Operands("DATE", ValueKind::Day,
              "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
         .Repeated(),
-    "A DATE that cannot be fitted gets a line on standard error saying why.",
+    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with fewer valid "
+    "points than the model has parameters (4 for nelson-siegel, 6 for svensson).",
 };
 
 namespace {
 
-// A day to fit and, in a run over the whole file, its data line, which is
-// read as it stands; a day named on the command line has none and is looked
-// up by its key.
+// A day to fit and its data line: in a run over the whole file the line as
+// it stands; for a day named on the command line what the lookup of its key
+// found (LookUpDataLine).
 struct DayToFit {
   Day day;
-  std::string line;
+  DataLineLookup found;
   std::string problem;  // why the line cannot be read: it is too long
+  bool named = false;
 };
 
 // What fitting one day gave: its CSV rows, one per kind that the search
@@ -77,96 +95,72 @@ struct DayFit {
   std::string note;  // for standard error besides its rows
 };
 
-// A progress bar on standard error, drawn only when that is a terminal, the
-// run is long enough to want one and standard error does not carry the
-// console record (`verbose`), whose lines would run into the bar's.
-class Progress {
- public:
-  Progress(std::size_t total, bool verbose) : total_(total), shown_(CanShow(verbose) && total >= 500) {}
-  // True when a bar can be shown at all: standard error is a terminal
-  // without the console record.
-  static bool CanShow(bool verbose) { return !verbose && isatty(STDERR_FILENO) != 0; }
-  ~Progress() {
-    if (shown_) std::fputs("\n", stderr);
-  }
-  // Ends the bar's line so that a message can stand on a line of its own;
-  // the next step draws the bar again below it.
-  void Break() {
-    if (shown_) std::fputs("\n", stderr);
-    broken_ = true;
-  }
-  void Step(std::size_t done) {
-    if (!shown_ || (done * 100 / total_ == percent_ && !broken_)) return;
-    broken_ = false;
-    percent_ = done * 100 / total_;
-    const int bar = static_cast<int>(percent_ / 2);
-    std::fprintf(stderr, "\r[%-50.*s] %3zu%% %zu/%zu", bar, "##################################################",
-                 percent_, done, total_);
-    std::fflush(stderr);
-  }
-
- private:
-  std::size_t total_;
-  bool shown_;
-  std::size_t percent_ = 0;
-  bool broken_ = false;
-};
-
 int ValidPoints(const punten& points) {
   return static_cast<int>(std::count_if(points.begin() + 1, points.end(), [](const punt& p) { return p.valid; }));
 }
 
-// The CSV rows of one day's data set, one per kind: Best Fit as the button
-// runs it, then the objective at the fitted tau.
-void AddRows(const std::string& iso, const punten& points, const std::vector<int>& kinds, DayFit& fit) {
+// The root mean square and the largest distance, in basis points, of the
+// valid rates of `raw` from the current model curve (AppState.kind at
+// AppState.mtbf) taken back to rates: rate = lowest + y * (highest -
+// lowest), the scaling of `scaled`, the day's data set.
+std::pair<double, double> RateDistances(const punten& raw, const punten& scaled) {
+  const PointBounds bounds = BoundsOf(raw);
+  double squares = 0.0;
+  double largest = 0.0;
+  int count = 0;
+  for (std::size_t i = 1; i < raw.size(); ++i) {
+    if (!raw[i].valid) continue;
+    const double model = bounds.minY + LifeTimeModel(scaled[i].x) * (bounds.maxY - bounds.minY);
+    const double distance = (raw[i].y - model) * 100;
+    squares += distance * distance;
+    largest = std::max(largest, std::abs(distance));
+    ++count;
+  }
+  return {std::sqrt(squares / count), largest};
+}
+
+// The CSV rows of one day, `raw` its points as read and `scaled` its data
+// set, one per kind: Best Fit as the button runs it, then the objective and
+// the distances of the rates at the fitted tau.
+void AddRows(const std::string& iso, const punten& raw, const punten& scaled, const std::vector<int>& kinds,
+             DayFit& fit) {
   for (int kind : kinds) {
-    AppState.points = points;
+    AppState.points = scaled;
     AppState.kind = kind;
     const std::optional<double> tau = BestFitSearch();
     if (!tau) continue;
     const double objective = FitObjective(*tau);
+    const auto [rmse, largest] = RateDistances(raw, scaled);
     fit.rows += iso + ',' + kindNames[kind] + ',' + std::to_string(MtbfPercent(*tau)) + ',' + SeventeenDigits(*tau) +
-                ',' + SeventeenDigits(objective) + ',' + std::to_string(ValidPoints(points)) + ',' +
-                (AtBracketEnd(*tau) ? '1' : '0') + '\n';
+                ',' + SeventeenDigits(objective) + ',' + std::to_string(ValidPoints(scaled)) + ',' +
+                (AtBracketEnd(*tau) ? '1' : '0') + ',' + SeventeenDigits(rmse) + ',' + SeventeenDigits(largest) + '\n';
     ++fit.rowCount;
   }
 }
 
-// Fits one day for each of `kinds` on the data file `path`, through the data
-// set and Best Fit routines of the window (it uses AppState). A fault of the
-// day's numbers (FloatError, ConversionError) or a line of the day too long
-// to be read (LongLineError) becomes its problem; other errors of reading
-// the file (IoError) pass to the caller and end the run.
-DayFit FitDay(const DayToFit& toFit, const std::vector<int>& kinds, const std::string& path) {
-  const Day& day = toFit.day;
-  DayFit fit;
-  if (!toFit.problem.empty()) {
-    fit.problem = toFit.problem;
-    return fit;
+// The CSV row of the curve model `model` fitted to the valid points of
+// `raw`, the day's points as read (term in years = months / 12, rate in
+// percent), with the decay parameters `decays`; a day with fewer points
+// than the model's parameters gets its problem instead.
+void AddCurveRow(const std::string& iso, const punten& raw, CurveModel model, const FixedDecays& decays, DayFit& fit) {
+  std::vector<CurvePoint> points;
+  for (std::size_t i = 1; i < raw.size(); ++i)
+    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
+  const std::optional<CurveFit> curve = FitCurve(model, points, decays);
+  if (!curve) {
+    fit.problem = CountOf(points.size(), "valid point") + ", fewer than the " + std::to_string(ParameterCount(model)) +
+                  " parameters of " + CurveModelName(model);
+    return;
   }
-  try {
-    const punten points =
-        toFit.line.empty() ? ReadDataSetOfKey(day.key, path) : ReadDataSetOfLine(toFit.line, day.key, path);
-    fit.hasData = !points.empty();
-    if (fit.hasData) {
-      AddRows(day.iso, points, kinds, fit);
-      if (toFit.line.empty()) fit.note = CutLineNote(day, path);
-    } else if (toFit.line.empty()) {
-      fit.problem = NoDataSetReason(day, path);
-    }
-  } catch (const FloatError& fault) {
-    fit.problem = fault.what();
-  } catch (const ConversionError& fault) {  // a digit run too long for the reader
-    fit.problem = fault.what();
-  } catch (const LongLineError& fault) {  // the day's line is too long to be read
-    fit.problem = fault.what();
-  }
-  return fit;
+  fit.rows += CurveRow(iso, *curve);
+  ++fit.rowCount;
 }
 
 // What `termfit fit` is asked to do.
 struct FitRequest {
-  std::string path;  // the data file
+  std::string path;                 // the data file
+  std::optional<CurveModel> curve;  // the curve model to fit; nothing for the lifetime kinds
+  FixedDecays decays;               // of --tau
   std::vector<int> kinds;
   DateSpan span;           // without named days
   std::vector<Day> named;  // the days named; none for every day of the file
@@ -179,6 +173,15 @@ struct FitRequest {
 FitRequest FitRequestOf(const ParsedArgs& parsed) {
   FitRequest request;
   request.path = DataFileIn(*parsed.Get<std::string>("--data"));
+  request.curve = CurveModelOf(*parsed.Get<int>("--model"));
+  if (request.curve && parsed.Has("--kind")) throw UsageError("--kind goes with --model lifetime");
+  if (const std::optional<std::vector<double>> tau = parsed.Get<std::vector<double>>("--tau")) {
+    if (!request.curve) throw UsageError("--tau goes with --model nelson-siegel or svensson");
+    if (tau->size() == 2 && request.curve == CurveModel::NelsonSiegel)
+      throw UsageError("--tau T1,T2 goes with --model svensson");
+    request.decays.t1 = (*tau)[0];
+    if (tau->size() == 2) request.decays.t2 = (*tau)[1];
+  }
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
   for (const CalendarDate& date : parsed.Operands<CalendarDate>()) request.named.push_back(DayOfDate(date));
@@ -187,6 +190,45 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
   request.force = parsed.Has("--force");
   request.verbose = parsed.Has("--verbose");
   return request;
+}
+
+// Fits one day as `request` asks, for each of its kinds through the data
+// set and Best Fit routines of the window (it uses AppState), or for its
+// curve model from the day's points as read. A fault of the day's numbers
+// (FloatError, ConversionError) or a line of the day too long to be read
+// (LongLineError) becomes its problem; other errors of reading the file
+// (IoError) pass to the caller and end the run.
+DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
+  const Day& day = toFit.day;
+  const std::string& path = request.path;
+  DayFit fit;
+  if (!toFit.problem.empty()) {
+    if (toFit.named) WriteConsoleLine(day.key);  // as the lookup of its key writes it
+    fit.problem = toFit.problem;
+    return fit;
+  }
+  try {
+    const punten raw =
+        toFit.named ? LoadForLookup(toFit.found, day.key, path) : LoadForLine(toFit.found.line, day.key, path);
+    fit.hasData = !raw.empty();
+    if (fit.hasData) {
+      if (request.curve) {
+        AddCurveRow(day.iso, raw, *request.curve, request.decays, fit);
+      } else {
+        AddRows(day.iso, raw, ScaleDataSet(raw, day.key, path), request.kinds, fit);
+      }
+      if (toFit.named) fit.note = CutLineNote(day, path, toFit.found);
+    } else if (toFit.named) {
+      fit.problem = NoDataSetReason(day, path, toFit.found);
+    }
+  } catch (const FloatError& fault) {
+    fit.problem = fault.what();
+  } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    fit.problem = fault.what();
+  } catch (const LongLineError& fault) {  // the day's line is too long to be read
+    fit.problem = fault.what();
+  }
+  return fit;
 }
 
 // Reads the data file of `request` once, line by line, and gives each day
@@ -207,7 +249,7 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
     seen[place] = true;
     anyDay = true;
     if (request.span.Holds(day->date))
-      take({std::move(*day), line.tooLong ? std::string() : std::string(line.text), line.problem});
+      take({std::move(*day), {line.tooLong ? std::string() : std::string(line.text)}, line.problem, false});
     return true;
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
@@ -217,16 +259,55 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
                         "day)");
 }
 
+// The named days of `request` with what the lookup of each key finds, as
+// LookUpDataLine would find it (a line too long being the day's problem),
+// all found in one pass over the file. Throws IoError when the file cannot
+// be read.
+std::vector<DayToFit> NamedDays(const FitRequest& request) {
+  // The lookup of each key named, and the number of the line it found.
+  struct Lookup {
+    DataLineLookup found;
+    std::string problem;
+    std::size_t number = 0;
+  };
+  std::map<std::string, Lookup, std::less<>> lookups;
+  for (const Day& day : request.named) lookups.try_emplace(day.key);
+  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    const auto it = lookups.find(line.text.substr(0, 9));
+    if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
+    it->second.number = line.number;
+    if (line.tooLong) {
+      it->second.problem = line.problem;
+    } else {
+      it->second.found.line = std::string(line.text);
+    }
+    return true;
+  });
+  std::vector<DayToFit> days;
+  for (const Day& day : request.named) {
+    Lookup lookup = lookups.find(day.key)->second;
+    // A character 26 ended the data before the key's line, or within it.
+    lookup.found.cut = lookup.number != 0 && lookup.number == char26Line;
+    if (lookup.number == 0 || lookup.found.cut) lookup.found.char26Line = char26Line;
+    days.push_back({day, std::move(lookup.found), std::move(lookup.problem), true});
+  }
+  return days;
+}
+
 // The CSV as it is fitted: on standard output as the rows come, the header
 // before the first; for a file kept until Finish writes it whole. Nothing
 // is written when no row comes.
 class CsvOutput {
  public:
   CsvOutput(const FitRequest& request, std::ostream& out)
-      : target_(request.target), force_(request.force), out_(out), direct_(GoesToStandardOutput(request.target)) {}
+      : header_(request.curve ? curveCsvHeader : fitCsvHeader),
+        target_(request.target),
+        force_(request.force),
+        out_(out),
+        direct_(GoesToStandardOutput(request.target)) {}
   void Add(const std::string& rows) {
     if (rows.empty()) return;
-    if (!started_) Put(std::string(fitCsvHeader) + '\n');
+    if (!started_) Put(std::string(header_) + '\n');
     started_ = true;
     Put(rows);
   }
@@ -243,6 +324,7 @@ class CsvOutput {
     }
   }
 
+  std::string_view header_;
   std::string target_;
   bool force_;
   std::ostream& out_;
@@ -271,9 +353,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
   const std::size_t window = request.named.empty() ? 2 * std::size_t{request.jobs} : request.named.size();
   std::vector<DayToFit> days(std::max<std::size_t>(window, 1));
   std::vector<DayFit> fits(days.size());
-  const auto fitDay = [&](std::size_t i) {
-    fits[i % fits.size()] = FitDay(days[i % days.size()], request.kinds, request.path);
-  };
+  const auto fitDay = [&](std::size_t i) { fits[i % fits.size()] = FitDay(days[i % days.size()], request); };
   const auto deliver = [&](std::size_t i) {
     const DayFit fit = std::move(fits[i % fits.size()]);
     const std::string& iso = days[i % days.size()].day.iso;
@@ -300,7 +380,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
   if (request.named.empty()) {
     TakeDaysOfFile(request, take, err);
   } else {
-    for (const Day& day : request.named) take({day, {}, {}});
+    for (DayToFit& day : NamedDays(request)) take(std::move(day));
   }
   ordered.Finish();
   // A run over the whole file that found nothing to fit says so; named

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,9 @@
 #include "plot/StateScope.h"
 
 namespace {
+
+// Set while a ReversedDayStart lives.
+bool reversedDayStart = false;
 
 // What the fit of one day leaves for the calling thread besides what fitDay
 // keeps itself.
@@ -70,14 +74,15 @@ void WriteConsoleLines(std::string_view text) {
 }
 
 // The days to fit as they come, taken by the worker threads one at a time
-// in order, and their outputs until the calling thread has taken them: at
-// most `window` days are in flight, so their outputs go round a ring of
-// that many places. The destructor lets no further day begin and waits for
-// the threads.
+// in order (`reversed`: the last one added first, once the window is full
+// or no more come), and their outputs until the calling thread has taken
+// them: at most `window` days are in flight, so their outputs go round a
+// ring of that many places. The destructor lets no further day begin and
+// waits for the threads.
 class DayBoard {
  public:
-  DayBoard(std::size_t window, bool captureConsole, const std::function<void(std::size_t)>& fitDay)
-      : captureConsole_(captureConsole), fitDay_(fitDay), outputs_(window) {}
+  DayBoard(std::size_t window, bool captureConsole, bool reversed, const std::function<void(std::size_t)>& fitDay)
+      : captureConsole_(captureConsole), reversed_(reversed), fitDay_(fitDay), outputs_(window) {}
   ~DayBoard() {
     {
       const std::lock_guard lock(mutex_);
@@ -97,9 +102,9 @@ class DayBoard {
   void Add() {
     {
       const std::lock_guard lock(mutex_);
-      ++available_;
+      waiting_.push_back(added_++);
     }
-    more_.notify_one();
+    more_.notify_all();
   }
 
   // No more days come.
@@ -118,6 +123,7 @@ class DayBoard {
     done_.wait(lock, [&] { return place.has_value(); });
     DayOutput output = std::move(*place);
     place.reset();
+    ++taken_;
     return output;
   }
 
@@ -128,9 +134,15 @@ class DayBoard {
       std::size_t i = 0;
       {
         std::unique_lock lock(mutex_);
-        more_.wait(lock, [&] { return stopped_ || ended_ || next_ < available_; });
-        if (stopped_ || next_ == available_) return;
-        i = next_++;
+        more_.wait(lock, [&] { return stopped_ || (ended_ && waiting_.empty()) || MayBegin(); });
+        if (stopped_ || waiting_.empty()) return;
+        if (reversed_) {
+          i = waiting_.back();
+          waiting_.pop_back();
+        } else {
+          i = waiting_.front();
+          waiting_.pop_front();
+        }
       }
       DayOutput output = FitOneDay(i, captureConsole_, fitDay_);
       {
@@ -141,14 +153,20 @@ class DayBoard {
     }
   }
 
+  // True when a day waits and may begin; reversed only once the window is
+  // full or no more days come. Under mutex_.
+  bool MayBegin() const { return !waiting_.empty() && (!reversed_ || ended_ || added_ - taken_ == outputs_.size()); }
+
   const bool captureConsole_;
+  const bool reversed_;
   const std::function<void(std::size_t)> fitDay_;
   std::mutex mutex_;
   std::condition_variable done_;
   std::condition_variable more_;
   std::vector<std::optional<DayOutput>> outputs_;  // under mutex_
-  std::size_t next_ = 0;                           // the next day to begin, under mutex_
-  std::size_t available_ = 0;                      // the days that may begin, under mutex_
+  std::deque<std::size_t> waiting_;                // the days added and not begun, under mutex_
+  std::size_t added_ = 0;                          // under mutex_
+  std::size_t taken_ = 0;                          // the outputs taken, under mutex_
   bool ended_ = false;                             // under mutex_
   bool stopped_ = false;                           // under mutex_
   std::vector<std::thread> threads_;
@@ -165,15 +183,22 @@ struct OrderedFits::Board : DayBoard {
 OrderedFits::OrderedFits(unsigned jobs, std::size_t window, bool captureConsole,
                          const std::function<void(std::size_t)>& fitDay,
                          const std::function<void(std::size_t)>& deliver)
-    : window_(std::max<std::size_t>(window, 1)),
-      deliver_(deliver),
-      board_(std::make_unique<Board>(window_, captureConsole, fitDay)) {
+    : window_(std::max<std::size_t>(window, 1)), deliver_(deliver), fitDay_(fitDay) {
+  if (jobs <= 1 && !reversedDayStart) return;  // fitted inline
+  board_ = std::make_unique<Board>(window_, captureConsole, reversedDayStart, fitDay);
   board_->Start(static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, window_)));
 }
 
 OrderedFits::~OrderedFits() = default;
 
 void OrderedFits::Add(const std::function<void()>& put) {
+  if (!board_) {
+    if (put) put();
+    fitDay_(added_);
+    deliver_(added_);
+    delivered_ = ++added_;
+    return;
+  }
   while (added_ - delivered_ >= window_) DeliverNext();
   if (put) put();
   board_->Add();
@@ -181,6 +206,7 @@ void OrderedFits::Add(const std::function<void()>& put) {
 }
 
 void OrderedFits::Finish() {
+  if (!board_) return;
   board_->End();
   while (delivered_ < added_) DeliverNext();
 }
@@ -200,3 +226,7 @@ void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
   for (std::size_t i = 0; i < count; ++i) fits.Add();
   fits.Finish();
 }
+
+ReversedDayStart::ReversedDayStart() { reversedDayStart = true; }
+
+ReversedDayStart::~ReversedDayStart() { reversedDayStart = false; }

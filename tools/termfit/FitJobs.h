@@ -12,17 +12,19 @@ inline constexpr unsigned maxJobs = 256;
 // at most maxJobs.
 unsigned DefaultJobs();
 
-// Runs fitDay(i) for each day i from 0 to count - 1 on min(jobs, count)
-// threads of its own, at least one; fitDay keeps what it gives where
-// deliver(i) finds it. Each thread has its own AppState, that of a
-// StateScope it holds, and its own console, which keeps a day's lines
-// for the calling thread when captureConsole and discards them otherwise.
-// On the calling thread, day by day in the order of i, as soon as a day and
-// all before it are done: writes the day's console lines with
-// WriteConsoleLine, then rethrows the exception that escaped fitDay(i), if
-// one did, or else calls deliver(i). Days not yet begun when an exception
-// leaves are never fitted; all threads have ended when the call returns or
-// throws.
+// Runs fitDay(i) for each day i from 0 to count - 1 and, day by day in the
+// order of i, deliver(i); fitDay keeps what it gives where deliver(i) finds
+// it. With one job both run here, on the calling thread with its AppState
+// and console, one day after the other. With more, fitDay runs on
+// min(jobs, count) threads of its own, each with its own AppState, that of
+// a StateScope it holds, and its own console, which keeps a day's lines for
+// the calling thread when captureConsole and discards them otherwise; on
+// the calling thread, as soon as a day and all before it are done, the
+// day's console lines are written with WriteConsoleLine, then the exception
+// that escaped fitDay(i) is rethrown, if one did, or else deliver(i) is
+// called. Either way the console lines, the deliveries and the exception
+// come in the same order. Days not yet begun when an exception leaves are
+// never fitted; all threads have ended when the call returns or throws.
 void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
                     const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver);
 
@@ -30,9 +32,10 @@ void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
 // by one: as FitDaysInOrder, with at most `window` days in flight (taken
 // and not yet delivered), so that what the caller keeps for them stays
 // bounded; day i may be kept in place i % window. Threads: min(jobs,
-// window), at least one. On the calling thread, Add and Finish deliver the
-// days done as FitDaysInOrder does and rethrow what escaped a fitDay; the
-// destructor ends the threads, also after an exception.
+// window), at least one; none for one job, when Add fits and delivers the
+// day at once, on the calling thread. On the calling thread, Add and Finish
+// deliver the days done as FitDaysInOrder does and rethrow what escaped a
+// fitDay; the destructor ends the threads, also after an exception.
 class OrderedFits {
  public:
   OrderedFits(unsigned jobs, std::size_t window, bool captureConsole, const std::function<void(std::size_t)>& fitDay,
@@ -56,7 +59,21 @@ class OrderedFits {
 
   std::size_t window_;
   const std::function<void(std::size_t)> deliver_;
+  const std::function<void(std::size_t)> fitDay_;  // for the days fitted inline
   std::unique_ptr<Board> board_;
   std::size_t added_ = 0;
   std::size_t delivered_ = 0;
+};
+
+// A seam for tests: while one lives, the days are fitted on threads of their
+// own even for one job, and each thread begins, of the days in flight, the
+// last one added, once the window is full or no more days come: the days
+// finish out of their order. Made and ended on the thread that fits, while
+// no fit runs.
+class ReversedDayStart {
+ public:
+  ReversedDayStart();
+  ~ReversedDayStart();
+  ReversedDayStart(const ReversedDayStart&) = delete;
+  ReversedDayStart& operator=(const ReversedDayStart&) = delete;
 };

@@ -94,7 +94,7 @@ std::string FitsTableReader::Header(std::string_view line) {
 std::string FitsTableReader::Row(std::string_view line) {
   const std::vector<std::string_view> f = SplitAt(line, ',');
   if (f.size() != names_.size())
-    return std::to_string(f.size()) + " fields where its header has " + std::to_string(names_.size());
+    return CountOf(f.size(), "field") + " where its header has " + std::to_string(names_.size());
   const Checked<Day> day = ParseDay(f[0]);
   if (!day.value) return "date: " + day.problem;
   if (models_ ? !IsModel(f[seriesIndex_]) : KindOfName(f[seriesIndex_]) < 0)

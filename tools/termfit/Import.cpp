@@ -373,7 +373,7 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
       "Made by termfit import from these FRED tables, with the series each gave:",
   };
   const std::vector<std::string> after = {
-      "Dates " + first + " to " + last + ", " + std::to_string(count) + " lines.",
+      "Dates " + first + " to " + last + ", " + CountOf(count, "line") + ".",
       "",
       "Layout of every line after this 41-line header:",
       "  characters 1-9    date key YYYYMM.DD",
@@ -395,7 +395,7 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
     lines.push_back(line);
   }
   if (listed < tables.size()) {
-    lines.push_back("  ... and " + std::to_string(tables.size() - listed) + " more tables");
+    lines.push_back("  ... and " + CountOf(tables.size() - listed, "more table"));
   }
   lines.insert(lines.end(), after.begin(), after.end());
   lines.resize(headerLines);
@@ -431,13 +431,14 @@ std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& fi
   std::vector<std::string> notes;
   if (afterSpan > 0) {
     notes.push_back(
-        "note: " + std::to_string(afterSpan) + " of the dates written (" + firstAfter + " to " + last +
-        ") lie after 22 November 2002, where the window's Previous and Next stop in a file whose days all lie in "
+        "note: " + std::to_string(afterSpan) + " of the dates written (" + firstAfter + " to " + last + ") " +
+        (afterSpan == 1 ? "lies" : "lie") +
+        " after 22 November 2002, where the window's Previous and Next stop in a file whose days all lie in "
         "2002 or before; typed into its date fields they are read, and termfit fit and render reach them");
   }
   if (outside > 0) {
-    notes.push_back("note: " + std::to_string(outside) +
-                    " of the dates written lie outside 1962 to 2061, which neither the window nor termfit reaches");
+    notes.push_back("note: " + std::to_string(outside) + " of the dates written " + (outside == 1 ? "lies" : "lie") +
+                    " outside 1962 to 2061, which neither the window nor termfit reaches");
   }
   return notes;
 }
