@@ -2,7 +2,7 @@
 // Fit" with the Uniform kind beside Nelson-Siegel and Svensson, each as the
 // time per day (the counter per_day); the goal on one thread is a
 // Nelson-Siegel day within the time of a Uniform Best Fit, a Svensson day
-// within ten times that.
+// within ten times that of the same days.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,7 +53,9 @@ const std::vector<RealDay>& RealDays() {
   return days;
 }
 
-enum Fitted { uniformBestFit, nelsonSiegel, svensson };
+// What is fitted: the Uniform Best Fit of every day, or only of the days
+// that Svensson fits (six points or more), Nelson-Siegel, Svensson.
+enum Fitted { uniformBestFit, uniformBestFitOfSvenssonDays, nelsonSiegel, svensson };
 
 void BM_FitEveryRealDay(benchmark::State& state) {
   const std::vector<RealDay>& days = RealDays();
@@ -66,7 +68,8 @@ void BM_FitEveryRealDay(benchmark::State& state) {
   for (auto _ : state) {
     fits = 0;
     for (const RealDay& day : days) {
-      if (fitted == uniformBestFit) {
+      if (fitted == uniformBestFitOfSvenssonDays && day.points.size() < 6) continue;
+      if (fitted == uniformBestFit || fitted == uniformBestFitOfSvenssonDays) {
         AppState.points = day.scaled;
         AppState.kind = Uniform;
         std::optional<double> tau = BestFitSearch();
@@ -83,10 +86,14 @@ void BM_FitEveryRealDay(benchmark::State& state) {
   state.counters["days"] = static_cast<double>(fits);
   state.counters["per_day"] = benchmark::Counter(
       static_cast<double>(fits), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(fitted == uniformBestFit ? "Uniform Best Fit" : fitted == nelsonSiegel ? "Nelson-Siegel" : "Svensson");
+  state.SetLabel(fitted == uniformBestFit                 ? "Uniform Best Fit"
+                 : fitted == uniformBestFitOfSvenssonDays ? "Uniform Best Fit, Svensson's days"
+                 : fitted == nelsonSiegel                 ? "Nelson-Siegel"
+                                                          : "Svensson");
 }
 BENCHMARK(BM_FitEveryRealDay)
     ->Arg(uniformBestFit)
+    ->Arg(uniformBestFitOfSvenssonDays)
     ->Arg(nelsonSiegel)
     ->Arg(svensson)
     ->Unit(benchmark::kMillisecond)

@@ -489,14 +489,17 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
 int ParameterCount(CurveModel model) { return model == CurveModel::NelsonSiegel ? 4 : 6; }
 
 double SlopeLoading(double x) {
-  if (x < seriesEnd) return Polynomial(slopeSeries, -x);
-  return (1.0 - std::exp(-x)) / x;
+  double slope = 0.0;
+  double hump = 0.0;
+  Loadings(x, slope, hump);
+  return slope;
 }
 
 double HumpLoading(double x) {
-  if (x < seriesEnd) return x * Polynomial(humpSeries, -x);
-  const double e = std::exp(-x);
-  return (1.0 - e) / x - e;
+  double slope = 0.0;
+  double hump = 0.0;
+  Loadings(x, slope, hump);
+  return hump;
 }
 
 double CurveRate(const CurveFit& fit, double years) {

@@ -74,8 +74,9 @@ struct FixedDecays {
 //   values from end to end (about 10 % apart), then the golden section
 //   (GoldenSectionOf) in log(t) to 1e-6 between the neighbours of each of
 //   the 2 best local minima;
-// - Svensson's t1 and t2: 61 values of t1 by 121 of log(t2 / (1.5 t1))
-//   (about 10 % and 5 % apart), then from each of the 3 best local minima
+// - Svensson's t1 and t2: 61 values of t1 (about 10 % apart) by values of
+//   log(t2 / (1.5 t1)) half as far apart, up to t2 = 45 years (3721 pairs),
+//   then from each of the 3 best local minima
 //   Levenberg-Marquardt steps of the variable projection, held within the
 //   range, until a step moves less than 1e-6 (the golden section along the
 //   axes crawls in the narrow, curved valleys of this surface).
@@ -84,7 +85,8 @@ struct FixedDecays {
 //
 // Svensson nests Nelson-Siegel (b3 = 0): when its search ends above the
 // Nelson-Siegel fit of the same points (and the same fixed t1), that fit is
-// given with b3 = 0 and t2 = 1.5 t1, so its sse is never the larger.
+// given with b3 = 0 and t2 = 1.5 t1 (or the fixed t2), so its sse is never
+// the larger.
 // Points at one term, equal rates or loadings that coincide in rounding
 // give a dependent column, whose beta is 0: no NaN and no infinity.
 std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed = {});
