@@ -25,6 +25,8 @@ const std::string data = TermFile({
     line20011109,
     "200111.12   ND ND ND ND ND ND ND ND ND ND ND ND",
     "200111.13   ND ND ND 2.00 ND 3.00 ND ND ND ND ND 6.00",
+    // The Nelson-Siegel curve 5 - 3 L(m/2) + 2 (L(m/2) - e^(-m/2)), to two decimals.
+    "200111.15   ND 2.29 2.56 3.00 3.63 4.04 4.47 4.66 4.79 ND 4.90 4.93",
 });
 
 class CurvesTest : public testing::Test {
@@ -120,6 +122,36 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
     EXPECT_TRUE(curves.err.starts_with("termfit curves: " + c.problem)) << curves.err;
     EXPECT_NE(curves.err.find("\nusage: termfit curves [--date YYYY-MM-DD ...]"), std::string::npos);
   }
+}
+
+TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
+  const CommandOutcome curves = RunCommand(
+      RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel", "--out", "model.png"});
+  ASSERT_EQ(curves.status, 0) << curves.err;
+  EXPECT_EQ(curves.err,
+            "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its points are "
+            "joined by lines\n");
+  const QImage image = Read("model.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, termdata.txt, Nelson-Siegel fits");
+  EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");
+  // The axis of 2 to 6 %; the fitted curve passes 15 years, where the day
+  // has no point, at the curve's own 4.8656 %, and 1.5 years at 3.3518 %.
+  const QRect frame = FrameOf(image);
+  const auto at = [&](double years, double rate) {
+    return QPoint(frame.left() + RoundHalfEven(years / 30 * (frame.right() - frame.left())),
+                  frame.bottom() - RoundHalfEven((rate - 2) / 4 * (frame.bottom() - frame.top())));
+  };
+  for (const QPoint& point : {at(15, 4.865634242509058), at(1.5, 3.3517556315059904)}) {
+    SCOPED_TRACE(point.x());
+    EXPECT_GT(CountTinted(image, SeriesColour(0), point.x(), point.y() - 1, point.x(), point.y() + 1), 0);
+  }
+  // The other day keeps its joining lines: halfway from 1 to 3 years at 2.5 %.
+  EXPECT_GT(CountTinted(image, SeriesColour(1), at(2, 2.5).x(), at(2, 2.5).y() - 1, at(2, 2.5).x(), at(2, 2.5).y() + 1),
+            0);
+
+  const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-15", "--model", "cubic", "--out", "x.png"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(bad.err.starts_with("termfit curves: --model: unknown model \"cubic\"\n"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "FileOutput.h"
 #include "FitsTable.h"
 #include "Kinds.h"
+#include "Models.h"
 #include "OffscreenQt.h"
 #include "Periods.h"
 #include "RateSeries.h"
@@ -129,9 +130,9 @@ struct ChartRequest {
 int SeriesRank(std::string_view name) {
   const int kind = KindOfName(name);
   if (kind >= 0) return kind;
-  for (std::size_t i = 0; i < std::size(modelNames); ++i)
-    if (name == modelNames[i]) return 5 + static_cast<int>(i);
-  return -1;
+  // The curve models are numbers 1 and 2 of fitModelNames.
+  const std::optional<int> model = ReadModel(name, false).value;
+  return model ? 4 + *model : -1;
 }
 
 QRgb ColourOfRank(int rank) { return rank < 5 ? kindColours[rank] : modelColours[static_cast<std::size_t>(rank - 5)]; }

@@ -231,13 +231,13 @@ void DrawLine(QPainter& painter, const ChartLayout& layout, const ChartSeries& s
   QVector<QLineF> segments;
   std::vector<QPointF> dots;
   const std::vector<ChartPoint>& points = series.points;
+  const auto at = [&](const ChartPoint& p) { return series.smooth ? layout.ExactAt(p.x, p.y) : layout.At(p.x, p.y); };
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (!std::isfinite(points[i].y)) continue;
     const bool before = i > 0 && std::isfinite(points[i - 1].y);
     const bool after = i + 1 < points.size() && std::isfinite(points[i + 1].y);
-    if (after)
-      segments.push_back(QLineF(layout.At(points[i].x, points[i].y), layout.At(points[i + 1].x, points[i + 1].y)));
-    if (!before && !after) dots.push_back(layout.At(points[i].x, points[i].y));
+    if (after) segments.push_back(QLineF(at(points[i]), at(points[i + 1])));
+    if (!before && !after) dots.push_back(at(points[i]));
   }
   painter.setPen(QPen(QColor(series.colour), width, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
   painter.drawLines(segments);
@@ -264,12 +264,22 @@ ChartStyle StyleOfSize(int width, int height) {
   return style;
 }
 
-QPointF ChartLayout::At(double x, double y) const {
+QPointF ChartLayout::Shares(double x, double y) const {
   const double across = timeAxis ? DayPosition(x, static_cast<int>(xFirst), static_cast<int>(xLast), 1.0)
                                  : (x - xFirst) / (xLast - xFirst);
-  const int column = left + RoundHalfEven(across * (right - left));
-  const int row = bottom - RoundHalfEven((y - values.lowest) / (values.highest - values.lowest) * (bottom - top));
+  return {across, (y - values.lowest) / (values.highest - values.lowest)};
+}
+
+QPointF ChartLayout::At(double x, double y) const {
+  const QPointF share = Shares(x, y);
+  const int column = left + RoundHalfEven(share.x() * (right - left));
+  const int row = bottom - RoundHalfEven(share.y() * (bottom - top));
   return {column + 0.5, row + 0.5};
+}
+
+QPointF ChartLayout::ExactAt(double x, double y) const {
+  const QPointF share = Shares(x, y);
+  return {left + share.x() * (right - left) + 0.5, bottom - share.y() * (bottom - top) + 0.5};
 }
 
 ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
@@ -433,7 +443,7 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
     const QPointF at = entry.sample;
     if (entry.series < spec.series.size()) {
       const ChartSeries& series = spec.series[entry.series];
-      if (series.line || series.marker == Marker::none) {
+      if (series.line || series.legendLine || series.marker == Marker::none) {
         painter.setPen(QPen(QColor(series.colour), std::max(2.0, style.lineWidth * 1.5), Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
       }

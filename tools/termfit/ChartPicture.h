@@ -45,6 +45,8 @@ struct ChartSeries {
   Marker marker = Marker::none;
   bool line = true;
   bool band = false;
+  bool legendLine = false;  // the legend shows a line though the points are not joined (their curve is drawn apart)
+  bool smooth = false;      // the line runs through the points' exact places (ExactAt), for a finely sampled curve
   std::vector<ChartPoint> points;
 };
 
@@ -123,9 +125,15 @@ struct ChartLayout {
   // left + R(share of x along the axis * (right - left)), row
   // bottom - R(share of y along the value axis * (bottom - top)).
   QPointF At(double x, double y) const;
+  // The place of (x, y) as At gives it, but not rounded to a pixel's centre.
+  QPointF ExactAt(double x, double y) const;
   double xFirst = 0;
   double xLast = 1;
   bool timeAxis = true;
+
+ private:
+  // The shares of the x and the value axis at which (x, y) stands.
+  QPointF Shares(double x, double y) const;
 };
 
 // The layout of `spec` in a picture of `width` x `height` pixels, the text

@@ -14,7 +14,9 @@
 #include "CommandLine.h"
 #include "Days.h"
 #include "FileOutput.h"
+#include "Models.h"
 #include "OffscreenQt.h"
+#include "curves/Curves.h"
 #include "dataset/DataSet.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
@@ -43,6 +45,9 @@ const CommandSpec curvesCommand = {
         Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
             .Range(200, 10000)
             .Fallback("1200x600"),
+        Valued("--model", ValueKind::Word, "MODEL",
+               "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
+               "lines joining its points"),
         Flag("--verbose", "the window's console record on standard error"),
     },
     {},
@@ -114,8 +119,17 @@ struct CurvesRequest {
   bool force = false;
   std::string path;  // the data file
   ImageSize size;
+  std::optional<CurveModel> model;
   bool verbose = false;
 };
+
+// The curve model --model names. Throws UsageError for another name.
+std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) {
+  if (!parsed.Has("--model")) return std::nullopt;
+  const Checked<int> model = ReadModel(parsed.Text("--model"), false);
+  if (!model.value) throw UsageError("--model: " + model.problem);
+  return CurveModelOf(*model.value);
+}
 
 CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
   return {DaysOf(parsed),
@@ -123,6 +137,7 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
           parsed.Has("--force"),
           DataFileIn(*parsed.Get<std::string>("--data")),
           *parsed.Get<ImageSize>("--size"),
+          ModelOf(parsed),
           parsed.Has("--verbose")};
 }
 
@@ -141,6 +156,51 @@ std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ost
   return std::nullopt;
 }
 
+const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson"; }
+
+// The steps of a fitted curve from the day's shortest term to its longest.
+constexpr int curveSteps = 600;
+
+// The fitted curve of `model` through the points of the last series of
+// `spec`, the day `day`'s (in term order), as a smooth series of its own in
+// the same colour from the day's shortest term to its longest (beyond them
+// a fit says nothing), the day's points then drawn without their joining
+// lines; a day with fewer points than the model's parameters keeps its
+// lines after a line on `err`.
+void AddFittedCurve(ChartSpec& spec, const Day& day, CurveModel model, std::ostream& err) {
+  ChartSeries& points = spec.series.back();
+  std::vector<CurvePoint> fitted;
+  for (const ChartPoint& point : points.points) fitted.push_back({point.x, point.y});
+  const std::optional<CurveFit> fit = FitCurve(model, fitted);
+  if (!fit) {
+    err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
+        << ParameterCount(model) << " that " << CurveModelName(model) << " fits; its points are joined by lines\n";
+    return;
+  }
+  points.line = false;
+  points.legendLine = true;
+  ChartSeries curve;
+  curve.colour = points.colour;
+  curve.smooth = true;
+  const double shortest = fitted.front().years;
+  const double longest = fitted.back().years;
+  for (int step = 0; step <= curveSteps; ++step) {
+    const double years = shortest + (longest - shortest) * step / curveSteps;
+    curve.points.push_back({years, CurveRate(*fit, years)});
+  }
+  spec.series.push_back(std::move(curve));
+}
+
+// The texts of the picture: the PNG text chunks, the SVG description.
+std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& request, const std::string& title,
+                                                         const std::string& drawn) {
+  std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};
+  if (request.model) texts.push_back({"Model", CurveModelName(*request.model)});
+  texts.push_back({"Data file", request.path});
+  texts.push_back({"Software", "termfit"});
+  return texts;
+}
+
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt();
   const std::string format = CheckedChartOutput(request.target, request.force);
@@ -148,6 +208,7 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const ConsoleRedirect console(request.verbose ? stderr : nullptr);
   ChartSpec spec;
   spec.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();
+  if (request.model) spec.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
   spec.valueTitle = "Yield in %";
   spec.xTitle = "Term in years";
   spec.timeAxis = false;
@@ -159,16 +220,16 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
     const std::optional<punten> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
     spec.series.push_back(CurveOf(day, *points, i));
+    if (request.model) AddFittedCurve(spec, day, *request.model, streams.err);
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (spec.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
   const ChartLayout layout = LayOutChart(spec, request.size.width, request.size.height);
-  WriteOutput(
-      request.target,
-      EncodeChart(request.size.width, request.size.height, format,
-                  [&](QPainter& painter) { PaintChart(painter, spec, layout); },
-                  {{"Title", spec.title}, {"Dates", drawn}, {"Data file", request.path}, {"Software", "termfit"}}),
-      streams.out, request.force);
+  WriteOutput(request.target,
+              EncodeChart(
+                  request.size.width, request.size.height, format,
+                  [&](QPainter& painter) { PaintChart(painter, spec, layout); }, TextsOf(request, spec.title, drawn)),
+              streams.out, request.force);
   return exitOk;
 }
 

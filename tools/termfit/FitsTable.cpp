@@ -10,6 +10,7 @@
 #include "CommandLine.h"
 #include "Days.h"
 #include "Kinds.h"
+#include "Models.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ std::optional<double> NumberOf(std::string_view text) {
   return value;
 }
 
-bool IsModel(std::string_view name) {
-  return std::any_of(std::begin(modelNames), std::end(modelNames), [name](const char* model) { return name == model; });
-}
+bool IsModel(std::string_view name) { return ReadModel(name, false).value.has_value(); }
 
 // The value of the field `text` of the column `name`, or the problem.
 std::string FieldProblem(std::string_view name, std::string_view text, std::optional<double>& value) {

@@ -12,9 +12,6 @@ inline constexpr std::string_view lifetimeCsvColumns = "date,kind,mtbf_percent,t
 // The column `termfit chart` draws without --column.
 inline constexpr std::string_view defaultChartColumn = "mtbf_percent";
 
-// The names of the standard curve models in the model column.
-inline constexpr const char* modelNames[] = {"nelson-siegel", "svensson"};
-
 // One row of the CSV, as far as the chart needs it.
 struct FitValue {
   int day = 0;         // days since 1970-01-01
