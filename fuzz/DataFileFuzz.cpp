@@ -1,6 +1,6 @@
 // Fuzz target of the data file reader: the input is a key (its first nine
-// bytes) and a data file (the rest). The key lookup and the walk over the
-// data lines must give what a plain line splitter gives, the block search
+// bytes) and a data file (the rest). The key lookup and the walks over the
+// data lines and over their keys must give what a plain line splitter gives, the block search
 // must give the same in every form, and the point records of a line must
 // come out whole or as one of the reader's errors.
 #include <cstdint>
@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           : static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(eof), '\n')) +
                 1;
   Check(char26Line == plainChar26Line, "ForEachDataLine tells the line of the character 26");
+  std::vector<std::string> heads;
+  ForEachDataKey(path, [&](std::string_view head) { heads.emplace_back(head); });
+  bool sameHeads = heads.size() == dataLines.size();
+  for (std::size_t i = 0; sameHeads && i < heads.size(); ++i) sameHeads = heads[i] == dataLines[i].substr(0, 9);
+  Check(sameHeads, "ForEachDataKey gives the first nine characters of the plain data lines");
 
   // The lookup of the input's key, of the keys of the first data lines and
   // of a usual key.

@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ using Lines = std::vector<std::string>;
 const std::string kUsage =
     "usage: termfit render [--date YYYY-MM-DD ...] [--from YYYY-MM-DD]\n"
     "                      [--to YYYY-MM-DD] --out FILE [--force] [--data FILE]\n"
-    "                      [--kind KIND] [--mtbf N] [--fit [--bleeding]] [--verbose]\n";
+    "                      [--kind KIND] [--mtbf N] [--fit [--bleeding]]\n"
+    "                      [--overlay MODEL] [--verbose]\n";
 
 const std::string kFile = TermFile({
     line20011109,
@@ -465,6 +468,7 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
       {{"--date", "2001-11-09", "--out", "plot.png", "--mtbf", "3.5"},
        "--mtbf: \"3.5\" is not a whole number from 1 to 100"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--bleeding"}, "--bleeding goes only with --fit"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--overlay", "lifetime"}, "--overlay: unknown model \"lifetime\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "extra"}, "unexpected \"extra\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "--fit=yes"}, "option --fit takes no value"},
       {{"--date", "2001-11-09", "--out"}, "option --out needs a value"},
@@ -481,6 +485,92 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
   EXPECT_NE(help.out.find("\n  --mtbf N "), std::string::npos) << help.out;
+}
+
+}  // namespace
+
+namespace {
+
+// L(x) = (1 - e^(-x)) / x, as a reader of fit's CSV would write it.
+double L(double x) { return (1 - std::exp(-x)) / x; }
+
+TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
+  ASSERT_EQ(Render({"--date", "2001-11-09", "--out", "plain.png", "--fit"}).status, 0);
+  const QImage plain(QString::fromStdString((dir_.Path() / "plain.png").string()));
+  // The frame of the 393 x 505 plot, and the day's range of rates.
+  const int left = 43, right = 379, top = 25, bottom = 438;
+  const double lowest = 1.82, highest = 5.05;
+  struct Case {
+    const char* model;
+    QRgb colour;
+  };
+  for (const Case& c : {Case{"nelson-siegel", qRgb(0, 150, 140)}, Case{"svensson", qRgb(170, 0, 170)}}) {
+    SCOPED_TRACE(c.model);
+    const CommandOutcome render =
+        Render({"--date", "2001-11-09", "--out", "overlay.png", "--fit", "--force", "--overlay", c.model});
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    const QImage overlay(QString::fromStdString((dir_.Path() / "overlay.png").string()));
+    ASSERT_EQ(overlay.size(), plain.size());
+    // The curve of the fit's own CSV row, column by column.
+    std::ostringstream csv;
+    std::ostringstream err;
+    ASSERT_EQ(RunFit({"--model", c.model, "2001-11-09"}, csv, err), 0);
+    const std::string row = csv.str().substr(csv.str().find('\n') + 1);
+    std::vector<double> f;
+    std::size_t start = row.find(',', row.find(',') + 1) + 1;
+    for (int i = 0; i < 6; ++i) {
+      const std::size_t comma = row.find(',', start);
+      const std::string field = row.substr(start, comma - start);
+      f.push_back(field.empty() ? 1.0 : std::stod(field));
+      start = comma + 1;
+    }
+    const bool svensson = std::string(c.model) == "svensson";
+    const auto rowOf = [&](int px) {
+      const double m = 30.0 * (px - left) / (right - left);
+      const double x1 = m / f[4];
+      const double x2 = m / f[5];
+      double rate = f[0] + f[1] * L(x1) + f[2] * (L(x1) - std::exp(-x1));
+      if (svensson) rate += f[3] * (L(x2) - std::exp(-x2));
+      return bottom + (top - bottom) * (rate - lowest) / (highest - lowest);
+    };
+    // Every pixel that changed has the overlay's colour and lies inside
+    // the frame, within a pixel of the curve's path; and the curve shows
+    // in every column inside the frame where it runs within the rows.
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) {
+        if ((overlay.pixel(x, y) & 0xFFFFFF) == (plain.pixel(x, y) & 0xFFFFFF)) continue;
+        ++changed;
+        EXPECT_EQ(overlay.pixel(x, y) & 0xFFFFFF, c.colour & 0xFFFFFF) << x << ", " << y;
+        EXPECT_TRUE(x > left && x < right && y > top && y < bottom) << x << ", " << y;
+        const double r0 = rowOf(std::max(x - 1, left + 1));
+        const double r1 = rowOf(std::min(x + 1, right - 1));
+        EXPECT_GE(y, std::min(r0, r1) - 1.5) << x;
+        EXPECT_LE(y, std::max(r0, r1) + 1.5) << x;
+      }
+    EXPECT_GT(changed, right - left - 20);
+    for (int x = left + 1; x < right; ++x) {
+      const double r = rowOf(x);
+      if (r <= top + 1 || r >= bottom - 1) continue;
+      bool found = false;
+      for (int y = top + 1; y < bottom; ++y) found = found || (overlay.pixel(x, y) & 0xFFFFFF) == (c.colour & 0xFFFFFF);
+      EXPECT_TRUE(found) << "column " << x;
+    }
+    EXPECT_EQ(overlay.text("Overlay").toStdString(), c.model);
+    EXPECT_NE(overlay.text("Overlay fit").toStdString().find("t1="), std::string::npos);
+    EXPECT_EQ(overlay.text("Date").toStdString(), "2001-11-09");
+  }
+  // Too few points for the model: the plot without the overlay, and why.
+  ASSERT_EQ(Render({"--date", "1962-01-02", "--out", "plain62.png"}).status, 0);
+  const CommandOutcome few = Render({"--date", "1962-01-02", "--out", "few.png", "--overlay", "svensson"});
+  EXPECT_EQ(few.status, 0);
+  EXPECT_EQ(few.err,
+            "termfit render: 1962-01-02: no overlay: 4 valid points, fewer than the 6 parameters of svensson\n");
+  const QImage plain62(QString::fromStdString((dir_.Path() / "plain62.png").string()));
+  const QImage few62(QString::fromStdString((dir_.Path() / "few.png").string()));
+  EXPECT_TRUE(SameImage(few62, plain62));
+  EXPECT_EQ(few62.text("Overlay").toStdString(), "");
 }
 
 }  // namespace

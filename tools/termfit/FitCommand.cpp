@@ -105,12 +105,13 @@ int ValidPoints(const punten& points) {
 // lowest), the scaling of `scaled`, the day's data set.
 std::pair<double, double> RateDistances(const punten& raw, const punten& scaled) {
   const PointBounds bounds = BoundsOf(raw);
+  const LifeTimeSteps steps = StepsOf(AppState.kind, AppState.mtbf);  // once for all points
   double squares = 0.0;
   double largest = 0.0;
   int count = 0;
   for (std::size_t i = 1; i < raw.size(); ++i) {
     if (!raw[i].valid) continue;
-    const double model = bounds.minY + LifeTimeModel(scaled[i].x) * (bounds.maxY - bounds.minY);
+    const double model = bounds.minY + ModelValue(steps, scaled[i].x) * (bounds.maxY - bounds.minY);
     const double distance = (raw[i].y - model) * 100;
     squares += distance * distance;
     largest = std::max(largest, std::abs(distance));
@@ -143,13 +144,10 @@ void AddRows(const std::string& iso, const punten& raw, const punten& scaled, co
 // percent), with the decay parameters `decays`; a day with fewer points
 // than the model's parameters gets its problem instead.
 void AddCurveRow(const std::string& iso, const punten& raw, CurveModel model, const FixedDecays& decays, DayFit& fit) {
-  std::vector<CurvePoint> points;
-  for (std::size_t i = 1; i < raw.size(); ++i)
-    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
+  const std::vector<CurvePoint> points = CurvePointsOf(raw);
   const std::optional<CurveFit> curve = FitCurve(model, points, decays);
   if (!curve) {
-    fit.problem = CountOf(points.size(), "valid point") + ", fewer than the " + std::to_string(ParameterCount(model)) +
-                  " parameters of " + CurveModelName(model);
+    fit.problem = TooFewPoints(points.size(), model);
     return;
   }
   fit.rows += CurveRow(iso, *curve);

@@ -46,6 +46,28 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
   return {std::move(decays), ""};
 }
 
+std::vector<CurvePoint> CurvePointsOf(const punten& raw) {
+  std::vector<CurvePoint> points;
+  for (std::size_t i = 1; i < raw.size(); ++i)
+    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
+  return points;
+}
+
+std::string TooFewPoints(std::size_t points, CurveModel model) {
+  return CountOf(points, "valid point") + ", fewer than the " + std::to_string(ParameterCount(model)) +
+         " parameters of " + CurveModelName(model);
+}
+
+std::string OverlayText(const CurveFit& fit) {
+  const bool svensson = fit.model == CurveModel::Svensson;
+  std::string text =
+      "b0=" + SeventeenDigits(fit.b0) + ", b1=" + SeventeenDigits(fit.b1) + ", b2=" + SeventeenDigits(fit.b2);
+  if (svensson) text += ", b3=" + SeventeenDigits(fit.b3);
+  text += ", t1=" + SeventeenDigits(fit.t1);
+  if (svensson) text += ", t2=" + SeventeenDigits(fit.t2);
+  return text + ", rmse_bp=" + SeventeenDigits(100 * fit.rmse);
+}
+
 std::string CurveRow(const std::string& iso, const CurveFit& fit) {
   const bool svensson = fit.model == CurveModel::Svensson;
   return iso + ',' + CurveModelName(fit.model) + ',' + SeventeenDigits(fit.b0) + ',' + SeventeenDigits(fit.b1) + ',' +

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "curves/Curves.h"
+#include "termdata/Points.h"
 
 // The models by name, in this order: 0 lifetime, 1 nelson-siegel, 2 svensson.
 inline constexpr const char* fitModelNames[] = {"lifetime", "nelson-siegel", "svensson"};
@@ -29,6 +30,19 @@ Checked<int> ReadModel(std::string_view text, bool withLifetime);
 // plain decimal number; t1 from decayLowest to decayHighest, t2 from
 // decayRatio * t1 to decayRatio * decayHighest.
 Checked<std::vector<double>> ReadDecays(std::string_view text);
+
+// The valid points of `raw`, a day's points as read, for a curve model:
+// term in years = months / 12, rate in percent.
+std::vector<CurvePoint> CurvePointsOf(const punten& raw);
+
+// Why a day with `points` valid points gives no fit of `model`:
+// "3 valid points, fewer than the 4 parameters of nelson-siegel".
+std::string TooFewPoints(std::size_t points, CurveModel model);
+
+// The parameters of `fit` for the text chunk of a plot it is drawn over:
+// "b0=..., b1=..., b2=..., t1=..., rmse_bp=..." (b3 and t2 too for
+// Svensson), each with 17 significant digits.
+std::string OverlayText(const CurveFit& fit);
 
 // The header line of the CSV of a curve model's fits.
 inline constexpr std::string_view curveCsvHeader = "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound";

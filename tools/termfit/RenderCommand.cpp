@@ -14,6 +14,7 @@
 #include "Days.h"
 #include "FileOutput.h"
 #include "Kinds.h"
+#include "Models.h"
 #include "OffscreenQt.h"
 #include "Progress.h"
 #include "dataset/DataSet.h"
@@ -22,6 +23,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Image.h"
+#include "plot/CurveOverlay.h"
 #include "plot/Plot.h"
 #include "plot/PlotTexts.h"
 #include "plot/StateScope.h"
@@ -54,6 +56,8 @@ const CommandSpec renderCommand = {
             .Fallback("30"),
         Flag("--fit", "run \"Best Fit\" after reading"),
         Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
+        Valued("--overlay", ValueKind::Curve, "MODEL",
+               "draw over the plot the day's fitted curve of nelson-siegel or svensson, in a colour of its own"),
         Flag("--verbose", "the window's console record on standard error"),
     },
     {},
@@ -74,6 +78,7 @@ struct RenderRequest {
   int mtbf = 30;
   bool fit = false;
   bool bleeding = false;
+  std::optional<CurveModel> overlay;  // the curve model drawn over the plot
   bool verbose = false;
 };
 
@@ -139,6 +144,7 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
   request.mtbf = *parsed.Get<int>("--mtbf");
   request.fit = parsed.Has("--fit");
   request.bleeding = parsed.Has("--bleeding");
+  if (const std::optional<int> overlay = parsed.Get<int>("--overlay")) request.overlay = CurveModelOf(*overlay);
   request.verbose = parsed.Has("--verbose");
   const bool span = parsed.Has("--from") || parsed.Has("--to");
   if (span && parsed.Has("--date")) throw UsageError("give --date, or --from and --to, not both");
@@ -178,7 +184,11 @@ class NoDataSet : public PlatformError {
 // cut line on `err`. Throws NoDataSet when the day has no data.
 std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, const Day& day,
                                                                std::ostream& err) {
-  StartPlot([&] { return ReadDataSetOfKey(day.key, request.path); });
+  punten raw;
+  StartPlot([&] {
+    raw = LoadForKey(day.key, request.path);
+    return raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
+  });
   if (AppState.points.empty()) throw NoDataSet(NoDataSetReason(day, request.path));
   const std::string cut = CutLineNote(day, request.path);
   if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
@@ -192,7 +202,19 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
       shown.fit = PlotFit{*tau, FitObjective(*tau)};
     }
   }
-  return PlotTexts(shown);
+  std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
+  if (request.overlay) {
+    const std::vector<CurvePoint> points = CurvePointsOf(raw);
+    if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points)) {
+      const PointBounds bounds = BoundsOf(raw);
+      DrawCurveOverlay(*fit, bounds.minY, bounds.maxY);
+      texts.emplace_back("Overlay", CurveModelName(fit->model));
+      texts.emplace_back("Overlay fit", OverlayText(*fit));
+    } else {
+      err << "termfit render: " << day.iso << ": no overlay: " << TooFewPoints(points.size(), *request.overlay) << '\n';
+    }
+  }
+  return texts;
 }
 
 // Renders `day` into its file, in a state of its own, as a run of one day
