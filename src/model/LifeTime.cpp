@@ -19,12 +19,19 @@ void UniformSteps(double tau, LifeTimeSteps& steps) {
   }
 }
 
+// The weights of Linear, w = ((1 - k/N) 2) / N for k = 1 to N - 1, which
+// do not depend on tau: made once.
+const std::array<double, lifeTimeSteps> linearWeights = [] {
+  const int n = lifeTimeSteps;
+  std::array<double, lifeTimeSteps> weights{};
+  for (int k = 1; k < n; ++k) weights[static_cast<std::size_t>(k - 1)] = ((1.0 - static_cast<double>(k) / n) * 2.0) / n;
+  return weights;
+}();
+
 void LinearSteps(double tau, LifeTimeSteps& steps) {
   const int n = lifeTimeSteps;
-  for (int k = 1; k < n; ++k) {
-    steps.lifetimes[static_cast<std::size_t>(steps.count)] = ((2 * k) * tau) / n;
-    steps.weights[static_cast<std::size_t>(steps.count++)] = ((1.0 - static_cast<double>(k) / n) * 2.0) / n;
-  }
+  steps.weights = linearWeights;
+  for (int k = 1; k < n; ++k) steps.lifetimes[static_cast<std::size_t>(steps.count++)] = ((2 * k) * tau) / n;
 }
 
 void QuarterCircleSteps(double tau, LifeTimeSteps& steps) {

@@ -105,12 +105,13 @@ int ValidPoints(const punten& points) {
 // lowest), the scaling of `scaled`, the day's data set.
 std::pair<double, double> RateDistances(const punten& raw, const punten& scaled) {
   const PointBounds bounds = BoundsOf(raw);
+  const LifeTimeSteps steps = StepsOf(AppState.kind, AppState.mtbf);  // once for all points
   double squares = 0.0;
   double largest = 0.0;
   int count = 0;
   for (std::size_t i = 1; i < raw.size(); ++i) {
     if (!raw[i].valid) continue;
-    const double model = bounds.minY + LifeTimeModel(scaled[i].x) * (bounds.maxY - bounds.minY);
+    const double model = bounds.minY + ModelValue(steps, scaled[i].x) * (bounds.maxY - bounds.minY);
     const double distance = (raw[i].y - model) * 100;
     squares += distance * distance;
     largest = std::max(largest, std::abs(distance));
