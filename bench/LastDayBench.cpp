@@ -7,13 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "InTurns.h"
 #include "app/Unit1.h"
 #include "dataset/DataSet.h"
-#include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
 #include "state/AppState.h"

@@ -62,7 +62,7 @@ class FileLastDay {
  public:
   // A last day known already (a day number, or noFileDay); implicit, so
   // that a day number serves wherever a FileLastDay is asked for.
-  FileLastDay(std::int32_t day);  // NOLINT(google-explicit-constructor)
+  FileLastDay(std::int32_t day);
   // The last day that `find` gives, called at most once, when first needed.
   explicit FileLastDay(std::function<std::int32_t()> find);
 
