@@ -44,7 +44,7 @@ TEST(RealDataTest, NelsonSiegelIsNotAboveAFarFinerGrid) {
     double brute = INFINITY;
     for (int j = 0; j < 10001; ++j)
       brute = std::min(brute, FitCurve(CurveModel::NelsonSiegel, days[d], {LogStep(0.1, 30, j, 10001), {}})->sse);
-    EXPECT_LE(fit->sse, brute * (1 + 1e-12)) << "day " << d << ", t1 " << fit->t1;
+    EXPECT_LE(fit->sse, brute * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1;
     ++checked;
   }
   EXPECT_GT(checked, 90);
@@ -57,17 +57,18 @@ TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
   for (std::size_t d = 0; d < days.size(); d += 509) {
     const std::optional<CurveFit> fit = FitCurve(CurveModel::Svensson, days[d]);
     if (!fit) continue;
-    // 241 values of t1 by 241 of t2 / (1.5 t1): four and two times finer
-    // than the search's grid.
+    // 481 values of t1 by as many steps of t2 / (1.5 t1): eight and four
+    // times finer than the search's grid.
     double brute = INFINITY;
-    const int count = 241;
+    const int count = 481;
     for (int i = 0; i < count; ++i)
       for (int k = 0; i + k < count; ++k) {
         const double t1 = LogStep(0.1, 30, i, count);
         const double t2 = decayRatio * LogStep(0.1, 30, i + k, count);
         brute = std::min(brute, FitCurve(CurveModel::Svensson, days[d], {t1, t2})->sse);
       }
-    EXPECT_LE(fit->sse, brute * (1 + 1e-12)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
+    // (1e-9 of room for the rounding of the grid's ends, such as t2 = 45.)
+    EXPECT_LE(fit->sse, brute * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
     ++checked;
   }
   EXPECT_GT(checked, 10);
