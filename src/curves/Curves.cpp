@@ -412,17 +412,57 @@ std::pair<Trial, double> SearchBothDecays(Columns& columns) {
 bool Near(double t, double end) { return std::abs(std::log(t / end)) <= boundTolerance; }
 
 // `fit` with its sse, rmse, largest deviation and point count over `points`.
+// The sums are taken over the deviations divided by the largest, so that
+// rmse stays finite whatever the size of the rates.
 CurveFit Measured(CurveFit fit, std::span<const CurvePoint> points) {
-  fit.sse = 0.0;
   fit.maxAbs = 0.0;
-  for (const CurvePoint& p : points) {
-    const double e = p.rate - CurveRate(fit, p.years);
-    fit.sse += e * e;
-    fit.maxAbs = std::max(fit.maxAbs, std::abs(e));
+  for (const CurvePoint& p : points) fit.maxAbs = std::max(fit.maxAbs, std::abs(p.rate - CurveRate(fit, p.years)));
+  double share = 0.0;
+  if (fit.maxAbs > 0.0) {
+    for (const CurvePoint& p : points) {
+      const double e = (p.rate - CurveRate(fit, p.years)) / fit.maxAbs;
+      share += e * e;
+    }
   }
   fit.points = static_cast<int>(points.size());
-  fit.rmse = std::sqrt(fit.sse / static_cast<double>(points.size()));
+  fit.sse = fit.maxAbs * fit.maxAbs * share;
+  fit.rmse = fit.maxAbs * std::sqrt(share / static_cast<double>(points.size()));
   return fit;
+}
+
+// The rates of a day moved and stretched onto -1 to 1 for the search:
+// rate = centre + scale * (scaled rate). Least squares commutes with this
+// (the level b0 takes the centre, every beta the scale), and the search
+// then meets neither overflow nor a tolerance out of proportion.
+struct RateScale {
+  double centre = 0.0;
+  double scale = 1.0;
+};
+
+RateScale ScaleOf(std::span<const CurvePoint> points) {
+  double lowest = points[0].rate;
+  double highest = points[0].rate;
+  for (const CurvePoint& p : points) {
+    lowest = std::min(lowest, p.rate);
+    highest = std::max(highest, p.rate);
+  }
+  const double half = highest / 2 - lowest / 2;
+  return {lowest / 2 + highest / 2, half > 0.0 ? half : 1.0};
+}
+
+std::vector<CurvePoint> Scaled(std::span<const CurvePoint> points, const RateScale& s) {
+  std::vector<CurvePoint> scaled(points.begin(), points.end());
+  for (CurvePoint& p : scaled) p.rate = (p.rate - s.centre) / s.scale;
+  return scaled;
+}
+
+// `fit` of the scaled rates taken back to the rates of `points`, measured on them.
+CurveFit Unscaled(CurveFit fit, const RateScale& s, std::span<const CurvePoint> points) {
+  fit.b0 = s.centre + s.scale * fit.b0;
+  fit.b1 *= s.scale;
+  fit.b2 *= s.scale;
+  fit.b3 *= s.scale;
+  return Measured(fit, points);
 }
 
 CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1) {
@@ -441,7 +481,7 @@ CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<doubl
   fit.b0 = betas[0];
   fit.b1 = betas[1];
   fit.b2 = betas[2];
-  return Measured(fit, points);
+  return fit;
 }
 
 CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
@@ -467,20 +507,6 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
   fit.b1 = betas[1];
   fit.b2 = betas[2];
   fit.b3 = betas[3];
-  fit = Measured(fit, points);
-
-  // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
-  // points stands when the search did not beat it.
-  const CurveFit nested = FitNelsonSiegel(points, fixed.t1);
-  if (nested.sse < fit.sse) {
-    fit = nested;
-    fit.model = CurveModel::Svensson;
-    fit.t2 = fixed.t2.value_or(decayRatio * fit.t1);
-  }
-  const bool t1Searched = !fixed.t1;
-  const bool t2Searched = !fixed.t2;
-  fit.atBound = (t1Searched && (Near(fit.t1, decayLowest) || Near(fit.t1, decayHighest))) ||
-                (t2Searched && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, secondDecayHighest)));
   return fit;
 }
 
@@ -513,6 +539,20 @@ double CurveRate(const CurveFit& fit, double years) {
 
 std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed) {
   if (points.size() < static_cast<std::size_t>(ParameterCount(model))) return std::nullopt;
-  if (model == CurveModel::NelsonSiegel) return FitNelsonSiegel(points, fixed.t1);
-  return FitSvensson(points, fixed);
+  const RateScale scale = ScaleOf(points);
+  const std::vector<CurvePoint> scaled = Scaled(points, scale);
+  const CurveFit nelsonSiegel = Unscaled(FitNelsonSiegel(scaled, fixed.t1), scale, points);
+  if (model == CurveModel::NelsonSiegel) return nelsonSiegel;
+  CurveFit fit = Unscaled(FitSvensson(scaled, fixed), scale, points);
+  // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
+  // points stands when the search did not beat it (by rmse where both sums
+  // of squares are beyond the doubles).
+  if (nelsonSiegel.sse < fit.sse || (nelsonSiegel.sse == fit.sse && nelsonSiegel.rmse < fit.rmse)) {
+    fit = nelsonSiegel;
+    fit.model = CurveModel::Svensson;
+    fit.t2 = fixed.t2.value_or(decayRatio * fit.t1);
+  }
+  fit.atBound = (!fixed.t1 && (Near(fit.t1, decayLowest) || Near(fit.t1, decayHighest))) ||
+                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, secondDecayHighest)));
+  return fit;
 }

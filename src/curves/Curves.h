@@ -22,7 +22,7 @@ struct CurveFit {
   double b3 = 0.0;
   double t1 = 0.0;  // the decay parameters, in years
   double t2 = 0.0;
-  double sse = 0.0;     // sum over the points of (rate - CurveRate)^2, in percent^2
+  double sse = 0.0;     // sum over the points of (rate - CurveRate)^2, in percent^2 (may overflow)
   double rmse = 0.0;    // sqrt(sse / points), in percent
   double maxAbs = 0.0;  // the largest |rate - CurveRate| of the points, in percent
   int points = 0;
@@ -65,7 +65,8 @@ struct FixedDecays {
 
 // The least-squares fit of `model` to `points` (terms >= 0, finite rates):
 // the decay parameters that minimise sse, and for them the betas as the
-// exact linear least-squares solution (Householder QR, QrBasis).
+// exact linear least-squares solution (Householder QR, QrBasis), found on
+// the rates moved and stretched onto -1 to 1 and taken back.
 // Nothing when there are fewer points than ParameterCount(model).
 //
 // The search of the free decay parameters is global over their range, a grid

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "curves/Curves.h"
@@ -194,6 +195,33 @@ TEST(FitCurveTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
     ASSERT_TRUE(ns && sv);
     EXPECT_LE(sv->sse, ns->sse) << known.name;
     EXPECT_GE(sv->t2, decayRatio * sv->t1 * (1 - 1e-12)) << known.name;
+  }
+}
+
+TEST(FitCurveTest, FollowsTheRatesWhateverTheirSize) {
+  // Least squares commutes with moving and stretching the rates: the same
+  // decay parameters, the betas and distances moved and stretched alike,
+  // and no infinite parameter or distance for rates near the ends of the
+  // doubles.
+  const std::vector<double> noise = {0.01, -0.01, 0.01, 0.01, -0.01, -0.01, 0.01, -0.01, 0.01, -0.01};
+  for (CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
+    const std::vector<CurvePoint> points = PointsOf(knownCurves[2].curve, noise);
+    const std::optional<CurveFit> plain = FitCurve(model, points);
+    ASSERT_TRUE(plain);
+    for (const auto& [shift, stretch] : {std::pair{1e6, 1.0}, std::pair{0.0, 1e200}, std::pair{0.0, 1e-200}}) {
+      std::vector<CurvePoint> moved = points;
+      for (CurvePoint& p : moved) p.rate = shift + stretch * p.rate;
+      const std::optional<CurveFit> fit = FitCurve(model, moved);
+      ASSERT_TRUE(fit);
+      // The sum of squares of deviations near 1e198 is beyond the doubles;
+      // everything else is finite.
+      CurveFit finite = *fit;
+      finite.sse = 0;
+      ExpectFinite(finite);
+      EXPECT_NEAR(fit->t1, plain->t1, 1e-3 * plain->t1) << shift << " " << stretch;
+      EXPECT_NEAR(fit->rmse / stretch, plain->rmse, 1e-6 * plain->rmse) << shift << " " << stretch;
+      EXPECT_NEAR(fit->b1 / stretch, plain->b1, 1e-3 * std::abs(plain->b1)) << shift << " " << stretch;
+    }
   }
 }
 
