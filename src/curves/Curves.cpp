@@ -265,147 +265,206 @@ double SquaredNorm(std::span<const double> v) {
   return s;
 }
 
-// Svensson's best (t1, t2) with both free: t1 over [decayLowest,
-// decayHighest] and d = log(t2 / (decayRatio t1)) over [0, log(decayHighest
-// / t1)], so t2 runs from 1.5 t1 to 45 years. The grid steps d svenssonFiner
-// times finer than log(t1): on cell (i, k), t1 is grid[i] and
-// t2 = 1.5 fine[svenssonFiner i + k], fine being the grid of t1 made that
-// much finer; its sse come from the projection of the basis of each t1.
-// From each of the best local minima of the grid, Levenberg-Marquardt steps
-// go down to the bottom of its valley; the lowest bottom wins.
-std::pair<Trial, double> SearchBothDecays(Columns& columns) {
+// A point of Svensson's search in (log t1, d), d = log(t2 / (1.5 t1)), and
+// the sse there.
+struct DecayPoint {
+  double s1 = 0.0;
+  double d = 0.0;
+  double sse = 0.0;
+};
+
+// The ends of the range of log(t1), and of log(t2 / 1.5).
+const double lowestLog = std::log(decayLowest);
+const double highestLog = std::log(decayHighest);
+
+// The decay parameter e^s, the ends of the range exactly at its ends.
+double DecayAt(double s) { return s <= lowestLog ? decayLowest : s >= highestLog ? decayHighest : std::exp(s); }
+
+// t1 and t2 of a point.
+double FirstDecay(const DecayPoint& p) { return DecayAt(p.s1); }
+double SecondDecay(const DecayPoint& p) { return decayRatio * DecayAt(p.s1 + p.d); }
+
+// The point of the range nearest to (s1, d), with its sse: s1 within the
+// range of log(t1), d from 0 (t2 = 1.5 t1) to t2 = 45 years.
+DecayPoint PointAt(Columns& columns, double s1, double d) {
+  DecayPoint p;
+  p.s1 = std::clamp(s1, lowestLog, highestLog);
+  p.d = std::clamp(d, 0.0, highestLog - p.s1);
+  p.sse = columns.SvenssonSse(FirstDecay(p), SecondDecay(p));
+  return p;
+}
+
+// The grid of Svensson's search: t1 over [decayLowest, decayHighest] and d
+// over [0, log(decayHighest / t1)], d stepping svenssonFiner times finer
+// than log(t1). Cell (i, k) has t1 = t1[i] and t2 = 1.5 fine[svenssonFiner
+// i + k], fine being the grid of t1 made that much finer.
+struct BothDecaysGrid {
+  std::vector<double> t1;
+  std::size_t width = 0;    // cells a row: the values of the finer grid
+  double dStep = 0.0;       // d from one cell of a row to the next
+  std::vector<double> sse;  // of cell (i, k) at i * width + k; infinity beyond t2 = 45 years
+
+  // Calls visit(cell) for each of the (up to) eight cells around `c`.
+  template <class Visit>
+  void Neighbours(std::size_t c, Visit&& visit) const {
+    const std::size_t i = c / width;
+    const std::size_t k = c % width;
+    for (std::size_t ni = i > 0 ? i - 1 : i; ni <= i + 1 && ni < t1.size(); ++ni)
+      for (std::size_t nk = k > 0 ? k - 1 : k; nk <= k + 1 && nk < width; ++nk)
+        if (ni != i || nk != k) visit(ni * width + nk);
+  }
+
+  // The point of cell `c`, with its sse.
+  DecayPoint Start(Columns& columns, std::size_t c) const {
+    return PointAt(columns, std::log(t1[c / width]), static_cast<double>(c % width) * dStep);
+  }
+};
+
+// The grid with the sse of every cell, from the projection of the basis of
+// each t1 and the hump columns of every t2, each made once.
+BothDecaysGrid GridOfBothDecays(Columns& columns) {
   const std::size_t f = static_cast<std::size_t>(svenssonFiner);
-  const std::vector<double> grid = LogGrid(decayLowest, decayHighest, svenssonGrid);
-  const std::size_t g = grid.size();
+  BothDecaysGrid grid;
+  grid.t1 = LogGrid(decayLowest, decayHighest, svenssonGrid);
+  const std::size_t g = grid.t1.size();
   const std::vector<double> fine = LogGrid(decayLowest, decayHighest, static_cast<int>(f * (g - 1) + 1));
+  grid.width = fine.size();
   const double step = std::log(decayHighest / decayLowest) / static_cast<double>(g - 1);
-  const double dStep = step / static_cast<double>(f);
+  grid.dStep = step / static_cast<double>(f);
   std::vector<std::vector<double>> humps(fine.size());
   std::vector<double> humpSizes(fine.size());
   for (std::size_t m = 0; m < fine.size(); ++m) {
     humps[m] = columns.HumpColumn(decayRatio * fine[m]);
     humpSizes[m] = SquaredNorm(humps[m]);
   }
-
-  // The grid as rows of `width` cells, (i, k) at i * width + k; the cells
-  // beyond t2 = 45 years hold infinity, which is never a minimum.
-  const std::size_t width = fine.size();
-  std::vector<double> values(g * width, std::numeric_limits<double>::infinity());
+  grid.sse.assign(g * grid.width, std::numeric_limits<double>::infinity());
   for (std::size_t i = 0; i < g; ++i) {
-    const QrBasis::Projection projection = columns.FirstDecayProjection(grid[i]);
+    const QrBasis::Projection projection = columns.FirstDecayProjection(grid.t1[i]);
     for (std::size_t k = 0; f * i + k < fine.size(); ++k)
-      values[i * width + k] = projection.SseWith(humps[f * i + k], humpSizes[f * i + k]);
+      grid.sse[i * grid.width + k] = projection.SseWith(humps[f * i + k], humpSizes[f * i + k]);
   }
-  const auto neighbours = [&](std::size_t c, auto&& visit) {
-    const std::size_t i = c / width;
-    const std::size_t k = c % width;
-    for (std::size_t ni = i > 0 ? i - 1 : i; ni <= i + 1 && ni < g; ++ni)
-      for (std::size_t nk = k > 0 ? k - 1 : k; nk <= k + 1 && nk < width; ++nk)
-        if (ni != i || nk != k) visit(ni * width + nk);
-  };
+  return grid;
+}
 
-  const double lowest = std::log(decayLowest);
-  const double highest = std::log(decayHighest);
-  // A point (log t1, d) and its sse.
-  struct Point {
-    double s1 = 0.0;
-    double d = 0.0;
-    double sse = 0.0;
-  };
-  // The decay parameter e^s, the ends of the range exactly at its ends.
-  const auto decay = [&](double s) { return s <= lowest ? decayLowest : s >= highest ? decayHighest : std::exp(s); };
-  // The point of the range nearest to (s1, d) and its sse.
-  const auto at = [&](double s1, double d) {
-    s1 = std::clamp(s1, lowest, highest);
-    d = std::clamp(d, 0.0, highest - s1);
-    return Point{s1, d, columns.SvenssonSse(decay(s1), decayRatio * decay(s1 + d))};
-  };
-  // Levenberg-Marquardt steps of the variable projection from `p`, in
-  // (log t1, log t2): the residual r = y - A b at the least-squares betas b,
-  // its Jacobian -P (dA/ds) b (P the projection off the columns of A), the
-  // step the least-squares solution of [J; sqrt(lambda) I] step ~ [-r; 0],
-  // taken (held within the range) when it lowers sse. Gauss-Newton steps
-  // follow the narrow, curved valleys of the surface, where searches along
-  // fixed directions crawl.
-  const auto descend = [&](Point p) {
-    double lambda = initialDamping;
-    for (int iteration = 0; iteration < maxDescentSteps; ++iteration) {
-      const Columns::Linearization lin = columns.Linearize(decay(p.s1), decayRatio * decay(p.s1 + p.d));
-      bool moved = false;
-      for (int attempt = 0; attempt < maxDampingRaises && !moved; ++attempt) {
-        const double root = std::sqrt(lambda);
-        const std::size_t n = lin.residual.size();
-        std::vector<double> target(n + 2, 0.0);
-        std::vector<double> first(n + 2, 0.0);
-        std::vector<double> second(n + 2, 0.0);
-        for (std::size_t i = 0; i < n; ++i) {
-          target[i] = -lin.residual[i];
-          first[i] = lin.j1[i];
-          second[i] = lin.j2[i];
-        }
-        first[n] = root;
-        second[n + 1] = root;
-        QrBasis lm(target, 2);
-        lm.Add(first);
-        lm.Add(second);
-        const std::vector<double> delta = lm.Betas();
-        // The step in (log t1, d), cut short where it meets a side of the
-        // range; from a side it would leave at once, the step along that
-        // side (t1 at an end: t2 alone; t2 = 1.5 t1: both in proportion;
-        // t2 at 45 years: t1 alone).
-        const double step1 = delta[0];
-        const double stepD = delta[1] - delta[0];
-        double reach = 1.0;
-        double u1 = 0.0;
-        double u2 = 0.0;
-        const auto limit = [&](double room, double rate, double side1, double side2) {
-          if (rate > 0.0 && room < rate * reach) {
-            reach = std::max(0.0, room / rate);
-            u1 = side1;
-            u2 = side2;
-          }
-        };
-        limit(p.s1 - lowest, -step1, 0.0, 1.0);
-        limit(highest - p.s1, step1, 0.0, 1.0);
-        limit(p.d, -stepD, 1.0, 1.0);
-        limit(highest - p.s1 - p.d, step1 + stepD, 1.0, 0.0);
-        Point next = at(p.s1 + reach * step1, p.d + reach * stepD);
-        if (reach < atSide) {
-          std::vector<double> along(n + 1, 0.0);
-          target.resize(n + 1);
-          for (std::size_t i = 0; i < n; ++i) along[i] = u1 * lin.j1[i] + u2 * lin.j2[i];
-          along[n] = root * std::hypot(u1, u2);
-          QrBasis side(target, 1);
-          side.Add(along);
-          const double a = side.Betas()[0];
-          const Point onSide = at(p.s1 + a * u1, p.d + a * (u2 - u1));
-          if (onSide.sse < next.sse) next = onSide;
-        }
-        if (next.sse < p.sse) {
-          const bool small = std::hypot(next.s1 - p.s1, next.d - p.d) < refineTolerance;
-          p = next;
-          lambda = std::max(lambda / 4, minimumDamping);
-          moved = !small;
-          if (small) return p;
-        } else {
-          lambda *= 4;
-        }
-      }
-      if (!moved) break;
+// The least-squares solution x of [J; D] x ~ [-r; 0]: `columns` are those of
+// J with the damping rows D below (all of one length, at least r's), r the
+// `residual`.
+std::vector<double> DampedSolution(std::span<const double> residual, std::span<const std::vector<double>> columns) {
+  std::vector<double> target(columns[0].size(), 0.0);
+  for (std::size_t i = 0; i < residual.size(); ++i) target[i] = -residual[i];
+  QrBasis basis(target, static_cast<int>(columns.size()));
+  for (const std::vector<double>& column : columns) basis.Add(column);
+  return basis.Betas();
+}
+
+// `v` with `extra` zeros after it.
+std::vector<double> Padded(std::span<const double> v, std::size_t extra) {
+  std::vector<double> padded(v.size() + extra, 0.0);
+  std::copy(v.begin(), v.end(), padded.begin());
+  return padded;
+}
+
+// How much of a step (step1, stepD) in (log t1, d) from `p` stays in the
+// range: `share` of it (1: all), cut short where it first meets a side, and
+// the direction (u1, u2) in (log t1, log t2) along that side (t1 at an end:
+// t2 alone; t2 = 1.5 t1: both in proportion; t2 at 45 years: t1 alone).
+struct Reach {
+  double share = 1.0;
+  double u1 = 0.0;
+  double u2 = 0.0;
+
+  // The step meets a side `room` away at `rate` a unit of the step, and goes
+  // along it in (side1, side2).
+  void Limit(double room, double rate, double side1, double side2) {
+    if (rate > 0.0 && room < rate * share) {
+      share = std::max(0.0, room / rate);
+      u1 = side1;
+      u2 = side2;
     }
-    return p;
-  };
+  }
+};
 
-  Point best;
+Reach ReachOf(const DecayPoint& p, double step1, double stepD) {
+  Reach reach;
+  reach.Limit(p.s1 - lowestLog, -step1, 0.0, 1.0);
+  reach.Limit(highestLog - p.s1, step1, 0.0, 1.0);
+  reach.Limit(p.d, -stepD, 1.0, 1.0);
+  reach.Limit(highestLog - p.s1 - p.d, step1 + stepD, 1.0, 0.0);
+  return reach;
+}
+
+// The point one Levenberg-Marquardt step from `p` reaches at the damping
+// lambda (root = sqrt(lambda)), `lin` the linearization at `p`: the step the
+// least-squares solution of [J; root I] step ~ [-r; 0] in (log t1, log t2),
+// cut short at the side of the range it meets; from a side it would leave
+// at once, the damped step along that side where that is lower.
+DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const DecayPoint& p, double root) {
+  const std::size_t n = lin.residual.size();
+  std::array<std::vector<double>, 2> jacobian = {Padded(lin.j1, 2), Padded(lin.j2, 2)};
+  jacobian[0][n] = root;
+  jacobian[1][n + 1] = root;
+  const std::vector<double> delta = DampedSolution(lin.residual, jacobian);
+  const double step1 = delta[0];
+  const double stepD = delta[1] - delta[0];
+  const Reach reach = ReachOf(p, step1, stepD);
+  DecayPoint next = PointAt(columns, p.s1 + reach.share * step1, p.d + reach.share * stepD);
+  if (reach.share < atSide) {
+    std::array<std::vector<double>, 1> along = {std::vector<double>(n + 1, 0.0)};
+    for (std::size_t i = 0; i < n; ++i) along[0][i] = reach.u1 * lin.j1[i] + reach.u2 * lin.j2[i];
+    along[0][n] = root * std::hypot(reach.u1, reach.u2);
+    const double a = DampedSolution(lin.residual, along)[0];
+    const DecayPoint onSide = PointAt(columns, p.s1 + a * reach.u1, p.d + a * (reach.u2 - reach.u1));
+    if (onSide.sse < next.sse) next = onSide;
+  }
+  return next;
+}
+
+// One Levenberg-Marquardt move from `p`: the linearization there, then the
+// damping `lambda` raised fourfold until a step lowers sse (at most
+// maxDampingRaises tries), and then lowered fourfold (to minimumDamping at
+// the least). Nothing when no try lowers sse.
+std::optional<DecayPoint> DampedMove(Columns& columns, const DecayPoint& p, double& lambda) {
+  const Columns::Linearization lin = columns.Linearize(FirstDecay(p), SecondDecay(p));
+  for (int attempt = 0; attempt < maxDampingRaises; ++attempt) {
+    const DecayPoint next = StepFrom(columns, lin, p, std::sqrt(lambda));
+    if (next.sse < p.sse) {
+      lambda = std::max(lambda / 4, minimumDamping);
+      return next;
+    }
+    lambda *= 4;
+  }
+  return std::nullopt;
+}
+
+// The bottom of the valley of `p`: Levenberg-Marquardt moves of the variable
+// projection (Gauss-Newton steps follow the narrow, curved valleys of the
+// surface, where searches along fixed directions crawl) until a move is
+// shorter than refineTolerance, none lowers sse, or maxDescentSteps.
+DecayPoint Descend(Columns& columns, DecayPoint p) {
+  double lambda = initialDamping;
+  for (int move = 0; move < maxDescentSteps; ++move) {
+    const std::optional<DecayPoint> next = DampedMove(columns, p, lambda);
+    if (!next) break;
+    const bool small = std::hypot(next->s1 - p.s1, next->d - p.d) < refineTolerance;
+    p = *next;
+    if (small) break;
+  }
+  return p;
+}
+
+// Svensson's best (t1, t2) with both free: the grid, then Descend from each
+// of its svenssonRefined best local minima; the lowest bottom wins.
+DecayPoint SearchBothDecays(Columns& columns) {
+  const BothDecaysGrid grid = GridOfBothDecays(columns);
+  const auto neighbours = [&grid](std::size_t c, auto&& visit) { grid.Neighbours(c, visit); };
+  DecayPoint best;
   bool first = true;
-  for (std::size_t c : BestLocalMinima(values, svenssonRefined, neighbours)) {
-    const std::size_t i = c / width;
-    const std::size_t k = c % width;
-    const Point refined = descend(at(std::log(grid[i]), static_cast<double>(k) * dStep));
+  for (std::size_t c : BestLocalMinima(grid.sse, svenssonRefined, neighbours)) {
+    const DecayPoint refined = Descend(columns, grid.Start(columns, c));
     if (first || refined.sse < best.sse) best = refined;
     first = false;
   }
-  return {{decay(best.s1), best.sse}, decayRatio * decay(best.s1 + best.d)};
+  return best;
 }
 
 // True when t lies within boundTolerance of `end` in log(t).
@@ -498,9 +557,9 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
                          std::max(decayRatio * fit.t1, secondDecayHighest), nelsonSiegelGrid, nelsonSiegelRefined)
                  .t;
   } else {
-    const auto [trial, t2] = SearchBothDecays(columns);
-    fit.t1 = trial.t;
-    fit.t2 = t2;
+    const DecayPoint best = SearchBothDecays(columns);
+    fit.t1 = FirstDecay(best);
+    fit.t2 = SecondDecay(best);
   }
   const std::vector<double> betas = columns.Betas(fit.t1, fit.t2);
   fit.b0 = betas[0];
