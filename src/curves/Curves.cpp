@@ -118,7 +118,7 @@ class Columns {
 
   // Svensson's sse at t2, the basis holding the columns of t1.
   double SecondHumpSse(double t2) {
-    for (std::size_t i = 0; i < years_.size(); ++i) hump2_[i] = HumpLoading(years_[i] / t2);
+    FillHump(t2, hump2_);
     return basis_.SseWith(hump2_);
   }
 
@@ -141,7 +141,7 @@ class Columns {
     UseFirstDecay(t1, true);
     const std::size_t n = years_.size();
     std::vector<double> slope2(n);
-    for (std::size_t i = 0; i < n; ++i) Loadings(years_[i] / t2, slope2[i], hump2_[i]);
+    Fill(t2, slope2, hump2_);
     basis_.Add(hump2_);
     const std::vector<double> b = basis_.Betas();
     const QrBasis::Projection projection = basis_.Project();
@@ -170,7 +170,7 @@ class Columns {
   // The hump column of t.
   std::vector<double> HumpColumn(double t) const {
     std::vector<double> hump(years_.size());
-    for (std::size_t i = 0; i < years_.size(); ++i) hump[i] = HumpLoading(years_[i] / t);
+    FillHump(t, hump);
     return hump;
   }
 
@@ -188,8 +188,14 @@ class Columns {
     return rates;
   }
 
+  // The slope and hump columns of t.
   void Fill(double t, std::vector<double>& slope, std::vector<double>& hump) const {
     for (std::size_t i = 0; i < years_.size(); ++i) Loadings(years_[i] / t, slope[i], hump[i]);
+  }
+
+  // The hump column of t alone.
+  void FillHump(double t, std::vector<double>& hump) const {
+    for (std::size_t i = 0; i < years_.size(); ++i) hump[i] = HumpLoading(years_[i] / t);
   }
 
   std::vector<double> years_;

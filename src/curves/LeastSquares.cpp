@@ -27,17 +27,19 @@ QrBasis::QrBasis(std::span<const double> y, int maxColumns)
   kept_.reserve(maxColumns_);
 }
 
+void QrBasis::Reflect(std::size_t j, double* v) const {
+  const double* h = &v_[j * n_];
+  double s = 0.0;
+  for (std::size_t i = j; i < n_; ++i) s += h[i] * v[i];
+  s *= vScale_[j];
+  for (std::size_t i = j; i < n_; ++i) v[i] -= s * h[i];
+}
+
 double QrBasis::Reflected(std::span<const double> column) {
   double* c = scratch_.data();
   std::copy(column.begin(), column.end(), c);
   const double size2 = SumOfSquares(c, n_);
-  for (std::size_t j = 0; j < rank_; ++j) {
-    const double* h = &v_[j * n_];
-    double s = 0.0;
-    for (std::size_t i = j; i < n_; ++i) s += h[i] * c[i];
-    s *= vScale_[j];
-    for (std::size_t i = j; i < n_; ++i) c[i] -= s * h[i];
-  }
+  for (std::size_t j = 0; j < rank_; ++j) Reflect(j, c);
   return size2;
 }
 
@@ -125,13 +127,7 @@ QrBasis::Projection QrBasis::Project() const {
   for (std::size_t i = rank_; i < n_; ++i) p.residual[i] = q[i];
   // Q = H_0 H_1 ... H_(rank-1): the reflections from the last to the first.
   const auto applyQ = [&](double* v) {
-    for (std::size_t j = rank_; j-- > 0;) {
-      const double* h = &v_[j * n_];
-      double s = 0.0;
-      for (std::size_t i = j; i < n_; ++i) s += h[i] * v[i];
-      s *= vScale_[j];
-      for (std::size_t i = j; i < n_; ++i) v[i] -= s * h[i];
-    }
+    for (std::size_t j = rank_; j-- > 0;) Reflect(j, v);
   };
   for (std::size_t j = 0; j < rank_; ++j) {
     p.q[j * n_ + j] = 1.0;

@@ -65,6 +65,9 @@ class QrBasis {
   std::vector<double> Betas() const;
 
  private:
+  // Applies reflection j, H_j = I - vScale_[j] h h^T, to the n values
+  // from `v` (h zero above row j, so rows j on).
+  void Reflect(std::size_t j, double* v) const;
   // Copies `column` into scratch_ with the reflections of the kept columns
   // applied, and gives |column|^2 (before them).
   double Reflected(std::span<const double> column);

@@ -33,45 +33,51 @@ double LogStep(double lower, double upper, int j, int count) {
   return lower * std::pow(upper / lower, static_cast<double>(j) / (count - 1));
 }
 
-TEST(RealDataTest, NelsonSiegelIsNotAboveAFarFinerGrid) {
-  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  const std::vector<std::vector<CurvePoint>> days = DaysOf(path);
+// Fits `model` to every `stride`-th of `days` and expects its sse not above
+// brute(day), the least sse over a far finer grid of fixed decay parameters
+// (with 1e-9 of room for the rounding of the grid's ends, such as t2 = 45);
+// gives the number of days fitted.
+template <class Brute>
+int ExpectNotAboveBruteForce(CurveModel model, const std::vector<std::vector<CurvePoint>>& days, std::size_t stride,
+                             Brute&& brute) {
   int checked = 0;
-  for (std::size_t d = 0; d < days.size(); d += 101) {
-    const std::optional<CurveFit> fit = FitCurve(CurveModel::NelsonSiegel, days[d]);
+  for (std::size_t d = 0; d < days.size(); d += stride) {
+    const std::optional<CurveFit> fit = FitCurve(model, days[d]);
     if (!fit) continue;
-    // 10,001 values of t1: 170 times finer than the search's grid.
-    double brute = INFINITY;
-    for (int j = 0; j < 10001; ++j)
-      brute = std::min(brute, FitCurve(CurveModel::NelsonSiegel, days[d], {LogStep(0.1, 30, j, 10001), {}})->sse);
-    EXPECT_LE(fit->sse, brute * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1;
+    EXPECT_LE(fit->sse, brute(days[d]) * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
     ++checked;
   }
-  EXPECT_GT(checked, 90);
+  return checked;
+}
+
+TEST(RealDataTest, NelsonSiegelIsNotAboveAFarFinerGrid) {
+  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
+  // 10,001 values of t1: 170 times finer than the search's grid.
+  const auto brute = [](const std::vector<CurvePoint>& day) {
+    double least = INFINITY;
+    for (int j = 0; j < 10001; ++j)
+      least = std::min(least, FitCurve(CurveModel::NelsonSiegel, day, {LogStep(0.1, 30, j, 10001), {}})->sse);
+    return least;
+  };
+  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::NelsonSiegel, DaysOf(path), 101, brute), 90);
 }
 
 TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  const std::vector<std::vector<CurvePoint>> days = DaysOf(path);
-  int checked = 0;
-  for (std::size_t d = 0; d < days.size(); d += 509) {
-    const std::optional<CurveFit> fit = FitCurve(CurveModel::Svensson, days[d]);
-    if (!fit) continue;
-    // 481 values of t1 by as many steps of t2 / (1.5 t1): eight and four
-    // times finer than the search's grid.
-    double brute = INFINITY;
+  // 481 values of t1 by as many steps of t2 / (1.5 t1): eight and four
+  // times finer than the search's grid.
+  const auto brute = [](const std::vector<CurvePoint>& day) {
+    double least = INFINITY;
     const int count = 481;
     for (int i = 0; i < count; ++i)
       for (int k = 0; i + k < count; ++k) {
         const double t1 = LogStep(0.1, 30, i, count);
         const double t2 = decayRatio * LogStep(0.1, 30, i + k, count);
-        brute = std::min(brute, FitCurve(CurveModel::Svensson, days[d], {t1, t2})->sse);
+        least = std::min(least, FitCurve(CurveModel::Svensson, day, {t1, t2})->sse);
       }
-    // (1e-9 of room for the rounding of the grid's ends, such as t2 = 45.)
-    EXPECT_LE(fit->sse, brute * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
-    ++checked;
-  }
-  EXPECT_GT(checked, 10);
+    return least;
+  };
+  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::Svensson, DaysOf(path), 509, brute), 10);
 }
 
 TEST(RealDataTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
