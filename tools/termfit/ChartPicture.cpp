@@ -282,72 +282,118 @@ QPointF ChartLayout::ExactAt(double x, double y) const {
   return {left + share.x() * (right - left) + 0.5, bottom - share.y() * (bottom - top) + 0.5};
 }
 
-ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
-  ChartLayout layout;
-  layout.width = width;
-  layout.height = height;
-  layout.style = StyleOfSize(width, height);
-  layout.timeAxis = spec.timeAxis;
-  layout.xFirst = spec.xFirst;
-  layout.xLast = spec.xLast;
-  const ChartStyle& style = layout.style;
-  const double pad = style.pad;
-  const int text = style.textPixels;
-  const QFontMetricsF metrics = MetricsOf(text);
-  const double inner = width - 2 * pad;
+namespace {
 
-  // From the top down: the title, the legend, the value axis's title.
-  layout.title = FittedText(spec.title, pad, pad, inner, style.titlePixels, true, 3);
+// True when a point of `spec` has a ring.
+bool AnyRing(const ChartSpec& spec) {
   bool anyRing = false;
   for (const ChartSeries& series : spec.series)
     for (const ChartPoint& point : series.points) anyRing = anyRing || point.ring;
+  return anyRing;
+}
+
+// From the top down: the title, the legend and the value axis's title of
+// `spec`, and below them the top of the plot area. Needs the layout's size
+// and style.
+void LayOutTop(const ChartSpec& spec, ChartLayout& layout) {
+  const ChartStyle& style = layout.style;
+  const double pad = style.pad;
+  const int text = style.textPixels;
+  const double inner = layout.width - 2 * pad;
+  layout.title = FittedText(spec.title, pad, pad, inner, style.titlePixels, true, 3);
   const double legendTop = BottomOf(layout.title, pad) + pad / 2;
-  layout.legend = LaidOutLegend(spec, anyRing, pad, legendTop, inner, text, 0.25 * height, layout.legendSampleWidth);
+  layout.legend =
+      LaidOutLegend(spec, AnyRing(spec), pad, legendTop, inner, text, 0.25 * layout.height, layout.legendSampleWidth);
   const double legendBottom = layout.legend.empty() ? legendTop : layout.legend.back().text.box.bottom();
   layout.valueTitle = FittedText(spec.valueTitle, pad, legendBottom + pad / 2, inner, text, false, 2);
-  layout.top = static_cast<int>(std::ceil(BottomOf(layout.valueTitle, legendBottom) + metrics.height() / 2));
+  layout.top = static_cast<int>(std::ceil(BottomOf(layout.valueTitle, legendBottom) + MetricsOf(text).height() / 2));
+}
 
-  // From the bottom up: the x axis's title, its labels and ticks.
-  layout.xTitle.clear();
-  const std::vector<PlacedText> xTitle = FittedText(spec.xTitle, 0, 0, inner, text, false, 2);
-  double y = height - pad;
-  for (auto line = xTitle.rbegin(); line != xTitle.rend(); ++line) y -= line->box.height();
-  const double xTitleTop = y;
-  const double labelTop = xTitleTop - pad / 2 - metrics.height();
-  layout.bottom = static_cast<int>(std::floor(labelTop - std::max(style.tickLength + 2, metrics.height() / 2 + 2)));
+// The rows of the x axis, from the bottom up.
+struct XAxisRows {
+  std::vector<PlacedText> title;  // the lines of its title, each at its height but not yet placed
+  double titleTop = 0;            // the top of the first of them
+  double labelTop = 0;            // the top of the tick labels
+};
+
+// From the bottom up: the x axis's title of `spec`, its labels and ticks,
+// and above them the bottom of the plot area (at least 10 pixels below its
+// top). Needs the layout's size, style and top.
+XAxisRows LayOutBottom(const ChartSpec& spec, ChartLayout& layout) {
+  const ChartStyle& style = layout.style;
+  const double pad = style.pad;
+  const int text = style.textPixels;
+  const double height = MetricsOf(text).height();
+  XAxisRows rows;
+  rows.title = FittedText(spec.xTitle, 0, 0, layout.width - 2 * pad, text, false, 2);
+  double y = layout.height - pad;
+  for (auto line = rows.title.rbegin(); line != rows.title.rend(); ++line) y -= line->box.height();
+  rows.titleTop = y;
+  rows.labelTop = rows.titleTop - pad / 2 - height;
+  layout.bottom = static_cast<int>(std::floor(rows.labelTop - std::max(style.tickLength + 2, height / 2 + 2)));
   layout.bottom = std::max(layout.bottom, layout.top + 10);
+  return rows;
+}
 
-  // The value axis, its labels right-aligned left of the frame.
+// The value axis of `spec` over the plot area's height, the left and right
+// of the plot area (room at the left for the widest value label) and the
+// value labels, right-aligned left of the frame. Needs the layout's size,
+// style, top and bottom.
+void LayOutValueAxis(const ChartSpec& spec, ChartLayout& layout) {
+  const ChartStyle& style = layout.style;
+  const double pad = style.pad;
+  const int text = style.textPixels;
+  const double height = MetricsOf(text).height();
   const double plotHeight = layout.bottom - layout.top;
   if (spec.fixedValues) {
-    layout.values = ChooseValueAxis(spec.lowest, spec.highest, plotHeight, 2.2 * metrics.height(), true);
+    layout.values = ChooseValueAxis(spec.lowest, spec.highest, plotHeight, 2.2 * height, true);
   } else {
     const auto [lowest, highest] = ValueRangeOf(spec);
-    layout.values = ChooseValueAxis(lowest, highest, plotHeight, 2.2 * metrics.height(), false);
+    layout.values = ChooseValueAxis(lowest, highest, plotHeight, 2.2 * height, false);
   }
   double widest = 0;
   for (const double value : layout.values.ticks)
     widest = std::max(widest, WidthOf(TickLabel(value, layout.values.decimals), text));
   layout.left = static_cast<int>(std::ceil(pad + widest + style.tickLength + pad / 2));
-  layout.right = static_cast<int>(std::floor(width - std::max(pad * 2, 16 * style.scale)));
+  layout.right = static_cast<int>(std::floor(layout.width - std::max(pad * 2, 16 * style.scale)));
   layout.right = std::max(layout.right, layout.left + 10);
   for (const double value : layout.values.ticks) {
     const std::string label = TickLabel(value, layout.values.decimals);
     const double w = WidthOf(label, text);
     const double rowCentre = layout.At(spec.xFirst, value).y();
     layout.valueLabels.push_back(
-        {label,
-         QRectF(layout.left - style.tickLength - pad / 2 - w, rowCentre - metrics.height() / 2, w, metrics.height()),
-         text, false});
+        {label, QRectF(layout.left - style.tickLength - pad / 2 - w, rowCentre - height / 2, w, height), text, false});
   }
+}
 
-  // The x axis's ticks and labels.
+// The ticks of a number axis from `first` to `last` over `room`, each label
+// centred on its tick but kept within the room's ends.
+std::vector<Tick> NumberTicks(double first, double last, const LabelRoom& room, int text, ValueAxis& axis) {
+  axis = ChooseValueAxis(first, last, room.pixels, 5 * text, true, true);
+  std::vector<Tick> ticks;
+  for (const double value : axis.ticks) {
+    Tick tick;
+    tick.at = value;
+    tick.label = TickLabel(value, axis.decimals);
+    tick.width = WidthOf(tick.label, text);
+    tick.left = std::clamp((value - first) / (last - first) * room.pixels - tick.width / 2, room.lowest,
+                           room.highest - tick.width);
+    ticks.push_back(tick);
+  }
+  return ticks;
+}
+
+// The x axis's ticks of `spec`, days or numbers, their columns and their
+// labels in the row from `labelTop`. Needs the plot area's place.
+void LayOutXAxis(const ChartSpec& spec, double labelTop, ChartLayout& layout) {
+  const double pad = layout.style.pad;
+  const int text = layout.style.textPixels;
   const double axisLeft = layout.left + 0.5;
   const double pixels = layout.right - layout.left;
   LabelRoom room;
   room.pixels = pixels;
   room.lowest = pad / 2 - axisLeft;
-  room.highest = width - pad / 2 - axisLeft;
+  room.highest = layout.width - pad / 2 - axisLeft;
   room.gap = 0.8 * text;
   room.spacing = std::max(5.0 * text, pixels / 16);  // at most some 16 ticks, however wide
   std::vector<Tick> ticks;
@@ -356,39 +402,57 @@ ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
                                        [&](const std::string& label) { return WidthOf(label, text); });
     ticks = layout.timeTicks.ticks;
   } else {
-    layout.xValues = ChooseValueAxis(spec.xFirst, spec.xLast, pixels, 5 * text, true, true);
-    for (const double value : layout.xValues.ticks) {
-      Tick tick;
-      tick.at = value;
-      tick.label = TickLabel(value, layout.xValues.decimals);
-      tick.width = WidthOf(tick.label, text);
-      tick.left = std::clamp((value - spec.xFirst) / (spec.xLast - spec.xFirst) * pixels - tick.width / 2, room.lowest,
-                             room.highest - tick.width);
-      ticks.push_back(tick);
-    }
+    ticks = NumberTicks(spec.xFirst, spec.xLast, room, text, layout.xValues);
   }
+  const double height = MetricsOf(text).height();
   for (const Tick& tick : ticks) {
     layout.xTicks.push_back(layout.At(tick.at, layout.values.lowest).x());
-    layout.xLabels.push_back(
-        {tick.label, QRectF(axisLeft + tick.left, labelTop, tick.width, metrics.height()), text, false});
+    layout.xLabels.push_back({tick.label, QRectF(axisLeft + tick.left, labelTop, tick.width, height), text, false});
   }
-  for (const PlacedText& line : xTitle) {
-    const double x = layout.left + (pixels - line.box.width()) / 2;
+}
+
+// The lines of the x axis's title in `rows`, one under the other from its
+// top, each centred under the plot area but not left of the pad.
+void PlaceXTitle(const XAxisRows& rows, ChartLayout& layout) {
+  const double pad = layout.style.pad;
+  double y = rows.titleTop;
+  for (const PlacedText& line : rows.title) {
+    const double x = layout.left + (layout.right - layout.left - line.box.width()) / 2;
     layout.xTitle.push_back(
         {line.text, QRectF(std::max(pad, x), y, line.box.width(), line.box.height()), line.pixels, false});
     y += line.box.height();
   }
+}
+
+}  // namespace
+
+ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
+  ChartLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.style = StyleOfSize(width, height);
+  layout.timeAxis = spec.timeAxis;
+  layout.xFirst = spec.xFirst;
+  layout.xLast = spec.xLast;
+  LayOutTop(spec, layout);
+  const XAxisRows xRows = LayOutBottom(spec, layout);
+  LayOutValueAxis(spec, layout);
+  LayOutXAxis(spec, xRows.labelTop, layout);
+  PlaceXTitle(xRows, layout);
   return layout;
 }
 
-void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout) {
-  const ChartStyle& style = layout.style;
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
-  const QRectF area(layout.left + 0.5, layout.top + 0.5, layout.right - layout.left, layout.bottom - layout.top);
+namespace {
 
-  // The grid at the ticks, and the zero line.
+// The plot area's frame of `layout`, through the centres of its pixels.
+QRectF FrameOf(const ChartLayout& layout) {
+  return QRectF(layout.left + 0.5, layout.top + 0.5, layout.right - layout.left, layout.bottom - layout.top);
+}
+
+// The grid across `area` at the ticks of both axes, and the zero line when
+// `spec` asks for one and the value axis holds 0 inside.
+void PaintGrid(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const QRectF& area) {
+  const ChartStyle& style = layout.style;
   SetPen(painter, gridColour, style.thinWidth);
   for (const double value : layout.values.ticks) {
     const double row = layout.At(spec.xFirst, value).y();
@@ -401,28 +465,39 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
     const double row = layout.At(spec.xFirst, 0).y();
     painter.drawLine(QPointF(area.left(), row), QPointF(area.right(), row));
   }
+}
 
-  // The data, clipped to the plot area with room for the markers.
+// The markers of `series` and the rings round its points that have one.
+void PaintMarkers(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
+  const ChartStyle& style = layout.style;
+  for (const ChartPoint& point : series.points) {
+    if (!std::isfinite(point.y)) continue;
+    DrawMarker(painter, series.marker, layout.At(point.x, point.y), style.markerRadius, series.colour);
+    if (point.ring) {
+      painter.setPen(QPen(QColor(series.colour), std::max(1.0, 1.2 * style.scale)));
+      painter.drawEllipse(layout.At(point.x, point.y), 1.6 * style.markerRadius, 1.6 * style.markerRadius);
+    }
+  }
+}
+
+// The data of `spec`, clipped to `area` with room for the markers: all the
+// bands, then all the lines, then all the markers and rings.
+void PaintData(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const QRectF& area) {
   painter.save();
-  const double margin = style.markerRadius * 1.5 + style.lineWidth;
+  const double margin = layout.style.markerRadius * 1.5 + layout.style.lineWidth;
   painter.setClipRect(area.adjusted(-margin, -margin, margin, margin));
   for (const ChartSeries& series : spec.series)
     if (series.band) DrawBand(painter, layout, series);
   for (const ChartSeries& series : spec.series)
     if (series.line) DrawLine(painter, layout, series);
-  for (const ChartSeries& series : spec.series) {
-    for (const ChartPoint& point : series.points) {
-      if (!std::isfinite(point.y)) continue;
-      DrawMarker(painter, series.marker, layout.At(point.x, point.y), style.markerRadius, series.colour);
-      if (point.ring) {
-        painter.setPen(QPen(QColor(series.colour), std::max(1.0, 1.2 * style.scale)));
-        painter.drawEllipse(layout.At(point.x, point.y), 1.6 * style.markerRadius, 1.6 * style.markerRadius);
-      }
-    }
-  }
+  for (const ChartSeries& series : spec.series) PaintMarkers(painter, layout, series);
   painter.restore();
+}
 
-  // The frame, its ticks and labels, the titles.
+// The frame `area`, its ticks outside it, and every text of the layout but
+// the legend's: the labels and the titles.
+void PaintFrame(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const QRectF& area) {
+  const ChartStyle& style = layout.style;
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, style.thinWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter.drawRect(area);
@@ -436,8 +511,12 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
   for (const std::vector<PlacedText>* texts :
        {&layout.valueLabels, &layout.xLabels, &layout.xTitle, &layout.valueTitle, &layout.title})
     for (const PlacedText& text : *texts) DrawText(painter, text);
+}
 
-  // The legend: a short line (or a ring) and a marker, then the name.
+// The legend: for each entry a short line (when its series has one, or no
+// marker) and a marker, or the ring, then the name.
+void PaintLegend(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout) {
+  const ChartStyle& style = layout.style;
   for (const LegendEntry& entry : layout.legend) {
     const double half = layout.legendSampleWidth / 2;
     const QPointF at = entry.sample;
@@ -455,6 +534,19 @@ void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
     painter.setPen(Qt::black);
     DrawText(painter, entry.text);
   }
+}
+
+}  // namespace
+
+void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
+  const QRectF area = FrameOf(layout);
+  PaintGrid(painter, spec, layout, area);
+  PaintData(painter, spec, layout, area);
+  PaintFrame(painter, spec, layout, area);
+  PaintLegend(painter, spec, layout);
 }
 
 QRgb SeriesColour(std::size_t i) {

@@ -458,6 +458,112 @@ struct ImportRequest {
   std::vector<std::string> sources;
 };
 
+// The dates of a span as date numbers (DateNumber), from `first` to `last`.
+struct WantedDates {
+  std::int32_t first = 0;
+  std::int32_t last = std::numeric_limits<std::int32_t>::max();
+  bool Holds(std::int32_t date) const { return date >= first && date <= last; }
+};
+
+// The date numbers of `span`; all dates where it sets no end.
+WantedDates WantedOf(const DateSpan& span) {
+  WantedDates wanted;
+  if (span.from) wanted.first = DateNumber(*span.from);
+  if (span.to) wanted.last = DateNumber(*span.to);
+  return wanted;
+}
+
+// Of the conflicts between the values `tables` give one series on one date,
+// the message of the first in the order of the tables, their lines and
+// their columns.
+class FirstConflict {
+ public:
+  explicit FirstConflict(const std::vector<SourceTable>& tables) : tables_(tables) {}
+
+  // Takes a conflict as CombinedDays::Next puts it: the value of the
+  // column `column` of the row `row` of the table `t` differs from the one
+  // `day` holds for `series`.
+  void Take(const CombinedDays::Day& day, std::size_t series, std::size_t t, std::size_t row, std::size_t column) {
+    const std::size_t line = tables_[t].lines[row];
+    if (first_ && std::tie(first_->table, first_->line, first_->column) <= std::tie(t, line, column)) return;
+    const SourceTable& earlier = tables_[day.source[series]];
+    first_ = Conflict{t, line, column,
+                      "conflicting values for " + std::string(seriesNames[series]) + " on " +
+                          IsoOfDateNumber(day.date) + ": " + Quoted(DecimalText(day.values[series])) + " in " +
+                          QuotedName(earlier.file) + ", line " + std::to_string(earlier.lines[day.row[series]]) +
+                          ", and " + Quoted(DecimalText(tables_[t].Value(row, column))) + " in " +
+                          QuotedName(tables_[t].file) + ", line " + std::to_string(line)};
+  }
+
+  // Throws ImportError with the first conflict's message, if there was one.
+  void Throw() const {
+    if (first_) throw ImportError(first_->message);
+  }
+
+ private:
+  struct Conflict {
+    std::size_t table, line, column;
+    std::string message;
+  };
+  const std::vector<SourceTable>& tables_;
+  std::optional<Conflict> first_;
+};
+
+// What the dates to write are: their count, the first and the last, and
+// those that go beyond what the window can show (ReachNotes).
+struct DatesSurvey {
+  std::size_t count = 0;
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  std::size_t afterSpan = 0;  // after the last day the window steps to
+  std::int32_t firstAfter = 0;
+  std::size_t outside = 0;  // outside the years termfit reaches
+};
+
+// A first walk over the dates of `tables`: the survey of those `wanted`.
+// Throws ImportError for the first conflict of any date, and when no date
+// is wanted (naming `span`).
+DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const WantedDates& wanted, const DateSpan& span) {
+  const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfCalendarDay(fixedSpanEnd)));
+  DatesSurvey survey;
+  FirstConflict conflict(tables);
+  const auto take = [&conflict](const CombinedDays::Day& at, std::size_t series, std::size_t t, std::size_t row,
+                                std::size_t column) { conflict.Take(at, series, t, row, column); };
+  CombinedDays::Day day;
+  for (CombinedDays walk(tables); walk.Next(day, take);) {
+    if (!wanted.Holds(day.date)) continue;
+    if (survey.count++ == 0) survey.first = day.date;
+    survey.last = day.date;
+    if (day.date > spanEnd && survey.afterSpan++ == 0) survey.firstAfter = day.date;
+    if (!ParseDay(IsoOfDateNumber(day.date)).value) ++survey.outside;
+  }
+  conflict.Throw();
+  if (survey.count == 0) {
+    std::string problem = "no dates to write";
+    if (span.from) problem += " from " + IsoText(*span.from);
+    if (span.to) problem += " to " + IsoText(*span.to);
+    throw ImportError(problem);
+  }
+  // The window walks a file that reaches past 2002 to its last day, and
+  // only one whose days end in 2002 to 22 November.
+  if (survey.last > DateNumber(*ParseIsoDate(IsoOfCalendarDay(lastDayOf2002)))) survey.afterSpan = 0;
+  return survey;
+}
+
+// The term data file of the dates of `tables` that `wanted` holds, surveyed
+// as `survey`: the header, then a line a date.
+std::string TermDataText(const std::vector<SourceTable>& tables, const WantedDates& wanted, const DatesSurvey& survey) {
+  std::string text;
+  for (const std::string& line :
+       HeaderLines(tables, IsoOfDateNumber(survey.first), IsoOfDateNumber(survey.last), survey.count))
+    text += line + "\r\n";
+  const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t) {};
+  CombinedDays::Day day;
+  for (CombinedDays walk(tables); walk.Next(day, ignore);)
+    if (wanted.Holds(day.date)) AppendDataLine(text, day);
+  return text;
+}
+
 // The import itself; the file written to standard output when it is "-".
 Imported Import(const ImportRequest& request, std::ostream& out) {
   RefuseToReplace(request.target, request.force);
@@ -466,68 +572,15 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
   std::vector<bool> seen(datePlaces);
   for (const std::string& source : request.sources) tables.push_back(ParseTable(source, seen));
 
-  const std::string from = request.span.from ? IsoText(*request.span.from) : "";
-  const std::string to = request.span.to ? IsoText(*request.span.to) : "";
-  const std::int32_t firstWanted = request.span.from ? DateNumber(*request.span.from) : 0;
-  const std::int32_t lastWanted =
-      request.span.to ? DateNumber(*request.span.to) : std::numeric_limits<std::int32_t>::max();
-  const auto wanted = [&](std::int32_t date) { return date >= firstWanted && date <= lastWanted; };
-
-  // A first walk over the dates finds any conflict and what the header and
-  // the notes tell; the second writes the lines.
-  struct Conflict {
-    std::size_t table, line, column;
-    std::string message;
-  };
-  std::optional<Conflict> first;
-  const auto noteConflict = [&](const CombinedDays::Day& day, std::size_t series, std::size_t t, std::size_t row,
-                                std::size_t column) {
-    const std::size_t line = tables[t].lines[row];
-    if (first && std::tie(first->table, first->line, first->column) <= std::tie(t, line, column)) return;
-    const SourceTable& earlier = tables[day.source[series]];
-    first = Conflict{t, line, column,
-                     "conflicting values for " + std::string(seriesNames[series]) + " on " + IsoOfDateNumber(day.date) +
-                         ": " + Quoted(DecimalText(day.values[series])) + " in " + QuotedName(earlier.file) +
-                         ", line " + std::to_string(earlier.lines[day.row[series]]) + ", and " +
-                         Quoted(DecimalText(tables[t].Value(row, column))) + " in " + QuotedName(tables[t].file) +
-                         ", line " + std::to_string(line)};
-  };
-  const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfCalendarDay(fixedSpanEnd)));
-  std::size_t count = 0;
-  std::int32_t firstDate = 0;
-  std::int32_t lastDate = 0;
-  std::int32_t firstAfter = 0;
-  std::size_t afterSpan = 0;
-  std::size_t outside = 0;
-  CombinedDays::Day day;
-  for (CombinedDays walk(tables); walk.Next(day, noteConflict);) {
-    if (!wanted(day.date)) continue;
-    if (count++ == 0) firstDate = day.date;
-    lastDate = day.date;
-    if (day.date > spanEnd && afterSpan++ == 0) firstAfter = day.date;
-    if (!ParseDay(IsoOfDateNumber(day.date)).value) ++outside;
-  }
-  if (first) throw ImportError(first->message);
-  if (count == 0) {
-    std::string problem = "no dates to write";
-    if (!from.empty()) problem += " from " + from;
-    if (!to.empty()) problem += " to " + to;
-    throw ImportError(problem);
-  }
-
-  // The window walks a file that reaches past 2002 to its last day, and
-  // only one whose days end in 2002 to 22 November.
-  if (lastDate > DateNumber(*ParseIsoDate(IsoOfCalendarDay(lastDayOf2002)))) afterSpan = 0;
-  const std::string firstIso = IsoOfDateNumber(firstDate);
-  const std::string last = IsoOfDateNumber(lastDate);
-  std::string text;
-  for (const std::string& line : HeaderLines(tables, firstIso, last, count)) text += line + "\r\n";
-  const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t) {};
-  for (CombinedDays walk(tables); walk.Next(day, ignore);)
-    if (wanted(day.date)) AppendDataLine(text, day);
-  WriteOutput(request.target, text, out, request.force);
-  return {"wrote " + CountOf(count, "date") + " (" + firstIso + " to " + last + ") to " + QuotedName(request.target),
-          ReachNotes(afterSpan, afterSpan > 0 ? IsoOfDateNumber(firstAfter) : "", last, outside)};
+  const WantedDates wanted = WantedOf(request.span);
+  const DatesSurvey survey = SurveyDates(tables, wanted, request.span);
+  WriteOutput(request.target, TermDataText(tables, wanted, survey), out, request.force);
+  const std::string first = IsoOfDateNumber(survey.first);
+  const std::string last = IsoOfDateNumber(survey.last);
+  return {
+      "wrote " + CountOf(survey.count, "date") + " (" + first + " to " + last + ") to " + QuotedName(request.target),
+      ReachNotes(survey.afterSpan, survey.afterSpan > 0 ? IsoOfDateNumber(survey.firstAfter) : "", last,
+                 survey.outside)};
 }
 
 int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
