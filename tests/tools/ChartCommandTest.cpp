@@ -380,6 +380,18 @@ TEST_F(ChartTest, RatesOfTermsLeaveGapsForMissingDays) {
   EXPECT_EQ(image.text("Source").toStdString(), "\"termdata.txt\"");
 }
 
+// A character 26 ends the data where it stands (the last day is left out),
+// which a line says, naming the file as every message names one.
+TEST_F(ChartTest, ACharacter26EndsTheRatesAndIsNoted) {
+  std::string cut = rates;
+  cut.insert(cut.find("200111.07"), "\x1A");
+  dir_.Write("a\"b.txt", cut);
+  const CommandOutcome chart = Chart({"--data", "a\"b.txt", "--terms", "120", "--out", "cut.png"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.err, "termfit chart: \"a\\\"b.txt\": the data ends at a character 26 in line 44\n");
+  EXPECT_EQ(Read("cut.png").text("Title").toStdString(), "Yields at 120 months, a\"b.txt, 2001-11-05 to 2001-11-06");
+}
+
 TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   dir_.Write("rates.txt", rates);
   const CommandOutcome chart =

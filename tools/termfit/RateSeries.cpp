@@ -87,7 +87,6 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
     days.push_back(std::move(rates));
     return true;
   });
-  if (char26Line != 0)
-    err << "termfit chart: \"" << path << "\": the data ends at a character 26 in line " << char26Line << '\n';
+  if (char26Line != 0) err << "termfit chart: " << Char26Note(path, char26Line) << '\n';
   return days;
 }
