@@ -22,25 +22,25 @@ int Day(int year, int month, int day) { return DayNumberOf({year, month, day}); 
 // A chart of one line from `first` to `last` with a long title and five
 // named series, as crowded as charts of fit's CSV get.
 ChartSpec TimeChart(int first, int last) {
-  ChartSpec spec;
-  spec.title = "Fitted MTBF in % of 360 months, " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last) +
-               ", quarterly means (chosen for the span)";
-  spec.valueTitle = "MTBF in % of 360 months";
-  spec.xTitle = "Date";
-  spec.xFirst = first;
-  spec.xLast = last;
-  spec.fixedValues = true;
-  spec.lowest = 0;
-  spec.highest = 100;
+  ChartSpec chart;
+  chart.title = "Fitted MTBF in % of 360 months, " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last) +
+                ", quarterly means (chosen for the span)";
+  chart.valueTitle = "MTBF in % of 360 months";
+  chart.xTitle = "Date";
+  chart.xFirst = first;
+  chart.xLast = last;
+  chart.fixedValues = true;
+  chart.lowest = 0;
+  chart.highest = 100;
   for (const char* name : {"calibrate", "single", "uniform", "linear", "quartercircle"}) {
     ChartSeries series;
     series.name = name;
     series.points = {{static_cast<double>(first), 10, noValue, noValue, true},
                      {static_cast<double>(last), 90, noValue, noValue, false}};
-    spec.series.push_back(series);
+    chart.series.push_back(series);
   }
-  spec.ringLegend = "fit at a bound";
-  return spec;
+  chart.ringLegend = "fit at a bound";
+  return chart;
 }
 
 bool Inside(const QRectF& box, int width, int height) {
@@ -236,10 +236,10 @@ TEST(ChartPeriods, MeansAndRangesOfEachPeriod) {
 
 // A small chart in `format`, as bytes.
 std::string Encoded(const std::string& format) {
-  const ChartSpec spec = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));
-  const ChartLayout layout = LayOutChart(spec, 400, 300);
-  return EncodeChart(400, 300, format, [&](QPainter& painter) { PaintChart(painter, spec, layout); },
-                     {{"Title", spec.title}, {"Source", "\"fits.csv\""}, {"Software", "termfit"}});
+  const ChartSpec chart = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));
+  const ChartLayout layout = LayOutChart(chart, 400, 300);
+  return EncodeChart(400, 300, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); },
+                     {{"Title", chart.title}, {"Source", "\"fits.csv\""}, {"Software", "termfit"}});
 }
 
 TEST(ChartOutput, SvgIsWellFormedAndHoldsTheTitle) {

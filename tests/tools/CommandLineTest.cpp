@@ -69,14 +69,14 @@ TEST(CommandShape, UsageHelpAndManSynopsisComeFromTheDeclaration) {
 }
 
 TEST(CommandShape, AnOptionalOptionWithAValueClosesTheBracketsOfWhatGoesWithIt) {
-  const CommandSpec spec = {"nest",
-                            "",
-                            "",
-                            {Valued("--out", ValueKind::Path, "FILE", ""), Flag("--force", "").Within("--out")},
-                            Operands("FITS.csv", ValueKind::Path, "").Or("-"),
-                            ""};
-  EXPECT_EQ(UsageText(spec), "usage: termfit nest [--out FILE [--force]] [FITS.csv | -]");
-  EXPECT_EQ(ManSynopsis(spec),
+  const CommandSpec declared = {"nest",
+                                "",
+                                "",
+                                {Valued("--out", ValueKind::Path, "FILE", ""), Flag("--force", "").Within("--out")},
+                                Operands("FITS.csv", ValueKind::Path, "").Or("-"),
+                                ""};
+  EXPECT_EQ(UsageText(declared), "usage: termfit nest [--out FILE [--force]] [FITS.csv | -]");
+  EXPECT_EQ(ManSynopsis(declared),
             ".B termfit nest\n.RB [ \\-\\-out\n.I FILE\n.RB [ \\-\\-force ]]\n"
             ".RI [ FITS.csv \" | \" \\- ]\n");
 }
@@ -99,31 +99,31 @@ TEST(CommandShape, ParsingReadsEachValueByItsKind) {
 }
 
 TEST(CommandShape, ARepeatedOptionKeepsEachValueInOrder) {
-  const CommandSpec spec = {"many",
-                            "",
-                            "",
-                            {Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day").Repeated(),
-                             Valued("--column", ValueKind::Word, "NAME", "a column").Fallback("mtbf_percent"),
-                             Valued("--out", ValueKind::Path, "FILE", "")},
-                            {},
-                            ""};
-  EXPECT_EQ(UsageText(spec), "usage: termfit many [--date YYYY-MM-DD ...] [--column NAME] [--out FILE]");
-  EXPECT_EQ(ManSynopsis(spec),
+  const CommandSpec declared = {"many",
+                                "",
+                                "",
+                                {Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day").Repeated(),
+                                 Valued("--column", ValueKind::Word, "NAME", "a column").Fallback("mtbf_percent"),
+                                 Valued("--out", ValueKind::Path, "FILE", "")},
+                                {},
+                                ""};
+  EXPECT_EQ(UsageText(declared), "usage: termfit many [--date YYYY-MM-DD ...] [--column NAME] [--out FILE]");
+  EXPECT_EQ(ManSynopsis(declared),
             ".B termfit many\n.RB [ \\-\\-date\n.IR \\%YYYY-MM-DD \" ...]\"\n.RB [ \\-\\-column\n.IR NAME ]\n"
             ".RB [ \\-\\-out\n.IR FILE ]\n");
   const Checked<ParsedArgs> parsed =
-      ParseArgs(spec, {"--date", "2001-11-13", "--column", "rmse_bp", "--date=2001-11-09", "--date", "1962-01-02"});
+      ParseArgs(declared, {"--date", "2001-11-13", "--column", "rmse_bp", "--date=2001-11-09", "--date", "1962-01-02"});
   ASSERT_TRUE(parsed.value) << parsed.problem;
   EXPECT_EQ(parsed.value->GetAll<CalendarDate>("--date"),
             (std::vector<CalendarDate>{{2001, 11, 13}, {2001, 11, 9}, {1962, 1, 2}}));
   EXPECT_EQ(parsed.value->Get<std::string>("--column"), "rmse_bp");
-  EXPECT_TRUE(ParseArgs(spec, {}).value->GetAll<CalendarDate>("--date").empty());
-  EXPECT_EQ(ParseArgs(spec, {}).value->Get<std::string>("--column"), "mtbf_percent");
+  EXPECT_TRUE(ParseArgs(declared, {}).value->GetAll<CalendarDate>("--date").empty());
+  EXPECT_EQ(ParseArgs(declared, {}).value->Get<std::string>("--column"), "mtbf_percent");
   // One bad value refuses the lot; an option not repeated stays refused twice.
-  EXPECT_EQ(ParseArgs(spec, {"--date", "2001-11-13", "--date", "2001-13-01"}).problem,
+  EXPECT_EQ(ParseArgs(declared, {"--date", "2001-11-13", "--date", "2001-13-01"}).problem,
             "--date: \"2001-13-01\" is not a calendar day");
-  EXPECT_EQ(ParseArgs(spec, {"--out", "a", "--out", "b"}).problem, "option --out given twice");
-  EXPECT_EQ(ParseArgs(spec, {"--column="}).problem, "option --column needs a value");
+  EXPECT_EQ(ParseArgs(declared, {"--out", "a", "--out", "b"}).problem, "option --out given twice");
+  EXPECT_EQ(ParseArgs(declared, {"--column="}).problem, "option --column needs a value");
 }
 
 TEST(CommandShape, ParsingRefusesWithOneWordingAProblem) {

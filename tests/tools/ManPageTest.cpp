@@ -48,7 +48,7 @@ std::string Synopsis(const std::string& page, const std::string& name) {
 struct Command {
   const char* name;
   CommandEntry run;
-  const CommandSpec& spec;
+  const CommandSpec& declared;
 };
 const Command commands[] = {{"import", RunImport, importCommand},
                             {"fit", RunFit, fitCommand},
@@ -84,7 +84,7 @@ TEST(ManPage, SynopsisIsTheOneOfEachCommandsDeclaration) {
   ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Synopsis(page, c.name), ManSynopsis(c.spec));
+    EXPECT_EQ(Synopsis(page, c.name), ManSynopsis(c.declared));
     const std::set<std::string> listed = Options(Synopsis(ManPage(), c.name));
     for (const std::string& option : HelpOptions(c))
       EXPECT_TRUE(listed.count(option)) << option << " is not in the synopsis";

@@ -188,21 +188,21 @@ ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& ser
   const auto [first, last] = SpanDays(request, series);
   const double plotWidth = request.width * 0.9;
   const Period period = request.every ? *request.every : AutomaticPeriod(first, last, plotWidth);
-  ChartSpec spec;
-  spec.title = std::move(title) + ", " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last);
+  ChartSpec chart;
+  chart.title = std::move(title) + ", " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last);
   if (period != Period::none)
-    spec.title += ", " + PeriodAdjective(period) + " means" + (request.every ? "" : " (chosen for the span)");
-  spec.valueTitle = meaning.title;
-  spec.xTitle = "Date";
-  spec.xFirst = first;
-  spec.xLast = last;
-  spec.fixedValues = meaning.percentOf100;
-  spec.lowest = 0;
-  spec.highest = 100;
-  spec.zeroLine = zeroLine;
-  spec.series = ChartLines(series, period, first, last);
-  spec.ringLegend = "fit at a bound";
-  return spec;
+    chart.title += ", " + PeriodAdjective(period) + " means" + (request.every ? "" : " (chosen for the span)");
+  chart.valueTitle = meaning.title;
+  chart.xTitle = "Date";
+  chart.xFirst = first;
+  chart.xLast = last;
+  chart.fixedValues = meaning.percentOf100;
+  chart.lowest = 0;
+  chart.highest = 100;
+  chart.zeroLine = zeroLine;
+  chart.series = ChartLines(series, period, first, last);
+  chart.ringLegend = "fit at a bound";
+  return chart;
 }
 
 // The lines of fit's CSV: one per kind chosen (--kinds) or model present,
@@ -263,13 +263,13 @@ bool AnyValue(const std::vector<DaySeries>& series) {
 }
 
 // Draws the request and writes it to `target`.
-void DrawAndWrite(const ChartSpec& spec, const ChartRequest& request, const std::string& format,
+void DrawAndWrite(const ChartSpec& chart, const ChartRequest& request, const std::string& format,
                   const std::string& source, std::ostream& out) {
-  const ChartLayout layout = LayOutChart(spec, request.width, request.height);
+  const ChartLayout layout = LayOutChart(chart, request.width, request.height);
   WriteOutput(
       request.target,
-      EncodeChart(request.width, request.height, format, [&](QPainter& painter) { PaintChart(painter, spec, layout); },
-                  {{"Title", spec.title}, {"Source", source}, {"Software", "termfit"}}),
+      EncodeChart(request.width, request.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); },
+                  {{"Title", chart.title}, {"Source", source}, {"Software", "termfit"}}),
       out, request.force);
 }
 
@@ -317,10 +317,10 @@ int ChartRates(const ChartRequest& request, const std::string& format, const Com
     throw ChartInputError(source + " holds no rate of " + TermsText(request.rates) + " on the days chosen");
   const bool spread = request.rates.front().minus != 0;
   const std::string name = std::filesystem::path(request.dataPath).filename().string();
-  const ChartSpec spec =
+  const ChartSpec chart =
       ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
               {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
-  DrawAndWrite(spec, request, format, source, streams.out);
+  DrawAndWrite(chart, request, format, source, streams.out);
   return exitOk;
 }
 

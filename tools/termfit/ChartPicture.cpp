@@ -90,12 +90,12 @@ double BottomOf(const std::vector<PlacedText>& texts, double otherwise) {
 
 // The legend's entries in rows from `top`, in the width `width` from `left`,
 // at `pixels` or smaller until it takes at most `mostHeight` pixels.
-std::vector<LegendEntry> LaidOutLegend(const ChartSpec& spec, bool anyRing, double left, double top, double width,
+std::vector<LegendEntry> LaidOutLegend(const ChartSpec& chart, bool anyRing, double left, double top, double width,
                                        int pixels, double mostHeight, double& sampleWidth) {
   std::vector<std::pair<std::size_t, std::string>> items;
-  for (std::size_t i = 0; i < spec.series.size(); ++i)
-    if (!spec.series[i].name.empty()) items.push_back({i, spec.series[i].name});
-  if (anyRing && !spec.ringLegend.empty()) items.push_back({spec.series.size(), spec.ringLegend});
+  for (std::size_t i = 0; i < chart.series.size(); ++i)
+    if (!chart.series[i].name.empty()) items.push_back({i, chart.series[i].name});
+  if (anyRing && !chart.ringLegend.empty()) items.push_back({chart.series.size(), chart.ringLegend});
   std::vector<LegendEntry> entries;
   for (;; --pixels) {
     entries.clear();
@@ -126,8 +126,8 @@ std::vector<LegendEntry> LaidOutLegend(const ChartSpec& spec, bool anyRing, doub
   return entries;
 }
 
-// The range of values the points of `spec` need.
-std::pair<double, double> ValueRangeOf(const ChartSpec& spec) {
+// The range of values the points of `chart` need.
+std::pair<double, double> ValueRangeOf(const ChartSpec& chart) {
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
   const auto take = [&](double v) {
@@ -135,7 +135,7 @@ std::pair<double, double> ValueRangeOf(const ChartSpec& spec) {
     lowest = std::min(lowest, v);
     highest = std::max(highest, v);
   };
-  for (const ChartSeries& series : spec.series)
+  for (const ChartSeries& series : chart.series)
     for (const ChartPoint& point : series.points) {
       take(point.y);
       if (series.band) {
@@ -143,7 +143,7 @@ std::pair<double, double> ValueRangeOf(const ChartSpec& spec) {
         take(point.high);
       }
     }
-  if (spec.zeroLine) take(0);
+  if (chart.zeroLine) take(0);
   return {lowest, highest};
 }
 
@@ -284,28 +284,28 @@ QPointF ChartLayout::ExactAt(double x, double y) const {
 
 namespace {
 
-// True when a point of `spec` has a ring.
-bool AnyRing(const ChartSpec& spec) {
+// True when a point of `chart` has a ring.
+bool AnyRing(const ChartSpec& chart) {
   bool anyRing = false;
-  for (const ChartSeries& series : spec.series)
+  for (const ChartSeries& series : chart.series)
     for (const ChartPoint& point : series.points) anyRing = anyRing || point.ring;
   return anyRing;
 }
 
 // From the top down: the title, the legend and the value axis's title of
-// `spec`, and below them the top of the plot area. Needs the layout's size
+// `chart`, and below them the top of the plot area. Needs the layout's size
 // and style.
-void LayOutTop(const ChartSpec& spec, ChartLayout& layout) {
+void LayOutTop(const ChartSpec& chart, ChartLayout& layout) {
   const ChartStyle& style = layout.style;
   const double pad = style.pad;
   const int text = style.textPixels;
   const double inner = layout.width - 2 * pad;
-  layout.title = FittedText(spec.title, pad, pad, inner, style.titlePixels, true, 3);
+  layout.title = FittedText(chart.title, pad, pad, inner, style.titlePixels, true, 3);
   const double legendTop = BottomOf(layout.title, pad) + pad / 2;
   layout.legend =
-      LaidOutLegend(spec, AnyRing(spec), pad, legendTop, inner, text, 0.25 * layout.height, layout.legendSampleWidth);
+      LaidOutLegend(chart, AnyRing(chart), pad, legendTop, inner, text, 0.25 * layout.height, layout.legendSampleWidth);
   const double legendBottom = layout.legend.empty() ? legendTop : layout.legend.back().text.box.bottom();
-  layout.valueTitle = FittedText(spec.valueTitle, pad, legendBottom + pad / 2, inner, text, false, 2);
+  layout.valueTitle = FittedText(chart.valueTitle, pad, legendBottom + pad / 2, inner, text, false, 2);
   layout.top = static_cast<int>(std::ceil(BottomOf(layout.valueTitle, legendBottom) + MetricsOf(text).height() / 2));
 }
 
@@ -316,16 +316,16 @@ struct XAxisRows {
   double labelTop = 0;            // the top of the tick labels
 };
 
-// From the bottom up: the x axis's title of `spec`, its labels and ticks,
+// From the bottom up: the x axis's title of `chart`, its labels and ticks,
 // and above them the bottom of the plot area (at least 10 pixels below its
 // top). Needs the layout's size, style and top.
-XAxisRows LayOutBottom(const ChartSpec& spec, ChartLayout& layout) {
+XAxisRows LayOutBottom(const ChartSpec& chart, ChartLayout& layout) {
   const ChartStyle& style = layout.style;
   const double pad = style.pad;
   const int text = style.textPixels;
   const double height = MetricsOf(text).height();
   XAxisRows rows;
-  rows.title = FittedText(spec.xTitle, 0, 0, layout.width - 2 * pad, text, false, 2);
+  rows.title = FittedText(chart.xTitle, 0, 0, layout.width - 2 * pad, text, false, 2);
   double y = layout.height - pad;
   for (auto line = rows.title.rbegin(); line != rows.title.rend(); ++line) y -= line->box.height();
   rows.titleTop = y;
@@ -335,20 +335,20 @@ XAxisRows LayOutBottom(const ChartSpec& spec, ChartLayout& layout) {
   return rows;
 }
 
-// The value axis of `spec` over the plot area's height, the left and right
+// The value axis of `chart` over the plot area's height, the left and right
 // of the plot area (room at the left for the widest value label) and the
 // value labels, right-aligned left of the frame. Needs the layout's size,
 // style, top and bottom.
-void LayOutValueAxis(const ChartSpec& spec, ChartLayout& layout) {
+void LayOutValueAxis(const ChartSpec& chart, ChartLayout& layout) {
   const ChartStyle& style = layout.style;
   const double pad = style.pad;
   const int text = style.textPixels;
   const double height = MetricsOf(text).height();
   const double plotHeight = layout.bottom - layout.top;
-  if (spec.fixedValues) {
-    layout.values = ChooseValueAxis(spec.lowest, spec.highest, plotHeight, 2.2 * height, true);
+  if (chart.fixedValues) {
+    layout.values = ChooseValueAxis(chart.lowest, chart.highest, plotHeight, 2.2 * height, true);
   } else {
-    const auto [lowest, highest] = ValueRangeOf(spec);
+    const auto [lowest, highest] = ValueRangeOf(chart);
     layout.values = ChooseValueAxis(lowest, highest, plotHeight, 2.2 * height, false);
   }
   double widest = 0;
@@ -360,7 +360,7 @@ void LayOutValueAxis(const ChartSpec& spec, ChartLayout& layout) {
   for (const double value : layout.values.ticks) {
     const std::string label = TickLabel(value, layout.values.decimals);
     const double w = WidthOf(label, text);
-    const double rowCentre = layout.At(spec.xFirst, value).y();
+    const double rowCentre = layout.At(chart.xFirst, value).y();
     layout.valueLabels.push_back(
         {label, QRectF(layout.left - style.tickLength - pad / 2 - w, rowCentre - height / 2, w, height), text, false});
   }
@@ -383,9 +383,9 @@ std::vector<Tick> NumberTicks(double first, double last, const LabelRoom& room, 
   return ticks;
 }
 
-// The x axis's ticks of `spec`, days or numbers, their columns and their
+// The x axis's ticks of `chart`, days or numbers, their columns and their
 // labels in the row from `labelTop`. Needs the plot area's place.
-void LayOutXAxis(const ChartSpec& spec, double labelTop, ChartLayout& layout) {
+void LayOutXAxis(const ChartSpec& chart, double labelTop, ChartLayout& layout) {
   const double pad = layout.style.pad;
   const int text = layout.style.textPixels;
   const double axisLeft = layout.left + 0.5;
@@ -397,12 +397,12 @@ void LayOutXAxis(const ChartSpec& spec, double labelTop, ChartLayout& layout) {
   room.gap = 0.8 * text;
   room.spacing = std::max(5.0 * text, pixels / 16);  // at most some 16 ticks, however wide
   std::vector<Tick> ticks;
-  if (spec.timeAxis) {
-    layout.timeTicks = ChooseTimeTicks(static_cast<int>(spec.xFirst), static_cast<int>(spec.xLast), room,
+  if (chart.timeAxis) {
+    layout.timeTicks = ChooseTimeTicks(static_cast<int>(chart.xFirst), static_cast<int>(chart.xLast), room,
                                        [&](const std::string& label) { return WidthOf(label, text); });
     ticks = layout.timeTicks.ticks;
   } else {
-    ticks = NumberTicks(spec.xFirst, spec.xLast, room, text, layout.xValues);
+    ticks = NumberTicks(chart.xFirst, chart.xLast, room, text, layout.xValues);
   }
   const double height = MetricsOf(text).height();
   for (const Tick& tick : ticks) {
@@ -426,18 +426,18 @@ void PlaceXTitle(const XAxisRows& rows, ChartLayout& layout) {
 
 }  // namespace
 
-ChartLayout LayOutChart(const ChartSpec& spec, int width, int height) {
+ChartLayout LayOutChart(const ChartSpec& chart, int width, int height) {
   ChartLayout layout;
   layout.width = width;
   layout.height = height;
   layout.style = StyleOfSize(width, height);
-  layout.timeAxis = spec.timeAxis;
-  layout.xFirst = spec.xFirst;
-  layout.xLast = spec.xLast;
-  LayOutTop(spec, layout);
-  const XAxisRows xRows = LayOutBottom(spec, layout);
-  LayOutValueAxis(spec, layout);
-  LayOutXAxis(spec, xRows.labelTop, layout);
+  layout.timeAxis = chart.timeAxis;
+  layout.xFirst = chart.xFirst;
+  layout.xLast = chart.xLast;
+  LayOutTop(chart, layout);
+  const XAxisRows xRows = LayOutBottom(chart, layout);
+  LayOutValueAxis(chart, layout);
+  LayOutXAxis(chart, xRows.labelTop, layout);
   PlaceXTitle(xRows, layout);
   return layout;
 }
@@ -450,19 +450,19 @@ QRectF FrameOf(const ChartLayout& layout) {
 }
 
 // The grid across `area` at the ticks of both axes, and the zero line when
-// `spec` asks for one and the value axis holds 0 inside.
-void PaintGrid(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const QRectF& area) {
+// `chart` asks for one and the value axis holds 0 inside.
+void PaintGrid(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout, const QRectF& area) {
   const ChartStyle& style = layout.style;
   SetPen(painter, gridColour, style.thinWidth);
   for (const double value : layout.values.ticks) {
-    const double row = layout.At(spec.xFirst, value).y();
+    const double row = layout.At(chart.xFirst, value).y();
     painter.drawLine(QPointF(area.left(), row), QPointF(area.right(), row));
   }
   for (const double column : layout.xTicks)
     painter.drawLine(QPointF(column, area.top()), QPointF(column, area.bottom()));
-  if (spec.zeroLine && layout.values.lowest < 0 && layout.values.highest > 0) {
+  if (chart.zeroLine && layout.values.lowest < 0 && layout.values.highest > 0) {
     SetPen(painter, zeroColour, style.thinWidth * 1.5);
-    const double row = layout.At(spec.xFirst, 0).y();
+    const double row = layout.At(chart.xFirst, 0).y();
     painter.drawLine(QPointF(area.left(), row), QPointF(area.right(), row));
   }
 }
@@ -480,29 +480,29 @@ void PaintMarkers(QPainter& painter, const ChartLayout& layout, const ChartSerie
   }
 }
 
-// The data of `spec`, clipped to `area` with room for the markers: all the
+// The data of `chart`, clipped to `area` with room for the markers: all the
 // bands, then all the lines, then all the markers and rings.
-void PaintData(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const QRectF& area) {
+void PaintData(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout, const QRectF& area) {
   painter.save();
   const double margin = layout.style.markerRadius * 1.5 + layout.style.lineWidth;
   painter.setClipRect(area.adjusted(-margin, -margin, margin, margin));
-  for (const ChartSeries& series : spec.series)
+  for (const ChartSeries& series : chart.series)
     if (series.band) DrawBand(painter, layout, series);
-  for (const ChartSeries& series : spec.series)
+  for (const ChartSeries& series : chart.series)
     if (series.line) DrawLine(painter, layout, series);
-  for (const ChartSeries& series : spec.series) PaintMarkers(painter, layout, series);
+  for (const ChartSeries& series : chart.series) PaintMarkers(painter, layout, series);
   painter.restore();
 }
 
 // The frame `area`, its ticks outside it, and every text of the layout but
 // the legend's: the labels and the titles.
-void PaintFrame(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const QRectF& area) {
+void PaintFrame(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout, const QRectF& area) {
   const ChartStyle& style = layout.style;
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, style.thinWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter.drawRect(area);
   for (const double value : layout.values.ticks) {
-    const double row = layout.At(spec.xFirst, value).y();
+    const double row = layout.At(chart.xFirst, value).y();
     painter.drawLine(QPointF(area.left() - style.tickLength, row), QPointF(area.left(), row));
   }
   for (const double column : layout.xTicks)
@@ -515,13 +515,13 @@ void PaintFrame(QPainter& painter, const ChartSpec& spec, const ChartLayout& lay
 
 // The legend: for each entry a short line (when its series has one, or no
 // marker) and a marker, or the ring, then the name.
-void PaintLegend(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout) {
+void PaintLegend(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout) {
   const ChartStyle& style = layout.style;
   for (const LegendEntry& entry : layout.legend) {
     const double half = layout.legendSampleWidth / 2;
     const QPointF at = entry.sample;
-    if (entry.series < spec.series.size()) {
-      const ChartSeries& series = spec.series[entry.series];
+    if (entry.series < chart.series.size()) {
+      const ChartSeries& series = chart.series[entry.series];
       if (series.line || series.legendLine || series.marker == Marker::none) {
         painter.setPen(QPen(QColor(series.colour), std::max(2.0, style.lineWidth * 1.5), Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
@@ -538,15 +538,15 @@ void PaintLegend(QPainter& painter, const ChartSpec& spec, const ChartLayout& la
 
 }  // namespace
 
-void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout) {
+void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
   const QRectF area = FrameOf(layout);
-  PaintGrid(painter, spec, layout, area);
-  PaintData(painter, spec, layout, area);
-  PaintFrame(painter, spec, layout, area);
-  PaintLegend(painter, spec, layout);
+  PaintGrid(painter, chart, layout, area);
+  PaintData(painter, chart, layout, area);
+  PaintFrame(painter, chart, layout, area);
+  PaintLegend(painter, chart, layout);
 }
 
 QRgb SeriesColour(std::size_t i) {

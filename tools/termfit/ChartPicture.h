@@ -136,15 +136,15 @@ struct ChartLayout {
   QPointF Shares(double x, double y) const;
 };
 
-// The layout of `spec` in a picture of `width` x `height` pixels, the text
+// The layout of `chart` in a picture of `width` x `height` pixels, the text
 // measured in the plot face (PlotFontFamily) at whole pixel sizes.
-ChartLayout LayOutChart(const ChartSpec& spec, int width, int height);
+ChartLayout LayOutChart(const ChartSpec& chart, int width, int height);
 
-// Paints `spec` laid out as `layout` on `painter`, background included:
+// Paints `chart` laid out as `layout` on `painter`, background included:
 // white, the grid at the ticks, the zero line, the bands, the lines, the
 // markers and rings, the frame with its ticks, the labels, the titles and
 // the legend, in that order; antialiased.
-void PaintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout);
+void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout);
 
 // The colours of series that colour-blind readers can tell apart (the
 // Okabe-Ito palette without its yellow), and the markers, for the i-th

@@ -22,17 +22,17 @@ constexpr std::size_t helpColumn = 22;
 constexpr std::size_t helpWidth = 78;
 constexpr std::size_t usageWidth = 79;
 
-// `spec` with its `member` set to `value`.
-template <class Spec, class T>
-Spec With(Spec spec, T Spec::*member, T value) {
-  spec.*member = value;
-  return spec;
+// `record` with its `member` set to `value`.
+template <class Record, class T>
+Record With(Record record, T Record::*member, T value) {
+  record.*member = value;
+  return record;
 }
 
-const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {
-  const auto it = std::find_if(spec.options.begin(), spec.options.end(),
+const OptionSpec* FindOption(const CommandSpec& declared, std::string_view name) {
+  const auto it = std::find_if(declared.options.begin(), declared.options.end(),
                                [name](const OptionSpec& option) { return option.name == name; });
-  return it == spec.options.end() ? nullptr : &*it;
+  return it == declared.options.end() ? nullptr : &*it;
 }
 
 // The value of `text` for an option or operand of `kind`, by the reader of
@@ -74,26 +74,26 @@ Checked<ArgumentValue> ReadValue(ValueKind kind, std::string_view text, int lowe
   return {std::nullopt, "unknown kind of value"};
 }
 
-// How many operands `spec` takes at most.
-std::size_t MostOperands(const OperandSpec& spec) {
-  if (spec.name.empty()) return 0;
-  return spec.repeated ? std::string::npos : 1;
+// How many operands `declared` takes at most.
+std::size_t MostOperands(const OperandSpec& declared) {
+  if (declared.name.empty()) return 0;
+  return declared.repeated ? std::string::npos : 1;
 }
 
-// The options of `spec` that go with `parent` ("" for those that go with none).
-std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& spec, std::string_view parent) {
+// The options of `declared` that go with `parent` ("" for those that go with none).
+std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& declared, std::string_view parent) {
   std::vector<const OptionSpec*> options;
-  for (const OptionSpec& option : spec.options)
+  for (const OptionSpec& option : declared.options)
     if (option.within == parent) options.push_back(&option);
   return options;
 }
 
 // The usage of one option and those that go with it, as one piece.
-std::string UsagePiece(const CommandSpec& spec, const OptionSpec& option) {
+std::string UsagePiece(const CommandSpec& declared, const OptionSpec& option) {
   std::string piece(option.name);
   if (option.kind != ValueKind::Flag) piece += " " + std::string(option.value);
   if (option.repeated) piece += " ...";
-  for (const OptionSpec* child : OptionsWithin(spec, option.name)) piece += " " + UsagePiece(spec, *child);
+  for (const OptionSpec* child : OptionsWithin(declared, option.name)) piece += " " + UsagePiece(declared, *child);
   return option.required ? piece : "[" + piece + "]";
 }
 
@@ -123,8 +123,8 @@ std::string ManValue(std::string_view value) {
 
 // The man page's lines of one option and those that go with it; `closing`
 // brackets are added to the last line.
-std::vector<std::string> ManLines(const CommandSpec& spec, const OptionSpec& option, std::size_t closing) {
-  const std::vector<const OptionSpec*> children = OptionsWithin(spec, option.name);
+std::vector<std::string> ManLines(const CommandSpec& declared, const OptionSpec& option, std::size_t closing) {
+  const std::vector<const OptionSpec*> children = OptionsWithin(declared, option.name);
   const bool flag = option.kind == ValueKind::Flag;
   const std::size_t ownClosing = option.required ? 0 : 1;
   const std::string name = ManText(option.name);
@@ -145,7 +145,7 @@ std::vector<std::string> ManLines(const CommandSpec& spec, const OptionSpec& opt
   }
   for (std::size_t i = 0; i < children.size(); ++i) {
     const bool last = i + 1 == children.size();
-    for (std::string& line : ManLines(spec, *children[i], last ? closing + ownClosing : 0))
+    for (std::string& line : ManLines(declared, *children[i], last ? closing + ownClosing : 0))
       lines.push_back(std::move(line));
   }
   return lines;
@@ -261,15 +261,15 @@ std::string ParsedArgs::Text(std::string_view name) const {
   return it == texts_.end() ? std::string() : it->second;
 }
 
-Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::string>& args) {
+Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   const auto refused = [](std::string problem) { return Checked<ParsedArgs>{std::nullopt, std::move(problem)}; };
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      if (parsed.operandTexts_.size() == MostOperands(spec.operands)) return refused("unexpected " + Quoted(arg));
-      const Checked<ArgumentValue> value = ReadValue(spec.operands.kind, arg, 0, 0);
+      if (parsed.operandTexts_.size() == MostOperands(declared.operands)) return refused("unexpected " + Quoted(arg));
+      const Checked<ArgumentValue> value = ReadValue(declared.operands.kind, arg, 0, 0);
       if (!value.value) return refused(value.problem);
       parsed.operands_.push_back(*value.value);
       parsed.operandTexts_.push_back(arg);
@@ -282,7 +282,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::st
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (name == "--help") continue;
-    const OptionSpec* option = FindOption(spec, name);
+    const OptionSpec* option = FindOption(declared, name);
     if (option == nullptr) return refused("unknown option " + Quoted(name));
     if (parsed.Has(name) && !option->repeated) return refused("option " + name + " given twice");
     std::string text;
@@ -301,7 +301,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::st
     parsed.texts_[name] = text;
     parsed.given_.insert(name);
   }
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionSpec& option : declared.options) {
     const std::string name(option.name);
     if (option.required && !parsed.Has(name))
       return refused("missing " + name + (option.kind == ValueKind::Flag ? "" : " " + std::string(option.value)));
@@ -312,8 +312,8 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::st
       parsed.texts_[name] = option.fallback;
     }
   }
-  if (!spec.operands.name.empty() && !spec.operands.optional && parsed.operandTexts_.empty())
-    return refused("missing " + std::string(spec.operands.name));
+  if (!declared.operands.name.empty() && !declared.operands.optional && parsed.operandTexts_.empty())
+    return refused("missing " + std::string(declared.operands.name));
   return {std::move(parsed), ""};
 }
 
@@ -325,11 +325,11 @@ bool AsksForHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-std::string UsageText(const CommandSpec& spec) {
+std::string UsageText(const CommandSpec& declared) {
   std::vector<std::string> pieces;
-  for (const OptionSpec* option : OptionsWithin(spec, "")) pieces.push_back(UsagePiece(spec, *option));
-  if (!spec.operands.name.empty()) pieces.push_back(OperandUsage(spec.operands));
-  const std::string start = "usage: termfit " + std::string(spec.name);
+  for (const OptionSpec* option : OptionsWithin(declared, "")) pieces.push_back(UsagePiece(declared, *option));
+  if (!declared.operands.name.empty()) pieces.push_back(OperandUsage(declared.operands));
+  const std::string start = "usage: termfit " + std::string(declared.name);
   std::string usage = start;
   std::size_t column = usage.size();
   for (const std::string& piece : pieces) {
@@ -343,44 +343,44 @@ std::string UsageText(const CommandSpec& spec) {
   return usage;
 }
 
-std::string HelpText(const CommandSpec& spec) {
-  std::string help = UsageText(spec) + "\n\n" + Wrapped(spec.description, 0, 0, helpWidth) + "\n";
-  if (!spec.operands.help.empty()) help += HelpEntry(OperandLabel(spec.operands), spec.operands.help);
-  for (const OptionSpec& option : spec.options) {
+std::string HelpText(const CommandSpec& declared) {
+  std::string help = UsageText(declared) + "\n\n" + Wrapped(declared.description, 0, 0, helpWidth) + "\n";
+  if (!declared.operands.help.empty()) help += HelpEntry(OperandLabel(declared.operands), declared.operands.help);
+  for (const OptionSpec& option : declared.options) {
     const std::string label =
         std::string(option.name) + (option.kind == ValueKind::Flag ? "" : " " + std::string(option.value));
     help += HelpEntry(label, option.help);
   }
-  if (!spec.notes.empty()) help += Wrapped(spec.notes, 0, 0, helpWidth) + "\n";
+  if (!declared.notes.empty()) help += Wrapped(declared.notes, 0, 0, helpWidth) + "\n";
   return help;
 }
 
-std::string ManSynopsis(const CommandSpec& spec) {
-  std::string synopsis = ".B termfit " + std::string(spec.name) + "\n";
-  for (const OptionSpec* option : OptionsWithin(spec, ""))
-    for (const std::string& line : ManLines(spec, *option, 0)) synopsis += line + "\n";
-  if (!spec.operands.name.empty()) synopsis += OperandManLine(spec.operands) + "\n";
+std::string ManSynopsis(const CommandSpec& declared) {
+  std::string synopsis = ".B termfit " + std::string(declared.name) + "\n";
+  for (const OptionSpec* option : OptionsWithin(declared, ""))
+    for (const std::string& line : ManLines(declared, *option, 0)) synopsis += line + "\n";
+  if (!declared.operands.name.empty()) synopsis += OperandManLine(declared.operands) + "\n";
   return synopsis;
 }
 
-int RunDeclared(const CommandSpec& spec, CommandBody body, const std::vector<std::string>& args,
+int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector<std::string>& args,
                 const CommandStreams& streams) {
   const auto usageError = [&](std::string_view problem) {
-    streams.err << "termfit " << spec.name << ": " << problem << '\n' << UsageText(spec) << '\n';
+    streams.err << "termfit " << declared.name << ": " << problem << '\n' << UsageText(declared) << '\n';
     return exitUsage;
   };
   if (AsksForHelp(args)) {
-    streams.out << HelpText(spec);
+    streams.out << HelpText(declared);
     return exitOk;
   }
-  const Checked<ParsedArgs> parsed = ParseArgs(spec, args);
+  const Checked<ParsedArgs> parsed = ParseArgs(declared, args);
   if (!parsed.value) return usageError(parsed.problem);
   try {
     return body(*parsed.value, streams);
   } catch (const UsageError& error) {
     return usageError(error.what());
   } catch (const PlatformError& error) {
-    streams.err << "termfit " << spec.name << ": " << error.what() << '\n';
+    streams.err << "termfit " << declared.name << ": " << error.what() << '\n';
     return exitFailure;
   }
 }

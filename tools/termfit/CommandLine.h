@@ -159,7 +159,7 @@ class ParsedArgs {
   std::string Text(std::string_view name) const;
 
  private:
-  friend Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::string>& args);
+  friend Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args);
   std::map<std::string, ArgumentValue> values_;
   std::map<std::string, std::vector<ArgumentValue>> repeats_;
   std::map<std::string, std::string> texts_;
@@ -168,29 +168,29 @@ class ParsedArgs {
   std::vector<std::string> operandTexts_;
 };
 
-// Parses `args` against `spec`: options and operands may be mixed; "--" ends
+// Parses `args` against `declared`: options and operands may be mixed; "--" ends
 // the options, and "-" alone is an operand. Refused, with the problem: an
 // unknown option, an option without its value or with an empty one, a value
 // given to a flag, an option given twice (but for a repeated one), a required option or operand
 // missing, an operand too many, an option without the one it goes with, and
 // any value that the reader of its kind refuses ("--jobs: ..."). "--help"
 // is understood but not checked further, and nothing else is then read.
-Checked<ParsedArgs> ParseArgs(const CommandSpec& spec, const std::vector<std::string>& args);
+Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args);
 
 // True when `args` asks for the command's help: "--help" before any "--".
 bool AsksForHelp(const std::vector<std::string>& args);
 
-// The usage lines of `spec`, "usage: termfit fit [--data FILE] ...", broken
+// The usage lines of `declared`, "usage: termfit fit [--data FILE] ...", broken
 // before 80 columns, without a line end after the last.
-std::string UsageText(const CommandSpec& spec);
+std::string UsageText(const CommandSpec& declared);
 
 // What "termfit COMMAND --help" writes: the usage, an empty line, the
 // description, each option and operand with its help, and the notes.
-std::string HelpText(const CommandSpec& spec);
+std::string HelpText(const CommandSpec& declared);
 
-// The synopsis of `spec` as the man page writes it, from ".B termfit fit" to
+// The synopsis of `declared` as the man page writes it, from ".B termfit fit" to
 // the last line before ".br", each line with its line end.
-std::string ManSynopsis(const CommandSpec& spec);
+std::string ManSynopsis(const CommandSpec& declared);
 
 // An argument refused after parsing (a span whose end lies before its
 // start, an output format that cannot be written): the command ends with
@@ -210,12 +210,12 @@ struct CommandStreams {
 // The body of a command: runs what `parsed` asks, gives the exit status.
 using CommandBody = int (*)(const ParsedArgs& parsed, const CommandStreams& streams);
 
-// Runs the command `spec` with `args` (the words after the command word):
+// Runs the command `declared` with `args` (the words after the command word):
 // "--help" writes HelpText on `out` and gives exitOk; arguments that
 // ParseArgs refuses, and a UsageError from `body`, write "termfit <name>:
 // <problem>" and the usage on `err` and give exitUsage; a PlatformError
 // from `body` writes "termfit <name>: <message>" and gives exitFailure.
-int RunDeclared(const CommandSpec& spec, CommandBody body, const std::vector<std::string>& args,
+int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector<std::string>& args,
                 const CommandStreams& streams);
 
 // The span of days of the options --from and --to of `parsed`, either end

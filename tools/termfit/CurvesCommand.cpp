@@ -162,13 +162,13 @@ const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSie
 constexpr int curveSteps = 600;
 
 // The fitted curve of `model` through the points of the last series of
-// `spec`, the day `day`'s (in term order), as a smooth series of its own in
+// `chart`, the day `day`'s (in term order), as a smooth series of its own in
 // the same colour from the day's shortest term to its longest (beyond them
 // a fit says nothing), the day's points then drawn without their joining
 // lines; a day with fewer points than the model's parameters keeps its
 // lines after a line on `err`.
-void AddFittedCurve(ChartSpec& spec, const Day& day, CurveModel model, std::ostream& err) {
-  ChartSeries& points = spec.series.back();
+void AddFittedCurve(ChartSpec& chart, const Day& day, CurveModel model, std::ostream& err) {
+  ChartSeries& points = chart.series.back();
   std::vector<CurvePoint> fitted;
   for (const ChartPoint& point : points.points) fitted.push_back({point.x, point.y});
   const std::optional<CurveFit> fit = FitCurve(model, fitted);
@@ -188,7 +188,7 @@ void AddFittedCurve(ChartSpec& spec, const Day& day, CurveModel model, std::ostr
     const double years = shortest + (longest - shortest) * step / curveSteps;
     curve.points.push_back({years, CurveRate(*fit, years)});
   }
-  spec.series.push_back(std::move(curve));
+  chart.series.push_back(std::move(curve));
 }
 
 // The texts of the picture: the PNG text chunks, the SVG description.
@@ -206,29 +206,29 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::string format = CheckedChartOutput(request.target, request.force);
   const StateScope state(StateUse::Fit, request.path);
   const ConsoleRedirect console(request.verbose ? stderr : nullptr);
-  ChartSpec spec;
-  spec.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();
-  if (request.model) spec.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
-  spec.valueTitle = "Yield in %";
-  spec.xTitle = "Term in years";
-  spec.timeAxis = false;
-  spec.xFirst = 0;
-  spec.xLast = 30;
+  ChartSpec chart;
+  chart.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();
+  if (request.model) chart.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
+  chart.valueTitle = "Yield in %";
+  chart.xTitle = "Term in years";
+  chart.timeAxis = false;
+  chart.xFirst = 0;
+  chart.xLast = 30;
   std::string drawn;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];
     const std::optional<punten> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
-    spec.series.push_back(CurveOf(day, *points, i));
-    if (request.model) AddFittedCurve(spec, day, *request.model, streams.err);
+    chart.series.push_back(CurveOf(day, *points, i));
+    if (request.model) AddFittedCurve(chart, day, *request.model, streams.err);
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
-  if (spec.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
-  const ChartLayout layout = LayOutChart(spec, request.size.width, request.size.height);
+  if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
+  const ChartLayout layout = LayOutChart(chart, request.size.width, request.size.height);
   WriteOutput(request.target,
               EncodeChart(
                   request.size.width, request.size.height, format,
-                  [&](QPainter& painter) { PaintChart(painter, spec, layout); }, TextsOf(request, spec.title, drawn)),
+                  [&](QPainter& painter) { PaintChart(painter, chart, layout); }, TextsOf(request, chart.title, drawn)),
               streams.out, request.force);
   return exitOk;
 }

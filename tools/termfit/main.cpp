@@ -20,7 +20,7 @@ using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ost
 
 // A command: its declaration and its entry.
 struct Subcommand {
-  const CommandSpec& spec;
+  const CommandSpec& declared;
   Command run;
 };
 
@@ -33,7 +33,7 @@ const Subcommand subcommands[] = {
 std::string ProgramUsage() {
   std::string names;
   for (const Subcommand& subcommand : subcommands)
-    names += (names.empty() ? "" : "|") + std::string(subcommand.spec.name);
+    names += (names.empty() ? "" : "|") + std::string(subcommand.declared.name);
   return "usage: termfit " + names + " ARGUMENTS...\n       termfit --help | --version";
 }
 
@@ -41,8 +41,8 @@ std::string ProgramUsage() {
 std::string ProgramHelp() {
   std::string help = "\nCommands:\n";
   for (const Subcommand& subcommand : subcommands) {
-    const std::string name(subcommand.spec.name);
-    help += "  " + name + std::string(9 - name.size(), ' ') + std::string(subcommand.spec.summary) + "\n";
+    const std::string name(subcommand.declared.name);
+    help += "  " + name + std::string(9 - name.size(), ' ') + std::string(subcommand.declared.summary) + "\n";
   }
   return help + "\"termfit COMMAND --help\" describes the arguments of a command.\n";
 }
@@ -61,7 +61,7 @@ int Dispatch(const std::vector<std::string>& args) {
     return exitOk;
   }
   for (const Subcommand& subcommand : subcommands) {
-    if (args[0] != subcommand.spec.name) continue;
+    if (args[0] != subcommand.declared.name) continue;
     return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << ProgramUsage() << '\n';
