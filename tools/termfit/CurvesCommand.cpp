@@ -223,12 +223,8 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
-  const ChartLayout layout = LayOutChart(chart, request.size.width, request.size.height);
-  WriteOutput(request.target,
-              EncodeChart(
-                  request.size.width, request.size.height, format,
-                  [&](QPainter& painter) { PaintChart(painter, chart, layout); }, TextsOf(request, chart.title, drawn)),
-              streams.out, request.force);
+  WriteChart(chart, request.size, format, TextsOf(request, chart.title, drawn), request.target, request.force,
+             streams.out);
   return exitOk;
 }
 
