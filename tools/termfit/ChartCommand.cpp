@@ -248,8 +248,7 @@ std::string TermsText(const std::vector<RateLine>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
-    text += lines[i].minus == 0 ? std::to_string(lines[i].term)
-                                : std::to_string(lines[i].term) + " - " + std::to_string(lines[i].minus);
+    text += lines[i].Terms();
   }
   return text + " months";
 }
