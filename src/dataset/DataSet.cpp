@@ -135,17 +135,9 @@ punten LoadForLookup(const DataLineLookup& found, const std::string& key, const 
   return PointsOfLookup(found, key, path);
 }
 
-punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
-  return ScaledUnlessEmpty(LoadForLookup(found, key, path), key, path);
-}
-
 punten LoadForLine(std::string_view line, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
   return PointsOfLine(line, key, path);
-}
-
-punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
-  return ScaledUnlessEmpty(LoadForLine(line, key, path), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {
