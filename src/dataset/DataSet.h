@@ -29,10 +29,6 @@ punten LoadForKey(const std::string& key, const std::string& path = dataFileName
 // and the empty set when the line holds no number).
 punten LoadForLine(std::string_view line, const std::string& key, const std::string& path);
 
-// LoadForKey of the key of `texts`, which IsValid has accepted for the
-// data file's last day `fileLastDay`.
-punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
-
 // Lists the raw points `raw` of the row `key` of the file `path` (" Term
 // Rate", then one line per valid point) and scales every valid point:
 // x = term / 360, y = (rate - lowest) / (highest - lowest). Throws
@@ -53,9 +49,9 @@ struct DayData {
 };
 
 // The data of `texts`: nothing after IsValid's message for a date refused
-// for the data file's last day `fileLastDay`, else LoadForDate and, when it
-// gave points, ScaleDataSet of them (as ReadDataSetOfKey of the key of
-// `texts`).
+// for the data file's last day `fileLastDay`, else LoadForKey of the key of
+// `texts` and, when it gave points, ScaleDataSet of them (as
+// ReadDataSetOfKey of that key).
 DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // The normalised data set of ReadDayData.
