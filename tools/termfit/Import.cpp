@@ -26,7 +26,7 @@ const CommandSpec importCommand = {
     "or observation_date, then DGS* columns), combined by date.",
     {
         Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
-        Flag("--force", "replace FILE when it exists").Within("--out"),
+        ForceOption(),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
         Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
     },

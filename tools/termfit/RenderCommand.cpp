@@ -45,10 +45,8 @@ const CommandSpec renderCommand = {
                "days a pattern in which %Y, %m and %d stand for the day's year, month and day (%% for a %), such "
                "as plots/%Y-%m-%d.png")
             .Required(),
-        Flag("--force", "replace FILE when it exists").Within("--out"),
-        Valued("--data", ValueKind::Path, "FILE",
-               "the term data file, or a folder holding termdata.txt (default termdata.txt)")
-            .Fallback(dataFileName),
+        ForceOption(),
+        DataOption(),
         Valued("--kind", ValueKind::Kind, "KIND", "calibrate, single (the default), uniform, linear or quartercircle")
             .Fallback("single"),
         Valued("--mtbf", ValueKind::Whole, "N", "the MTBF in percent, 1 to 100 (default 30)")
@@ -58,7 +56,7 @@ const CommandSpec renderCommand = {
         Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
         Valued("--overlay", ValueKind::Curve, "MODEL",
                "draw over the plot the day's fitted curve of nelson-siegel or svensson, in a colour of its own"),
-        Flag("--verbose", "the window's console record on standard error"),
+        VerboseOption(),
     },
     {},
     "",
