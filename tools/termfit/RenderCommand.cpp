@@ -183,12 +183,18 @@ class NoDataSet : public PlatformError {
 std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, const Day& day,
                                                                std::ostream& err) {
   punten raw;
+  // The one lookup of the day's key, which also says why it has no data or
+  // where a character 26 cut its line. Its key line goes on the console
+  // first, as LoadForKey writes it.
+  DataLineLookup found;
   StartPlot([&] {
-    raw = LoadForKey(day.key, request.path);
+    WriteConsoleLine(day.key);
+    found = LookUpDataLine(day.key, request.path);
+    raw = PointsOfLookup(found, day.key, request.path);
     return raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
   });
-  if (AppState.points.empty()) throw NoDataSet(NoDataSetReason(day, request.path));
-  const std::string cut = CutLineNote(day, request.path);
+  if (AppState.points.empty()) throw NoDataSet(NoDataSetReason(day, request.path, found));
+  const std::string cut = CutLineNote(day, request.path, found);
   if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
   ShownPlot shown{day.iso, request.kind, request.mtbf, std::nullopt, request.path, "termfit"};
   RedrawPlot(request.kind, shown.mtbfPercent);
