@@ -47,10 +47,6 @@ std::string NoDataSetReason(const Day& day, const std::string& path, const DataL
   return "no data on that day: line " + day.key + " of " + file + " holds no rate";
 }
 
-std::string CutLineNote(const Day& day, const std::string& path) {
-  return CutLineNote(day, path, LookUpDataLine(day.key, path));
-}
-
 std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found) {
   if (!found.cut) return "";
   return Char26Note(path, found.char26Line) + ", within the line " + day.key;
