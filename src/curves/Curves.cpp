@@ -480,12 +480,16 @@ bool Near(double t, double end) { return std::abs(std::log(t / end)) <= boundTol
 // The sums are taken over the deviations divided by the largest, so that
 // rmse stays finite whatever the size of the rates.
 CurveFit Measured(CurveFit fit, std::span<const CurvePoint> points) {
+  std::vector<double> deviations(points.size());
   fit.maxAbs = 0.0;
-  for (const CurvePoint& p : points) fit.maxAbs = std::max(fit.maxAbs, std::abs(p.rate - CurveRate(fit, p.years)));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    deviations[i] = points[i].rate - CurveRate(fit, points[i].years);
+    fit.maxAbs = std::max(fit.maxAbs, std::abs(deviations[i]));
+  }
   double share = 0.0;
   if (fit.maxAbs > 0.0) {
-    for (const CurvePoint& p : points) {
-      const double e = (p.rate - CurveRate(fit, p.years)) / fit.maxAbs;
+    for (const double deviation : deviations) {
+      const double e = deviation / fit.maxAbs;
       share += e * e;
     }
   }

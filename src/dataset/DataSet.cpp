@@ -23,10 +23,6 @@ namespace {
 // AppState.dates does, and the data set needs nothing of the shared state.
 const Datering dates{};
 
-std::string KeyOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
-  return dates.KeyText(dates.ToNumbers(texts, fileLastDay));
-}
-
 // ScaleDataSet of the raw points `raw` of `key`, unless there are none.
 punten ScaledUnlessEmpty(punten raw, std::string_view key, const std::string& path) {
   if (raw.empty()) return raw;
@@ -78,10 +74,6 @@ punten LoadForKey(const std::string& key, const std::string& path) {
   return LoadPoints(key, path);
 }
 
-punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
-  return LoadForKey(KeyOf(texts, fileLastDay), path);
-}
-
 std::string ListingLine(double term, double rate) { return FixedField(term, 0) + FixedField(rate, 2); }
 
 punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
@@ -115,10 +107,12 @@ punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
 
 DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
   if (!dates.IsValid(texts, fileLastDay)) return {};
+  const DateNumbers numbers = dates.ToNumbers(texts, fileLastDay);
+  const std::string key = dates.KeyText(numbers);
   DayData data;
-  data.raw = LoadForDate(texts, fileLastDay, path);
-  data.points = ScaledUnlessEmpty(data.raw, KeyOf(texts, fileLastDay), path);
-  if (!data.points.empty()) data.day = IsoOfDate(dates.ToNumbers(texts, fileLastDay));
+  data.raw = LoadForKey(key, path);
+  data.points = ScaledUnlessEmpty(data.raw, key, path);
+  if (!data.points.empty()) data.day = IsoOfDate(numbers);
   return data;
 }
 
@@ -135,17 +129,9 @@ punten LoadForLookup(const DataLineLookup& found, const std::string& key, const 
   return PointsOfLookup(found, key, path);
 }
 
-punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
-  return ScaledUnlessEmpty(LoadForLookup(found, key, path), key, path);
-}
-
 punten LoadForLine(std::string_view line, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
   return PointsOfLine(line, key, path);
-}
-
-punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path) {
-  return ScaledUnlessEmpty(LoadForLine(line, key, path), key, path);
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {

@@ -29,10 +29,6 @@ punten LoadForKey(const std::string& key, const std::string& path = dataFileName
 // and the empty set when the line holds no number).
 punten LoadForLine(std::string_view line, const std::string& key, const std::string& path);
 
-// LoadForKey of the key of `texts`, which IsValid has accepted for the
-// data file's last day `fileLastDay`.
-punten LoadForDate(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
-
 // Lists the raw points `raw` of the row `key` of the file `path` (" Term
 // Rate", then one line per valid point) and scales every valid point:
 // x = term / 360, y = (rate - lowest) / (highest - lowest). Throws
@@ -53,9 +49,9 @@ struct DayData {
 };
 
 // The data of `texts`: nothing after IsValid's message for a date refused
-// for the data file's last day `fileLastDay`, else LoadForDate and, when it
-// gave points, ScaleDataSet of them (as ReadDataSetOfKey of the key of
-// `texts`).
+// for the data file's last day `fileLastDay`, else LoadForKey of the key of
+// `texts` and, when it gave points, ScaleDataSet of them (as
+// ReadDataSetOfKey of that key).
 DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // The normalised data set of ReadDayData.
@@ -65,21 +61,10 @@ punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const
 // (LastDayOf) when the date needs it: the read of one date by one command.
 punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
 
-// ReadDataSetOfKey for what the lookup `found` of `key` in `path` found
-// (LookUpDataLine), without reading the file again: the key line, then
-// PointsOfLookup, then, when it gave points, ScaleDataSet of them.
-punten ReadDataSetOfLookup(const DataLineLookup& found, const std::string& key, const std::string& path);
-
 // The raw points of the line that `found` holds for `key`: writes the key
 // line on the console, then gives PointsOfLookup of it ("Not Found" or
 // "No Data" and the empty set when it has nothing to give).
 punten LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path);
-
-// The data set of one data line of `path` whose key is `key`, as
-// ReadDataSet gives it for that key when the line is the first with it:
-// writes the key line, then "No Data" and gives the empty set when the line
-// holds no number, else lists and scales the points.
-punten ReadDataSetOfLine(std::string_view line, const std::string& key, const std::string& path);
 
 // One listing line: the term right-aligned in 5 characters without decimals,
 // then at once the rate right-aligned in 5 characters with 2 decimals

@@ -535,9 +535,11 @@ TEST_F(FitCommandTest, NamedDaysFoundInOnePassAreWhatEachLookupOfItsKeyFinds) {
   EXPECT_EQ(Dates(fit.out), (Lines{"2001-11-09", "2001-11-08", "2001-11-08"}));
   // What each day's own lookup of its key (LookUpDataLine) says of it.
   const auto day = [](const char* iso) { return *ParseDay(iso).value; };
-  const std::string expected = "termfit fit: 2001-11-09: " + CutLineNote(day("2001-11-09"), "termdata.txt") + "\n" +
-                               "termfit fit: 2001-11-13: " + NoDataSetReason(day("2001-11-13"), "termdata.txt") + "\n" +
-                               "termfit fit: 2001-11-10: " + NoDataSetReason(day("2001-11-10"), "termdata.txt") + "\n";
+  const std::string expected =
+      "termfit fit: 2001-11-09: " +
+      CutLineNote(day("2001-11-09"), "termdata.txt", LookUpDataLine("200111.09", "termdata.txt")) + "\n" +
+      "termfit fit: 2001-11-13: " + NoDataSetReason(day("2001-11-13"), "termdata.txt") + "\n" +
+      "termfit fit: 2001-11-10: " + NoDataSetReason(day("2001-11-10"), "termdata.txt") + "\n";
   EXPECT_EQ(fit.err, expected);
   EXPECT_NE(expected.find("within the line 200111.09"), std::string::npos);
   EXPECT_NE(expected.find("before any line 200111.13"), std::string::npos);

@@ -38,7 +38,7 @@ const CommandSpec chartCommand = {
                "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
                "them")
             .Required(),
-        Flag("--force", "replace FILE when it exists").Within("--out"),
+        ForceOption(),
         Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
             .Range(200, 10000)
             .Fallback("1200x600"),

@@ -13,6 +13,7 @@
 #include "Kinds.h"
 #include "Models.h"
 #include "platform/Errors.h"
+#include "termdata/Begrepen.h"
 
 namespace {
 
@@ -243,6 +244,16 @@ OptionSpec Valued(std::string_view name, ValueKind kind, std::string_view value,
   option.value = value;
   return option;
 }
+
+OptionSpec DataOption() {
+  return Valued("--data", ValueKind::Path, "FILE",
+                "the term data file, or a folder holding termdata.txt (default termdata.txt)")
+      .Fallback(dataFileName);
+}
+
+OptionSpec ForceOption() { return Flag("--force", "replace FILE when it exists").Within("--out"); }
+
+OptionSpec VerboseOption() { return Flag("--verbose", "the window's console record on standard error"); }
 
 OperandSpec OperandSpec::Required() const { return With(*this, &OperandSpec::optional, false); }
 OperandSpec OperandSpec::Repeated() const { return With(*this, &OperandSpec::repeated, true); }

@@ -90,6 +90,14 @@ struct OptionSpec {
 OptionSpec Flag(std::string_view name, std::string_view help);
 OptionSpec Valued(std::string_view name, ValueKind kind, std::string_view value, std::string_view help);
 
+// The options that several commands share, declared once: "--data FILE",
+// the term data file or a folder holding it, termdata.txt when not given;
+// "--force", which goes with --out; "--verbose", the console record on
+// standard error.
+OptionSpec DataOption();
+OptionSpec ForceOption();
+OptionSpec VerboseOption();
+
 // The operands of a command, all of one kind; one, optional, by default.
 struct OperandSpec {
   std::string_view name;  // how the usage names one: "DATE"; "" for a command without operands

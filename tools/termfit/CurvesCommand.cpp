@@ -38,17 +38,15 @@ const CommandSpec curvesCommand = {
                "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
                "them")
             .Required(),
-        Flag("--force", "replace FILE when it exists").Within("--out"),
-        Valued("--data", ValueKind::Path, "FILE",
-               "the term data file, or a folder holding termdata.txt (default termdata.txt)")
-            .Fallback(dataFileName),
+        ForceOption(),
+        DataOption(),
         Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
             .Range(200, 10000)
             .Fallback("1200x600"),
         Valued("--model", ValueKind::Word, "MODEL",
                "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
                "lines joining its points"),
-        Flag("--verbose", "the window's console record on standard error"),
+        VerboseOption(),
     },
     {},
     "A day without data gets a line on standard error; the others are drawn.",

@@ -42,14 +42,9 @@ std::string NoDataSetReason(const Day& day, const std::string& path) {
 std::string NoDataSetReason(const Day& day, const std::string& path, const DataLineLookup& found) {
   const std::string file = QuotedName(path);
   if (found.line.empty() && found.char26Line != 0)
-    return "not in " + file + ": the data ends at a character 26 in line " + std::to_string(found.char26Line) +
-           ", before any line " + day.key;
+    return "not in " + Char26Note(path, found.char26Line) + ", before any line " + day.key;
   if (found.line.empty()) return "not in " + file + ": it has no line " + day.key;
   return "no data on that day: line " + day.key + " of " + file + " holds no rate";
-}
-
-std::string CutLineNote(const Day& day, const std::string& path) {
-  return CutLineNote(day, path, LookUpDataLine(day.key, path));
 }
 
 std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found) {

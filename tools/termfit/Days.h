@@ -49,11 +49,10 @@ std::string NoDataSetReason(const Day& day, const std::string& path, const DataL
 // '"<path>": the data ends at a character 26 in line <line>'.
 std::string Char26Note(const std::string& path, std::size_t line);
 
-// When a character 26 in the line of `day` ends the data of `path`, so that
-// its data set holds only the points before it: Char26Note and ", within
-// the line <key>"; otherwise "". Throws IoError when `path` cannot be read.
-std::string CutLineNote(const Day& day, const std::string& path);
-// The same for what the lookup `found` of the day's key found.
+// When the lookup `found` of the key of `day` in `path` found that a
+// character 26 in the day's line ends the data, so that its data set holds
+// only the points before it: Char26Note and ", within the line <key>";
+// otherwise "".
 std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found);
 
 // The date of the window's day number `day` (0 to 36599), as YYYY-MM-DD.

@@ -41,9 +41,7 @@ const CommandSpec fitCommand = {
     "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
     "in years, searched from 0.1 to 30 and from 1.5 t1 to 45; at_bound 1 when one ended at an end of that range).",
     {
-        Valued("--data", ValueKind::Path, "FILE",
-               "the term data file, or a folder holding termdata.txt (default termdata.txt)")
-            .Fallback(dataFileName),
+        DataOption(),
         Valued("--model", ValueKind::Model, "MODEL",
                "lifetime (the default: the kinds of --kind), nelson-siegel or svensson")
             .Fallback("lifetime"),
@@ -62,8 +60,8 @@ const CommandSpec fitCommand = {
         Valued("--out", ValueKind::Path, "FILE",
                "write the CSV to FILE, whole or not at all, and only when a row was fitted (\"-\": standard "
                "output, the default)"),
-        Flag("--force", "replace FILE when it exists").Within("--out"),
-        Flag("--verbose", "the window's console record on standard error"),
+        ForceOption(),
+        VerboseOption(),
     },
     Operands("DATE", ValueKind::Day,
              "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")

@@ -26,7 +26,7 @@ const CommandSpec importCommand = {
     "or observation_date, then DGS* columns), combined by date.",
     {
         Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
-        Flag("--force", "replace FILE when it exists").Within("--out"),
+        ForceOption(),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
         Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
     },
@@ -228,8 +228,7 @@ void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, S
   const std::size_t expected = table.series.size() + 1;
   if (fields != expected) {
     throw AtLine(table.file, lineNumber,
-                 std::to_string(fields) + (fields == 1 ? " field" : " fields") + " where the header has " +
-                     std::to_string(expected));
+                 CountOf(fields, "field") + " where the header has " + std::to_string(expected));
   }
   std::size_t end = line.find(separator);
   const std::string_view date = line.substr(0, end);

@@ -45,10 +45,8 @@ const CommandSpec renderCommand = {
                "days a pattern in which %Y, %m and %d stand for the day's year, month and day (%% for a %), such "
                "as plots/%Y-%m-%d.png")
             .Required(),
-        Flag("--force", "replace FILE when it exists").Within("--out"),
-        Valued("--data", ValueKind::Path, "FILE",
-               "the term data file, or a folder holding termdata.txt (default termdata.txt)")
-            .Fallback(dataFileName),
+        ForceOption(),
+        DataOption(),
         Valued("--kind", ValueKind::Kind, "KIND", "calibrate, single (the default), uniform, linear or quartercircle")
             .Fallback("single"),
         Valued("--mtbf", ValueKind::Whole, "N", "the MTBF in percent, 1 to 100 (default 30)")
@@ -58,7 +56,7 @@ const CommandSpec renderCommand = {
         Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
         Valued("--overlay", ValueKind::Curve, "MODEL",
                "draw over the plot the day's fitted curve of nelson-siegel or svensson, in a colour of its own"),
-        Flag("--verbose", "the window's console record on standard error"),
+        VerboseOption(),
     },
     {},
     "",
@@ -185,12 +183,18 @@ class NoDataSet : public PlatformError {
 std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, const Day& day,
                                                                std::ostream& err) {
   punten raw;
+  // The one lookup of the day's key, which also says why it has no data or
+  // where a character 26 cut its line. Its key line goes on the console
+  // first, as LoadForKey writes it.
+  DataLineLookup found;
   StartPlot([&] {
-    raw = LoadForKey(day.key, request.path);
+    WriteConsoleLine(day.key);
+    found = LookUpDataLine(day.key, request.path);
+    raw = PointsOfLookup(found, day.key, request.path);
     return raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
   });
-  if (AppState.points.empty()) throw NoDataSet(NoDataSetReason(day, request.path));
-  const std::string cut = CutLineNote(day, request.path);
+  if (AppState.points.empty()) throw NoDataSet(NoDataSetReason(day, request.path, found));
+  const std::string cut = CutLineNote(day, request.path, found);
   if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
   ShownPlot shown{day.iso, request.kind, request.mtbf, std::nullopt, request.path, "termfit"};
   RedrawPlot(request.kind, shown.mtbfPercent);
