@@ -24,7 +24,6 @@
 #include "FitCommand.h"
 #include "FitsTable.h"
 #include "TestSupport.h"
-#include "platform/Rounding.h"
 
 namespace {
 
@@ -259,19 +258,10 @@ TEST_F(ChartTest, AnExistingOutputIsReplacedOnlyWithForce) {
   EXPECT_FALSE(Read("chart.png").isNull());
 }
 
-// The frame of a picture and the pixel of a value on it, read off the
-// frame: x = left + R(share of the span * width), y = bottom - R(share of
-// the value axis * height).
 // True when the line of `colour` passes the pixel (x, y) or one next to it.
 bool Passes(const QImage& image, int x, int y, QRgb colour) {
   return CountTinted(image, colour, x - 1, y - 1, x + 1, y + 1) > 0;
 }
-
-struct Frame {
-  QRect box;
-  int X(double share) const { return box.left() + RoundHalfEven(share * (box.right() - box.left())); }
-  int Y(double share) const { return box.bottom() - RoundHalfEven(share * (box.bottom() - box.top())); }
-};
 
 TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
   // Lifetime rows with the fit-quality columns, and model rows whose columns

@@ -1,10 +1,13 @@
 #pragma once
 // Reading the pictures of termfit's charts in tests: colours near a
-// series' colour, pixels tinted by it, and the black frame of the plot.
+// series' colour, pixels tinted by it, and the black frame of the plot with
+// the pixels of values on it.
 #include <QImage>
 #include <QRect>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/Rounding.h"
 
 // The image file at `path` in 32-bit RGB; null when it cannot be read.
 inline QImage ReadRgb(const std::filesystem::path& path) {
@@ -67,3 +70,12 @@ inline QRect FrameOf(const QImage& image) {
   while (bottom > midY && !row(bottom)) --bottom;
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+// The frame of a picture and the pixel of a value on it, read off the
+// frame: x = left + R(share of the x axis * width), y = bottom - R(share of
+// the value axis * height).
+struct Frame {
+  QRect box;
+  int X(double share) const { return box.left() + RoundHalfEven(share * (box.right() - box.left())); }
+  int Y(double share) const { return box.bottom() - RoundHalfEven(share * (box.bottom() - box.top())); }
+};

@@ -12,7 +12,6 @@
 #include "ChartPicture.h"
 #include "CurvesCommand.h"
 #include "TestSupport.h"
-#include "platform/Rounding.h"
 
 namespace {
 
@@ -47,11 +46,8 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
   EXPECT_EQ(image.text("Dates").toStdString(), "2001-11-09,2001-11-13");
   // The term axis runs from 0 to 30 years, the rate axis from 1.5 to 6 %
   // (1.83 to 6 in steps of 0.5).
-  const QRect frame = FrameOf(image);
-  const auto at = [&](double years, double rate) {
-    return QPoint(frame.left() + RoundHalfEven(years / 30 * (frame.right() - frame.left())),
-                  frame.bottom() - RoundHalfEven((rate - 1.5) / 4.5 * (frame.bottom() - frame.top())));
-  };
+  const Frame frame{FrameOf(image)};
+  const auto at = [&](double years, double rate) { return QPoint(frame.X(years / 30), frame.Y((rate - 1.5) / 4.5)); };
   const QRgb first = SeriesColour(0);
   const QRgb second = SeriesColour(1);
   struct Case {
@@ -73,7 +69,7 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
       CountTinted(image, first, at(5, 3.62).x() - 4, at(5, 3.62).y() - 4, at(5, 3.62).x() + 4, at(5, 3.62).y() + 4),
       20);
   // The legend between the title and the frame holds both dates' colours.
-  for (const QRgb colour : {first, second}) EXPECT_GT(CountTinted(image, colour, 0, 28, 600, frame.top() - 12), 10);
+  for (const QRgb colour : {first, second}) EXPECT_GT(CountTinted(image, colour, 0, 28, 600, frame.box.top() - 12), 10);
 }
 
 TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
@@ -136,11 +132,8 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");
   // The axis of 2 to 6 %; the fitted curve passes 15 years, where the day
   // has no point, at the curve's own 4.8656 %, and 1.5 years at 3.3518 %.
-  const QRect frame = FrameOf(image);
-  const auto at = [&](double years, double rate) {
-    return QPoint(frame.left() + RoundHalfEven(years / 30 * (frame.right() - frame.left())),
-                  frame.bottom() - RoundHalfEven((rate - 2) / 4 * (frame.bottom() - frame.top())));
-  };
+  const Frame frame{FrameOf(image)};
+  const auto at = [&](double years, double rate) { return QPoint(frame.X(years / 30), frame.Y((rate - 2) / 4)); };
   for (const QPoint& point : {at(15, 4.865634242509058), at(1.5, 3.3517556315059904)}) {
     SCOPED_TRACE(point.x());
     EXPECT_GT(CountTinted(image, SeriesColour(0), point.x(), point.y() - 1, point.x(), point.y() + 1), 0);
