@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "FitJobs.h"
 #include "InTurns.h"
 #include "Programs.h"
+#include "RealFile.h"
 #include "model/Fit.h"
 #include "state/AppState.h"
 
@@ -53,12 +53,7 @@ BENCHMARK(BM_BestFitSearch)->Arg(Single)->Arg(Uniform);
 
 // `termfit fit --kind all` over the real file with --jobs N, in wall-clock time.
 void BM_FitRealFile(benchmark::State& state) {
-  const std::string realFile = std::string(TS_SHARED_DATA_DIR) + "/termdata-h15.txt";
-  std::error_code ec;
-  if (!std::filesystem::exists(realFile, ec)) {
-    state.SkipWithError(("real data file " + realFile + " is absent").c_str());
-    return;
-  }
+  if (!RealFilePresent(state)) return;
   const std::string jobs = std::to_string(state.range(0));
   for (auto _ : state) {
     std::ostringstream out;
@@ -72,15 +67,6 @@ void BM_FitRealFile(benchmark::State& state) {
 }
 BENCHMARK(BM_FitRealFile)->Arg(1)->Arg(DefaultJobs())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The real file, or "" after skipping `state` when it is absent.
-std::string RealFileFor(benchmark::State& state) {
-  const std::string realFile = std::string(TS_SHARED_DATA_DIR) + "/termdata-h15.txt";
-  std::error_code ec;
-  if (std::filesystem::exists(realFile, ec)) return realFile;
-  state.SkipWithError(("real data file " + realFile + " is absent").c_str());
-  return "";
-}
-
 // Runs `words` as a program; a failure ends the benchmark with `what`.
 std::function<void()> Program(benchmark::State& state, std::vector<std::string> words, std::string what) {
   return [&state, words = std::move(words), what = std::move(what)] {
@@ -92,9 +78,8 @@ std::function<void()> Program(benchmark::State& state, std::vector<std::string> 
 // this build's against the baseline's: speedup is the baseline's time over
 // this build's.
 void BM_FitCommandAgainstBaseline(benchmark::State& state) {
-  const std::string realFile = RealFileFor(state);
   const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
-  if (realFile.empty()) return;
+  if (!RealFilePresent(state)) return;
   if (baseline == nullptr) {
     state.SkipWithError("TS_BASELINE_TERMFIT names no baseline termfit");
     return;
@@ -114,8 +99,7 @@ BENCHMARK(BM_FitCommandAgainstBaseline)->Iterations(5)->Unit(benchmark::kSecond)
 // of 1962 to 2061 named (36,524 dates, most without a line), against the
 // run over the whole file: named_vs_whole is the ratio of their times.
 void BM_NamedDatesAgainstWholeFile(benchmark::State& state) {
-  const std::string realFile = RealFileFor(state);
-  if (realFile.empty()) return;
+  if (!RealFilePresent(state)) return;
   const std::vector<std::string> whole = {TS_TERMFIT, "fit", "--data", realFile, "--kind", "all", "--jobs", "1"};
   std::vector<std::string> named = whole;
   using namespace std::chrono;

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "InTurns.h"
+#include "RealFile.h"
 #include "app/Unit1.h"
 #include "dataset/DataSet.h"
 #include "platform/Console.h"
@@ -18,15 +18,6 @@
 #include "termdata/Begrepen.h"
 
 namespace {
-
-const std::string realFile = std::string(TS_SHARED_DATA_DIR) + "/termdata-h15.txt";
-
-bool RealFilePresent(benchmark::State& state) {
-  std::error_code ec;
-  if (std::filesystem::exists(realFile, ec)) return true;
-  state.SkipWithError(("real data file " + realFile + " is absent").c_str());
-  return false;
-}
 
 // LastDayOf against FindDataLine of 30 December 2002, near the end.
 void BM_LastDayOfInTurnsWithLookup_NearEnd(benchmark::State& state) {

@@ -6,26 +6,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "InTurns.h"
 #include "PlainReader.h"
+#include "RealFile.h"
 #include "termdata/Begrepen.h"
 
 namespace {
 
-const std::string realFile = std::string(TS_SHARED_DATA_DIR) + "/termdata-h15.txt";
 constexpr const char* nearEndKey = "200212.30";
 constexpr const char* absentKey = "200111.10";
-
-bool RealFilePresent(benchmark::State& state) {
-  std::error_code ec;
-  if (std::filesystem::exists(realFile, ec)) return true;
-  state.SkipWithError(("real data file " + realFile + " is absent").c_str());
-  return false;
-}
 
 void FindDataLineLoop(benchmark::State& state, const char* key) {
   if (!RealFilePresent(state)) return;
