@@ -272,6 +272,7 @@ void LineReader::ForEachHead(const std::function<void(std::string_view head)>& v
       if (length > 0 && data[stop - 1] == '\r') --length;
       visit(std::string_view(data + begin_, std::min(length, keyLength)));
       begin_ = stop + 1;
+      ++lineFeeds_;
     }
     // A line that runs on past the bytes held.
     if (begin_ < end_) {

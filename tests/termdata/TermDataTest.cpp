@@ -518,6 +518,22 @@ TEST(TermDataFile, ForEachDataLineTellsTheLineOfACharacter26) {
   }
 }
 
+// A pipe cannot be read again, so the line of its character 26 is known only
+// from the lines counted on the way: the pass over the heads counts them too.
+TEST(TermDataFile, ForEachHeadCountsTheLinesOfAPipe) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string text = "200111.08   X 1.0\r\n200111.09\nlast \x1A after\n";
+  ASSERT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(ends[1]);
+  LineReader reader("/dev/fd/" + std::to_string(ends[0]), true, Takes::regularFilesAndPipes);
+  std::vector<std::string> heads;
+  reader.ForEachHead([&](std::string_view head) { heads.emplace_back(head); });
+  ::close(ends[0]);
+  EXPECT_EQ(heads, (std::vector<std::string>{"200111.08", "200111.09", "last "}));
+  EXPECT_EQ(reader.Char26Line(), 3u);
+}
+
 // ---------------------------------------------------------------- numbers the 32-bit parts cannot hold
 
 TEST(TermDataFile, DigitRunBeyond32BitsIsAConversionError) {
