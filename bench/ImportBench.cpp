@@ -84,24 +84,24 @@ void BM_ImportTenMillionRows(benchmark::State& state) {
   const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
   const std::string out = (folder.path / "termdata.txt").string();
   ProgramRun best, bestBaseline;
+  // Runs the import of `program` in the round `round`, keeping the least
+  // time and the largest peak in `kept`; false after skipping with `what`
+  // failed.
+  const auto take = [&](const std::string& program, int round, ProgramRun& kept, const std::string& what) {
+    const ProgramRun run = RunImport(program, tables, out);
+    if (!run.ok) {
+      state.SkipWithError((what + " failed").c_str());
+      return false;
+    }
+    if (round == 0 || run.seconds < kept.seconds) kept.seconds = run.seconds;
+    kept.peakBytes = std::max(kept.peakBytes, run.peakBytes);
+    return true;
+  };
   for (auto _ : state) {
     // In turns, so that drift of the machine falls on both.
     for (int round = 0; round < 2; ++round) {
-      const ProgramRun run = RunImport(TS_TERMFIT, tables, out);
-      if (!run.ok) {
-        state.SkipWithError("termfit import failed");
-        return;
-      }
-      if (round == 0 || run.seconds < best.seconds) best.seconds = run.seconds;
-      best.peakBytes = std::max(best.peakBytes, run.peakBytes);
-      if (baseline == nullptr) continue;
-      const ProgramRun old = RunImport(baseline, tables, out);
-      if (!old.ok) {
-        state.SkipWithError("the baseline's termfit import failed");
-        return;
-      }
-      if (round == 0 || old.seconds < bestBaseline.seconds) bestBaseline.seconds = old.seconds;
-      bestBaseline.peakBytes = std::max(bestBaseline.peakBytes, old.peakBytes);
+      if (!take(TS_TERMFIT, round, best, "termfit import")) return;
+      if (baseline != nullptr && !take(baseline, round, bestBaseline, "the baseline's termfit import")) return;
     }
   }
   // A child's peak counts the memory of this program at the fork too (the

@@ -2,10 +2,6 @@
 // single-day renders, one process each, in turns in the same run: the
 // ratio is what a batch saves of process start-up, Qt, fonts and PNG set-up.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +12,8 @@
 #include <vector>
 
 #include "Days.h"
+#include "Programs.h"
 #include "termdata/Begrepen.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -29,18 +24,7 @@ namespace {
 bool RunTermfit(const std::vector<std::string>& args) {
   std::vector<std::string> words = {TS_TERMFIT};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunProgram(std::move(words)).ok;
 }
 
 // The first `count` days with data of the sample data from 2001-01-01 on.

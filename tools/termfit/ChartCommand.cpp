@@ -115,8 +115,7 @@ struct ChartRequest {
   std::string source;  // the CSV file; standardOutputName ("-") for standard input
   std::string target;
   bool force = false;
-  int width = 1200;
-  int height = 600;
+  ImageSize size;
   std::string column;
   std::vector<int> kinds;  // the lifetime kinds chosen
   DateSpan span;
@@ -186,7 +185,7 @@ std::pair<int, int> SpanDays(const ChartRequest& request, const std::vector<DayS
 ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& series, std::string title,
                   const ColumnMeaning& meaning, bool zeroLine) {
   const auto [first, last] = SpanDays(request, series);
-  const double plotWidth = request.width * 0.9;
+  const double plotWidth = request.size.width * 0.9;
   const Period period = request.every ? *request.every : AutomaticPeriod(first, last, plotWidth);
   ChartSpec chart;
   chart.title = std::move(title) + ", " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last);
@@ -249,8 +248,7 @@ std::string TermsText(const std::vector<RateLine>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
-    text += lines[i].minus == 0 ? std::to_string(lines[i].term)
-                                : std::to_string(lines[i].term) + " - " + std::to_string(lines[i].minus);
+    text += lines[i].Terms();
   }
   return text + " months";
 }
@@ -262,15 +260,11 @@ bool AnyValue(const std::vector<DaySeries>& series) {
   return false;
 }
 
-// Draws the request and writes it to `target`.
+// Draws `chart` of `source` and writes it to the request's target.
 void DrawAndWrite(const ChartSpec& chart, const ChartRequest& request, const std::string& format,
                   const std::string& source, std::ostream& out) {
-  const ChartLayout layout = LayOutChart(chart, request.width, request.height);
-  WriteOutput(
-      request.target,
-      EncodeChart(request.width, request.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); },
-                  {{"Title", chart.title}, {"Source", source}, {"Software", "termfit"}}),
-      out, request.force);
+  WriteChart(chart, request.size, format, {{"Title", chart.title}, {"Source", source}, {"Software", "termfit"}},
+             request.target, request.force, out);
 }
 
 // The request of the parsed arguments. Throws UsageError for options that
@@ -281,9 +275,7 @@ ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
   request.source = sources.empty() ? std::string(standardOutputName) : sources.front();
   request.target = *parsed.Get<std::string>("--out");
   request.force = parsed.Has("--force");
-  const ImageSize size = *parsed.Get<ImageSize>("--size");
-  request.width = size.width;
-  request.height = size.height;
+  request.size = *parsed.Get<ImageSize>("--size");
   request.column = *parsed.Get<std::string>("--column");
   request.kinds = *parsed.Get<std::vector<int>>("--kinds");
   request.span = SpanOf(parsed);

@@ -1,4 +1,4 @@
-// The chart's picture as an SVG, a PDF or a raster image.
+// The chart's picture as an SVG, a PDF or a raster image, and its file.
 #include "ChartOutput.h"
 
 #include <QBuffer>
@@ -98,4 +98,15 @@ std::string EncodeChart(int width, int height, const std::string& format, const 
   paint(painter);
   painter.end();
   return EncodeImage(image, format, texts);
+}
+
+void WriteChart(const ChartSpec& chart, ImageSize size, const std::string& format,
+                const std::vector<std::pair<std::string, std::string>>& texts, const std::string& target, bool force,
+                std::ostream& out) {
+  const ChartLayout layout = LayOutChart(chart, size.width, size.height);
+  WriteOutput(
+      target,
+      EncodeChart(
+          size.width, size.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); }, texts),
+      out, force);
 }

@@ -4,10 +4,12 @@
 // image writers, all from one painting in the same coordinates.
 #include <QPainter>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ChartPicture.h"
 #include "CommandLine.h"
 
 // The format that the suffix of `file` names, lower-cased: "svg", "pdf", or
@@ -32,3 +34,11 @@ std::string CheckedChartOutput(const std::string& target, bool force);
 // PlatformError naming the format when the encoder fails.
 std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
                         const std::vector<std::pair<std::string, std::string>>& texts);
+
+// `chart` laid out for `size` (LayOutChart), painted (PaintChart) and
+// encoded in `format` with `texts` (EncodeChart), then written whole to
+// `target` (WriteOutput; standard output is `out`), replacing it only with
+// `force`. Throws what EncodeChart and WriteOutput throw.
+void WriteChart(const ChartSpec& chart, ImageSize size, const std::string& format,
+                const std::vector<std::pair<std::string, std::string>>& texts, const std::string& target, bool force,
+                std::ostream& out);

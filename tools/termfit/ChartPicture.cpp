@@ -231,13 +231,16 @@ void DrawLine(QPainter& painter, const ChartLayout& layout, const ChartSeries& s
   QVector<QLineF> segments;
   std::vector<QPointF> dots;
   const std::vector<ChartPoint>& points = series.points;
-  const auto at = [&](const ChartPoint& p) { return series.smooth ? layout.ExactAt(p.x, p.y) : layout.At(p.x, p.y); };
+  QPointF previous;  // the place of the point before, when it is a value
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (!std::isfinite(points[i].y)) continue;
+    const ChartPoint& p = points[i];
+    const QPointF place = series.smooth ? layout.ExactAt(p.x, p.y) : layout.At(p.x, p.y);
     const bool before = i > 0 && std::isfinite(points[i - 1].y);
     const bool after = i + 1 < points.size() && std::isfinite(points[i + 1].y);
-    if (after) segments.push_back(QLineF(at(points[i]), at(points[i + 1])));
-    if (!before && !after) dots.push_back(at(points[i]));
+    if (before) segments.push_back(QLineF(previous, place));
+    if (!before && !after) dots.push_back(place);
+    previous = place;
   }
   painter.setPen(QPen(QColor(series.colour), width, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
   painter.drawLines(segments);
@@ -472,10 +475,11 @@ void PaintMarkers(QPainter& painter, const ChartLayout& layout, const ChartSerie
   const ChartStyle& style = layout.style;
   for (const ChartPoint& point : series.points) {
     if (!std::isfinite(point.y)) continue;
-    DrawMarker(painter, series.marker, layout.At(point.x, point.y), style.markerRadius, series.colour);
+    const QPointF place = layout.At(point.x, point.y);
+    DrawMarker(painter, series.marker, place, style.markerRadius, series.colour);
     if (point.ring) {
       painter.setPen(QPen(QColor(series.colour), std::max(1.0, 1.2 * style.scale)));
-      painter.drawEllipse(layout.At(point.x, point.y), 1.6 * style.markerRadius, 1.6 * style.markerRadius);
+      painter.drawEllipse(place, 1.6 * style.markerRadius, 1.6 * style.markerRadius);
     }
   }
 }

@@ -99,14 +99,13 @@ std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   return days;
 }
 
-// The series of one day: its valid points, term in years and rate in %.
-ChartSeries CurveOf(const Day& day, const punten& points, std::size_t index) {
+// The series of one day of `points`, its valid points (CurvePointsOf).
+ChartSeries CurveOf(const Day& day, const std::vector<CurvePoint>& points, std::size_t index) {
   ChartSeries series;
   series.name = day.iso;
   series.colour = SeriesColour(index);
   series.marker = SeriesMarker(index);
-  for (std::size_t i = 1; i < points.size(); ++i)
-    if (points[i].valid) series.points.push_back({points[i].x / 12.0, points[i].y});
+  for (const CurvePoint& point : points) series.points.push_back({point.years, point.rate});
   return series;
 }
 
@@ -159,16 +158,15 @@ const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSie
 // The steps of a fitted curve from the day's shortest term to its longest.
 constexpr int curveSteps = 600;
 
-// The fitted curve of `model` through the points of the last series of
-// `chart`, the day `day`'s (in term order), as a smooth series of its own in
-// the same colour from the day's shortest term to its longest (beyond them
-// a fit says nothing), the day's points then drawn without their joining
-// lines; a day with fewer points than the model's parameters keeps its
-// lines after a line on `err`.
-void AddFittedCurve(ChartSpec& chart, const Day& day, CurveModel model, std::ostream& err) {
+// The fitted curve of `model` through `fitted`, the valid points of the
+// day `day` (in term order) that the last series of `chart` shows, as a
+// smooth series of its own in the same colour from the day's shortest term
+// to its longest (beyond them a fit says nothing), the day's points then
+// drawn without their joining lines; a day with fewer points than the
+// model's parameters keeps its lines after a line on `err`.
+void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
+                    std::ostream& err) {
   ChartSeries& points = chart.series.back();
-  std::vector<CurvePoint> fitted;
-  for (const ChartPoint& point : points.points) fitted.push_back({point.x, point.y});
   const std::optional<CurveFit> fit = FitCurve(model, fitted);
   if (!fit) {
     err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
@@ -217,17 +215,14 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
     const Day& day = request.days[i];
     const std::optional<punten> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
-    chart.series.push_back(CurveOf(day, *points, i));
-    if (request.model) AddFittedCurve(chart, day, *request.model, streams.err);
+    const std::vector<CurvePoint> valid = CurvePointsOf(*points);
+    chart.series.push_back(CurveOf(day, valid, i));
+    if (request.model) AddFittedCurve(chart, day, valid, *request.model, streams.err);
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
-  const ChartLayout layout = LayOutChart(chart, request.size.width, request.size.height);
-  WriteOutput(request.target,
-              EncodeChart(
-                  request.size.width, request.size.height, format,
-                  [&](QPainter& painter) { PaintChart(painter, chart, layout); }, TextsOf(request, chart.title, drawn)),
-              streams.out, request.force);
+  WriteChart(chart, request.size, format, TextsOf(request, chart.title, drawn), request.target, request.force,
+             streams.out);
   return exitOk;
 }
 

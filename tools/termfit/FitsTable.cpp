@@ -14,17 +14,6 @@
 
 namespace {
 
-// The whole number `text`, written in decimal digits only, when it lies in
-// `lowest` to `highest`.
-std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
-  int value = 0;
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
 // The finite number `text` as %.17g writes one.
 std::optional<double> NumberOf(std::string_view text) {
   double value = 0;
@@ -40,11 +29,11 @@ bool IsModel(std::string_view name) { return ReadModel(name, false).value.has_va
 std::string FieldProblem(std::string_view name, std::string_view text, std::optional<double>& value) {
   value = std::nullopt;
   if (name == "mtbf_percent") {
-    if (const std::optional<int> percent = WholeNumber(text, 0, 100)) value = *percent;
+    if (const std::optional<int> percent = ReadWhole(text, 0, 100).value) value = *percent;
     return value ? "" : "mtbf_percent " + Quoted(text) + " is no whole percentage from 0 to 100";
   }
   if (name == "points") {
-    if (const std::optional<int> points = WholeNumber(text, 1, 11)) value = *points;
+    if (const std::optional<int> points = ReadWhole(text, 1, 11).value) value = *points;
     return value ? "" : "points " + Quoted(text) + " is no count of points from 1 to 11";
   }
   if (name == "at_bound") {

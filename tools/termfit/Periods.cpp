@@ -89,8 +89,8 @@ std::vector<PeriodValue> PeriodValues(const std::vector<DayValue>& values, Perio
   if (values.empty()) return periods;
   std::size_t i = 0;
   const int end = NextPeriodStart(period, values.back().day);
-  for (int start = PeriodStart(period, values.front().day); start < end; start = NextPeriodStart(period, start)) {
-    const int next = NextPeriodStart(period, start);
+  for (int start = PeriodStart(period, values.front().day), next = 0; start < end; start = next) {
+    next = NextPeriodStart(period, start);
     double sum = 0;
     int count = 0;
     PeriodValue point{0, noValue, noValue, noValue};

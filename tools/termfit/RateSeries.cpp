@@ -37,10 +37,11 @@ double RateOf(const punten& points, int months) {
 
 }  // namespace
 
-std::string RateLine::Name() const {
-  return minus == 0 ? std::to_string(term) + " months"
-                    : std::to_string(term) + " - " + std::to_string(minus) + " months";
+std::string RateLine::Terms() const {
+  return minus == 0 ? std::to_string(term) : std::to_string(term) + " - " + std::to_string(minus);
 }
+
+std::string RateLine::Name() const { return Terms() + " months"; }
 
 Checked<std::vector<RateLine>> ParseTerms(std::string_view text) {
   std::vector<RateLine> lines;

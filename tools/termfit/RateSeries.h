@@ -14,8 +14,9 @@
 // the rate of `term` less that of `minus` months (a spread).
 struct RateLine {
   int term = 0;
-  int minus = 0;             // 0 for a rate
-  std::string Name() const;  // "24 months", "120 - 24 months"
+  int minus = 0;              // 0 for a rate
+  std::string Terms() const;  // "24", "120 - 24"
+  std::string Name() const;   // Terms() and " months"
 };
 
 // The terms of --terms ("24,120": months as the window lists them: 3, 6,
