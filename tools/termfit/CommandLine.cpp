@@ -37,7 +37,7 @@ const OptionSpec* FindOption(const CommandSpec& declared, std::string_view name)
 }
 
 // The value of `text` for an option or operand of `kind`, by the reader of
-// that kind (the range from `option`).
+// that kind (Whole and Size from `lowest` to `highest`).
 Checked<ArgumentValue> ReadValue(ValueKind kind, std::string_view text, int lowest, int highest) {
   const auto as = [](auto checked) -> Checked<ArgumentValue> {
     if (!checked.value) return {std::nullopt, checked.problem};

@@ -29,7 +29,7 @@ const Subcommand subcommands[] = {
     {chartCommand, RunChart},   {curvesCommand, RunCurves},
 };
 
-// "usage: termfit import|fit|render|chart ARGUMENTS..." and the line of --help and --version.
+// "usage: termfit import|fit|render|chart|curves ARGUMENTS..." and the line of --help and --version.
 std::string ProgramUsage() {
   std::string names;
   for (const Subcommand& subcommand : subcommands)
