@@ -66,9 +66,8 @@ std::vector<int> TickDays(const Candidate& candidate, int first, int last, std::
     if (day >= first && day <= last && days.size() < most) days.push_back(day);
   };
   if (candidate.unit == TimeUnit::day || candidate.unit == TimeUnit::week) {
-    // 1970-01-01 was a Thursday: day 4 is a Monday, and weeks count from it.
     const int period = candidate.unit == TimeUnit::day ? candidate.step : 7 * candidate.step;
-    const int origin = candidate.unit == TimeUnit::day ? 0 : 4;
+    const int origin = candidate.unit == TimeUnit::day ? 0 : mondayDay;
     for (int day = origin + FloorDiv(first - origin, period) * period; day <= last && days.size() < most; day += period)
       add(day);
     return days;

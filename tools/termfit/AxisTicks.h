@@ -18,6 +18,10 @@ CalendarDate DateOfDayNumber(int day);
 // The YYYY-MM-DD of the day `day`.
 std::string IsoOfDayNumber(int day);
 
+// The day 1970-01-05, a Monday (1970-01-01 was a Thursday): weeks count
+// from it.
+inline constexpr int mondayDay = 4;
+
 // The calendar units of time ticks, finest first.
 enum class TimeUnit { day, week, month, quarter, year };
 

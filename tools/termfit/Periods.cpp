@@ -57,8 +57,7 @@ std::string PeriodAdjective(Period period) {
 int PeriodStart(Period period, int day) {
   if (period == Period::none) return day;
   if (period == Period::week) {
-    // Day 4, 1970-01-05, was a Monday.
-    const int sinceMonday = ((day - 4) % 7 + 7) % 7;
+    const int sinceMonday = ((day - mondayDay) % 7 + 7) % 7;
     return day - sinceMonday;
   }
   CalendarDate date = DateOfDayNumber(day);
