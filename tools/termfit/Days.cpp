@@ -31,6 +31,14 @@ std::optional<Day> DayOfKey(std::string_view key) {
   return std::move(day.value);
 }
 
+bool FirstLines::IsFirst(const Day& day) {
+  const std::size_t place =
+      static_cast<std::size_t>((day.date.year - firstYear) * 372 + (day.date.month - 1) * 31 + day.date.day - 1);
+  if (seen_[place]) return false;
+  seen_[place] = true;
+  return true;
+}
+
 std::string Char26Note(const std::string& path, std::size_t line) {
   return QuotedName(path) + ": the data ends at a character 26 in line " + std::to_string(line);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandLine.h"
 #include "calendar/Dateren.h"
@@ -34,6 +35,18 @@ Day DayOfDate(const CalendarDate& date);
 // accepts, nothing otherwise (a month 13, 29 February of a common year, a
 // year before 1962).
 std::optional<Day> DayOfKey(std::string_view key);
+
+// The days whose data line a reading of the data file has met, so that the
+// first line of a key counts, as in the window: a place for every day of
+// the years 1962 to 2061, 372 a year.
+class FirstLines {
+ public:
+  // True for the first line of the key of `day`, false for every later one.
+  bool IsFirst(const Day& day);
+
+ private:
+  std::vector<bool> seen_ = std::vector<bool>(std::size_t{100} * 372);
+};
 
 // Why the data file `path` gives no data set for `day`, for a user to act
 // on: it has no line of the day's key ("not in \"<path>\": it has no line

@@ -233,16 +233,11 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
 // the reader is a day with its problem. A character 26 is noted on `err`.
 // Throws PlatformError when no line of the file is a data line.
 void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit&&)>& take, std::ostream& err) {
-  // A place for every key of the years 1962 to 2061: 372 a year.
-  std::vector<bool> seen(100 * 372);
+  FirstLines firstLines;
   bool anyDay = false;
   const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
     std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
-    if (!day) return true;
-    const std::size_t place =
-        static_cast<std::size_t>((day->date.year - 1962) * 372 + (day->date.month - 1) * 31 + day->date.day - 1);
-    if (seen[place]) return true;
-    seen[place] = true;
+    if (!day || !firstLines.IsFirst(*day)) return true;
     anyDay = true;
     if (request.span.Holds(day->date))
       take({std::move(*day), {line.tooLong ? std::string() : std::string(line.text)}, line.problem, false});

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include "AxisTicks.h"
 #include "Days.h"
@@ -87,10 +86,10 @@ Checked<std::vector<RateLine>> ParseSpreads(std::string_view text) {
 std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines, const DateSpan& span,
                                   std::ostream& err) {
   std::vector<RateDay> days;
-  std::set<std::string> seen;
+  FirstLines firstLines;
   const std::size_t char26Line = ReadDataLines(path, [&](const DataLine& line) {
     const std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
-    if (!day || !seen.insert(day->key).second) return true;
+    if (!day || !firstLines.IsFirst(*day)) return true;
     if (!span.Holds(day->date)) return true;
     RateDay rates{DayNumberOf(day->date), std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
     const std::string problem = ReadValues(line, lines, rates.values);

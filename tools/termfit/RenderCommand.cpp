@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -122,10 +121,10 @@ std::string PatternProblem(const std::string& pattern, bool many) {
 // first line of a key counting as in the window.
 std::vector<Day> DaysOfSpan(const std::string& path, const DateSpan& span) {
   std::vector<Day> days;
-  std::set<std::string> seen;
+  FirstLines firstLines;
   ForEachDataKey(path, [&](std::string_view key) {
     std::optional<Day> day = DayOfKey(key);
-    if (day && span.Holds(day->date) && seen.insert(day->key).second) days.push_back(std::move(*day));
+    if (day && span.Holds(day->date) && firstLines.IsFirst(*day)) days.push_back(std::move(*day));
   });
   return days;
 }
