@@ -138,8 +138,10 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
 }
 
 // The points of `day` in the data file, or nothing after a line on `err`
-// saying why the day has none. The one lookup of the day's key gives both;
-// its key line goes on the console first, as LoadForKey writes it.
+// saying why the day has none; a line on `err` too when a character 26 cut
+// the day's line, whose points are then those before it. The one lookup of
+// the day's key gives all three; its key line goes on the console first, as
+// LoadForKey writes it.
 std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ostream& err) {
   try {
     WriteConsoleLine(day.key);
@@ -149,6 +151,8 @@ std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ost
       err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path, found) << '\n';
       return std::nullopt;
     }
+    const std::string cut = CutLineNote(day, path, found);
+    if (!cut.empty()) err << "termfit curves: " << day.iso << ": " << cut << '\n';
     return points;
   } catch (const FloatError& fault) {
     err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
