@@ -86,8 +86,11 @@ std::vector<std::string> WritableImageFormats() {
 }
 
 std::string FileSuffix(const std::string& file) {
-  std::string suffix = std::filesystem::path(file).extension().string();
-  if (!suffix.empty()) suffix.erase(0, 1);  // the dot
+  // After the last dot of the name itself, so that ".png" names PNG as well
+  // (path::extension takes a leading dot for a hidden file's name).
+  const std::string name = std::filesystem::path(file).filename().string();
+  const std::size_t dot = name.rfind('.');
+  std::string suffix = dot == std::string::npos ? "" : name.substr(dot + 1);
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return suffix;

@@ -22,8 +22,9 @@ std::string EncodeImage(const QImage& image, const std::string& format,
 // formats of Qt's plug-ins.
 std::vector<std::string> WritableImageFormats();
 
-// The suffix of the file name `file` after its last dot, lower-cased ("jpg"
-// for "plot.JPG"); "" when the name has none.
+// The suffix of the file name `file` after the last dot of its last
+// component, lower-cased ("jpg" for "plot.JPG", "png" for ".png"); "" when
+// that component has no dot or ends in one.
 std::string FileSuffix(const std::string& file);
 
 class Bitmap {

@@ -152,3 +152,15 @@ TEST(BitmapTest, ItsPngEncodingHoldsThePixels) {
 }
 
 }  // namespace
+
+// The suffix is what follows the last dot of the name's last component.
+TEST(BitmapTest, FileSuffixIsAfterTheNamesLastDot) {
+  const struct {
+    const char* file;
+    const char* suffix;
+  } cases[] = {
+      {"plot.JPG", "jpg"}, {".png", "png"}, {"plots/.png", "png"}, {"a.tar.gz", "gz"},
+      {"plot", ""},        {"plot.", ""},   {"dir.d/plot", ""},    {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileSuffix(c.file), c.suffix) << c.file;
+}

@@ -66,12 +66,8 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
 }  // namespace
 
 Checked<std::string> ChartFormatOf(const std::string& file) {
-  const std::size_t dot = file.rfind('.');
-  const std::size_t slash = file.rfind('/');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-    const QString suffix = QString::fromStdString(file.substr(dot + 1)).toLower();
-    if (suffix == "svg" || suffix == "pdf") return {suffix.toStdString(), ""};
-  }
+  const std::string suffix = FileSuffix(file);
+  if (suffix == "svg" || suffix == "pdf") return {suffix, ""};
   Checked<std::string> raster = ImageFormatOf(file);
   if (!raster.value) {
     const std::size_t list = raster.problem.rfind(" (");

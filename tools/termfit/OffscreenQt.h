@@ -16,8 +16,8 @@
 std::unique_ptr<QApplication> StartOffscreenQt();
 
 // The image format that the suffix of `file` names, lower-cased ("jpg" for
-// "plot.JPG"), when Qt can write it (a name whose only dot begins it, such
-// as ".png", has no suffix); "png" for a stream (IsStream) without
+// "plot.JPG"), as FileSuffix reads it, when Qt can write it; "png" for a
+// stream (IsStream) without
 // such a suffix. Refused: a file without a suffix or with one that no writer
 // of Qt knows (the problem lists those it knows).
 // Needs a Qt application for the formats of Qt's plug-ins.
