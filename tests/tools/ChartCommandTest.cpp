@@ -382,6 +382,33 @@ TEST_F(ChartTest, ACharacter26EndsTheRatesAndIsNoted) {
   EXPECT_EQ(Read("cut.png").text("Title").toStdString(), "Yields at 120 months, a\"b.txt, 2001-11-05 to 2001-11-06");
 }
 
+// A line too long for the reader is the reason of its day, which stands as
+// a gap in every line, and the reading goes on: the days around it are
+// drawn. A long line of no day is passed over.
+TEST_F(ChartTest, ALineTooLongIsTheReasonOfItsDay) {
+  const std::string overLong(std::size_t{1} << 20, ' ');
+  dir_.Write("termdata.txt", TermFile({
+                                 "200111.05   ND ND ND ND 2.00 ND ND ND 4.00 ND ND ND",
+                                 "200111.06   ND ND ND ND 3.00 ND ND ND 4.50 ND ND ND" + overLong,
+                                 "garbage" + overLong,
+                                 "200111.07   ND ND ND ND 6.00 ND ND ND 5.00 ND ND ND",
+                             }));
+  const CommandOutcome chart = Chart({"--terms", "24,120", "--out", "long.png"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(chart.err, "termfit chart: 2001-11-06: \"termdata.txt\", line 43 is longer than 1048576 bytes\n");
+  const QImage image = Read("long.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
+  // On an axis of 2 to 6 %: 24 months at 2 and 6 %, 120 months at 4 and 5 %,
+  // each day a dot with nothing between them.
+  const Frame frame{FrameOf(image)};
+  for (const QRgb colour : {SeriesColour(0), SeriesColour(1)})
+    EXPECT_EQ(CountTinted(image, colour, frame.X(0.1), frame.box.top() + 5, frame.X(0.9), frame.box.bottom() - 5), 0);
+  EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), SeriesColour(0)));
+  EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(1), SeriesColour(0)));
+  EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0.5), SeriesColour(1)));
+  EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(0.75), SeriesColour(1)));
+}
+
 TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   dir_.Write("rates.txt", rates);
   const CommandOutcome chart =

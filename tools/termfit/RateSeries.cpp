@@ -35,6 +35,23 @@ double RateOf(const punten& points, int months) {
   return points[i].valid ? points[i].y : std::numeric_limits<double>::quiet_NaN();
 }
 
+// The values of `lines` on the day of the data line `line` into `values`,
+// or, leaving them as they are, why the line cannot be read: it is too long,
+// or its numbers are not (a fault of LineToPoints).
+std::string ReadValues(const DataLine& line, const std::vector<RateLine>& lines, std::vector<double>& values) {
+  if (line.tooLong) return line.problem;
+  try {
+    const punten points = LineToPoints(line.text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
+  } catch (const FloatError& fault) {
+    return fault.what();
+  } catch (const ConversionError& fault) {
+    return fault.what();
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string RateLine::Terms() const {
@@ -71,20 +88,13 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
                                   std::ostream& err) {
   std::vector<RateDay> days;
   std::set<std::string> seen;
-  const std::size_t char26Line = ForEachDataLine(path, [&](std::string_view line) {
-    const std::optional<Day> day = DayOfKey(line.substr(0, 9));
+  const std::size_t char26Line = ReadDataLines(path, [&](const DataLine& line) {
+    const std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
     if (!day || !seen.insert(day->key).second) return true;
     if (!span.Holds(day->date)) return true;
     RateDay rates{DayNumberOf(day->date), std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
-    try {
-      const punten points = LineToPoints(line);
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        rates.values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
-    } catch (const FloatError& fault) {
-      err << "termfit chart: " << day->iso << ": " << fault.what() << '\n';
-    } catch (const ConversionError& fault) {
-      err << "termfit chart: " << day->iso << ": " << fault.what() << '\n';
-    }
+    const std::string problem = ReadValues(line, lines, rates.values);
+    if (!problem.empty()) err << "termfit chart: " << day->iso << ": " << problem << '\n';
     days.push_back(std::move(rates));
     return true;
   });
