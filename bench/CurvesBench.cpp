@@ -33,11 +33,10 @@ const std::vector<RealDay>& RealDays() {
     if (!std::filesystem::exists(path, ec)) return all;
     ForEachDataLine(path, [&](std::string_view line) {
       punten points = LineToPoints(line);
-      RealDay day;
+      RealDay day{CurvePointsOf(points), {}};
       const PointBounds bounds = BoundsOf(points);
       for (std::size_t i = 1; i < points.size(); ++i) {
         if (!points[i].valid) continue;
-        day.points.push_back({points[i].x / 12, points[i].y});
         points[i].x /= 360;
         points[i].y = (points[i].y - bounds.minY) / (bounds.maxY - bounds.minY);
       }

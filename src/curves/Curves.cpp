@@ -1,7 +1,8 @@
-// Nelson-Siegel and Svensson: the loadings, the model rate, and the fit of a
-// day's points by a global search of the decay parameters over a grid even in
-// log(t), a refinement (golden section for one parameter, Levenberg-Marquardt
-// steps for two) and exact linear least squares for the betas.
+// Nelson-Siegel and Svensson: the loadings, the model rate, a day's valid
+// points as read, and the fit of a day's points by a global search of the
+// decay parameters over a grid even in log(t), a refinement (golden section
+// for one parameter, Levenberg-Marquardt steps for two) and exact linear
+// least squares for the betas.
 #include "curves/Curves.h"
 
 #include <algorithm>
@@ -582,6 +583,13 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
 }  // namespace
 
 int ParameterCount(CurveModel model) { return model == CurveModel::NelsonSiegel ? 4 : 6; }
+
+std::vector<CurvePoint> CurvePointsOf(const punten& raw) {
+  std::vector<CurvePoint> points;
+  for (std::size_t i = 1; i < raw.size(); ++i)
+    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
+  return points;
+}
 
 double SlopeLoading(double x) {
   double slope = 0.0;

@@ -4,6 +4,9 @@
 // their least-squares fit to a day's points. Free of Qt and of AppState.
 #include <optional>
 #include <span>
+#include <vector>
+
+#include "termdata/Points.h"
 
 enum class CurveModel { NelsonSiegel, Svensson };
 
@@ -12,6 +15,12 @@ struct CurvePoint {
   double years = 0.0;
   double rate = 0.0;
 };
+
+// The valid points of `raw`, a day's points as read (unscaled: term in
+// months, rate in percent), for a curve model: the elements 1 to
+// raw.size() - 1 that are valid, in their order, each as years = months / 12
+// and its rate. Empty when `raw` is empty or holds no valid point.
+std::vector<CurvePoint> CurvePointsOf(const punten& raw);
 
 // The fitted curve of one day. For Nelson-Siegel b3 is 0 and t2 is 0.
 struct CurveFit {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -18,11 +19,8 @@ namespace {
 std::vector<std::vector<CurvePoint>> DaysOf(const std::filesystem::path& path) {
   std::vector<std::vector<CurvePoint>> days;
   ForEachDataLine(path.string(), [&](std::string_view line) {
-    const punten points = LineToPoints(line);
-    std::vector<CurvePoint> day;
-    for (std::size_t i = 1; i < points.size(); ++i)
-      if (points[i].valid) day.push_back({points[i].x / 12, points[i].y});
-    if (!day.empty()) days.push_back(day);
+    std::vector<CurvePoint> day = CurvePointsOf(LineToPoints(line));
+    if (!day.empty()) days.push_back(std::move(day));
     return true;
   });
   return days;

@@ -1,6 +1,7 @@
 // termfit curves: two fixture days' points on known pixels of one term
 // axis of 0 to 30 years and a rate axis that holds both, a legend of the
-// dates, days without data said on standard error, and the dates refused.
+// dates, days without data and a line cut by a character 26 said on standard
+// error, and the dates refused.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -88,6 +89,22 @@ TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
   const CommandOutcome none = RunCommand(RunCurves, {"--date", "2001-11-12", "--out", "none.png"});
   EXPECT_EQ(none.status, 1);
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none.png"));
+}
+
+TEST_F(CurvesTest, ACharacter26InADaysLineIsNoted) {
+  // The character 26 in the line of 2001-11-09 (line 42) ends the data: the
+  // day keeps the points before it, and the line of 2001-11-13 is not read.
+  dir_.Write("termdata.txt", TermFile({"200111.09   1.92 1.83 1.82 2.02\x1A 2.45 2.86",
+                                       "200111.13   ND ND ND 2.00 ND 3.00 ND ND ND ND ND 6.00"}));
+  const CommandOutcome curves =
+      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "cut.png"});
+  EXPECT_EQ(curves.status, 0);
+  EXPECT_EQ(curves.err,
+            "termfit curves: 2001-11-09: \"termdata.txt\": the data ends at a character 26 in line 42, within the "
+            "line 200111.09\n"
+            "termfit curves: 2001-11-13: not in \"termdata.txt\": the data ends at a character 26 in line 42, before "
+            "any line 200111.13\n");
+  EXPECT_EQ(Read("cut.png").text("Dates").toStdString(), "2001-11-09");
 }
 
 TEST_F(CurvesTest, BadDatesGiveTheUsage) {

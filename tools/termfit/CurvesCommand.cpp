@@ -17,7 +17,6 @@
 #include "Models.h"
 #include "OffscreenQt.h"
 #include "curves/Curves.h"
-#include "dataset/DataSet.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
@@ -139,12 +138,22 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
 }
 
 // The points of `day` in the data file, or nothing after a line on `err`
-// saying why the day has none.
+// saying why the day has none; a line on `err` too when a character 26 cut
+// the day's line, whose points are then those before it. The one lookup of
+// the day's key gives all three; its key line goes on the console first, as
+// LoadForKey writes it.
 std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ostream& err) {
   try {
-    punten points = LoadForKey(day.key, path);
-    if (!points.empty()) return points;
-    err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path) << '\n';
+    WriteConsoleLine(day.key);
+    const DataLineLookup found = LookUpDataLine(day.key, path);
+    punten points = PointsOfLookup(found, day.key, path);
+    if (points.empty()) {
+      err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path, found) << '\n';
+      return std::nullopt;
+    }
+    const std::string cut = CutLineNote(day, path, found);
+    if (!cut.empty()) err << "termfit curves: " << day.iso << ": " << cut << '\n';
+    return points;
   } catch (const FloatError& fault) {
     err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
   } catch (const ConversionError& fault) {

@@ -46,13 +46,6 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
   return {std::move(decays), ""};
 }
 
-std::vector<CurvePoint> CurvePointsOf(const punten& raw) {
-  std::vector<CurvePoint> points;
-  for (std::size_t i = 1; i < raw.size(); ++i)
-    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
-  return points;
-}
-
 std::string TooFewPoints(std::size_t points, CurveModel model) {
   return CountOf(points, "valid point") + ", fewer than the " + std::to_string(ParameterCount(model)) +
          " parameters of " + CurveModelName(model);

@@ -9,7 +9,6 @@
 
 #include "CommandLine.h"
 #include "curves/Curves.h"
-#include "termdata/Points.h"
 
 // The models by name, in this order: 0 lifetime, 1 nelson-siegel, 2 svensson.
 inline constexpr const char* fitModelNames[] = {"lifetime", "nelson-siegel", "svensson"};
@@ -30,10 +29,6 @@ Checked<int> ReadModel(std::string_view text, bool withLifetime);
 // plain decimal number; t1 from decayLowest to decayHighest, t2 from
 // decayRatio * t1 to decayRatio * decayHighest.
 Checked<std::vector<double>> ReadDecays(std::string_view text);
-
-// The valid points of `raw`, a day's points as read, for a curve model:
-// term in years = months / 12, rate in percent.
-std::vector<CurvePoint> CurvePointsOf(const punten& raw);
 
 // Why a day with `points` valid points gives no fit of `model`:
 // "3 valid points, fewer than the 4 parameters of nelson-siegel".
