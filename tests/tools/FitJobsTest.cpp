@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -101,6 +104,78 @@ TEST_P(FitDaysInOrderTest, DeliversTheDaysInTheirOrderWhateverOrderTheyFinishIn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FitDaysInOrderTest, testing::ValuesIn(kCases));
+
+// Days added one by one, as a run over a file adds them: however the days go
+// to the threads in batches, they are delivered in order, never more are in
+// flight than the window and the weight bound let in, and a fault ends the
+// run after the days before it.
+struct StreamCase {
+  const char* what;
+  unsigned jobs;
+  std::size_t days;
+  std::size_t window;
+  std::size_t maxWeight;
+  std::optional<std::size_t> fault;
+};
+
+const StreamCase kStreamCases[] = {
+    {"one job", 1, 300, 64, SIZE_MAX, std::nullopt},
+    {"three jobs, batches of five", 3, 300, 64, SIZE_MAX, std::nullopt},
+    {"eight jobs, batches of sixteen", 8, 1000, 512, SIZE_MAX, std::nullopt},
+    {"eight jobs, weights let in four days", 8, 300, 512, 40, std::nullopt},
+    {"three jobs, a fault within a batch", 3, 300, 64, SIZE_MAX, 150},
+    {"eight jobs, a fault on the last day", 8, 1000, 512, SIZE_MAX, 999},
+};
+
+class OrderedFitsTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(OrderedFitsTest, DeliversInOrderWithinTheBoundsInFlight) {
+  const StreamCase& c = GetParam();
+  constexpr std::size_t weight = 10;
+  std::vector<std::string> places(c.window);
+  std::vector<std::size_t> delivered;
+  std::atomic<std::size_t> fittedCount = 0;
+  std::size_t added = 0;
+  std::size_t mostInFlight = 0;
+  const auto fitDay = [&](std::size_t i) {
+    ++fittedCount;
+    if (c.fault == i) throw std::runtime_error("fault on day " + std::to_string(i));
+    places[i % c.window] = "fit " + std::to_string(i);
+  };
+  const auto deliver = [&](std::size_t i) {
+    EXPECT_EQ(places[i % c.window], "fit " + std::to_string(i));
+    delivered.push_back(i);
+  };
+  std::string fault;
+  try {
+    OrderedFits fits(c.jobs, c.window, false, fitDay, deliver, c.maxWeight);
+    for (; added < c.days; ++added) {
+      fits.Add([&] { mostInFlight = std::max(mostInFlight, added - delivered.size() + 1); }, weight);
+    }
+    fits.Finish();
+  } catch (const std::runtime_error& error) {
+    fault = error.what();
+  }
+  const std::size_t last = c.fault.value_or(c.days);
+  std::vector<std::size_t> expected(last);
+  std::iota(expected.begin(), expected.end(), std::size_t{0});
+  EXPECT_EQ(delivered, expected);
+  EXPECT_EQ(fault, c.fault ? "fault on day " + std::to_string(*c.fault) : "");
+  EXPECT_LE(mostInFlight, std::min(c.window, c.maxWeight / weight));
+  if (!c.fault) {
+    EXPECT_EQ(fittedCount.load(), c.days);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrderedFitsTest, testing::ValuesIn(kStreamCases));
+
+TEST(BatchSize, AQuarterOfEachThreadsShareOfTheWindow) {
+  EXPECT_EQ(BatchSize(12, 3), 1u);
+  EXPECT_EQ(BatchSize(64, 3), 5u);
+  EXPECT_EQ(BatchSize(512, 8), 16u);
+  EXPECT_EQ(BatchSize(100000, 2), maxBatch);
+  EXPECT_EQ(BatchSize(1, 0), 1u);
+}
 
 TEST(FitDaysInOrder, NoDayNoCall) {
   bool called = false;

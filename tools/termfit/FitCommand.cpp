@@ -72,6 +72,12 @@ const CommandSpec fitCommand = {
 
 namespace {
 
+// The data lines a job holds at most in a run over the whole file, those it
+// fits and those read for it, waiting: linesPerJob of them, and at most
+// bytesPerJob of their text (one line more when a single line is longer).
+constexpr std::size_t linesPerJob = 64;
+constexpr std::size_t bytesPerJob = std::size_t{2} << 20;
+
 // A day to fit and its data line: in a run over the whole file the line as
 // it stands; for a day named on the command line what the lookup of its key
 // found (LookUpDataLine).
@@ -340,14 +346,17 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
         request, [&](DayToFit&&) { ++total; }, ignored);
   }
   Progress progress(total, request.verbose);
-  // Two days a job in flight keep every job busy while the next line is read.
-  const std::size_t window = request.named.empty() ? 2 * std::size_t{request.jobs} : request.named.size();
+  // Over the whole file, linesPerJob lines a job in flight: batches of them
+  // keep every job busy while the next lines are read.
+  const std::size_t window = request.named.empty() ? linesPerJob * request.jobs : request.named.size();
   std::vector<DayToFit> days(std::max<std::size_t>(window, 1));
   std::vector<DayFit> fits(days.size());
   const auto fitDay = [&](std::size_t i) { fits[i % fits.size()] = FitDay(days[i % days.size()], request); };
   const auto deliver = [&](std::size_t i) {
     const DayFit fit = std::move(fits[i % fits.size()]);
-    const std::string& iso = days[i % days.size()].day.iso;
+    DayToFit& day = days[i % days.size()];
+    std::string().swap(day.found.line);  // its text counts no longer against the bound in flight
+    const std::string& iso = day.day.iso;
     csv.Add(fit.rows);
     rows += fit.rowCount;
     if (fit.hasData) ++daysWithData;
@@ -362,11 +371,12 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
     }
     progress.Step(i + 1);
   };
-  OrderedFits ordered(request.jobs, window, request.verbose, fitDay, deliver);
+  OrderedFits ordered(request.jobs, window, request.verbose, fitDay, deliver, bytesPerJob * request.jobs);
   std::size_t taken = 0;
   const auto take = [&](DayToFit&& day) {
     // Add first delivers the day whose place this one takes, if it is in flight.
-    ordered.Add([&] { days[taken++ % days.size()] = std::move(day); });
+    const std::size_t bytes = day.found.line.size();
+    ordered.Add([&] { days[taken++ % days.size()] = std::move(day); }, bytes);
   };
   if (request.named.empty()) {
     TakeDaysOfFile(request, take, err);

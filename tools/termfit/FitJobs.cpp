@@ -3,6 +3,7 @@
 #include "FitJobs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -73,16 +73,32 @@ void WriteConsoleLines(std::string_view text) {
   for (const std::string_view line : SplitAt(text, '\n')) WriteConsoleLine(line);
 }
 
-// The days to fit as they come, taken by the worker threads one at a time
-// in order (`reversed`: the last one added first, once the window is full
-// or no more come), and their outputs until the calling thread has taken
-// them: at most `window` days are in flight, so their outputs go round a
-// ring of that many places. The destructor lets no further day begin and
-// waits for the threads.
+// A run of consecutive days handed to one worker at a time: the days from
+// `first`, `count` of them.
+struct Batch {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+// The days to fit as they come, handed to the worker threads in batches of
+// consecutive days, so that taking work and handing back results costs a
+// lock and at most one wake-up per batch rather than per day. The batches
+// are taken in order (`reversed`: days one at a time, the last one added
+// first, once the window is full or no more come). At most `window` days
+// are in flight, so their outputs go round a ring of that many places; a
+// place belongs to the worker of its batch from the batch's start until it
+// is marked ready, and to the calling thread after. The destructor lets no
+// further day begin and waits for the threads.
 class DayBoard {
  public:
-  DayBoard(std::size_t window, bool captureConsole, bool reversed, const std::function<void(std::size_t)>& fitDay)
-      : captureConsole_(captureConsole), reversed_(reversed), fitDay_(fitDay), outputs_(window) {}
+  DayBoard(std::size_t window, std::size_t batchSize, bool captureConsole, bool reversed,
+           const std::function<void(std::size_t)>& fitDay)
+      : captureConsole_(captureConsole),
+        reversed_(reversed),
+        batchSize_(reversed ? 1 : batchSize),
+        fitDay_(fitDay),
+        outputs_(window),
+        ready_(window, false) {}
   ~DayBoard() {
     {
       const std::lock_guard lock(mutex_);
@@ -98,17 +114,16 @@ class DayBoard {
     for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
   }
 
-  // One more day may begin.
+  // One more day may begin: it joins the open batch, which is handed out
+  // once it is full.
   void Add() {
-    {
-      const std::lock_guard lock(mutex_);
-      waiting_.push_back(added_++);
-    }
-    more_.notify_all();
+    ++open_.count;
+    if (open_.count == batchSize_) Publish();
   }
 
-  // No more days come.
+  // No more days come: the open batch is handed out as it is.
   void End() {
+    Publish();
     {
       const std::lock_guard lock(mutex_);
       ended_ = true;
@@ -116,59 +131,93 @@ class DayBoard {
     more_.notify_all();
   }
 
-  // The output of day i, once it is done.
+  // The output of day i, once it is done; the day must have been added.
   DayOutput Take(std::size_t i) {
-    std::unique_lock lock(mutex_);
-    std::optional<DayOutput>& place = outputs_[i % outputs_.size()];
-    done_.wait(lock, [&] { return place.has_value(); });
-    DayOutput output = std::move(*place);
-    place.reset();
-    ++taken_;
+    if (i >= open_.first) Publish();  // the day waits in the open batch
+    const std::size_t place = i % outputs_.size();
+    {
+      std::unique_lock lock(mutex_);
+      if (!ready_[place]) {
+        takerWaits_ = true;
+        done_.wait(lock, [&] { return ready_[place]; });
+        takerWaits_ = false;
+      }
+      ready_[place] = false;
+      ++taken_;
+    }
+    DayOutput output = std::move(outputs_[place]);
+    if (reversed_) more_.notify_all();  // a place came free: the window may no longer be full
     return output;
   }
 
  private:
+  // Hands the open batch to the workers, if it holds a day, and opens the next.
+  void Publish() {
+    if (open_.count == 0) return;
+    {
+      const std::lock_guard lock(mutex_);
+      waiting_.push_back(open_);
+      added_ += open_.count;
+    }
+    open_ = {open_.first + open_.count, 0};
+    if (reversed_) {
+      more_.notify_all();
+    } else {
+      more_.notify_one();
+    }
+  }
+
   void Work() {
     const StateScope state;
     for (;;) {
-      std::size_t i = 0;
+      Batch batch;
       {
         std::unique_lock lock(mutex_);
         more_.wait(lock, [&] { return stopped_ || (ended_ && waiting_.empty()) || MayBegin(); });
         if (stopped_ || waiting_.empty()) return;
         if (reversed_) {
-          i = waiting_.back();
+          batch = waiting_.back();
           waiting_.pop_back();
         } else {
-          i = waiting_.front();
+          batch = waiting_.front();
           waiting_.pop_front();
         }
       }
-      DayOutput output = FitOneDay(i, captureConsole_, fitDay_);
+      std::size_t fitted = 0;
+      for (; fitted < batch.count && !stopped_.load(std::memory_order_relaxed); ++fitted) {
+        const std::size_t i = batch.first + fitted;
+        outputs_[i % outputs_.size()] = FitOneDay(i, captureConsole_, fitDay_);
+      }
+      bool wake = false;
       {
         const std::lock_guard lock(mutex_);
-        outputs_[i % outputs_.size()] = std::move(output);
+        for (std::size_t k = 0; k < fitted; ++k) ready_[(batch.first + k) % outputs_.size()] = true;
+        wake = takerWaits_;
       }
-      done_.notify_all();
+      if (wake) done_.notify_one();
     }
   }
 
-  // True when a day waits and may begin; reversed only once the window is
+  // True when a batch waits and may begin; reversed only once the window is
   // full or no more days come. Under mutex_.
   bool MayBegin() const { return !waiting_.empty() && (!reversed_ || ended_ || added_ - taken_ == outputs_.size()); }
 
   const bool captureConsole_;
   const bool reversed_;
+  const std::size_t batchSize_;
   const std::function<void(std::size_t)> fitDay_;
   std::mutex mutex_;
-  std::condition_variable done_;
-  std::condition_variable more_;
-  std::vector<std::optional<DayOutput>> outputs_;  // under mutex_
-  std::deque<std::size_t> waiting_;                // the days added and not begun, under mutex_
-  std::size_t added_ = 0;                          // under mutex_
-  std::size_t taken_ = 0;                          // the outputs taken, under mutex_
-  bool ended_ = false;                             // under mutex_
-  bool stopped_ = false;                           // under mutex_
+  std::condition_variable done_;       // a batch is ready; only the calling thread waits on it
+  std::condition_variable more_;       // a batch waits, or the run ends
+  std::vector<DayOutput> outputs_;     // place i % window: day i's, owned as the class comment says
+  std::vector<bool> ready_;            // under mutex_: the output in the place is day's and not yet taken
+  std::deque<Batch> waiting_;          // the batches handed out and not begun, under mutex_
+  Batch open_;                         // the days added and not yet handed out; calling thread only
+  std::size_t added_ = 0;              // the days handed out, under mutex_
+  std::size_t taken_ = 0;              // the outputs taken, under mutex_
+  bool takerWaits_ = false;            // under mutex_: the calling thread waits in Take
+  bool ended_ = false;                 // under mutex_
+  std::atomic<bool> stopped_ = false;  // written under mutex_, read also between the days of a batch
   std::vector<std::thread> threads_;
 };
 
@@ -176,22 +225,31 @@ class DayBoard {
 
 unsigned DefaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxJobs); }
 
+std::size_t BatchSize(std::size_t window, unsigned threads) {
+  return std::clamp<std::size_t>(window / (4 * std::size_t{std::max(threads, 1u)}), 1, maxBatch);
+}
+
 struct OrderedFits::Board : DayBoard {
   using DayBoard::DayBoard;
 };
 
 OrderedFits::OrderedFits(unsigned jobs, std::size_t window, bool captureConsole,
                          const std::function<void(std::size_t)>& fitDay,
-                         const std::function<void(std::size_t)>& deliver)
-    : window_(std::max<std::size_t>(window, 1)), deliver_(deliver), fitDay_(fitDay) {
+                         const std::function<void(std::size_t)>& deliver, std::size_t maxWeight)
+    : window_(std::max<std::size_t>(window, 1)),
+      maxWeight_(maxWeight),
+      weights_(window_),
+      deliver_(deliver),
+      fitDay_(fitDay) {
   if (jobs <= 1 && !reversedDayStart) return;  // fitted inline
-  board_ = std::make_unique<Board>(window_, captureConsole, reversedDayStart, fitDay);
-  board_->Start(static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, window_)));
+  const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, window_));
+  board_ = std::make_unique<Board>(window_, BatchSize(window_, threads), captureConsole, reversedDayStart, fitDay);
+  board_->Start(threads);
 }
 
 OrderedFits::~OrderedFits() = default;
 
-void OrderedFits::Add(const std::function<void()>& put) {
+void OrderedFits::Add(const std::function<void()>& put, std::size_t weight) {
   if (!board_) {
     if (put) put();
     fitDay_(added_);
@@ -199,7 +257,10 @@ void OrderedFits::Add(const std::function<void()>& put) {
     delivered_ = ++added_;
     return;
   }
-  while (added_ - delivered_ >= window_) DeliverNext();
+  while (added_ - delivered_ >= window_ || (added_ > delivered_ && weightInFlight_ + weight > maxWeight_))
+    DeliverNext();
+  weights_[added_ % window_] = weight;
+  weightInFlight_ += weight;
   if (put) put();
   board_->Add();
   ++added_;
@@ -214,6 +275,7 @@ void OrderedFits::Finish() {
 void OrderedFits::DeliverNext() {
   DayOutput output = board_->Take(delivered_);
   WriteConsoleLines(output.console);
+  weightInFlight_ -= weights_[delivered_ % window_];
   ++delivered_;
   if (output.error) std::rethrow_exception(output.error);
   deliver_(delivered_ - 1);

@@ -2,8 +2,10 @@
 // The days of `termfit fit` fitted on several threads at once, their output
 // written in the order of the days, byte for byte as one thread writes it.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The most jobs --jobs accepts.
 inline constexpr unsigned maxJobs = 256;
@@ -11,6 +13,15 @@ inline constexpr unsigned maxJobs = 256;
 // The number of jobs without --jobs: the hardware threads (1 when unknown),
 // at most maxJobs.
 unsigned DefaultJobs();
+
+// The most days a worker takes at once.
+inline constexpr std::size_t maxBatch = 16;
+
+// The number of consecutive days a worker takes at once with `window` days
+// in flight on `threads` threads: a quarter of each thread's share of the
+// window, so that every thread finds work while the next batches fill, from
+// 1 to maxBatch.
+std::size_t BatchSize(std::size_t window, unsigned threads);
 
 // Runs fitDay(i) for each day i from 0 to count - 1 and, day by day in the
 // order of i, deliver(i); fitDay keeps what it gives where deliver(i) finds
@@ -31,24 +42,30 @@ void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
 // The days of a run fitted as they come, for a caller that reads them one
 // by one: as FitDaysInOrder, with at most `window` days in flight (taken
 // and not yet delivered), so that what the caller keeps for them stays
-// bounded; day i may be kept in place i % window. Threads: min(jobs,
-// window), at least one; none for one job, when Add fits and delivers the
+// bounded; day i may be kept in place i % window. The days go to the
+// threads in batches of BatchSize(window, threads) consecutive days, a
+// batch handed out once it is full, when its first day is to be delivered
+// or at Finish. Threads: min(jobs, window), at least one; none for one job, when Add fits and delivers the
 // day at once, on the calling thread. On the calling thread, Add and Finish
 // deliver the days done as FitDaysInOrder does and rethrow what escaped a
 // fitDay; the destructor ends the threads, also after an exception.
 class OrderedFits {
  public:
+  // `maxWeight` bounds the sum of the weights of the days in flight (their
+  // bytes, say) besides their number: a day beyond it waits for the first
+  // ones to be delivered, though one day is always let in.
   OrderedFits(unsigned jobs, std::size_t window, bool captureConsole, const std::function<void(std::size_t)>& fitDay,
-              const std::function<void(std::size_t)>& deliver);
+              const std::function<void(std::size_t)>& deliver, std::size_t maxWeight = SIZE_MAX);
   ~OrderedFits();
   OrderedFits(const OrderedFits&) = delete;
   OrderedFits& operator=(const OrderedFits&) = delete;
 
-  // Adds the day after the last one added (day 0 first): when `window` days
-  // are in flight, delivers the first of them, so that its place is free;
-  // then calls `put`, if given, to keep the day in its place, and lets it be
-  // fitted.
-  void Add(const std::function<void()>& put = {});
+  // Adds the day after the last one added (day 0 first), of weight
+  // `weight`: when `window` days are in flight, or their weights and this
+  // one's would pass maxWeight, delivers the first of them, so that its
+  // place is free; then calls `put`, if given, to keep the day in its place,
+  // and lets it be fitted.
+  void Add(const std::function<void()>& put = {}, std::size_t weight = 0);
 
   // No more days come: delivers the rest.
   void Finish();
@@ -58,6 +75,9 @@ class OrderedFits {
   void DeliverNext();
 
   std::size_t window_;
+  std::size_t maxWeight_;
+  std::vector<std::size_t> weights_;  // of the days in flight, day i's in place i % window
+  std::size_t weightInFlight_ = 0;
   const std::function<void(std::size_t)> deliver_;
   const std::function<void(std::size_t)> fitDay_;  // for the days fitted inline
   std::unique_ptr<Board> board_;
