@@ -120,6 +120,7 @@ struct DataLine {
   std::size_t number = 0;  // counted from 1, header lines included
   bool tooLong = false;    // longer than maxLineLength (TextFile.h): only its key is held
   std::string problem;     // for a line too long, the reader's message naming it
+  std::size_t end = 0;     // the bytes of the file up to the end of this line, its line end included
 };
 
 // As ForEachDataLine, but a data line longer than maxLineLength is handed

@@ -111,10 +111,12 @@ std::size_t ReadDataLines(const std::string& path, const std::function<bool(cons
     line.number = number;
     try {
       if (!reader.Next(line.text)) break;
+      line.end = reader.Position();
     } catch (const LongLineError& error) {
       line.tooLong = true;
       line.text = error.Head();
       line.problem = error.what();
+      line.end = reader.Position();
       if (!visit(line)) return 0;
       continue;
     }

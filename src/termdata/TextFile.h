@@ -127,6 +127,10 @@ class LineReader {
   // out: the line ran up to it.
   bool LastLineCut() const { return lastLineCut_; }
 
+  // The bytes of the file read so far up to the end of the last line handed
+  // out or passed over: the file offset at which the next line begins.
+  std::size_t Position() const { return bufferStart_ + begin_; }
+
  private:
   bool FillMore();
   void LookForChar26(std::size_t to);

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "CommandLine.h"
@@ -71,6 +71,15 @@ const CommandSpec fitCommand = {
 };
 
 namespace {
+
+// The size in bytes of the regular file `path`, or 0 when it is none or its
+// size cannot be known (the bar of a reading then stays hidden).
+std::size_t FileSize(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return 0;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
+}
 
 // The data lines a job holds at most in a run over the whole file, those it
 // fits and those read for it, waiting: linesPerJob of them, and at most
@@ -236,12 +245,16 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
 // Reads the data file of `request` once, line by line, and gives each day
 // to fit to `take`, in file order: every data line of a day within the span,
 // the first line of a key counting, as in the window; a line too long for
-// the reader is a day with its problem. A character 26 is noted on `err`.
-// Throws PlatformError when no line of the file is a data line.
-void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit&&)>& take, std::ostream& err) {
+// the reader is a day with its problem. `bytesRead` follows the reading: the
+// bytes of the file up to the end of the line read last. A character 26 is
+// noted on `err`. Throws PlatformError when no line of the file is a data
+// line.
+void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit&&)>& take, std::ostream& err,
+                    std::size_t& bytesRead) {
   FirstLines firstLines;
   bool anyDay = false;
   const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    bytesRead = line.end;
     std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
     if (!day || !firstLines.IsFirst(*day)) return true;
     anyDay = true;
@@ -337,15 +350,12 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
   int rows = 0;
   std::size_t daysWithData = 0;
   std::size_t problems = 0;
-  // The bar needs the number of days; the whole file is counted for it only
-  // when it can show.
-  std::size_t total = request.named.size();
-  if (request.named.empty() && Progress::CanShow(request.verbose)) {
-    std::ostringstream ignored;
-    TakeDaysOfFile(
-        request, [&](DayToFit&&) { ++total; }, ignored);
-  }
-  Progress progress(total, request.verbose);
+  // Over the whole file the bar follows the bytes read, as the number of
+  // days is known only at its end.
+  std::size_t bytesRead = 0;
+  std::size_t taken = 0;
+  Progress progress = request.named.empty() ? Progress::OfReading(FileSize(request.path), request.verbose)
+                                            : Progress(request.named.size(), request.verbose);
   // Over the whole file, linesPerJob lines a job in flight: batches of them
   // keep every job busy while the next lines are read.
   const std::size_t window = request.named.empty() ? linesPerJob * request.jobs : request.named.size();
@@ -369,17 +379,20 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
       progress.Break();
       err << "termfit fit: " << iso << ": " << fit.note << '\n';
     }
-    progress.Step(i + 1);
+    if (request.named.empty()) {
+      progress.StepReading(i + 1, taken, bytesRead);
+    } else {
+      progress.Step(i + 1);
+    }
   };
   OrderedFits ordered(request.jobs, window, request.verbose, fitDay, deliver, bytesPerJob * request.jobs);
-  std::size_t taken = 0;
   const auto take = [&](DayToFit&& day) {
     // Add first delivers the day whose place this one takes, if it is in flight.
     const std::size_t bytes = day.found.line.size();
     ordered.Add([&] { days[taken++ % days.size()] = std::move(day); }, bytes);
   };
   if (request.named.empty()) {
-    TakeDaysOfFile(request, take, err);
+    TakeDaysOfFile(request, take, err, bytesRead);
   } else {
     for (DayToFit& day : NamedDays(request)) take(std::move(day));
   }

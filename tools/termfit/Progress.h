@@ -22,11 +22,29 @@ class Progress {
   // `done` of the steps are done: the bar is drawn again when its whole
   // percentage has changed (or after a Break).
   void Step(std::size_t done);
+
+  // A bar for the steps of a reading of `bytes` bytes, whose number shows
+  // only as the reading goes: shown when CanShow(verbose) and 500 steps or
+  // more have been read.
+  static Progress OfReading(std::size_t bytes, bool verbose);
+
+  // Of a bar of OfReading: `done` of the `read` steps read so far are done,
+  // and `bytesRead` of its bytes have been read; the percentage is that of
+  // the bytes, the count "done/read".
+  void StepReading(std::size_t done, std::size_t read, std::size_t bytesRead);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
  private:
-  std::size_t total_;
+  struct Shown {
+    bool shown;
+  };
+  Progress(std::size_t total, Shown shown);
+  // Draws the bar at `percent` with the count "done/of" when the percentage
+  // has changed, after a Break, or `always`.
+  void Draw(std::size_t percent, std::size_t done, std::size_t of, bool always);
+
+  std::size_t total_;  // the steps, or for a reading its bytes
   bool shown_;
   std::size_t percent_ = 0;
   bool broken_ = false;
