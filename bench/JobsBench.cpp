@@ -1,0 +1,174 @@
+// termfit's runs on one job against the same runs on every hardware thread,
+// whole processes in turns in the same run: the whole-file fit of every
+// lifetime kind on the H.15 table, Nelson-Siegel and Svensson on the import
+// of FRED's table, named dates, a span, and a batch render of 100 days. The
+// counter `speedup` is the one-job time over the many-jobs time, `goal`
+// 0.7 x min(N, 8). With TS_BASELINE_TERMFIT naming an earlier build's
+// termfit, the same runs of it are timed in the same turns, and
+// `jobs_vs_baseline` and `one_vs_baseline` compare the times.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Programs.h"
+#include "RealFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string fredTable = std::string(TS_SHARED_DATA_DIR) + "/fred-treasury-daily.tsv";
+
+// A folder of its own for the outputs, removed at the end.
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "ts-bench-jobs-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~TempFolder() { fs::remove_all(path); }
+};
+
+// The term data file that termfit import makes of FRED's table, made once
+// for the run; "" when it cannot be made.
+const std::string& FredImport() {
+  static const TempFolder folder;
+  static const std::string path = [] {
+    const std::string out = (folder.path / "fred.txt").string();
+    return RunProgram({TS_TERMFIT, "import", "--force", "--out", out, fredTable}).ok ? out : std::string();
+  }();
+  return path;
+}
+
+// The arguments of one workload for a program, with `jobs` as --jobs.
+using Workload = std::function<std::vector<std::string>(const fs::path& folder, unsigned jobs)>;
+
+// The best time of runs of `program` with the workload's arguments.
+struct Best {
+  double seconds = 0;
+  bool ok = true;
+  void Take(const std::string& program, const Workload& workload, const fs::path& folder, unsigned jobs) {
+    std::vector<std::string> words = workload(folder, jobs);
+    words.insert(words.begin(), program);
+    const ProgramRun run = RunProgram(std::move(words));
+    ok = ok && run.ok;
+    if (seconds == 0 || run.seconds < seconds) seconds = run.seconds;
+  }
+};
+
+// Runs the workload on one job and on every hardware thread, in turns,
+// three rounds an iteration, and sets the counters of the file comment.
+void OneJobAgainstAll(benchmark::State& state, const Workload& workload) {
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
+  const TempFolder folder;
+  Best one, all, baseOne, baseAll;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      one.Take(TS_TERMFIT, workload, folder.path, 1);
+      all.Take(TS_TERMFIT, workload, folder.path, threads);
+      if (baseline != nullptr) {
+        baseOne.Take(baseline, workload, folder.path, 1);
+        baseAll.Take(baseline, workload, folder.path, threads);
+      }
+    }
+  }
+  if (!one.ok || !all.ok) {
+    state.SkipWithError("a termfit run failed");
+    return;
+  }
+  state.counters["jobs"] = threads;
+  state.counters["one_job_s"] = one.seconds;
+  state.counters["all_jobs_s"] = all.seconds;
+  state.counters["speedup"] = one.seconds / all.seconds;
+  state.counters["goal"] = 0.7 * std::min(threads, 8u);
+  if (baseline == nullptr) {
+    state.SetLabel("no TS_BASELINE_TERMFIT: no comparison with the baseline");
+  } else if (!baseOne.ok || !baseAll.ok) {
+    state.SetLabel("the baseline's runs failed");
+  } else {
+    state.counters["baseline_one_job_s"] = baseOne.seconds;
+    state.counters["baseline_all_jobs_s"] = baseAll.seconds;
+    state.counters["one_vs_baseline"] = one.seconds / baseOne.seconds;
+    state.counters["jobs_vs_baseline"] = all.seconds / baseAll.seconds;
+  }
+}
+
+std::vector<std::string> Fit(const std::string& data, unsigned jobs, std::vector<std::string> more) {
+  std::vector<std::string> args = {"fit", "--data", data, "--jobs", std::to_string(jobs)};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+void BM_JobsFitAllKinds(benchmark::State& state) {
+  if (!RealFilePresent(state)) return;
+  OneJobAgainstAll(state, [](const fs::path&, unsigned jobs) { return Fit(realFile, jobs, {"--kind", "all"}); });
+}
+BENCHMARK(BM_JobsFitAllKinds)->Iterations(1)->Unit(benchmark::kSecond);
+
+void CurveModelOfFred(benchmark::State& state, const std::string& model) {
+  if (!RealFilePresent(state)) return;
+  if (FredImport().empty()) {
+    state.SkipWithError(("no term data file from " + fredTable).c_str());
+    return;
+  }
+  OneJobAgainstAll(state, [&](const fs::path&, unsigned jobs) { return Fit(FredImport(), jobs, {"--model", model}); });
+}
+
+void BM_JobsFitNelsonSiegel(benchmark::State& state) { CurveModelOfFred(state, "nelson-siegel"); }
+BENCHMARK(BM_JobsFitNelsonSiegel)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_JobsFitSvensson(benchmark::State& state) { CurveModelOfFred(state, "svensson"); }
+BENCHMARK(BM_JobsFitSvensson)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Every third weekday of 1995 to 2001 named on the command line.
+std::vector<std::string> NamedDates() {
+  std::vector<std::string> dates;
+  for (int year = 1995; year <= 2001; ++year)
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= 28; day += 3) {
+        char text[11];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+        dates.push_back(text);
+      }
+  return dates;
+}
+
+void BM_JobsFitNamedDates(benchmark::State& state) {
+  if (!RealFilePresent(state)) return;
+  OneJobAgainstAll(state, [](const fs::path&, unsigned jobs) {
+    std::vector<std::string> more = {"--kind", "all"};
+    for (const std::string& date : NamedDates()) more.push_back(date);
+    return Fit(realFile, jobs, more);
+  });
+}
+BENCHMARK(BM_JobsFitNamedDates)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_JobsFitSpan(benchmark::State& state) {
+  if (!RealFilePresent(state)) return;
+  OneJobAgainstAll(state, [](const fs::path&, unsigned jobs) {
+    return Fit(realFile, jobs, {"--kind", "all", "--from", "1990-01-01", "--to", "1999-12-31"});
+  });
+}
+BENCHMARK(BM_JobsFitSpan)->Iterations(1)->Unit(benchmark::kSecond);
+
+// 100 days of the sample data, each fitted and shaded, one file a day.
+void BM_JobsRenderHundredDays(benchmark::State& state) {
+  const std::string data = (fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt").string();
+  OneJobAgainstAll(state, [data](const fs::path& folder, unsigned jobs) {
+    return std::vector<std::string>{
+        "render", "--data",     data,      "--from", "2001-01-01",         "--to",  "2001-05-18",
+        "--fit",  "--bleeding", "--force", "--jobs", std::to_string(jobs), "--out", (folder / "%Y-%m-%d.png").string()};
+  });
+}
+BENCHMARK(BM_JobsRenderHundredDays)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
