@@ -129,12 +129,13 @@ BENCHMARK(BM_JobsFitNelsonSiegel)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_JobsFitSvensson(benchmark::State& state) { CurveModelOfFred(state, "svensson"); }
 BENCHMARK(BM_JobsFitSvensson)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Every third weekday of 1995 to 2001 named on the command line.
+// The days 1 to 28 of every month of 1970 to 2001 (weekends and holidays
+// among them), named on the command line.
 std::vector<std::string> NamedDates() {
   std::vector<std::string> dates;
-  for (int year = 1995; year <= 2001; ++year)
+  for (int year = 1970; year <= 2001; ++year)
     for (int month = 1; month <= 12; ++month)
-      for (int day = 1; day <= 28; day += 3) {
+      for (int day = 1; day <= 28; ++day) {
         char text[11];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
         dates.push_back(text);
