@@ -127,6 +127,8 @@ const StreamCase kStreamCases[] = {
     {"eight jobs, a fault on the last day", 8, 1000, 512, SIZE_MAX, 999},
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.what; }
+
 class OrderedFitsTest : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(OrderedFitsTest, DeliversInOrderWithinTheBoundsInFlight) {
