@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "FitJobs.h"
 #include "Programs.h"
 #include "RealFile.h"
 
@@ -171,5 +172,26 @@ void BM_JobsRenderHundredDays(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_JobsRenderHundredDays)->Iterations(1)->Unit(benchmark::kSecond);
+
+// What handing a day to a worker and back costs: 100,000 days whose fit
+// does nothing, added one by one as a run over a file adds them, with 64
+// days a job in flight, on state.range(0) jobs (inline for one): the days
+// handed over a second are items_per_second.
+void BM_HandOverOfADay(benchmark::State& state) {
+  const auto jobs = static_cast<unsigned>(state.range(0));
+  constexpr std::size_t days = 100'000;
+  std::vector<std::size_t> places(64 * std::size_t{jobs});
+  std::size_t sum = 0;
+  for (auto _ : state) {
+    OrderedFits fits(
+        jobs, places.size(), false, [&](std::size_t i) { places[i % places.size()] = i; },
+        [&](std::size_t i) { sum += places[i % places.size()]; });
+    for (std::size_t i = 0; i < days; ++i) fits.Add();
+    fits.Finish();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * days));
+}
+BENCHMARK(BM_HandOverOfADay)->Arg(1)->Arg(2)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
