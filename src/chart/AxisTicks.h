@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include "calendar/CalendarDate.h"
 
 // The days since 1970-01-01 of `date` (negative before it).
 int DayNumberOf(const CalendarDate& date);

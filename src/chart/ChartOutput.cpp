@@ -1,4 +1,4 @@
-// The chart's picture as an SVG, a PDF or a raster image, and its file.
+// The chart's picture as an SVG, a PDF or a raster image.
 #include "ChartOutput.h"
 
 #include <QBuffer>
@@ -7,8 +7,6 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include "FileOutput.h"
-#include "OffscreenQt.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 
@@ -65,24 +63,6 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
 
 }  // namespace
 
-Checked<std::string> ChartFormatOf(const std::string& file) {
-  const std::string suffix = FileSuffix(file);
-  if (suffix == "svg" || suffix == "pdf") return {suffix, ""};
-  Checked<std::string> raster = ImageFormatOf(file);
-  if (!raster.value) {
-    const std::size_t list = raster.problem.rfind(" (");
-    if (list != std::string::npos) raster.problem.insert(list + 2, "svg, pdf, ");
-  }
-  return raster;
-}
-
-std::string CheckedChartOutput(const std::string& target, bool force) {
-  const Checked<std::string> format = ChartFormatOf(target);
-  if (!format.value) throw UsageError(format.problem);
-  RefuseToReplace(target, force);
-  return *format.value;
-}
-
 std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
                         const std::vector<std::pair<std::string, std::string>>& texts) {
   if (format == "svg") return Svg(width, height, paint, texts);
@@ -96,13 +76,9 @@ std::string EncodeChart(int width, int height, const std::string& format, const 
   return EncodeImage(image, format, texts);
 }
 
-void WriteChart(const ChartSpec& chart, ImageSize size, const std::string& format,
-                const std::vector<std::pair<std::string, std::string>>& texts, const std::string& target, bool force,
-                std::ostream& out) {
+std::string EncodeChart(const ChartSpec& chart, ImageSize size, const std::string& format,
+                        const std::vector<std::pair<std::string, std::string>>& texts) {
   const ChartLayout layout = LayOutChart(chart, size.width, size.height);
-  WriteOutput(
-      target,
-      EncodeChart(
-          size.width, size.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); }, texts),
-      out, force);
+  return EncodeChart(
+      size.width, size.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); }, texts);
 }

@@ -19,6 +19,8 @@ constexpr int smallestTextPixels = 9;
 constexpr int smallestShrunkPixels = 6;
 constexpr QRgb gridColour = 0xDDDDDD;
 constexpr QRgb zeroColour = 0x808080;
+// The colours of Palette, in its order.
+constexpr std::array<QRgb, 7> paletteColours = {0x0072B2, 0xE69F00, 0x009E73, 0xD55E00, 0xCC79A7, 0x56B4E9, 0x000000};
 
 // The plot face at `pixels` pixels.
 QFont FontOf(int pixels, bool bold) {
@@ -553,10 +555,9 @@ void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& la
   PaintLegend(painter, chart, layout);
 }
 
-QRgb SeriesColour(std::size_t i) {
-  static constexpr std::array<QRgb, 7> colours = {0x0072B2, 0xE69F00, 0x009E73, 0xD55E00, 0xCC79A7, 0x56B4E9, 0x000000};
-  return colours[i % colours.size()];
-}
+QRgb PaletteColour(Palette entry) { return paletteColours[static_cast<std::size_t>(entry)]; }
+
+QRgb SeriesColour(std::size_t i) { return paletteColours[i % paletteColours.size()]; }
 
 Marker SeriesMarker(std::size_t i) {
   static constexpr std::array<Marker, 6> markers = {Marker::circle,  Marker::square,       Marker::triangle,

@@ -146,9 +146,16 @@ ChartLayout LayOutChart(const ChartSpec& chart, int width, int height);
 // the legend, in that order; antialiased.
 void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout);
 
-// The colours of series that colour-blind readers can tell apart (the
-// Okabe-Ito palette without its yellow), and the markers, for the i-th
-// series: seven colours and six markers, so that no two of the first 42
+// The colours of series that colour-blind readers can tell apart: the
+// Okabe-Ito palette without its yellow, in the order SeriesColour hands
+// them out.
+enum class Palette { blue, orange, bluishGreen, vermillion, reddishPurple, skyBlue, black };
+
+// The colour of `entry`.
+QRgb PaletteColour(Palette entry);
+
+// The colour and the marker of the i-th series: the seven colours of the
+// palette in its order and six markers, so that no two of the first 42
 // share both.
 QRgb SeriesColour(std::size_t i);
 Marker SeriesMarker(std::size_t i);

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "AxisTicks.h"
-#include "ChartOutput.h"
+#include "ChartFile.h"
 #include "ChartPicture.h"
 #include "CommandLine.h"
 #include "Days.h"
@@ -70,10 +70,11 @@ const CommandSpec chartCommand = {
 
 namespace {
 
-// One colour a kind, in the order of the " LifeTimes " group, then one a
-// model: a palette that stays apart for colour-blind eyes too.
-constexpr QRgb kindColours[] = {0xE69F00, 0x0072B2, 0x009E73, 0xCC79A7, 0xD55E00};
-constexpr QRgb modelColours[] = {0x56B4E9, 0x000000};
+// The colour of each kind, in the order of the " LifeTimes " group, then of
+// each curve model, nelson-siegel and svensson.
+constexpr Palette kindColours[] = {Palette::orange, Palette::blue, Palette::bluishGreen, Palette::reddishPurple,
+                                   Palette::vermillion};
+constexpr Palette modelColours[] = {Palette::skyBlue, Palette::black};
 
 // The input refused: the message names the source and the line.
 class ChartInputError : public PlatformError {
@@ -124,17 +125,21 @@ struct ChartRequest {
   std::string dataPath;
 };
 
-// The series order and colour of the kind or model `name`: the kinds in the
-// group's order, then the models; -1 for another name.
-int SeriesRank(std::string_view name) {
-  const int kind = KindOfName(name);
-  if (kind >= 0) return kind;
-  // The curve models are numbers 1 and 2 of fitModelNames.
-  const std::optional<int> model = ReadModel(name, false).value;
-  return model ? 4 + *model : -1;
-}
+// Where the series of the kind or model `name` goes among the lines, and its
+// colour: the kinds in the group's order, then the curve models (fit's CSV
+// names nothing else).
+struct SeriesPlace {
+  int order = 0;
+  QRgb colour = 0;
+};
 
-QRgb ColourOfRank(int rank) { return rank < 5 ? kindColours[rank] : modelColours[static_cast<std::size_t>(rank - 5)]; }
+SeriesPlace PlaceOf(std::string_view name) {
+  const int kind = KindOfName(name);
+  if (kind >= 0) return {kind, PaletteColour(kindColours[kind])};
+  // The curve models are numbers 1 and 2 of fitModelNames.
+  const std::size_t model = static_cast<std::size_t>(*ReadModel(name, false).value - 1);
+  return {static_cast<int>(std::size(kindColours) + model), PaletteColour(modelColours[model])};
+}
 
 // One line of the chart before it is laid out: the values of its days.
 struct DaySeries {
@@ -216,17 +221,17 @@ std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest&
            (kind >= 0 && std::find(request.kinds.begin(), request.kinds.end(), kind) == request.kinds.end());
   });
   std::stable_sort(fits.begin(), fits.end(), [](const FitValue& a, const FitValue& b) { return a.day < b.day; });
-  std::map<int, DaySeries> byRank;
+  std::map<int, DaySeries> byPlace;
   for (const FitValue& fit : fits) {
-    const int rank = SeriesRank(fit.series);
-    DaySeries& line = byRank[rank];
+    const SeriesPlace place = PlaceOf(fit.series);
+    DaySeries& line = byPlace[place.order];
     line.name = fit.series;
-    line.colour = ColourOfRank(rank);
+    line.colour = place.colour;
     line.values.push_back({fit.day, fit.value});
     line.atBound.push_back(fit.atBound);
   }
   std::vector<DaySeries> series;
-  for (auto& [rank, line] : byRank) series.push_back(std::move(line));
+  for (auto& [order, line] : byPlace) series.push_back(std::move(line));
   return series;
 }
 

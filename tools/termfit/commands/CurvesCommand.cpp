@@ -9,13 +9,14 @@
 #include <memory>
 #include <optional>
 
-#include "ChartOutput.h"
+#include "ChartFile.h"
 #include "ChartPicture.h"
 #include "CommandLine.h"
 #include "Days.h"
 #include "FileOutput.h"
 #include "Models.h"
 #include "OffscreenQt.h"
+#include "SharedOptions.h"
 #include "curves/Curves.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"

@@ -61,3 +61,9 @@ std::string CutLineNote(const Day& day, const std::string& path, const DataLineL
 }
 
 std::string IsoOfCalendarDay(std::int32_t day) { return IsoOfDate(Datering().FromDayNumber(day)); }
+
+constinit const KindOfValue ValueKind::Day{[](std::string_view text, int, int) -> Checked<ArgumentValue> {
+  const Checked<::Day> day = ParseDay(text);
+  if (!day.value) return {std::nullopt, day.problem};
+  return {ArgumentValue(day.value->date), ""};
+}};

@@ -70,3 +70,9 @@ std::string CutLineNote(const Day& day, const std::string& path, const DataLineL
 
 // The date of the window's day number `day` (0 to 36599), as YYYY-MM-DD.
 std::string IsoOfCalendarDay(std::int32_t day);
+
+namespace ValueKind {
+// A calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061, read by
+// ParseDay: its CalendarDate.
+extern const KindOfValue Day;
+}  // namespace ValueKind

@@ -20,6 +20,7 @@
 #include "Kinds.h"
 #include "Models.h"
 #include "Progress.h"
+#include "SharedOptions.h"
 #include "curves/Curves.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"

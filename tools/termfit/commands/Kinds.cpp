@@ -29,3 +29,8 @@ int KindOfName(std::string_view name) {
     if (name == kindNames[kind]) return kind;
   return -1;
 }
+
+constinit const KindOfValue ValueKind::Kind{
+    [](std::string_view text, int, int) { return AsArgument(ReadKinds(text, true)); }};
+constinit const KindOfValue ValueKind::Kinds{
+    [](std::string_view text, int, int) { return AsArgument(ReadKinds(text, false)); }};

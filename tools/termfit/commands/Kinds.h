@@ -18,3 +18,10 @@ Checked<std::vector<int>> ReadKinds(std::string_view text, bool one);
 
 // The kind called `name`, or -1 when no kind is.
 int KindOfName(std::string_view name);
+
+namespace ValueKind {
+// One lifetime kind by its name, and lifetime kinds by name separated by
+// commas or "all" (ReadKinds): the kinds' numbers, a std::vector<int>.
+extern const KindOfValue Kind;
+extern const KindOfValue Kinds;
+}  // namespace ValueKind

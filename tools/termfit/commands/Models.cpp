@@ -68,3 +68,10 @@ std::string CurveRow(const std::string& iso, const CurveFit& fit) {
          ',' + (svensson ? SeventeenDigits(fit.t2) : "") + ',' + SeventeenDigits(100 * fit.rmse) + ',' +
          SeventeenDigits(100 * fit.maxAbs) + ',' + std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') + '\n';
 }
+
+constinit const KindOfValue ValueKind::Model{
+    [](std::string_view text, int, int) { return AsArgument(ReadModel(text, true)); }};
+constinit const KindOfValue ValueKind::Curve{
+    [](std::string_view text, int, int) { return AsArgument(ReadModel(text, false)); }};
+constinit const KindOfValue ValueKind::Decays{
+    [](std::string_view text, int, int) { return AsArgument(ReadDecays(text)); }};

@@ -46,3 +46,12 @@ inline constexpr std::string_view curveCsvHeader = "date,model,b0,b1,b2,b3,t1,t2
 // with 17 significant digits, b3 and t2 empty for Nelson-Siegel, rmse_bp
 // and max_abs_bp = 100 * rmse and 100 * maxAbs.
 std::string CurveRow(const std::string& iso, const CurveFit& fit);
+
+namespace ValueKind {
+// A model by name: lifetime, nelson-siegel or svensson; a curve model by
+// name: nelson-siegel or svensson (ReadModel): the model's number, an int.
+extern const KindOfValue Model;
+extern const KindOfValue Curve;
+// Decay parameters in years, T or T1,T2 (ReadDecays): a std::vector<double>.
+extern const KindOfValue Decays;
+}  // namespace ValueKind

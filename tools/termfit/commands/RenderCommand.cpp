@@ -16,6 +16,7 @@
 #include "Models.h"
 #include "OffscreenQt.h"
 #include "Progress.h"
+#include "SharedOptions.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Bitmap.h"

@@ -5,15 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <cstdio>
 #include <ostream>
 
-#include "Days.h"
-#include "Kinds.h"
-#include "Models.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
 
 namespace {
 
@@ -37,42 +31,10 @@ const OptionSpec* FindOption(const CommandSpec& declared, std::string_view name)
 }
 
 // The value of `text` for an option or operand of `kind`, by the reader of
-// that kind (Whole and Size from `lowest` to `highest`).
-Checked<ArgumentValue> ReadValue(ValueKind kind, std::string_view text, int lowest, int highest) {
-  const auto as = [](auto checked) -> Checked<ArgumentValue> {
-    if (!checked.value) return {std::nullopt, checked.problem};
-    return {ArgumentValue(std::move(*checked.value)), ""};
-  };
-  switch (kind) {
-    case ValueKind::Flag:
-      return {ArgumentValue(), ""};
-    case ValueKind::Whole:
-      return as(ReadWhole(text, lowest, highest));
-    case ValueKind::Date:
-      return as(ReadDate(text));
-    case ValueKind::Day: {
-      const Checked<Day> day = ParseDay(text);
-      if (!day.value) return {std::nullopt, day.problem};
-      return {ArgumentValue(day.value->date), ""};
-    }
-    case ValueKind::Kind:
-      return as(ReadKinds(text, true));
-    case ValueKind::Kinds:
-      return as(ReadKinds(text, false));
-    case ValueKind::Size:
-      return as(ReadSize(text, lowest, highest));
-    case ValueKind::Path:
-      return as(ReadPath(text));
-    case ValueKind::Model:
-      return as(ReadModel(text, true));
-    case ValueKind::Curve:
-      return as(ReadModel(text, false));
-    case ValueKind::Decays:
-      return as(ReadDecays(text));
-    case ValueKind::Word:
-      return as(ReadWord(text));
-  }
-  return {std::nullopt, "unknown kind of value"};
+// that kind (Whole and Size from `lowest` to `highest`); none for a flag.
+Checked<ArgumentValue> ReadValue(const KindOfValue& kind, std::string_view text, int lowest, int highest) {
+  if (kind.read == nullptr) return {ArgumentValue(), ""};
+  return kind.read(text, lowest, highest);
 }
 
 // How many operands `declared` takes at most.
@@ -212,15 +174,6 @@ std::optional<int> DigitsValue(std::string_view text) {
   return value;
 }
 
-// True when `text` is written YYYY-MM-DD: ten characters, digits but for the
-// two dashes.
-bool WrittenAsIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
-  return true;
-}
-
 }  // namespace
 
 OptionSpec OptionSpec::Required() const { return With(*this, &OptionSpec::required, true); }
@@ -238,34 +191,35 @@ OptionSpec Flag(std::string_view name, std::string_view help) {
   return option;
 }
 
-OptionSpec Valued(std::string_view name, ValueKind kind, std::string_view value, std::string_view help) {
+OptionSpec Valued(std::string_view name, const KindOfValue& kind, std::string_view value, std::string_view help) {
   OptionSpec option = Flag(name, help);
   option.kind = kind;
   option.value = value;
   return option;
 }
 
-OptionSpec DataOption() {
-  return Valued("--data", ValueKind::Path, "FILE",
-                "the term data file, or a folder holding termdata.txt (default termdata.txt)")
-      .Fallback(dataFileName);
-}
-
 OptionSpec ForceOption() { return Flag("--force", "replace FILE when it exists").Within("--out"); }
-
-OptionSpec VerboseOption() { return Flag("--verbose", "the window's console record on standard error"); }
 
 OperandSpec OperandSpec::Required() const { return With(*this, &OperandSpec::optional, false); }
 OperandSpec OperandSpec::Repeated() const { return With(*this, &OperandSpec::repeated, true); }
 OperandSpec OperandSpec::Or(std::string_view text) const { return With(*this, &OperandSpec::alternative, text); }
 
-OperandSpec Operands(std::string_view name, ValueKind kind, std::string_view help) {
+OperandSpec Operands(std::string_view name, const KindOfValue& kind, std::string_view help) {
   OperandSpec operands;
   operands.name = name;
   operands.kind = kind;
   operands.help = help;
   return operands;
 }
+
+constinit const KindOfValue ValueKind::Flag{};
+constinit const KindOfValue ValueKind::Whole{
+    [](std::string_view text, int lowest, int highest) { return AsArgument(ReadWhole(text, lowest, highest)); }};
+constinit const KindOfValue ValueKind::Date{[](std::string_view text, int, int) { return AsArgument(ReadDate(text)); }};
+constinit const KindOfValue ValueKind::Size{
+    [](std::string_view text, int lowest, int highest) { return AsArgument(ReadSize(text, lowest, highest)); }};
+constinit const KindOfValue ValueKind::Path{[](std::string_view text, int, int) { return AsArgument(ReadPath(text)); }};
+constinit const KindOfValue ValueKind::Word{[](std::string_view text, int, int) { return AsArgument(ReadWord(text)); }};
 
 std::string ParsedArgs::Text(std::string_view name) const {
   const auto it = texts_.find(std::string(name));
@@ -435,23 +389,6 @@ Checked<std::string> ReadPath(std::string_view text) {
 Checked<std::string> ReadWord(std::string_view text) {
   if (text.empty()) return {std::nullopt, "an empty word"};
   return {std::string(text), ""};
-}
-
-std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
-  if (!WrittenAsIsoDate(text)) return std::nullopt;
-  const CalendarDate date{*DigitsValue(text.substr(0, 4)), *DigitsValue(text.substr(5, 2)),
-                          *DigitsValue(text.substr(8, 2))};
-  const std::chrono::year_month_day ymd{std::chrono::year{date.year},
-                                        std::chrono::month{static_cast<unsigned>(date.month)},
-                                        std::chrono::day{static_cast<unsigned>(date.day)}};
-  if (date.year < 1 || !ymd.ok()) return std::nullopt;
-  return date;
-}
-
-std::string IsoText(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
 }
 
 std::string CountOf(std::size_t count, std::string_view noun) {

@@ -2,10 +2,11 @@
 // The shape every termfit command shares: its declaration (name, summary,
 // options with the kind of their values, operands), from which its parsing,
 // its --help, its usage line and the synopsis of the man page all come; one
-// reader per kind of value; the run of a declared command with its exit
-// statuses. Also the small helpers of the commands: calendar dates in the
-// form YYYY-MM-DD, counts in words,
-// numbers as text and fields cut at a separator.
+// reader per kind of value, the commands adding the kinds of their own; the
+// run of a declared command with its exit statuses. Also the small helpers
+// of the commands: counts in words, numbers as text and fields cut at a
+// separator. Nothing here knows a command or what it works on.
+#include <any>
 #include <cstddef>
 #include <iosfwd>
 #include <map>
@@ -15,9 +16,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "calendar/CalendarDate.h"
+#include "platform/Checked.h"
+#include "platform/ImageSize.h"
 #include "platform/NumberText.h"
 #include "platform/Quoted.h"
 
@@ -26,50 +29,47 @@ inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;  // the command was understood but refused or failed
 inline constexpr int exitUsage = 2;    // bad arguments
 
-// A value read from the command line, or the problem that refused it (for
-// the usage message) when `value` is empty.
+// A value an option or operand was given, as the reader of its kind gave
+// it: empty for a flag.
+using ArgumentValue = std::any;
+
+// The reader of one kind of value: the value of `text`, or the problem that
+// refuses it, one wording a kind, such as '"0" is not a whole number from 1
+// to 256'; `lowest` and `highest` are the range the option declares
+// (OptionSpec::Range), for the kinds that take one.
+using ValueReader = Checked<ArgumentValue> (*)(std::string_view text, int lowest, int highest);
+
+// A kind of value that an option or operand takes: its reader, none for a flag.
+struct KindOfValue {
+  ValueReader read = nullptr;
+  friend bool operator==(const KindOfValue&, const KindOfValue&) = default;
+};
+
+// The checked value of a reader of `T` as an argument's value.
 template <class T>
-struct Checked {
-  std::optional<T> value;
-  std::string problem;
-};
+Checked<ArgumentValue> AsArgument(Checked<T> checked) {
+  if (!checked.value) return {std::nullopt, std::move(checked.problem)};
+  return {ArgumentValue(std::move(*checked.value)), ""};
+}
 
-// A day of the Gregorian calendar.
-struct CalendarDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
-};
-
-// The width and height of an image in pixels.
-struct ImageSize {
-  int width = 0;
-  int height = 0;
-};
-
-// The kinds of value an option or operand takes, each read by one reader.
-enum class ValueKind {
-  Flag,    // no value: the option is given or not
-  Whole,   // a whole number from `lowest` to `highest` (ReadWhole)
-  Date,    // a calendar day YYYY-MM-DD of any year (ReadDate)
-  Day,     // a calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061 (ParseDay)
-  Kind,    // one lifetime kind by its name (ReadKinds)
-  Kinds,   // lifetime kinds by name, separated by commas, or "all" (ReadKinds)
-  Size,    // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize)
-  Path,    // a file or folder name (ReadPath)
-  Model,   // a model by name: lifetime, nelson-siegel or svensson (ReadModel)
-  Curve,   // a curve model by name: nelson-siegel or svensson (ReadModel)
-  Decays,  // decay parameters in years, T or T1,T2 (ReadDecays)
-  Word,    // a word that the command reads itself, such as a column's name (ReadWord)
-};
+// The kinds of value, each read by one reader. The framework's own are
+// here; the commands add the kinds of their domain to this namespace beside
+// their readers (a day that termfit reaches, lifetime kinds, models).
+namespace ValueKind {
+extern const KindOfValue Flag;   // no value: the option is given or not
+extern const KindOfValue Whole;  // a whole number from `lowest` to `highest` (ReadWhole): int
+extern const KindOfValue Date;   // a calendar day YYYY-MM-DD of any year (ReadDate): CalendarDate
+extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize
+extern const KindOfValue Path;   // a file or folder name (ReadPath): std::string
+extern const KindOfValue Word;  // a word that the command reads itself, such as a column's name (ReadWord): std::string
+}  // namespace ValueKind
 
 // One option of a command, named with its leading "--" and given as
 // "--name VALUE", "--name=VALUE" or, for a flag, "--name". Made by Flag or
 // Valued and refined by the members that give a copy with one more trait.
 struct OptionSpec {
   std::string_view name;
-  ValueKind kind = ValueKind::Flag;
+  KindOfValue kind = ValueKind::Flag;
   std::string_view value;  // how the usage names its value: "FILE", "N"
   std::string_view help;   // what --help says of it, one paragraph
   bool required = false;
@@ -88,20 +88,16 @@ struct OptionSpec {
 
 // A flag, and an option with a value of `kind` that the usage calls `value`.
 OptionSpec Flag(std::string_view name, std::string_view help);
-OptionSpec Valued(std::string_view name, ValueKind kind, std::string_view value, std::string_view help);
+OptionSpec Valued(std::string_view name, const KindOfValue& kind, std::string_view value, std::string_view help);
 
-// The options that several commands share, declared once: "--data FILE",
-// the term data file or a folder holding it, termdata.txt when not given;
-// "--force", which goes with --out; "--verbose", the console record on
-// standard error.
-OptionSpec DataOption();
+// The option that every command writing a file shares, declared once:
+// "--force", which goes with --out.
 OptionSpec ForceOption();
-OptionSpec VerboseOption();
 
 // The operands of a command, all of one kind; one, optional, by default.
 struct OperandSpec {
   std::string_view name;  // how the usage names one: "DATE"; "" for a command without operands
-  ValueKind kind = ValueKind::Path;
+  KindOfValue kind = ValueKind::Path;
   std::string_view help;  // what --help says of them ("" for nothing)
   bool optional = true;
   bool repeated = false;         // any number of them, at least one unless `optional`
@@ -113,7 +109,7 @@ struct OperandSpec {
 };
 
 // Operands called `name` of `kind`.
-OperandSpec Operands(std::string_view name, ValueKind kind, std::string_view help);
+OperandSpec Operands(std::string_view name, const KindOfValue& kind, std::string_view help);
 
 // The declaration of one command. Every command also takes "--help".
 struct CommandSpec {
@@ -124,10 +120,6 @@ struct CommandSpec {
   OperandSpec operands;    // none when its name is empty
   std::string_view notes;  // the paragraph of its --help after the options ("" for none)
 };
-
-// A value an option or operand was given, as its reader gave it.
-using ArgumentValue =
-    std::variant<std::monostate, int, CalendarDate, std::vector<int>, ImageSize, std::string, std::vector<double>>;
 
 // The arguments of a command after parsing: every value read by the reader
 // of its kind, the fallbacks in place of the options not given.
@@ -140,8 +132,9 @@ class ParsedArgs {
   template <class T>
   std::optional<T> Get(std::string_view name) const {
     const auto it = values_.find(std::string(name));
-    if (it == values_.end() || !std::holds_alternative<T>(it->second)) return std::nullopt;
-    return std::get<T>(it->second);
+    if (it == values_.end()) return std::nullopt;
+    if (const T* value = std::any_cast<T>(&it->second)) return *value;
+    return std::nullopt;
   }
   // Every value of the repeated option `name` (OptionSpec::Repeated), in
   // the order given; nothing when it was not given.
@@ -151,7 +144,7 @@ class ParsedArgs {
     const auto it = repeats_.find(std::string(name));
     if (it == repeats_.end()) return all;
     for (const ArgumentValue& value : it->second)
-      if (std::holds_alternative<T>(value)) all.push_back(std::get<T>(value));
+      if (const T* one = std::any_cast<T>(&value)) all.push_back(*one);
     return all;
   }
   // The operands, in their order.
@@ -159,7 +152,7 @@ class ParsedArgs {
   std::vector<T> Operands() const {
     std::vector<T> values;
     for (const ArgumentValue& value : operands_)
-      if (std::holds_alternative<T>(value)) values.push_back(std::get<T>(value));
+      if (const T* one = std::any_cast<T>(&value)) values.push_back(*one);
     return values;
   }
   // The texts of the operands as given, and of the option `name` ("" when not given).
@@ -243,13 +236,6 @@ Checked<CalendarDate> ReadDate(std::string_view text);
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
 Checked<std::string> ReadPath(std::string_view text);
 Checked<std::string> ReadWord(std::string_view text);
-
-// The date written exactly as YYYY-MM-DD (four, two and two digits) when it
-// is a real calendar day of the years 0001 to 9999; nothing otherwise.
-std::optional<CalendarDate> ParseIsoDate(std::string_view text);
-
-// `date` written YYYY-MM-DD, as ParseIsoDate reads it.
-std::string IsoText(const CalendarDate& date);
 
 // `count` and the noun, singular for 1: CountOf(1, "date") is "1 date",
 // CountOf(2, "date") "2 dates".

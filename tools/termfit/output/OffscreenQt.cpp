@@ -1,6 +1,7 @@
 // Qt for the commands that draw, on the offscreen platform.
 #include "OffscreenQt.h"
 
+#include "CommandLine.h"
 #include "FileOutput.h"
 
 #include <sys/stat.h>

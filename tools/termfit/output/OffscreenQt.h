@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "CommandLine.h"
+#include "platform/Checked.h"
 
 // A Qt application on the offscreen platform when none runs yet, for
 // drawing text into images; nothing when one runs already. The caller ends
