@@ -337,7 +337,7 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
 
 int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   const ChartRequest request = ChartRequestOf(parsed);
-  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force);
   return request.rates.empty() ? ChartFits(request, format, streams) : ChartRates(request, format, streams);
 }
@@ -345,7 +345,11 @@ int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
 }  // namespace
 
 int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err) {
-  return RunDeclared(chartCommand, ChartBody, args, {in, out, err});
+  return RunChart(args, {in, out, err});
+}
+
+int RunChart(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(chartCommand, ChartBody, args, streams);
 }
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

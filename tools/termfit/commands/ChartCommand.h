@@ -40,5 +40,8 @@ extern const CommandSpec chartCommand;
 // draw or the output cannot be written (or exists), 2 for bad arguments.
 int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err);
 
-// RunChart reading standard input, for the dispatcher.
+// RunChart reading standard input.
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The same on `streams`, as the dispatcher runs it.
+int RunChart(const std::vector<std::string>& args, const CommandStreams& streams);

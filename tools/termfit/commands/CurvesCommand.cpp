@@ -12,6 +12,7 @@
 #include "ChartFile.h"
 #include "ChartPicture.h"
 #include "CommandLine.h"
+#include "ConsoleRecord.h"
 #include "Days.h"
 #include "FileOutput.h"
 #include "Models.h"
@@ -208,10 +209,10 @@ std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& re
 }
 
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
-  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force);
   const StateScope state(StateUse::Fit, request.path);
-  const ConsoleRedirect console(request.verbose ? stderr : nullptr);
+  const ConsoleRecord console(request.verbose, streams.err);
   ChartSpec chart;
   chart.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();
   if (request.model) chart.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
@@ -243,5 +244,9 @@ int CurvesBody(const ParsedArgs& parsed, const CommandStreams& streams) {
 }  // namespace
 
 int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunDeclared(curvesCommand, CurvesBody, args, {STDIN_FILENO, out, err});
+  return RunCurves(args, {STDIN_FILENO, out, err});
+}
+
+int RunCurves(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(curvesCommand, CurvesBody, args, streams);
 }

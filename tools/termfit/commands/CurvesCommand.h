@@ -29,3 +29,6 @@ extern const CommandSpec curvesCommand;
 // the output cannot be written (or exists), 2 for bad arguments (a bad date,
 // a bad dates file, no day or more than mostCurveDays, a day named twice).
 int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The same on `streams`, as the dispatcher runs it.
+int RunCurves(const std::vector<std::string>& args, const CommandStreams& streams);

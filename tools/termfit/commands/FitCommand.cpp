@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "ConsoleRecord.h"
 #include "Days.h"
 #include "FileOutput.h"
 #include "FitJobs.h"
@@ -328,19 +329,20 @@ class CsvOutput {
 // Fits the days of `request` on its jobs into `csv`, as they are read (the
 // named ones, or those of the whole file, of which a few are held at a
 // time); the problems of single days on `err`. Gives the number of rows.
-int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
+int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& streams) {
+  std::ostream& err = streams.err;
   int rows = 0;
   std::size_t daysWithData = 0;
   std::size_t problems = 0;
   // The bar needs the number of days; the whole file is counted for it only
   // when it can show.
   std::size_t total = request.named.size();
-  if (request.named.empty() && Progress::CanShow(request.verbose)) {
+  if (request.named.empty() && Progress::CanShow(request.verbose, streams)) {
     std::ostringstream ignored;
     TakeDaysOfFile(
         request, [&](DayToFit&&) { ++total; }, ignored);
   }
-  Progress progress(total, request.verbose);
+  Progress progress(total, request.verbose, streams);
   // Two days a job in flight keep every job busy while the next line is read.
   const std::size_t window = request.named.empty() ? 2 * std::size_t{request.jobs} : request.named.size();
   std::vector<DayToFit> days(std::max<std::size_t>(window, 1));
@@ -386,22 +388,24 @@ int FitDays(const FitRequest& request, CsvOutput& csv, std::ostream& err) {
   return rows;
 }
 
-int Fit(const FitRequest& request, std::ostream& out, std::ostream& err) {
+int Fit(const FitRequest& request, const CommandStreams& streams) {
   RefuseToReplace(request.target, request.force);
   const StateScope state(StateUse::Fit, request.path);
-  const ConsoleRedirect console(request.verbose ? stderr : nullptr);
-  CsvOutput csv(request, out);
-  const int rows = FitDays(request, csv, err);
+  const ConsoleRecord console(request.verbose, streams.err);
+  CsvOutput csv(request, streams.out);
+  const int rows = FitDays(request, csv, streams);
   csv.Finish();
   return rows > 0 ? exitOk : exitFailure;
 }
 
-int FitBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  return Fit(FitRequestOf(parsed), streams.out, streams.err);
-}
+int FitBody(const ParsedArgs& parsed, const CommandStreams& streams) { return Fit(FitRequestOf(parsed), streams); }
 
 }  // namespace
 
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunDeclared(fitCommand, FitBody, args, {STDIN_FILENO, out, err});
+  return RunFit(args, {STDIN_FILENO, out, err});
+}
+
+int RunFit(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(fitCommand, FitBody, args, streams);
 }

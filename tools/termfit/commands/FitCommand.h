@@ -23,3 +23,6 @@ extern const CommandSpec fitCommand;
 // Returns 0 when at least one row was written, 1 when none, 2 for bad
 // arguments.
 int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The same on `streams`, as the dispatcher runs it.
+int RunFit(const std::vector<std::string>& args, const CommandStreams& streams);

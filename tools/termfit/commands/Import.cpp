@@ -595,5 +595,9 @@ int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunDeclared(importCommand, ImportBody, args, {STDIN_FILENO, out, err});
+  return RunImport(args, {STDIN_FILENO, out, err});
+}
+
+int RunImport(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(importCommand, ImportBody, args, streams);
 }

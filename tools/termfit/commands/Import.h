@@ -31,3 +31,6 @@ class ImportError : public PlatformError {
 // was and gives exitFailure; bad arguments write the problem and the usage on
 // `err` and give exitUsage. "--help" writes the usage on `out`.
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The same on `streams`, as the dispatcher runs it.
+int RunImport(const std::vector<std::string>& args, const CommandStreams& streams);

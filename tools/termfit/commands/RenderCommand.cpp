@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "CommandLine.h"
+#include "ConsoleRecord.h"
 #include "Days.h"
 #include "FileOutput.h"
 #include "Kinds.h"
@@ -229,7 +230,6 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
 bool RenderDay(const RenderRequest& request, const Day& day, const std::string& format, std::ostream& out,
                std::ostream& err) {
   StateScope state(StateUse::Draw, request.path);  // ends before Qt
-  const ConsoleRedirect console(request.verbose ? stderr : nullptr);
   state.Image().resize(plotImageWidth, plotImageHeight);
   std::vector<std::pair<std::string, std::string>> texts;
   try {
@@ -252,14 +252,17 @@ bool RenderDay(const RenderRequest& request, const Day& day, const std::string& 
 // Renders every day of `request`, one file each, with the progress bar of
 // fit. Every output is checked before the first is drawn. Gives exitOk when
 // a file was written and, for days named by --date, every one was.
-int Render(const RenderRequest& request, std::ostream& out, std::ostream& err) {
-  const std::unique_ptr<QApplication> qt = StartOffscreenQt();
+int Render(const RenderRequest& request, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt(err);
   if (request.days.empty())
     throw PlatformError("no day from " + (request.named ? std::string("--date") : "--from to --to") + " in " +
                         QuotedName(request.path));
   const std::string format = CheckedImageOutput(TargetOf(request, request.days.front()), request.force);
   for (const Day& day : request.days) RefuseToReplace(TargetOf(request, day), request.force);
-  Progress progress(request.days.size(), request.verbose);
+  Progress progress(request.days.size(), request.verbose, streams);
+  const ConsoleRecord console(request.verbose, err);
   std::size_t written = 0;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];
@@ -281,11 +284,15 @@ int Render(const RenderRequest& request, std::ostream& out, std::ostream& err) {
 }
 
 int RenderBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  return Render(RenderRequestOf(parsed), streams.out, streams.err);
+  return Render(RenderRequestOf(parsed), streams);
 }
 
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunDeclared(renderCommand, RenderBody, args, {STDIN_FILENO, out, err});
+  return RunRender(args, {STDIN_FILENO, out, err});
+}
+
+int RunRender(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(renderCommand, RenderBody, args, streams);
 }

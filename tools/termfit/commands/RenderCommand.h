@@ -20,3 +20,6 @@ extern const CommandSpec renderCommand;
 // written, 1 when the day has no data, the output exists or a fault ends
 // the drawing, 2 for bad arguments.
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The same on `streams`, as the dispatcher runs it.
+int RunRender(const std::vector<std::string>& args, const CommandStreams& streams);

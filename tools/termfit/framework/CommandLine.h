@@ -202,10 +202,14 @@ class UsageError : public std::runtime_error {
 };
 
 // The streams of one run of a command.
+// Everything a command prints goes to `out` or `err`: its results, its
+// messages, the progress bar, the console record of --verbose and Qt's
+// messages.
 struct CommandStreams {
   int in;  // the descriptor of standard input
   std::ostream& out;
   std::ostream& err;
+  bool errIsTerminal = false;  // `err` shows on a terminal, where a progress bar can be drawn
 };
 
 // The body of a command: runs what `parsed` asks, gives the exit status.

@@ -6,16 +6,37 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/Bitmap.h"
 
-std::unique_ptr<QApplication> StartOffscreenQt() {
+namespace {
+
+// The error stream of the command whose Qt application lives; null before
+// and after it.
+std::atomic<std::ostream*> messageStream{nullptr};
+
+// Qt's critical and fatal messages on the command's error stream, or
+// standard error when no command's application lives.
+void WriteQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  if (std::ostream* err = messageStream.load()) {
+    *err << qPrintable(message) << '\n' << std::flush;
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> StartOffscreenQt(std::ostream& err) {
   if (QCoreApplication::instance() != nullptr) return nullptr;
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-  });
+  messageStream = &err;
+  qInstallMessageHandler(WriteQtMessage);
+  // Run by the application's destructor.
+  qAddPostRoutine([] { messageStream = nullptr; });
   static int argc = 1;
   static char name[] = "termfit";
   static char* argv[] = {name, nullptr};

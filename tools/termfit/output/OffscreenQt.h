@@ -3,6 +3,7 @@
 // image formats they write.
 #include <QApplication>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/Checked.h"
@@ -11,9 +12,10 @@
 // drawing text into images; nothing when one runs already. The caller ends
 // it before it returns: one kept in a static would be destroyed at exit
 // after Qt's own statics, and crash. Qt's warnings (such as a missing
-// XDG_RUNTIME_DIR) are kept off standard error; its critical and fatal
-// messages still reach it.
-std::unique_ptr<QApplication> StartOffscreenQt();
+// XDG_RUNTIME_DIR) are kept off the command's error stream `err`; its
+// critical and fatal messages go there, each on a line of its own, while
+// the application lives (and to standard error after it).
+std::unique_ptr<QApplication> StartOffscreenQt(std::ostream& err);
 
 // The image format that the suffix of `file` names, lower-cased ("jpg" for
 // "plot.JPG"), as FileSuffix reads it, when Qt can write it; "png" for a

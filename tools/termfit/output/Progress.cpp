@@ -1,20 +1,19 @@
 // The progress bar of termfit's long runs.
 #include "Progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
-Progress::Progress(std::size_t total, bool verbose) : total_(total), shown_(CanShow(verbose) && total >= 500) {}
+Progress::Progress(std::size_t total, bool verbose, const CommandStreams& streams)
+    : err_(streams.err), total_(total), shown_(CanShow(verbose, streams) && total >= 500) {}
 
-bool Progress::CanShow(bool verbose) { return !verbose && isatty(STDERR_FILENO) != 0; }
+bool Progress::CanShow(bool verbose, const CommandStreams& streams) { return !verbose && streams.errIsTerminal; }
 
 Progress::~Progress() {
-  if (shown_) std::fputs("\n", stderr);
+  if (shown_) err_ << '\n' << std::flush;
 }
 
 void Progress::Break() {
-  if (shown_) std::fputs("\n", stderr);
+  if (shown_) err_ << '\n' << std::flush;
   broken_ = true;
 }
 
@@ -23,7 +22,8 @@ void Progress::Step(std::size_t done) {
   broken_ = false;
   percent_ = done * 100 / total_;
   const int bar = static_cast<int>(percent_ / 2);
-  std::fprintf(stderr, "\r[%-50.*s] %3zu%% %zu/%zu", bar, "##################################################",
-               percent_, done, total_);
-  std::fflush(stderr);
+  char line[160];
+  std::snprintf(line, sizeof line, "\r[%-50.*s] %3zu%% %zu/%zu", bar,
+                "##################################################", percent_, done, total_);
+  err_ << line << std::flush;
 }
