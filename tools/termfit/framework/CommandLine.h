@@ -61,7 +61,7 @@ extern const KindOfValue Whole;  // a whole number from `lowest` to `highest` (R
 extern const KindOfValue Date;   // a calendar day YYYY-MM-DD of any year (ReadDate): CalendarDate
 extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize
 extern const KindOfValue Path;   // a file or folder name (ReadPath): std::string
-extern const KindOfValue Word;  // a word that the command reads itself, such as a column's name (ReadWord): std::string
+extern const KindOfValue Word;   // a word the command reads itself, a column's name say (ReadWord): std::string
 }  // namespace ValueKind
 
 // One option of a command, named with its leading "--" and given as
