@@ -328,7 +328,8 @@ class CsvOutput {
 
 // Fits the days of `request` on its jobs into `csv`, as they are read (the
 // named ones, or those of the whole file, of which a few are held at a
-// time); the problems of single days on `err`. Gives the number of rows.
+// time); the problems of single days on the error stream of `streams`.
+// Gives the number of rows.
 int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& streams) {
   std::ostream& err = streams.err;
   int rows = 0;
