@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "Days.h"
 #include "Kinds.h"
 #include "platform/Errors.h"
 #include "state/AppState.h"

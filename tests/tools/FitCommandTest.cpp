@@ -2,8 +2,6 @@
 // lookups give the same rows bit for bit and the same fits as the window, the
 // days it skips or reports, the date range, the console record of --verbose
 // and the exit statuses.
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CommandLine.h"
@@ -173,35 +171,6 @@ std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const 
   }
   return fit;
 }
-
-// Everything written on the standard error descriptor while it lives.
-class StderrCapture {
- public:
-  StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    dup2(fileno(file_), STDERR_FILENO);
-  }
-  ~StderrCapture() {
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    std::fclose(file_);
-  }
-  StderrCapture(const StderrCapture&) = delete;
-  StderrCapture& operator=(const StderrCapture&) = delete;
-
-  std::string Text() const {
-    std::fflush(stderr);
-    std::string text;
-    std::rewind(file_);
-    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text += static_cast<char>(c);
-    return text;
-  }
-
- private:
-  std::FILE* file_;
-  int saved_;
-};
 
 class FitCommandTest : public testing::Test {
  protected:
@@ -494,28 +463,23 @@ TEST_F(FitCommandTest, JobsWriteWhatOneThreadWrites) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    struct Run {
-      CommandOutcome fit;
-      std::string console;
-    };
     // One job fits inline, day after day; the others on workers that begin
     // the days from the last, so that the days finish out of their order.
-    std::vector<Run> runs;
+    // The console record of --verbose comes on the error stream among the
+    // faults.
+    std::vector<CommandOutcome> runs;
     for (const char* jobs : {"1", "4", "1"}) {
       Lines args = c.args;
       args.insert(args.end(), {"--jobs", jobs});
       std::optional<ReversedDayStart> reversed;
       if (!runs.empty()) reversed.emplace();
-      StderrCapture capture;
-      const CommandOutcome fit = Fit(args);
-      runs.push_back({fit, capture.Text()});
+      runs.push_back(Fit(args));
     }
     for (std::size_t r = 1; r < runs.size(); ++r) {
       SCOPED_TRACE(r == 1 ? "four jobs" : "one worker");
-      EXPECT_EQ(runs[r].fit.status, runs[0].fit.status);
-      EXPECT_EQ(runs[r].fit.out, runs[0].fit.out);
-      EXPECT_EQ(runs[r].fit.err, runs[0].fit.err);
-      EXPECT_TRUE(runs[r].console == runs[0].console) << "the console records differ";
+      EXPECT_EQ(runs[r].status, runs[0].status);
+      EXPECT_EQ(runs[r].out, runs[0].out);
+      EXPECT_TRUE(runs[r].err == runs[0].err) << "the faults or the console records differ";
     }
   }
   // The sample span has work enough for four threads.
@@ -577,85 +541,41 @@ TEST_F(FitCommandTest, DataOptionNamesTheFileInFaultMessages) {
             "\"other.txt\", whose valid rates are all equal\n");
 }
 
-TEST_F(FitCommandTest, VerboseSendsTheConsoleRecordToStandardErrorOnly) {
+TEST_F(FitCommandTest, VerboseSendsTheConsoleRecordToTheErrorStreamOnly) {
   dir_.Write("termdata.txt", TermFile({day1113, month13, noData1112, year2062, feb29of1999}));
   const std::string record1113 = "200111.13\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
+  // The console record of each day comes before the faults of that day.
   struct Case {
     Lines args;
-    std::string console;
     std::string err;
   };
   const Case cases[] = {
-      {{"2001-11-13"}, "", ""},
-      {{}, "", ""},
-      {{"--verbose", "2001-11-13", "2001-11-12"}, record1113 + "200111.12\nNo Data\n", noData1112Line},
+      {{"2001-11-13"}, ""},
+      {{}, ""},
+      {{"--verbose", "2001-11-13", "2001-11-12"}, record1113 + "200111.12\nNo Data\n" + noData1112Line},
       // The lines passed over are not read at all.
-      {{"--verbose"}, record1113 + "200111.12\nNo Data\n", ""},
+      {{"--verbose"}, record1113 + "200111.12\nNo Data\n"},
   };
   const std::string rows = Fit({"2001-11-13"}).out;
   ASSERT_EQ(Dates(rows), Lines{"2001-11-13"});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    CommandOutcome fit;
-    std::string console;
-    {
-      StderrCapture capture;
-      fit = Fit(c.args);
-      console = capture.Text();
-    }
+    const CommandOutcome fit = Fit(c.args);
     EXPECT_EQ(fit.status, 0);
     EXPECT_EQ(fit.out, rows);
     EXPECT_EQ(fit.err, c.err);
-    EXPECT_EQ(console, c.console);
   }
 }
 
-// Standard error as a terminal while it lives: the slave side of a
-// pseudo-terminal in raw mode, its output collected from the master side.
-class TerminalCapture {
- public:
-  TerminalCapture() {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
-    termios mode{};
-    tcgetattr(slave_, &mode);
-    cfmakeraw(&mode);
-    tcsetattr(slave_, TCSANOW, &mode);
-    reader_ = std::thread([this] {
-      char buffer[4096];
-      for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;)
-        text_.append(buffer, static_cast<std::size_t>(got));
-    });
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    dup2(slave_, STDERR_FILENO);
-  }
-  ~TerminalCapture() { Finish(); }
-  TerminalCapture(const TerminalCapture&) = delete;
-  TerminalCapture& operator=(const TerminalCapture&) = delete;
+// RunFit on streams whose error stream shows on a terminal.
+CommandOutcome FitOnTerminal(const Lines& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunFit(args, {STDIN_FILENO, out, err, true});
+  return {status, out.str(), err.str()};
+}
 
-  // Restores standard error and gives everything written to the terminal.
-  const std::string& Finish() {
-    if (saved_ >= 0) {
-      std::fflush(stderr);
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-      saved_ = -1;
-      close(slave_);  // the reader then meets the end of the terminal's output
-      reader_.join();
-      close(master_);
-    }
-    return text_;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  int saved_ = -1;
-  std::thread reader_;
-  std::string text_;
-};
-
-TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
+TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenTheErrorStreamIsATerminal) {
   Lines lines;
   for (int year : {2000, 2001})
     for (int month = 1; month <= 12; ++month)
@@ -669,31 +589,20 @@ TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   ASSERT_EQ(lines.size(), 731u);
   dir_.Write("termdata.txt", TermFile(lines));
 
-  std::string terminal;
-  CommandOutcome fit;
-  {
-    TerminalCapture capture;
-    fit = Fit({});
-    terminal = capture.Finish();
-  }
+  CommandOutcome fit = FitOnTerminal({});
+  const std::string& terminal = fit.err;
   EXPECT_EQ(fit.status, 0);
   EXPECT_EQ(Rows(fit.out).size(), 731u);
   ASSERT_FALSE(terminal.empty());
   EXPECT_EQ(terminal.front(), '\r');
   EXPECT_EQ(terminal.substr(terminal.rfind('\r')), "\r[" + std::string(50, '#') + "] 100% 731/731\n");
 
-  // A short run, and any run while standard error is no terminal, draw none.
-  {
-    TerminalCapture capture;
-    fit = Fit({"2001-11-09", "2001-11-13"});
-    EXPECT_EQ(capture.Finish(), "");
-  }
+  // A short run, and any run while the error stream is no terminal, draw none.
+  fit = FitOnTerminal({"2001-11-09", "2001-11-13"});
+  EXPECT_EQ(fit.err, "");
   EXPECT_EQ(Rows(fit.out).size(), 2u);
-  {
-    StderrCapture capture;
-    fit = Fit({});
-    EXPECT_EQ(capture.Text(), "");
-  }
+  fit = Fit({});
+  EXPECT_EQ(fit.err, "");
   EXPECT_EQ(Rows(fit.out).size(), 731u);
 
   // With --verbose the terminal shows the console record alone, whose lines
@@ -702,9 +611,8 @@ TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   for (const std::string& line : lines)
     record += line.substr(0, 9) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
   {
-    TerminalCapture capture;
-    fit = Fit({"--verbose"});
-    const std::string shown = capture.Finish();
+    fit = FitOnTerminal({"--verbose"});
+    const std::string& shown = fit.err;
     EXPECT_TRUE(shown == record) << shown.substr(0, 200);
   }
   EXPECT_EQ(Rows(fit.out).size(), 731u);

@@ -1,5 +1,7 @@
 // termfit, the command-line companion: hands the arguments after the command
 // word to the subcommand's Run function.
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 #include <string>
@@ -16,7 +18,7 @@
 
 namespace {
 
-using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+using Command = int (*)(const std::vector<std::string>&, const CommandStreams&);
 
 // A command: its declaration and its entry.
 struct Subcommand {
@@ -62,7 +64,8 @@ int Dispatch(const std::vector<std::string>& args) {
   }
   for (const Subcommand& subcommand : subcommands) {
     if (args[0] != subcommand.declared.name) continue;
-    return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()),
+                          {STDIN_FILENO, std::cout, std::cerr, isatty(STDERR_FILENO) != 0});
   }
   std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << ProgramUsage() << '\n';
   return exitUsage;

@@ -1,0 +1,30 @@
+#pragma once
+// The encodings of a chart: the vector formats SVG (Qt's SVG generator) and
+// PDF (Qt's PDF writer), and the raster formats of Qt's image writers, all
+// from one painting in the same coordinates, in memory for the caller to
+// write whole.
+#include <QPainter>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChartPicture.h"
+#include "platform/ImageSize.h"
+
+// The picture of `width` x `height` pixels that `paint` draws, encoded in
+// `format` ("svg", "pdf" or an image format Qt writes), in memory, for the caller to write
+// whole. The key and value pairs of `texts` go where the format keeps texts:
+// PNG text chunks; for SVG the "Title" as its title and the others, one
+// "key: value" a line, as its description; for PDF the "Title" as the
+// document's title and "termfit" as its creator. An SVG or PDF picture is
+// `width` x `height` units (points in PDF) of the same layout. Throws
+// PlatformError naming the format when the encoder fails.
+std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
+                        const std::vector<std::pair<std::string, std::string>>& texts);
+
+// `chart` laid out for `size` (LayOutChart), painted (PaintChart) and
+// encoded in `format` with `texts` (EncodeChart). Throws what EncodeChart
+// throws.
+std::string EncodeChart(const ChartSpec& chart, ImageSize size, const std::string& format,
+                        const std::vector<std::pair<std::string, std::string>>& texts);

@@ -1,0 +1,161 @@
+#pragma once
+// A chart as termfit's `chart` and `curves` draw it: the title, the legend,
+// a value axis with its title, an axis of days or of numbers, and lines,
+// bands and markers of series, laid out for the picture's size (fonts, line
+// widths and markers scale with it; the title and the legend wrap and
+// shrink, never cut) and painted with Qt's painter on any paint device (an
+// image, an SVG generator, a PDF writer) in the same coordinates.
+//
+// Coordinates are pixels of the picture, the origin at its top-left; the
+// frame of the plot area runs through the centres of the pixels `left` to
+// `right` and `top` to `bottom` (a pixel's centre at its index + 0.5).
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "AxisTicks.h"
+
+// The marker drawn at each point of a series.
+enum class Marker { none, circle, square, triangle, diamond, downTriangle, cross };
+
+inline constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
+
+// One point of a series in axis units: x a day number (time axis) or a value,
+// y the value; a NaN y breaks the line. `low` and `high` are the range of
+// its band; `ring` draws a ring round it.
+struct ChartPoint {
+  double x = 0;
+  double y = 0;
+  double low = noValue;
+  double high = noValue;
+  bool ring = false;
+};
+
+// One series: its name in the legend ("" for none), its colour, its marker
+// at each point, whether its points are joined in their order (a point alone
+// between two breaks is then a dot) and whether each point's range is drawn
+// as a light band behind the line.
+struct ChartSeries {
+  std::string name;
+  QRgb colour = 0;
+  Marker marker = Marker::none;
+  bool line = true;
+  bool band = false;
+  bool legendLine = false;  // the legend shows a line though the points are not joined (their curve is drawn apart)
+  bool smooth = false;      // the line runs through the points' exact places (ExactAt), for a finely sampled curve
+  std::vector<ChartPoint> points;
+};
+
+// What a chart shows.
+struct ChartSpec {
+  std::string title;
+  std::string valueTitle;  // the value axis's name and unit, over the plot area
+  std::string xTitle;      // under the x axis
+  bool timeAxis = true;    // x counts days (time ticks); else numbers
+  double xFirst = 0;       // the x axis's range: whole day numbers on a time axis
+  double xLast = 1;
+  bool fixedValues = false;  // the value axis runs exactly from `lowest` to `highest`;
+  double lowest = 0;         // else it holds every point (and its band) and 0 with `zeroLine`
+  double highest = 1;
+  bool zeroLine = false;  // a darker line at the value 0
+  std::vector<ChartSeries> series;
+  std::string ringLegend;  // when a point has a ring: the legend's text for it
+};
+
+// The sizes of a chart's parts for its picture size: `scale` is 1 at
+// 1200 x 600 and grows with the square root of the area (but at most with
+// the shorter side over 400).
+struct ChartStyle {
+  double scale = 1;
+  int textPixels = 13;   // labels and legend
+  int titlePixels = 17;  // the title, before it shrinks to fit
+  double lineWidth = 1.6;
+  double thinWidth = 1;  // grid and frame
+  double markerRadius = 3;
+  double pad = 8;
+  double tickLength = 5;
+};
+
+// The style of a picture of `width` x `height` pixels.
+ChartStyle StyleOfSize(int width, int height);
+
+// A text placed in the picture: `box` its extent (its top the line's top,
+// the baseline at top + ascent), in the font size `pixels`.
+struct PlacedText {
+  std::string text;
+  QRectF box;
+  int pixels = 0;
+  bool bold = false;
+};
+
+// One entry of the legend: the sample of the series `series` (or of the
+// ring, for series == the count of series) centred at `sample`, and its text.
+struct LegendEntry {
+  std::size_t series = 0;
+  QPointF sample;
+  PlacedText text;
+};
+
+// Where every part of a chart goes.
+struct ChartLayout {
+  int width = 0;
+  int height = 0;
+  ChartStyle style;
+  std::vector<PlacedText> title;
+  std::vector<LegendEntry> legend;
+  double legendSampleWidth = 0;
+  std::vector<PlacedText> valueTitle;
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  ValueAxis values;
+  std::vector<PlacedText> valueLabels;  // one per tick of `values`
+  TimeTicks timeTicks;                  // the x ticks of a time axis
+  ValueAxis xValues;                    // the x ticks of a number axis
+  std::vector<PlacedText> xLabels;      // one per x tick
+  std::vector<double> xTicks;           // their columns (pixel centres)
+  std::vector<PlacedText> xTitle;
+
+  // The centre of the pixel of the point (x, y) in axis units: column
+  // left + R(share of x along the axis * (right - left)), row
+  // bottom - R(share of y along the value axis * (bottom - top)).
+  QPointF At(double x, double y) const;
+  // The place of (x, y) as At gives it, but not rounded to a pixel's centre.
+  QPointF ExactAt(double x, double y) const;
+  double xFirst = 0;
+  double xLast = 1;
+  bool timeAxis = true;
+
+ private:
+  // The shares of the x and the value axis at which (x, y) stands.
+  QPointF Shares(double x, double y) const;
+};
+
+// The layout of `chart` in a picture of `width` x `height` pixels, the text
+// measured in the plot face (PlotFontFamily) at whole pixel sizes.
+ChartLayout LayOutChart(const ChartSpec& chart, int width, int height);
+
+// Paints `chart` laid out as `layout` on `painter`, background included:
+// white, the grid at the ticks, the zero line, the bands, the lines, the
+// markers and rings, the frame with its ticks, the labels, the titles and
+// the legend, in that order; antialiased.
+void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout);
+
+// The colours of series that colour-blind readers can tell apart: the
+// Okabe-Ito palette without its yellow, in the order SeriesColour hands
+// them out.
+enum class Palette { blue, orange, bluishGreen, vermillion, reddishPurple, skyBlue, black };
+
+// The colour of `entry`.
+QRgb PaletteColour(Palette entry);
+
+// The colour and the marker of the i-th series: the seven colours of the
+// palette in its order and six markers, so that no two of the first 42
+// share both.
+QRgb SeriesColour(std::size_t i);
+Marker SeriesMarker(std::size_t i);

@@ -1,0 +1,357 @@
+// `termfit chart`: a column of the CSV of `termfit fit`, or rates and
+// spreads of the term data file, over time, drawn with Qt's painter.
+#include "ChartCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+
+#include "AxisTicks.h"
+#include "ChartFile.h"
+#include "ChartPicture.h"
+#include "CommandLine.h"
+#include "Days.h"
+#include "FileOutput.h"
+#include "FitsTable.h"
+#include "Kinds.h"
+#include "Models.h"
+#include "OffscreenQt.h"
+#include "Periods.h"
+#include "RateSeries.h"
+#include "platform/Errors.h"
+#include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
+
+const CommandSpec chartCommand = {
+    "chart",
+    "draw fits, yields or spreads of many days over time",
+    "Draws a column of termfit fit's CSV over time, one line per kind or model, a ring round each fit that ended "
+    "at a bound; reads FITS.csv, or standard input without it or for \"-\". With --terms or --spread it draws the "
+    "rates of the term data file instead.",
+    {
+        Valued("--out", ValueKind::Path, "FILE",
+               "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
+               "them")
+            .Required(),
+        ForceOption(),
+        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
+            .Range(200, 10000)
+            .Fallback("1200x600"),
+        Valued("--column", ValueKind::Word, "NAME",
+               "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, max_abs_bp, "
+               "b0 ... b3, t1, t2")
+            .Fallback(defaultChartColumn),
+        Valued("--kinds", ValueKind::Kinds, "KIND,...",
+               "the kinds to draw (default all present): calibrate, single, uniform, linear, quartercircle, or all")
+            .Fallback("all"),
+        Valued("--data", ValueKind::Path, "FILE",
+               "with --terms or --spread: the term data file, or a folder holding termdata.txt (default "
+               "termdata.txt)")
+            .Fallback(dataFileName),
+        Valued("--terms", ValueKind::Word, "M,M...",
+               "the rates in % of these terms in months (3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the data "
+               "file; a day without a rate leaves a gap"),
+        Valued("--spread", ValueKind::Word, "L-S,...",
+               "the rate of L months less that of S months, in percentage points, with a zero line"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"),
+        Valued("--every", ValueKind::Word, "PERIOD",
+               "one point per week, month, quarter or year: the mean of its days, its range as a light band; "
+               "spans over 2000 days pick one on their own"),
+    },
+    Operands("FITS.csv", ValueKind::Path, "").Or("-"),
+    "",
+};
+
+namespace {
+
+// The colour of each kind, in the order of the " LifeTimes " group, then of
+// each curve model, nelson-siegel and svensson.
+constexpr Palette kindColours[] = {Palette::orange, Palette::blue, Palette::bluishGreen, Palette::reddishPurple,
+                                   Palette::vermillion};
+constexpr Palette modelColours[] = {Palette::skyBlue, Palette::black};
+
+// The input refused: the message names the source and the line.
+class ChartInputError : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+// The values of the column chosen in the CSV that `reader` reads, `source`
+// naming it: its header is checked first, then each row as it comes.
+// Throws ChartInputError naming the source and the line of the first
+// problem, and the reader's errors.
+std::vector<FitValue> ReadFits(LineReader& reader, const std::string& source, const std::string& column) {
+  FitsTableReader table(column);
+  std::size_t number = 0;
+  std::string_view line;
+  while (reader.NextRaw(line)) {
+    ++number;
+    const std::string problem = number == 1 ? table.Header(line) : table.Row(line);
+    if (!problem.empty()) throw ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
+  }
+  if (number == 0) throw ChartInputError(source + " is empty, not the CSV of termfit fit");
+  return std::move(table.Values());
+}
+
+// The fits of the chart's input: standard input (`in`) for "" or "-", else
+// the file `operand`; `source` names it.
+std::vector<FitValue> ReadInput(const std::string& operand, int in, const std::string& source,
+                                const std::string& column) {
+  if (operand.empty() || operand == "-") {
+    LineReader reader(StandardInput{in});
+    return ReadFits(reader, source, column);
+  }
+  LineReader reader(operand, false, Takes::regularFilesAndPipes);
+  return ReadFits(reader, source, column);
+}
+
+// What `termfit chart` is asked to do.
+struct ChartRequest {
+  std::string source;  // the CSV file; standardOutputName ("-") for standard input
+  std::string target;
+  bool force = false;
+  ImageSize size;
+  std::string column;
+  std::vector<int> kinds;  // the lifetime kinds chosen
+  DateSpan span;
+  std::optional<Period> every;  // none: the span decides
+  std::vector<RateLine> rates;  // not empty: from the data file
+  std::string dataPath;
+};
+
+// Where the series of the kind or model `name` goes among the lines, and its
+// colour: the kinds in the group's order, then the curve models (fit's CSV
+// names nothing else).
+struct SeriesPlace {
+  int order = 0;
+  QRgb colour = 0;
+};
+
+SeriesPlace PlaceOf(std::string_view name) {
+  const int kind = KindOfName(name);
+  if (kind >= 0) return {kind, PaletteColour(kindColours[kind])};
+  // The curve models are numbers 1 and 2 of fitModelNames.
+  const std::size_t model = static_cast<std::size_t>(*ReadModel(name, false).value - 1);
+  return {static_cast<int>(std::size(kindColours) + model), PaletteColour(modelColours[model])};
+}
+
+// One line of the chart before it is laid out: the values of its days.
+struct DaySeries {
+  std::string name;
+  QRgb colour = 0;
+  std::vector<DayValue> values;
+  std::vector<bool> atBound;  // one per value
+};
+
+// The lines of `series` over first .. last as chart series: every value,
+// or with a period its means and range bands.
+std::vector<ChartSeries> ChartLines(const std::vector<DaySeries>& series, Period period, int first, int last) {
+  std::vector<ChartSeries> lines;
+  for (const DaySeries& day : series) {
+    ChartSeries line;
+    line.name = day.name;
+    line.colour = day.colour;
+    if (period == Period::none) {
+      for (std::size_t i = 0; i < day.values.size(); ++i)
+        line.points.push_back({static_cast<double>(day.values[i].day), day.values[i].value, noValue, noValue,
+                               day.atBound.empty() ? false : static_cast<bool>(day.atBound[i])});
+    } else {
+      line.band = true;
+      for (const PeriodValue& p : PeriodValues(day.values, period, first, last))
+        line.points.push_back({p.day, p.mean, p.lowest, p.highest, false});
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The span's ends: --from and --to, else the first and the last day drawn.
+std::pair<int, int> SpanDays(const ChartRequest& request, const std::vector<DaySeries>& series) {
+  int first = std::numeric_limits<int>::max();
+  int last = std::numeric_limits<int>::min();
+  for (const DaySeries& line : series)
+    for (const DayValue& value : line.values) {
+      first = std::min(first, value.day);
+      last = std::max(last, value.day);
+    }
+  if (request.span.from) first = DayNumberOf(*request.span.from);
+  if (request.span.to) last = DayNumberOf(*request.span.to);
+  return {first, last};
+}
+
+// The chart of `series` with the title `title` (to which the span and the
+// period are added) and the value axis `meaning`.
+ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& series, std::string title,
+                  const ColumnMeaning& meaning, bool zeroLine) {
+  const auto [first, last] = SpanDays(request, series);
+  const double plotWidth = request.size.width * 0.9;
+  const Period period = request.every ? *request.every : AutomaticPeriod(first, last, plotWidth);
+  ChartSpec chart;
+  chart.title = std::move(title) + ", " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last);
+  if (period != Period::none)
+    chart.title += ", " + PeriodAdjective(period) + " means" + (request.every ? "" : " (chosen for the span)");
+  chart.valueTitle = meaning.title;
+  chart.xTitle = "Date";
+  chart.xFirst = first;
+  chart.xLast = last;
+  chart.fixedValues = meaning.percentOf100;
+  chart.lowest = 0;
+  chart.highest = 100;
+  chart.zeroLine = zeroLine;
+  chart.series = ChartLines(series, period, first, last);
+  chart.ringLegend = "fit at a bound";
+  return chart;
+}
+
+// The lines of fit's CSV: one per kind chosen (--kinds) or model present,
+// the kinds in the group's order and then the models, its values in date
+// order (stable: a day named twice keeps its order).
+std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest& request) {
+  const int firstDay = request.span.from ? DayNumberOf(*request.span.from) : std::numeric_limits<int>::min();
+  const int lastDay = request.span.to ? DayNumberOf(*request.span.to) : std::numeric_limits<int>::max();
+  std::erase_if(fits, [&](const FitValue& fit) {
+    const int kind = KindOfName(fit.series);
+    return fit.day < firstDay || fit.day > lastDay ||
+           (kind >= 0 && std::find(request.kinds.begin(), request.kinds.end(), kind) == request.kinds.end());
+  });
+  std::stable_sort(fits.begin(), fits.end(), [](const FitValue& a, const FitValue& b) { return a.day < b.day; });
+  std::map<int, DaySeries> byPlace;
+  for (const FitValue& fit : fits) {
+    const SeriesPlace place = PlaceOf(fit.series);
+    DaySeries& line = byPlace[place.order];
+    line.name = fit.series;
+    line.colour = place.colour;
+    line.values.push_back({fit.day, fit.value});
+    line.atBound.push_back(fit.atBound);
+  }
+  std::vector<DaySeries> series;
+  for (auto& [order, line] : byPlace) series.push_back(std::move(line));
+  return series;
+}
+
+// The lines of the rates of the data file.
+std::vector<DaySeries> RateSeries(const ChartRequest& request, std::ostream& err) {
+  std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.span, err);
+  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
+  std::vector<DaySeries> series;
+  for (std::size_t i = 0; i < request.rates.size(); ++i) {
+    DaySeries line{request.rates[i].Name(), SeriesColour(i), {}, {}};
+    for (const RateDay& day : days) line.values.push_back({day.day, day.values[i]});
+    series.push_back(std::move(line));
+  }
+  return series;
+}
+
+// "24 and 120 months", "3, 24 and 120 months".
+std::string TermsText(const std::vector<RateLine>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
+    text += lines[i].Terms();
+  }
+  return text + " months";
+}
+
+bool AnyValue(const std::vector<DaySeries>& series) {
+  for (const DaySeries& line : series)
+    for (const DayValue& value : line.values)
+      if (!std::isnan(value.value)) return true;
+  return false;
+}
+
+// Draws `chart` of `source` and writes it to the request's target.
+void DrawAndWrite(const ChartSpec& chart, const ChartRequest& request, const std::string& format,
+                  const std::string& source, std::ostream& out) {
+  WriteChart(chart, request.size, format, {{"Title", chart.title}, {"Source", source}, {"Software", "termfit"}},
+             request.target, request.force, out);
+}
+
+// The request of the parsed arguments. Throws UsageError for options that
+// do not go together or a value the chart cannot read.
+ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
+  ChartRequest request;
+  const std::vector<std::string> sources = parsed.Operands<std::string>();
+  request.source = sources.empty() ? std::string(standardOutputName) : sources.front();
+  request.target = *parsed.Get<std::string>("--out");
+  request.force = parsed.Has("--force");
+  request.size = *parsed.Get<ImageSize>("--size");
+  request.column = *parsed.Get<std::string>("--column");
+  request.kinds = *parsed.Get<std::vector<int>>("--kinds");
+  request.span = SpanOf(parsed);
+  if (parsed.Has("--every")) {
+    request.every = PeriodOfName(parsed.Text("--every"));
+    if (!request.every)
+      throw UsageError("--every takes week, month, quarter or year, not " + Quoted(parsed.Text("--every")));
+  }
+  const bool fromData = parsed.Has("--terms") || parsed.Has("--spread");
+  if (parsed.Has("--terms") && parsed.Has("--spread"))
+    throw UsageError("--terms and --spread draw on axes of their own: give one of them");
+  if (parsed.Has("--data") && !fromData) throw UsageError("--data FILE needs --terms or --spread");
+  if (fromData) {
+    if (!sources.empty()) throw UsageError("--terms and --spread read the data file, not a CSV");
+    if (parsed.Has("--column") || parsed.Has("--kinds"))
+      throw UsageError("--column and --kinds choose from fit's CSV, not from the data file");
+    const Checked<std::vector<RateLine>> lines =
+        parsed.Has("--terms") ? ParseTerms(parsed.Text("--terms")) : ParseSpreads(parsed.Text("--spread"));
+    if (!lines.value) throw UsageError(lines.problem);
+    request.rates = *lines.value;
+    request.dataPath = DataFileIn(*parsed.Get<std::string>("--data"));
+  }
+  return request;
+}
+
+// The chart of the rates of the data file.
+int ChartRates(const ChartRequest& request, const std::string& format, const CommandStreams& streams) {
+  const std::vector<DaySeries> series = RateSeries(request, streams.err);
+  const std::string source = QuotedName(request.dataPath);
+  if (!AnyValue(series))
+    throw ChartInputError(source + " holds no rate of " + TermsText(request.rates) + " on the days chosen");
+  const bool spread = request.rates.front().minus != 0;
+  const std::string name = std::filesystem::path(request.dataPath).filename().string();
+  const ChartSpec chart =
+      ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
+              {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
+  DrawAndWrite(chart, request, format, source, streams.out);
+  return exitOk;
+}
+
+// The chart of a column of fit's CSV.
+int ChartFits(const ChartRequest& request, const std::string& format, const CommandStreams& streams) {
+  const bool fromInput = request.source == standardOutputName;
+  const std::string source = fromInput ? "standard input" : QuotedName(request.source);
+  const std::vector<DaySeries> series =
+      FitSeries(ReadInput(request.source, streams.in, source, request.column), request);
+  if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
+  const ColumnMeaning meaning = MeaningOfColumn(request.column);
+  const std::string title =
+      request.column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title;
+  DrawAndWrite(ChartOf(request, series, title, meaning, false), request, format, source, streams.out);
+  return exitOk;
+}
+
+int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  const ChartRequest request = ChartRequestOf(parsed);
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
+  const std::string format = CheckedChartOutput(request.target, request.force);
+  return request.rates.empty() ? ChartFits(request, format, streams) : ChartRates(request, format, streams);
+}
+
+}  // namespace
+
+int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err) {
+  return RunChart(args, {in, out, err});
+}
+
+int RunChart(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(chartCommand, ChartBody, args, streams);
+}
+
+int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunChart(args, STDIN_FILENO, out, err);
+}

@@ -1,0 +1,252 @@
+// `termfit curves`: several days' yield curves on one term axis, drawn with
+// Qt's painter.
+#include "CurvesCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "ChartFile.h"
+#include "ChartPicture.h"
+#include "CommandLine.h"
+#include "ConsoleRecord.h"
+#include "Days.h"
+#include "FileOutput.h"
+#include "Models.h"
+#include "OffscreenQt.h"
+#include "SharedOptions.h"
+#include "curves/Curves.h"
+#include "platform/Console.h"
+#include "platform/Errors.h"
+#include "plot/StateScope.h"
+#include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
+
+const CommandSpec curvesCommand = {
+    "curves",
+    "draw the yield curves of several days on one term axis",
+    "Draws the yield curves of up to 12 days on one term axis of 0 to 30 years: each day's valid rates in a colour "
+    "and a marker of its own, joined by lines, a legend of the dates and a title naming the data file.",
+    {
+        Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day to draw, 1962 to 2061; give it once for each day")
+            .Repeated(),
+        Valued("--dates-from", ValueKind::Path, "FILE",
+               "more days, one YYYY-MM-DD a line (blank lines and lines beginning with \"#\" are passed over)"),
+        Valued("--out", ValueKind::Path, "FILE",
+               "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
+               "them")
+            .Required(),
+        ForceOption(),
+        DataOption(),
+        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
+            .Range(200, 10000)
+            .Fallback("1200x600"),
+        Valued("--model", ValueKind::Word, "MODEL",
+               "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
+               "lines joining its points"),
+        VerboseOption(),
+    },
+    {},
+    "A day without data gets a line on standard error; the others are drawn.",
+};
+
+namespace {
+
+// The days of the dates file `path`, or the problem naming its line.
+Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
+  std::vector<Day> days;
+  try {
+    LineReader reader(path, false);
+    std::string_view line;
+    std::size_t number = 0;
+    while (reader.Next(line)) {
+      ++number;
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first == std::string_view::npos || line[first] == '#') continue;
+      const std::size_t last = line.find_last_not_of(" \t");
+      const Checked<Day> day = ParseDay(line.substr(first, last - first + 1));
+      if (!day.value)
+        return {std::nullopt,
+                Quoted(path, std::string::npos) + ", line " + std::to_string(number) + ": " + day.problem};
+      days.push_back(*day.value);
+    }
+  } catch (const PlatformError& error) {
+    return {std::nullopt, error.what()};
+  }
+  return {days, ""};
+}
+
+// The days named on the command line, in order: those of --date, then
+// those of --dates-from. Throws UsageError for a bad dates file, no day, too
+// many or one named twice.
+std::vector<Day> DaysOf(const ParsedArgs& parsed) {
+  std::vector<Day> days;
+  for (const CalendarDate& date : parsed.GetAll<CalendarDate>("--date")) days.push_back(DayOfDate(date));
+  if (parsed.Has("--dates-from")) {
+    const Checked<std::vector<Day>> listed = DaysOfFile(*parsed.Get<std::string>("--dates-from"));
+    if (!listed.value) throw UsageError(listed.problem);
+    days.insert(days.end(), listed.value->begin(), listed.value->end());
+  }
+  if (days.empty()) throw UsageError("no day to draw (--date YYYY-MM-DD or --dates-from FILE)");
+  if (days.size() > mostCurveDays)
+    throw UsageError(CountOf(days.size(), "day") + ", more than the " + std::to_string(mostCurveDays) +
+                     " one picture shows");
+  for (std::size_t i = 0; i < days.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (days[i].iso == days[j].iso) throw UsageError(days[i].iso + " named twice");
+  return days;
+}
+
+// The series of one day of `points`, its valid points (CurvePointsOf).
+ChartSeries CurveOf(const Day& day, const std::vector<CurvePoint>& points, std::size_t index) {
+  ChartSeries series;
+  series.name = day.iso;
+  series.colour = SeriesColour(index);
+  series.marker = SeriesMarker(index);
+  for (const CurvePoint& point : points) series.points.push_back({point.years, point.rate});
+  return series;
+}
+
+// What `termfit curves` is asked to do.
+struct CurvesRequest {
+  std::vector<Day> days;
+  std::string target;
+  bool force = false;
+  std::string path;  // the data file
+  ImageSize size;
+  std::optional<CurveModel> model;
+  bool verbose = false;
+};
+
+// The curve model --model names. Throws UsageError for another name.
+std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) {
+  if (!parsed.Has("--model")) return std::nullopt;
+  const Checked<int> model = ReadModel(parsed.Text("--model"), false);
+  if (!model.value) throw UsageError("--model: " + model.problem);
+  return CurveModelOf(*model.value);
+}
+
+CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
+  return {DaysOf(parsed),
+          *parsed.Get<std::string>("--out"),
+          parsed.Has("--force"),
+          DataFileIn(*parsed.Get<std::string>("--data")),
+          *parsed.Get<ImageSize>("--size"),
+          ModelOf(parsed),
+          parsed.Has("--verbose")};
+}
+
+// The points of `day` in the data file, or nothing after a line on `err`
+// saying why the day has none; a line on `err` too when a character 26 cut
+// the day's line, whose points are then those before it. The one lookup of
+// the day's key gives all three; its key line goes on the console first, as
+// LoadForKey writes it.
+std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ostream& err) {
+  try {
+    WriteConsoleLine(day.key);
+    const DataLineLookup found = LookUpDataLine(day.key, path);
+    punten points = PointsOfLookup(found, day.key, path);
+    if (points.empty()) {
+      err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path, found) << '\n';
+      return std::nullopt;
+    }
+    const std::string cut = CutLineNote(day, path, found);
+    if (!cut.empty()) err << "termfit curves: " << day.iso << ": " << cut << '\n';
+    return points;
+  } catch (const FloatError& fault) {
+    err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
+  } catch (const ConversionError& fault) {
+    err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
+  }
+  return std::nullopt;
+}
+
+const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson"; }
+
+// The steps of a fitted curve from the day's shortest term to its longest.
+constexpr int curveSteps = 600;
+
+// The fitted curve of `model` through `fitted`, the valid points of the
+// day `day` (in term order) that the last series of `chart` shows, as a
+// smooth series of its own in the same colour from the day's shortest term
+// to its longest (beyond them a fit says nothing), the day's points then
+// drawn without their joining lines; a day with fewer points than the
+// model's parameters keeps its lines after a line on `err`.
+void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
+                    std::ostream& err) {
+  ChartSeries& points = chart.series.back();
+  const std::optional<CurveFit> fit = FitCurve(model, fitted);
+  if (!fit) {
+    err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
+        << ParameterCount(model) << " that " << CurveModelName(model) << " fits; its points are joined by lines\n";
+    return;
+  }
+  points.line = false;
+  points.legendLine = true;
+  ChartSeries curve;
+  curve.colour = points.colour;
+  curve.smooth = true;
+  const double shortest = fitted.front().years;
+  const double longest = fitted.back().years;
+  for (int step = 0; step <= curveSteps; ++step) {
+    const double years = shortest + (longest - shortest) * step / curveSteps;
+    curve.points.push_back({years, CurveRate(*fit, years)});
+  }
+  chart.series.push_back(std::move(curve));
+}
+
+// The texts of the picture: the PNG text chunks, the SVG description.
+std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& request, const std::string& title,
+                                                         const std::string& drawn) {
+  std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};
+  if (request.model) texts.push_back({"Model", CurveModelName(*request.model)});
+  texts.push_back({"Data file", request.path});
+  texts.push_back({"Software", "termfit"});
+  return texts;
+}
+
+int Curves(const CurvesRequest& request, const CommandStreams& streams) {
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
+  const std::string format = CheckedChartOutput(request.target, request.force);
+  const StateScope state(StateUse::Fit, request.path);
+  const ConsoleRecord console(request.verbose, streams.err);
+  ChartSpec chart;
+  chart.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();
+  if (request.model) chart.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
+  chart.valueTitle = "Yield in %";
+  chart.xTitle = "Term in years";
+  chart.timeAxis = false;
+  chart.xFirst = 0;
+  chart.xLast = 30;
+  std::string drawn;
+  for (std::size_t i = 0; i < request.days.size(); ++i) {
+    const Day& day = request.days[i];
+    const std::optional<punten> points = PointsOf(day, request.path, streams.err);
+    if (!points) continue;
+    const std::vector<CurvePoint> valid = CurvePointsOf(*points);
+    chart.series.push_back(CurveOf(day, valid, i));
+    if (request.model) AddFittedCurve(chart, day, valid, *request.model, streams.err);
+    drawn += (drawn.empty() ? "" : ",") + day.iso;
+  }
+  if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
+  WriteChart(chart, request.size, format, TextsOf(request, chart.title, drawn), request.target, request.force,
+             streams.out);
+  return exitOk;
+}
+
+int CurvesBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  return Curves(CurvesRequestOf(parsed), streams);
+}
+
+}  // namespace
+
+int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunCurves(args, {STDIN_FILENO, out, err});
+}
+
+int RunCurves(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(curvesCommand, CurvesBody, args, streams);
+}

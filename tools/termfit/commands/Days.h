@@ -1,0 +1,78 @@
+#pragma once
+// The days that termfit fits and draws: every calendar day of the years 1962
+// to 2061, the years the date routines' two-digit years stand for. Also days
+// the window cannot show (it refuses typed years 03 to 61): termfit finds a
+// day's data line by its key, not through the window's date fields. The one
+// check of the dates named on the command line, for fit and render.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
+#include "calendar/Dateren.h"
+#include "termdata/Begrepen.h"
+
+// A day termfit reaches.
+struct Day {
+  std::string iso;  // YYYY-MM-DD
+  CalendarDate date;
+  std::string key;  // the key of its data line, YYYYMM.DD, as the date routines make it
+};
+
+// The day that `text`, a DATE operand or the value of --date, names.
+// Refused: what ReadDate refuses ('malformed date "20011109"',
+// '"2001-02-29" is not a calendar day') and a day outside the years 1962 to
+// 2061 ("date outside 1962 to 2061: 2062-01-01").
+Checked<Day> ParseDay(std::string_view text);
+
+// The day of `date`, a day of the years 1962 to 2061.
+Day DayOfDate(const CalendarDate& date);
+
+// The day of the key of a data line, `key` being its first nine characters:
+// the day ParseDay gives for it when the key is YYYYMM.DD of a day it
+// accepts, nothing otherwise (a month 13, 29 February of a common year, a
+// year before 1962).
+std::optional<Day> DayOfKey(std::string_view key);
+
+// The days whose data line a reading of the data file has met, so that the
+// first line of a key counts, as in the window: a place for every day of
+// the years 1962 to 2061, 372 a year.
+class FirstLines {
+ public:
+  // True for the first line of the key of `day`, false for every later one.
+  bool IsFirst(const Day& day);
+
+ private:
+  std::vector<bool> seen_ = std::vector<bool>(std::size_t{100} * 372);
+};
+
+// Why the data file `path` gives no data set for `day`, for a user to act
+// on: it has no line of the day's key ("not in \"<path>\": it has no line
+// <key>"), a character 26 ended its data before one ("not in \"<path>\":
+// the data ends at a character 26 in line <n>, before any line <key>"), or
+// the line holds no rate ("no data on that day: ..."). Throws IoError when
+// `path` cannot be read.
+std::string NoDataSetReason(const Day& day, const std::string& path);
+// The same for what the lookup `found` of the day's key found, without
+// reading the file again.
+std::string NoDataSetReason(const Day& day, const std::string& path, const DataLineLookup& found);
+
+// '"<path>": the data ends at a character 26 in line <line>'.
+std::string Char26Note(const std::string& path, std::size_t line);
+
+// When the lookup `found` of the key of `day` in `path` found that a
+// character 26 in the day's line ends the data, so that its data set holds
+// only the points before it: Char26Note and ", within the line <key>";
+// otherwise "".
+std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found);
+
+// The date of the window's day number `day` (0 to 36599), as YYYY-MM-DD.
+std::string IsoOfCalendarDay(std::int32_t day);
+
+namespace ValueKind {
+// A calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061, read by
+// ParseDay: its CalendarDate.
+extern const KindOfValue Day;
+}  // namespace ValueKind

@@ -1,0 +1,435 @@
+// `termfit fit`: the window's Best Fit for the days of the data file or the
+// dates given, one CSV row per day and kind, or the fit of Nelson-Siegel or
+// Svensson, one row per day.
+#include "FitCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "CommandLine.h"
+#include "ConsoleRecord.h"
+#include "Days.h"
+#include "FileOutput.h"
+#include "FitJobs.h"
+#include "Kinds.h"
+#include "Models.h"
+#include "Progress.h"
+#include "SharedOptions.h"
+#include "curves/Curves.h"
+#include "dataset/DataSet.h"
+#include "model/Fit.h"
+#include "model/LifeTime.h"
+#include "platform/Console.h"
+#include "platform/Errors.h"
+#include "plot/StateScope.h"
+#include "state/AppState.h"
+#include "termdata/Begrepen.h"
+#include "termdata/TextFile.h"
+
+const CommandSpec fitCommand = {
+    "fit",
+    "fit the lifetime model to many days, as CSV",
+    "Runs \"Best Fit\" as the window does for each day and writes CSV on standard output or in FILE: "
+    "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp (at_bound 1 when the search ended at an "
+    "end of its range, 0.01 or 0.99; rmse_bp and max_abs_bp the root mean square and the largest distance of the "
+    "day's rates from the curve, in basis points). With --model nelson-siegel or svensson it fits that model instead: "
+    "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
+    "in years, searched from 0.1 to 30 and from 1.5 t1 to 45; at_bound 1 when one ended at an end of that range).",
+    {
+        DataOption(),
+        Valued("--model", ValueKind::Model, "MODEL",
+               "lifetime (the default: the kinds of --kind), nelson-siegel or svensson")
+            .Fallback("lifetime"),
+        Valued("--tau", ValueKind::Decays, "T[,T2]",
+               "with nelson-siegel or svensson: t1 fixed at T years instead of searched (and t2 at T2 for svensson)")
+            .Within("--model"),
+        Valued("--kind", ValueKind::Kinds, "KIND,...",
+               "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
+               "quartercircle, or all for the five")
+            .Fallback("single"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days after this one"),
+        Valued("--jobs", ValueKind::Whole, "N",
+               "fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same")
+            .Range(1, static_cast<int>(maxJobs)),
+        Valued("--out", ValueKind::Path, "FILE",
+               "write the CSV to FILE, whole or not at all, and only when a row was fitted (\"-\": standard "
+               "output, the default)"),
+        ForceOption(),
+        VerboseOption(),
+    },
+    Operands("DATE", ValueKind::Day,
+             "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
+        .Repeated(),
+    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with fewer valid "
+    "points than the model has parameters (4 for nelson-siegel, 6 for svensson).",
+};
+
+namespace {
+
+// The size in bytes of the regular file `path`, or 0 when it is none or its
+// size cannot be known (the bar of a reading then stays hidden).
+std::size_t FileSize(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return 0;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
+}
+
+// The data lines a job holds at most in a run over the whole file, those it
+// fits and those read for it, waiting: linesPerJob of them, and at most
+// bytesPerJob of their text (one line more when a single line is longer).
+constexpr std::size_t linesPerJob = 64;
+constexpr std::size_t bytesPerJob = std::size_t{2} << 20;
+
+// A day to fit and its data line: in a run over the whole file the line as
+// it stands; for a day named on the command line what the lookup of its key
+// found (LookUpDataLine).
+struct DayToFit {
+  Day day;
+  DataLineLookup found;
+  std::string problem;  // why the line cannot be read: it is too long
+  bool named = false;
+};
+
+// What fitting one day gave: its CSV rows, one per kind that the search
+// fitted, and, when it has none, why (for a day named on the command line
+// or a fault); a line without data of a whole-file run has no problem.
+struct DayFit {
+  std::string rows;
+  int rowCount = 0;
+  bool hasData = false;  // its data set was read and not empty
+  std::string problem;
+  std::string note;  // for standard error besides its rows
+};
+
+int ValidPoints(const punten& points) {
+  return static_cast<int>(std::count_if(points.begin() + 1, points.end(), [](const punt& p) { return p.valid; }));
+}
+
+// The root mean square and the largest distance, in basis points, of the
+// valid rates of `raw` from the current model curve (AppState.kind at
+// AppState.mtbf) taken back to rates: rate = lowest + y * (highest -
+// lowest), the scaling of `scaled`, the day's data set.
+std::pair<double, double> RateDistances(const punten& raw, const punten& scaled) {
+  const PointBounds bounds = BoundsOf(raw);
+  const LifeTimeSteps steps = StepsOf(AppState.kind, AppState.mtbf);  // once for all points
+  double squares = 0.0;
+  double largest = 0.0;
+  int count = 0;
+  for (std::size_t i = 1; i < raw.size(); ++i) {
+    if (!raw[i].valid) continue;
+    const double model = bounds.minY + ModelValue(steps, scaled[i].x) * (bounds.maxY - bounds.minY);
+    const double distance = (raw[i].y - model) * 100;
+    squares += distance * distance;
+    largest = std::max(largest, std::abs(distance));
+    ++count;
+  }
+  return {std::sqrt(squares / count), largest};
+}
+
+// The CSV rows of one day, `raw` its points as read and `scaled` its data
+// set, one per kind: Best Fit as the button runs it, then the objective and
+// the distances of the rates at the fitted tau.
+void AddRows(const std::string& iso, const punten& raw, const punten& scaled, const std::vector<int>& kinds,
+             DayFit& fit) {
+  for (int kind : kinds) {
+    AppState.points = scaled;
+    AppState.kind = kind;
+    const std::optional<double> tau = BestFitSearch();
+    if (!tau) continue;
+    const double objective = FitObjective(*tau);
+    const auto [rmse, largest] = RateDistances(raw, scaled);
+    fit.rows += iso + ',' + kindNames[kind] + ',' + std::to_string(MtbfPercent(*tau)) + ',' + SeventeenDigits(*tau) +
+                ',' + SeventeenDigits(objective) + ',' + std::to_string(ValidPoints(scaled)) + ',' +
+                (AtBracketEnd(*tau) ? '1' : '0') + ',' + SeventeenDigits(rmse) + ',' + SeventeenDigits(largest) + '\n';
+    ++fit.rowCount;
+  }
+}
+
+// The CSV row of the curve model `model` fitted to the valid points of
+// `raw`, the day's points as read (term in years = months / 12, rate in
+// percent), with the decay parameters `decays`; a day with fewer points
+// than the model's parameters gets its problem instead.
+void AddCurveRow(const std::string& iso, const punten& raw, CurveModel model, const FixedDecays& decays, DayFit& fit) {
+  const std::vector<CurvePoint> points = CurvePointsOf(raw);
+  const std::optional<CurveFit> curve = FitCurve(model, points, decays);
+  if (!curve) {
+    fit.problem = TooFewPoints(points.size(), model);
+    return;
+  }
+  fit.rows += CurveRow(iso, *curve);
+  ++fit.rowCount;
+}
+
+// What `termfit fit` is asked to do.
+struct FitRequest {
+  std::string path;                 // the data file
+  std::optional<CurveModel> curve;  // the curve model to fit; nothing for the lifetime kinds
+  FixedDecays decays;               // of --tau
+  std::vector<int> kinds;
+  DateSpan span;           // without named days
+  std::vector<Day> named;  // the days named; none for every day of the file
+  unsigned jobs = 1;
+  std::string target;  // the output, standardOutputName for standard output
+  bool force = false;
+  bool verbose = false;
+};
+
+FitRequest FitRequestOf(const ParsedArgs& parsed) {
+  FitRequest request;
+  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
+  request.curve = CurveModelOf(*parsed.Get<int>("--model"));
+  if (request.curve && parsed.Has("--kind")) throw UsageError("--kind goes with --model lifetime");
+  if (const std::optional<std::vector<double>> tau = parsed.Get<std::vector<double>>("--tau")) {
+    if (!request.curve) throw UsageError("--tau goes with --model nelson-siegel or svensson");
+    if (tau->size() == 2 && request.curve == CurveModel::NelsonSiegel)
+      throw UsageError("--tau T1,T2 goes with --model svensson");
+    request.decays.t1 = (*tau)[0];
+    if (tau->size() == 2) request.decays.t2 = (*tau)[1];
+  }
+  request.kinds = *parsed.Get<std::vector<int>>("--kind");
+  request.span = SpanOf(parsed);
+  for (const CalendarDate& date : parsed.Operands<CalendarDate>()) request.named.push_back(DayOfDate(date));
+  request.jobs = parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
+  request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
+  request.force = parsed.Has("--force");
+  request.verbose = parsed.Has("--verbose");
+  return request;
+}
+
+// Fits one day as `request` asks, for each of its kinds through the data
+// set and Best Fit routines of the window (it uses AppState), or for its
+// curve model from the day's points as read. A fault of the day's numbers
+// (FloatError, ConversionError) or a line of the day too long to be read
+// (LongLineError) becomes its problem; other errors of reading the file
+// (IoError) pass to the caller and end the run.
+DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
+  const Day& day = toFit.day;
+  const std::string& path = request.path;
+  DayFit fit;
+  if (!toFit.problem.empty()) {
+    if (toFit.named) WriteConsoleLine(day.key);  // as the lookup of its key writes it
+    fit.problem = toFit.problem;
+    return fit;
+  }
+  try {
+    const punten raw =
+        toFit.named ? LoadForLookup(toFit.found, day.key, path) : LoadForLine(toFit.found.line, day.key, path);
+    fit.hasData = !raw.empty();
+    if (fit.hasData) {
+      if (request.curve) {
+        AddCurveRow(day.iso, raw, *request.curve, request.decays, fit);
+      } else {
+        AddRows(day.iso, raw, ScaleDataSet(raw, day.key, path), request.kinds, fit);
+      }
+      if (toFit.named) fit.note = CutLineNote(day, path, toFit.found);
+    } else if (toFit.named) {
+      fit.problem = NoDataSetReason(day, path, toFit.found);
+    }
+  } catch (const FloatError& fault) {
+    fit.problem = fault.what();
+  } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    fit.problem = fault.what();
+  } catch (const LongLineError& fault) {  // the day's line is too long to be read
+    fit.problem = fault.what();
+  }
+  return fit;
+}
+
+// Reads the data file of `request` once, line by line, and gives each day
+// to fit to `take`, in file order: every data line of a day within the span,
+// the first line of a key counting, as in the window; a line too long for
+// the reader is a day with its problem. `bytesRead` follows the reading: the
+// bytes of the file up to the end of the line read last. A character 26 is
+// noted on `err`. Throws PlatformError when no line of the file is a data
+// line.
+void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit&&)>& take, std::ostream& err,
+                    std::size_t& bytesRead) {
+  FirstLines firstLines;
+  bool anyDay = false;
+  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    bytesRead = line.end;
+    std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
+    if (!day || !firstLines.IsFirst(*day)) return true;
+    anyDay = true;
+    if (request.span.Holds(day->date))
+      take({std::move(*day), {line.tooLong ? std::string() : std::string(line.text)}, line.problem, false});
+    return true;
+  });
+  if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
+  if (!anyDay)
+    throw PlatformError(QuotedName(request.path) +
+                        " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
+                        "day)");
+}
+
+// The named days of `request` with what the lookup of each key finds, as
+// LookUpDataLine would find it (a line too long being the day's problem),
+// all found in one pass over the file. Throws IoError when the file cannot
+// be read.
+std::vector<DayToFit> NamedDays(const FitRequest& request) {
+  // The lookup of each key named, and the number of the line it found.
+  struct Lookup {
+    DataLineLookup found;
+    std::string problem;
+    std::size_t number = 0;
+  };
+  std::map<std::string, Lookup, std::less<>> lookups;
+  for (const Day& day : request.named) lookups.try_emplace(day.key);
+  const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
+    const auto it = lookups.find(line.text.substr(0, 9));
+    if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
+    it->second.number = line.number;
+    if (line.tooLong) {
+      it->second.problem = line.problem;
+    } else {
+      it->second.found.line = std::string(line.text);
+    }
+    return true;
+  });
+  std::vector<DayToFit> days;
+  for (const Day& day : request.named) {
+    Lookup lookup = lookups.find(day.key)->second;
+    // A character 26 ended the data before the key's line, or within it.
+    lookup.found.cut = lookup.number != 0 && lookup.number == char26Line;
+    if (lookup.number == 0 || lookup.found.cut) lookup.found.char26Line = char26Line;
+    days.push_back({day, std::move(lookup.found), std::move(lookup.problem), true});
+  }
+  return days;
+}
+
+// The CSV as it is fitted: on standard output as the rows come, the header
+// before the first; for a file kept until Finish writes it whole. Nothing
+// is written when no row comes.
+class CsvOutput {
+ public:
+  CsvOutput(const FitRequest& request, std::ostream& out)
+      : header_(request.curve ? curveCsvHeader : fitCsvHeader),
+        target_(request.target),
+        force_(request.force),
+        out_(out),
+        direct_(GoesToStandardOutput(request.target)) {}
+  void Add(const std::string& rows) {
+    if (rows.empty()) return;
+    if (!started_) Put(std::string(header_) + '\n');
+    started_ = true;
+    Put(rows);
+  }
+  void Finish() {
+    if (!direct_ && started_) WriteOutput(target_, kept_, out_, force_);
+  }
+
+ private:
+  void Put(const std::string& text) {
+    if (direct_) {
+      out_ << text;
+    } else {
+      kept_ += text;
+    }
+  }
+
+  std::string_view header_;
+  std::string target_;
+  bool force_;
+  std::ostream& out_;
+  bool direct_;
+  bool started_ = false;
+  std::string kept_;
+};
+
+// Fits the days of `request` on its jobs into `csv`, as they are read (the
+// named ones, or those of the whole file, of which a few are held at a
+// time); the problems of single days on the error stream of `streams`.
+// Gives the number of rows.
+int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& streams) {
+  std::ostream& err = streams.err;
+  int rows = 0;
+  std::size_t daysWithData = 0;
+  std::size_t problems = 0;
+  // Over the whole file the bar follows the bytes read, as the number of
+  // days is known only at its end.
+  std::size_t bytesRead = 0;
+  std::size_t taken = 0;
+  Progress progress = request.named.empty() ? Progress::OfReading(FileSize(request.path), request.verbose, streams)
+                                            : Progress(request.named.size(), request.verbose, streams);
+  // Over the whole file, linesPerJob lines a job in flight: batches of them
+  // keep every job busy while the next lines are read.
+  const std::size_t window = request.named.empty() ? linesPerJob * request.jobs : request.named.size();
+  std::vector<DayToFit> days(std::max<std::size_t>(window, 1));
+  std::vector<DayFit> fits(days.size());
+  const auto fitDay = [&](std::size_t i) { fits[i % fits.size()] = FitDay(days[i % days.size()], request); };
+  const auto deliver = [&](std::size_t i) {
+    const DayFit fit = std::move(fits[i % fits.size()]);
+    DayToFit& day = days[i % days.size()];
+    std::string().swap(day.found.line);  // its text counts no longer against the bound in flight
+    const std::string& iso = day.day.iso;
+    csv.Add(fit.rows);
+    rows += fit.rowCount;
+    if (fit.hasData) ++daysWithData;
+    if (!fit.problem.empty()) {
+      ++problems;
+      progress.Break();
+      err << "termfit fit: " << iso << ": " << fit.problem << '\n';
+    }
+    if (!fit.note.empty()) {
+      progress.Break();
+      err << "termfit fit: " << iso << ": " << fit.note << '\n';
+    }
+    if (request.named.empty()) {
+      progress.StepReading(i + 1, taken, bytesRead);
+    } else {
+      progress.Step(i + 1);
+    }
+  };
+  OrderedFits ordered(request.jobs, window, request.verbose, fitDay, deliver, bytesPerJob * request.jobs);
+  const auto take = [&](DayToFit&& day) {
+    // Add first delivers the day whose place this one takes, if it is in flight.
+    const std::size_t bytes = day.found.line.size();
+    ordered.Add([&] { days[taken++ % days.size()] = std::move(day); }, bytes);
+  };
+  if (request.named.empty()) {
+    TakeDaysOfFile(request, take, err, bytesRead);
+  } else {
+    for (DayToFit& day : NamedDays(request)) take(std::move(day));
+  }
+  ordered.Finish();
+  // A run over the whole file that found nothing to fit says so; named
+  // days without data have said why each.
+  if (request.named.empty() && daysWithData == 0 && problems == 0) {
+    err << "termfit fit: no data for any day";
+    if (request.span.from) err << " from " << IsoText(*request.span.from);
+    if (request.span.to) err << " to " << IsoText(*request.span.to);
+    err << " in " << QuotedName(request.path) << '\n';
+  }
+  return rows;
+}
+
+int Fit(const FitRequest& request, const CommandStreams& streams) {
+  RefuseToReplace(request.target, request.force);
+  const StateScope state(StateUse::Fit, request.path);
+  const ConsoleRecord console(request.verbose, streams.err);
+  CsvOutput csv(request, streams.out);
+  const int rows = FitDays(request, csv, streams);
+  csv.Finish();
+  return rows > 0 ? exitOk : exitFailure;
+}
+
+int FitBody(const ParsedArgs& parsed, const CommandStreams& streams) { return Fit(FitRequestOf(parsed), streams); }
+
+}  // namespace
+
+int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunFit(args, {STDIN_FILENO, out, err});
+}
+
+int RunFit(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(fitCommand, FitBody, args, streams);
+}

@@ -1,0 +1,603 @@
+// `termfit import`: reading FRED tables and writing them as a term data file.
+#include "Import.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "CommandLine.h"
+#include "Days.h"
+#include "FileOutput.h"
+#include "termdata/TextFile.h"
+
+const CommandSpec importCommand = {
+    "import",
+    "build a term data file from FRED tables",
+    "Builds a term data file from FRED tables: tab-separated multi-series tables and single-series CSV files (DATE "
+    "or observation_date, then DGS* columns), combined by date.",
+    {
+        Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
+        ForceOption(),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
+    },
+    Operands("SOURCE", ValueKind::Path, "the FRED tables to read").Required().Repeated(),
+    "",
+};
+
+namespace {
+
+// The series of the term data file in the order of its columns. The column
+// after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
+// column further on.
+constexpr std::array<std::string_view, 11> seriesNames = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",  "DGS2", "DGS3",
+                                                          "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
+constexpr std::size_t firstAfterUnusedSlot = 9;  // seriesNames[9], DGS20
+
+constexpr std::size_t headerLines = 41;
+
+// The most digits a value may have before and after its point: more would
+// not fit the 32-bit digit runs of the term data reader.
+constexpr std::size_t maxDigits = 9;
+
+// A plain decimal number as a table writes it, in nine bytes: all its
+// digits as one number (the whole part, then the fraction) and its shape,
+// which keeps the sign and the count of digits on each side of the point,
+// so that leading zeros and trailing fraction zeros come back as written.
+// Shape 0 is a missing value.
+struct Decimal {
+  std::uint64_t digits = 0;
+  std::uint8_t shape = 0;
+};
+
+// The shapes: 1 + 90 * negative + 10 * (whole digits - 1) + fraction digits.
+constexpr int shapesPerSign = 90;
+
+// One FRED table as read from its file: a row per date, in the order of
+// the file, each with one value per series column (missing ones empty).
+struct SourceTable {
+  std::string file;
+  std::vector<std::size_t> series;    // the seriesNames index of each column after the date
+  std::vector<std::int32_t> dates;    // of each row, YYYYMMDD as one number
+  std::vector<std::uint64_t> lines;   // of each row
+  std::vector<std::uint64_t> digits;  // of each value, row by row (Decimal::digits)
+  std::vector<std::uint8_t> shapes;   // of each value (Decimal::shape)
+  std::vector<std::uint32_t> byDate;  // the rows in date order, when the file's order is not
+
+  std::size_t Rows() const { return dates.size(); }
+  Decimal Value(std::size_t row, std::size_t column) const {
+    const std::size_t at = row * series.size() + column;
+    return {digits[at], shapes[at]};
+  }
+  // The row that stands `rank`th in date order.
+  std::size_t RowInDateOrder(std::size_t rank) const { return byDate.empty() ? rank : byDate[rank]; }
+};
+
+ImportError AtLine(const std::string& file, std::size_t line, const std::string& problem) {
+  return ImportError(QuotedName(file) + ", line " + std::to_string(line) + ": " + problem);
+}
+
+// Takes the next line of a source: up to its line feed, without a carriage
+// return before it. The last line needs no line feed. False at the end.
+bool NextLine(LineReader& reader, std::string_view& line) {
+  if (!reader.NextRaw(line)) return false;
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return true;
+}
+
+// The value of the digits `run`, 1 to maxDigits of them; nothing otherwise.
+std::optional<std::uint64_t> DigitRun(std::string_view run) {
+  if (run.empty() || run.size() > maxDigits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : run) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+constexpr std::uint64_t PowerOfTen(int n) {
+  std::uint64_t power = 1;
+  while (n-- > 0) power *= 10;
+  return power;
+}
+
+// `text` when it is a plain decimal number: an optional "-", digits, and
+// optionally "." and more digits, such as 4.06, -0.01 or 5.
+std::optional<Decimal> PlainDecimal(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  const std::optional<std::uint64_t> whole = DigitRun(text.substr(0, point));
+  if (!whole) return std::nullopt;
+  std::uint64_t fraction = 0;
+  int fractionDigits = 0;
+  if (point != std::string_view::npos) {
+    const std::optional<std::uint64_t> run = DigitRun(text.substr(point + 1));
+    if (!run) return std::nullopt;
+    fraction = *run;
+    fractionDigits = static_cast<int>(text.size() - point - 1);
+  }
+  const int wholeDigits = static_cast<int>(std::min(point, text.size()));
+  return Decimal{
+      *whole * PowerOfTen(fractionDigits) + fraction,
+      static_cast<std::uint8_t>(1 + (negative ? shapesPerSign : 0) + 10 * (wholeDigits - 1) + fractionDigits)};
+}
+
+// The parts of a value that is not missing.
+struct DecimalParts {
+  bool negative;
+  std::uint64_t whole;
+  int wholeDigits;
+  std::uint64_t fraction;
+  int fractionDigits;
+};
+
+DecimalParts PartsOf(const Decimal& value) {
+  const int shape = value.shape - 1;
+  const int fractionDigits = shape % 10;
+  const std::uint64_t scale = PowerOfTen(fractionDigits);
+  return {shape >= shapesPerSign, value.digits / scale, shape % shapesPerSign / 10 + 1, value.digits % scale,
+          fractionDigits};
+}
+
+// Appends `value` as the table wrote it.
+void AppendDecimal(std::string& text, const Decimal& value) {
+  const DecimalParts parts = PartsOf(value);
+  char digits[2 * maxDigits + 2];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  const auto putDigits = [&](std::uint64_t number, int count) {
+    for (int i = 0; i < count; ++i, number /= 10) *--at = static_cast<char>('0' + number % 10);
+  };
+  putDigits(parts.fraction, parts.fractionDigits);
+  if (parts.fractionDigits > 0) *--at = '.';
+  putDigits(parts.whole, parts.wholeDigits);
+  if (parts.negative) text += '-';
+  text.append(at, end);
+}
+
+std::string DecimalText(const Decimal& value) {
+  std::string text;
+  AppendDecimal(text, value);
+  return text;
+}
+
+// True when two values are one number however written: leading zeros,
+// trailing fraction zeros and the sign of zero do not count.
+bool SameNumber(const Decimal& a, const Decimal& b) {
+  const auto canonical = [](const Decimal& value) {
+    DecimalParts parts = PartsOf(value);
+    while (parts.fractionDigits > 0 && parts.fraction % 10 == 0) {
+      parts.fraction /= 10;
+      --parts.fractionDigits;
+    }
+    const bool zero = parts.whole == 0 && parts.fraction == 0;
+    return std::tuple(!zero && parts.negative, parts.whole, parts.fraction, parts.fractionDigits);
+  };
+  return canonical(a) == canonical(b);
+}
+
+// A date as one number YYYYMMDD, which orders as the dates do.
+std::int32_t DateNumber(const CalendarDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
+
+// The date number `date` as YYYY-MM-DD.
+std::string IsoOfDateNumber(std::int32_t date) { return IsoText({date / 10000, date / 100 % 100, date % 100}); }
+
+// A place for each date of the years 1 to 9999, for the check that a
+// table names each date once: 31 places a month.
+std::size_t DatePlace(std::int32_t date) {
+  return static_cast<std::size_t>((date / 10000) * 372 + (date / 100 % 100 - 1) * 31 + date % 100 - 1);
+}
+constexpr std::size_t datePlaces = 10000 * 372;
+
+std::size_t SeriesIndex(std::string_view name) {
+  return static_cast<std::size_t>(std::find(seriesNames.begin(), seriesNames.end(), name) - seriesNames.begin());
+}
+
+// Reads the header line: the date column, then the series columns.
+void ParseHeader(std::string_view header, char separator, SourceTable& table) {
+  const std::vector<std::string_view> fields = SplitAt(header, separator);
+  if (fields[0] != "DATE" && fields[0] != "observation_date") {
+    throw AtLine(table.file, 1, "not a FRED table: the first line does not begin with DATE or observation_date");
+  }
+  if (fields.size() == 1) throw AtLine(table.file, 1, "no series column after " + std::string(fields[0]));
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    const std::size_t index = SeriesIndex(fields[i]);
+    if (index == seriesNames.size()) throw AtLine(table.file, 1, "unknown series " + Quoted(fields[i]));
+    if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
+      throw AtLine(table.file, 1, "duplicate series " + Quoted(fields[i]));
+    }
+    table.series.push_back(index);
+  }
+}
+
+// Reads one data line: its date and the value of each series column, added
+// to the rows of `table`.
+void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, SourceTable& table) {
+  const std::size_t fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1;
+  const std::size_t expected = table.series.size() + 1;
+  if (fields != expected) {
+    throw AtLine(table.file, lineNumber,
+                 CountOf(fields, "field") + " where the header has " + std::to_string(expected));
+  }
+  std::size_t end = line.find(separator);
+  const std::string_view date = line.substr(0, end);
+  const std::optional<CalendarDate> calendarDate = ParseIsoDate(date);
+  if (!calendarDate) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(date));
+  for (std::size_t column = 0; column < table.series.size(); ++column) {
+    const std::size_t start = end + 1;
+    end = line.find(separator, start);
+    const std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
+    Decimal decimal;
+    if (!value.empty() && value != ".") {
+      const std::optional<Decimal> plain = PlainDecimal(value);
+      if (!plain) {
+        throw AtLine(table.file, lineNumber,
+                     "malformed value " + Quoted(value) + " for " + std::string(seriesNames[table.series[column]]));
+      }
+      decimal = *plain;
+    }
+    table.digits.push_back(decimal.digits);
+    table.shapes.push_back(decimal.shape);
+  }
+  table.dates.push_back(DateNumber(*calendarDate));
+  table.lines.push_back(lineNumber);
+}
+
+// Reads and checks one source file. The separator is a tab when the header
+// line holds one, otherwise a comma. Empty lines are passed over. `seen`
+// has a place for each date (DatePlace), all false, and is left so.
+SourceTable ParseTable(const std::string& file, std::vector<bool>& seen) {
+  LineReader reader(file, false);
+  std::string_view header;
+  NextLine(reader, header);
+  if (header.starts_with("\xEF\xBB\xBF")) header.remove_prefix(3);  // a UTF-8 byte order mark
+
+  SourceTable table;
+  table.file = file;
+  const char separator = header.find('\t') != std::string_view::npos ? '\t' : ',';
+  ParseHeader(header, separator, table);
+
+  struct Forget {  // leaves `seen` as it was found, also when a line is refused
+    std::vector<bool>& seen;
+    const SourceTable& table;
+    ~Forget() {
+      for (const std::int32_t date : table.dates) seen[DatePlace(date)] = false;
+    }
+  } forget{seen, table};
+  bool inOrder = true;
+  std::string_view line;
+  for (std::uint64_t lineNumber = 2; NextLine(reader, line); ++lineNumber) {
+    if (line.empty()) continue;
+    ParseRow(line, lineNumber, separator, table);
+    const std::int32_t date = table.dates.back();
+    if (seen[DatePlace(date)]) {
+      const std::size_t first =
+          static_cast<std::size_t>(std::find(table.dates.begin(), table.dates.end(), date) - table.dates.begin());
+      throw AtLine(
+          file, lineNumber,
+          "duplicate date " + IsoOfDateNumber(date) + " (also on line " + std::to_string(table.lines[first]) + ")");
+    }
+    seen[DatePlace(date)] = true;
+    inOrder = inOrder && (table.Rows() == 1 || table.dates[table.Rows() - 2] < date);
+  }
+  if (!inOrder) {
+    table.byDate.resize(table.Rows());
+    for (std::size_t row = 0; row < table.Rows(); ++row) table.byDate[row] = static_cast<std::uint32_t>(row);
+    std::sort(table.byDate.begin(), table.byDate.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return table.dates[a] < table.dates[b]; });
+  }
+  return table;
+}
+
+// The dates of all tables in ascending order, each with the value of each
+// series: a value fills a series that the tables before lacked on that
+// date. Walked by merging the tables, each in its date order.
+class CombinedDays {
+ public:
+  explicit CombinedDays(const std::vector<SourceTable>& tables) : tables_(tables), ranks_(tables.size(), 0) {
+    for (std::size_t t = 0; t < tables.size(); ++t)
+      if (tables[t].Rows() > 0) next_.push({DateAtRank(t), t});
+  }
+
+  // One date and what the tables give for it.
+  struct Day {
+    std::int32_t date = 0;
+    std::array<Decimal, seriesNames.size()> values{};
+    std::array<std::size_t, seriesNames.size()> source{};  // the table of each value
+    std::array<std::size_t, seriesNames.size()> row{};     // and its row there
+  };
+
+  // The next date; false after the last. A value that differs from the one
+  // an earlier table gave the same series on that date is put to
+  // `conflict` (table, row, column), first in the order of the tables,
+  // their rows and their columns.
+  template <class Conflict>
+  bool Next(Day& day, const Conflict& conflict) {
+    if (next_.empty()) return false;
+    day.date = next_.top().first;
+    day.values.fill(Decimal{});
+    while (!next_.empty() && next_.top().first == day.date) {
+      const std::size_t t = next_.top().second;
+      next_.pop();
+      const SourceTable& table = tables_[t];
+      const std::size_t row = table.RowInDateOrder(ranks_[t]);
+      for (std::size_t column = 0; column < table.series.size(); ++column) {
+        const Decimal value = table.Value(row, column);
+        if (value.shape == 0) continue;
+        const std::size_t series = table.series[column];
+        if (day.values[series].shape == 0) {
+          day.values[series] = value;
+          day.source[series] = t;
+          day.row[series] = row;
+        } else if (!SameNumber(day.values[series], value)) {
+          conflict(day, series, t, row, column);
+        }
+      }
+      if (++ranks_[t] < table.Rows()) next_.push({DateAtRank(t), t});
+    }
+    return true;
+  }
+
+ private:
+  std::int32_t DateAtRank(std::size_t t) const { return tables_[t].dates[tables_[t].RowInDateOrder(ranks_[t])]; }
+
+  const std::vector<SourceTable>& tables_;
+  std::vector<std::size_t> ranks_;  // of each table, the rank in date order of its next row
+  // The next date of each table not yet at its end, the earliest date and
+  // the first table on top.
+  std::priority_queue<std::pair<std::int32_t, std::size_t>, std::vector<std::pair<std::int32_t, std::size_t>>,
+                      std::greater<>>
+      next_;
+};
+
+// The 41 header lines: what the file is, the sources and their series, the
+// span of dates and the layout, padded with empty lines.
+std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
+                                     const std::string& last, std::size_t count) {
+  std::vector<std::string> lines = {
+      "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
+      "Source: Board of Governors of the Federal Reserve System, release H.15 Selected",
+      "Interest Rates, as distributed by FRED (Federal Reserve Bank of St. Louis).",
+      "Made by termfit import from these FRED tables, with the series each gave:",
+  };
+  const std::vector<std::string> after = {
+      "Dates " + first + " to " + last + ", " + CountOf(count, "line") + ".",
+      "",
+      "Layout of every line after this 41-line header:",
+      "  characters 1-9    date key YYYYMM.DD",
+      "  characters 10-12  blanks",
+      "  from character 13 twelve blank-separated columns, the series",
+      "     DGS1MO (1-month), DGS3MO, DGS6MO, DGS1, DGS2, DGS3, DGS5, DGS7, DGS10,",
+      "     an unused slot (always ND), DGS20, DGS30",
+      "  Values in percent as written in the tables; ND marks a day or a maturity",
+      "  without a quote (holidays, series gaps).",
+  };
+  const std::size_t room = headerLines - lines.size() - after.size();
+  const std::size_t listed = tables.size() <= room ? tables.size() : room - 1;
+  for (std::size_t t = 0; t < listed; ++t) {
+    std::string line = "  " + QuotedName(tables[t].file) + ":";
+    for (const std::size_t series : tables[t].series) {
+      line += ' ';
+      line += seriesNames[series];
+    }
+    lines.push_back(line);
+  }
+  if (listed < tables.size()) {
+    lines.push_back("  ... and " + CountOf(tables.size() - listed, "more table"));
+  }
+  lines.insert(lines.end(), after.begin(), after.end());
+  lines.resize(headerLines);
+  return lines;
+}
+
+// Appends one data line: the key YYYYMM.DD, three blanks and the twelve columns.
+void AppendDataLine(std::string& text, const CombinedDays::Day& day) {
+  const std::string iso = IsoOfDateNumber(day.date);
+  text.append(iso, 0, 4);
+  text.append(iso, 5, 2);
+  text += '.';
+  text.append(iso, 8, 2);
+  text += "  ";
+  for (std::size_t i = 0; i < seriesNames.size(); ++i) {
+    if (i == firstAfterUnusedSlot) text += " ND";
+    text += ' ';
+    if (day.values[i].shape == 0) {
+      text += "ND";
+    } else {
+      AppendDecimal(text, day.values[i]);
+    }
+  }
+  text += "\r\n";
+}
+
+// The notes for standard error, one a line, when the dates written go
+// beyond what the window can show: `afterSpan` of them, `firstAfter` to
+// `last`, after the last day the window steps to, and `outside` of them
+// outside the years termfit reaches. None when they do not.
+std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& firstAfter, const std::string& last,
+                                    std::size_t outside) {
+  std::vector<std::string> notes;
+  if (afterSpan > 0) {
+    notes.push_back(
+        "note: " + std::to_string(afterSpan) + " of the dates written (" + firstAfter + " to " + last + ") " +
+        (afterSpan == 1 ? "lies" : "lie") +
+        " after 22 November 2002, where the window's Previous and Next stop in a file whose days all lie in "
+        "2002 or before; typed into its date fields they are read, and termfit fit and render reach them");
+  }
+  if (outside > 0) {
+    notes.push_back("note: " + std::to_string(outside) + " of the dates written " + (outside == 1 ? "lies" : "lie") +
+                    " outside 1962 to 2061, which neither the window nor termfit reaches");
+  }
+  return notes;
+}
+
+// What an import gave: the summary line for standard output and any notes
+// for standard error.
+struct Imported {
+  std::string summary;
+  std::vector<std::string> notes;
+};
+
+// What `termfit import` is asked to do.
+struct ImportRequest {
+  std::string target;
+  bool force = false;
+  DateSpan span;
+  std::vector<std::string> sources;
+};
+
+// The dates of a span as date numbers (DateNumber), from `first` to `last`.
+struct WantedDates {
+  std::int32_t first = 0;
+  std::int32_t last = std::numeric_limits<std::int32_t>::max();
+  bool Holds(std::int32_t date) const { return date >= first && date <= last; }
+};
+
+// The date numbers of `span`; all dates where it sets no end.
+WantedDates WantedOf(const DateSpan& span) {
+  WantedDates wanted;
+  if (span.from) wanted.first = DateNumber(*span.from);
+  if (span.to) wanted.last = DateNumber(*span.to);
+  return wanted;
+}
+
+// Of the conflicts between the values `tables` give one series on one date,
+// the message of the first in the order of the tables, their lines and
+// their columns.
+class FirstConflict {
+ public:
+  explicit FirstConflict(const std::vector<SourceTable>& tables) : tables_(tables) {}
+
+  // Takes a conflict as CombinedDays::Next puts it: the value of the
+  // column `column` of the row `row` of the table `t` differs from the one
+  // `day` holds for `series`.
+  void Take(const CombinedDays::Day& day, std::size_t series, std::size_t t, std::size_t row, std::size_t column) {
+    const std::size_t line = tables_[t].lines[row];
+    if (first_ && std::tie(first_->table, first_->line, first_->column) <= std::tie(t, line, column)) return;
+    const SourceTable& earlier = tables_[day.source[series]];
+    first_ = Conflict{t, line, column,
+                      "conflicting values for " + std::string(seriesNames[series]) + " on " +
+                          IsoOfDateNumber(day.date) + ": " + Quoted(DecimalText(day.values[series])) + " in " +
+                          QuotedName(earlier.file) + ", line " + std::to_string(earlier.lines[day.row[series]]) +
+                          ", and " + Quoted(DecimalText(tables_[t].Value(row, column))) + " in " +
+                          QuotedName(tables_[t].file) + ", line " + std::to_string(line)};
+  }
+
+  // Throws ImportError with the first conflict's message, if there was one.
+  void Throw() const {
+    if (first_) throw ImportError(first_->message);
+  }
+
+ private:
+  struct Conflict {
+    std::size_t table, line, column;
+    std::string message;
+  };
+  const std::vector<SourceTable>& tables_;
+  std::optional<Conflict> first_;
+};
+
+// What the dates to write are: their count, the first and the last, and
+// those that go beyond what the window can show (ReachNotes).
+struct DatesSurvey {
+  std::size_t count = 0;
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  std::size_t afterSpan = 0;  // after the last day the window steps to
+  std::int32_t firstAfter = 0;
+  std::size_t outside = 0;  // outside the years termfit reaches
+};
+
+// A first walk over the dates of `tables`: the survey of those `wanted`.
+// Throws ImportError for the first conflict of any date, and when no date
+// is wanted (naming `span`).
+DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const WantedDates& wanted, const DateSpan& span) {
+  const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfCalendarDay(fixedSpanEnd)));
+  DatesSurvey survey;
+  FirstConflict conflict(tables);
+  const auto take = [&conflict](const CombinedDays::Day& at, std::size_t series, std::size_t t, std::size_t row,
+                                std::size_t column) { conflict.Take(at, series, t, row, column); };
+  CombinedDays::Day day;
+  for (CombinedDays walk(tables); walk.Next(day, take);) {
+    if (!wanted.Holds(day.date)) continue;
+    if (survey.count++ == 0) survey.first = day.date;
+    survey.last = day.date;
+    if (day.date > spanEnd && survey.afterSpan++ == 0) survey.firstAfter = day.date;
+    if (!ParseDay(IsoOfDateNumber(day.date)).value) ++survey.outside;
+  }
+  conflict.Throw();
+  if (survey.count == 0) {
+    std::string problem = "no dates to write";
+    if (span.from) problem += " from " + IsoText(*span.from);
+    if (span.to) problem += " to " + IsoText(*span.to);
+    throw ImportError(problem);
+  }
+  // The window walks a file that reaches past 2002 to its last day, and
+  // only one whose days end in 2002 to 22 November.
+  if (survey.last > DateNumber(*ParseIsoDate(IsoOfCalendarDay(lastDayOf2002)))) survey.afterSpan = 0;
+  return survey;
+}
+
+// The term data file of the dates of `tables` that `wanted` holds, surveyed
+// as `survey`: the header, then a line a date.
+std::string TermDataText(const std::vector<SourceTable>& tables, const WantedDates& wanted, const DatesSurvey& survey) {
+  std::string text;
+  for (const std::string& line :
+       HeaderLines(tables, IsoOfDateNumber(survey.first), IsoOfDateNumber(survey.last), survey.count))
+    text += line + "\r\n";
+  const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t) {};
+  CombinedDays::Day day;
+  for (CombinedDays walk(tables); walk.Next(day, ignore);)
+    if (wanted.Holds(day.date)) AppendDataLine(text, day);
+  return text;
+}
+
+// The import itself; the file written to standard output when it is "-".
+Imported Import(const ImportRequest& request, std::ostream& out) {
+  RefuseToReplace(request.target, request.force);
+
+  std::vector<SourceTable> tables;
+  std::vector<bool> seen(datePlaces);
+  for (const std::string& source : request.sources) tables.push_back(ParseTable(source, seen));
+
+  const WantedDates wanted = WantedOf(request.span);
+  const DatesSurvey survey = SurveyDates(tables, wanted, request.span);
+  WriteOutput(request.target, TermDataText(tables, wanted, survey), out, request.force);
+  const std::string first = IsoOfDateNumber(survey.first);
+  const std::string last = IsoOfDateNumber(survey.last);
+  return {
+      "wrote " + CountOf(survey.count, "date") + " (" + first + " to " + last + ") to " + QuotedName(request.target),
+      ReachNotes(survey.afterSpan, survey.afterSpan > 0 ? IsoOfDateNumber(survey.firstAfter) : "", last,
+                 survey.outside)};
+}
+
+int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  const ImportRequest request{*parsed.Get<std::string>("--out"), parsed.Has("--force"), SpanOf(parsed),
+                              parsed.Operands<std::string>()};
+  const Imported imported = Import(request, streams.out);
+  // The summary stays off standard output when the file itself goes there.
+  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.summary << '\n';
+  for (const std::string& note : imported.notes) streams.err << "termfit import: " << note << '\n';
+  return exitOk;
+}
+
+}  // namespace
+
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunImport(args, {STDIN_FILENO, out, err});
+}
+
+int RunImport(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(importCommand, ImportBody, args, streams);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The lifetime kinds by their names on the command line (kindNames, in the
+// order of the window's " LifeTimes " group), and the one reader of a list of
+// kinds.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
+#include "plot/PlotTexts.h"
+
+// The kinds `text` names: names separated by commas, "all" for the five, in
+// the group's order whatever the order given, each once ("uniform,single"
+// gives single and uniform). With `one`, a single name only. Refused: an
+// unknown name ('unknown kind "cubic"'), and with `one` a list or "all"
+// ('"all" names more than one kind').
+Checked<std::vector<int>> ReadKinds(std::string_view text, bool one);
+
+// The kind called `name`, or -1 when no kind is.
+int KindOfName(std::string_view name);
+
+namespace ValueKind {
+// One lifetime kind by its name, and lifetime kinds by name separated by
+// commas or "all" (ReadKinds): the kinds' numbers, a std::vector<int>.
+extern const KindOfValue Kind;
+extern const KindOfValue Kinds;
+}  // namespace ValueKind

@@ -1,0 +1,77 @@
+// The models of termfit by name, the readers of --model, --overlay and
+// --tau, and the CSV row of a curve model's fit.
+#include "Models.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+std::optional<CurveModel> CurveModelOf(int model) {
+  if (model == 1) return CurveModel::NelsonSiegel;
+  if (model == 2) return CurveModel::Svensson;
+  return std::nullopt;
+}
+
+const char* CurveModelName(CurveModel model) { return fitModelNames[model == CurveModel::NelsonSiegel ? 1 : 2]; }
+
+Checked<int> ReadModel(std::string_view text, bool withLifetime) {
+  for (int model = withLifetime ? 0 : 1; model < 3; ++model)
+    if (text == fitModelNames[model]) return {model, ""};
+  return {std::nullopt, "unknown model " + Quoted(text)};
+}
+
+Checked<std::vector<double>> ReadDecays(std::string_view text) {
+  const std::vector<std::string_view> pieces = SplitAt(text, ',');
+  if (pieces.size() > 2) return {std::nullopt, Quoted(text) + " is not T or T1,T2"};
+  std::vector<double> decays;
+  for (const std::string_view piece : pieces) {
+    double value = 0.0;
+    const std::from_chars_result end =
+        std::from_chars(piece.data(), piece.data() + piece.size(), value, std::chars_format::fixed);
+    if (piece.empty() || end.ec != std::errc() || end.ptr != piece.data() + piece.size() || !std::isfinite(value))
+      return {std::nullopt, Quoted(piece) + " is not a number of years"};
+    decays.push_back(value);
+  }
+  // The shortest text that reads back as `v`: "0.1", "45".
+  const auto years = [](double v) {
+    char digits[32];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+  };
+  if (decays[0] < decayLowest || decays[0] > decayHighest)
+    return {std::nullopt,
+            "t1 " + Quoted(pieces[0]) + " is not from " + years(decayLowest) + " to " + years(decayHighest) + " years"};
+  if (decays.size() == 2 && (decays[1] < decayRatio * decays[0] || decays[1] > decayRatio * decayHighest))
+    return {std::nullopt, "t2 " + Quoted(pieces[1]) + " is not from " + years(decayRatio) + " times t1 to " +
+                              years(decayRatio * decayHighest) + " years"};
+  return {std::move(decays), ""};
+}
+
+std::string TooFewPoints(std::size_t points, CurveModel model) {
+  return CountOf(points, "valid point") + ", fewer than the " + std::to_string(ParameterCount(model)) +
+         " parameters of " + CurveModelName(model);
+}
+
+std::string OverlayText(const CurveFit& fit) {
+  const bool svensson = fit.model == CurveModel::Svensson;
+  std::string text =
+      "b0=" + SeventeenDigits(fit.b0) + ", b1=" + SeventeenDigits(fit.b1) + ", b2=" + SeventeenDigits(fit.b2);
+  if (svensson) text += ", b3=" + SeventeenDigits(fit.b3);
+  text += ", t1=" + SeventeenDigits(fit.t1);
+  if (svensson) text += ", t2=" + SeventeenDigits(fit.t2);
+  return text + ", rmse_bp=" + SeventeenDigits(100 * fit.rmse);
+}
+
+std::string CurveRow(const std::string& iso, const CurveFit& fit) {
+  const bool svensson = fit.model == CurveModel::Svensson;
+  return iso + ',' + CurveModelName(fit.model) + ',' + SeventeenDigits(fit.b0) + ',' + SeventeenDigits(fit.b1) + ',' +
+         SeventeenDigits(fit.b2) + ',' + (svensson ? SeventeenDigits(fit.b3) : "") + ',' + SeventeenDigits(fit.t1) +
+         ',' + (svensson ? SeventeenDigits(fit.t2) : "") + ',' + SeventeenDigits(100 * fit.rmse) + ',' +
+         SeventeenDigits(100 * fit.maxAbs) + ',' + std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') + '\n';
+}
+
+constinit const KindOfValue ValueKind::Model{
+    [](std::string_view text, int, int) { return AsArgument(ReadModel(text, true)); }};
+constinit const KindOfValue ValueKind::Curve{
+    [](std::string_view text, int, int) { return AsArgument(ReadModel(text, false)); }};
+constinit const KindOfValue ValueKind::Decays{
+    [](std::string_view text, int, int) { return AsArgument(ReadDecays(text)); }};

@@ -1,0 +1,298 @@
+// `termfit render`: the window's plot of one day, drawn without a display
+// and written as an image file.
+#include "RenderCommand.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "CommandLine.h"
+#include "ConsoleRecord.h"
+#include "Days.h"
+#include "FileOutput.h"
+#include "Kinds.h"
+#include "Models.h"
+#include "OffscreenQt.h"
+#include "Progress.h"
+#include "SharedOptions.h"
+#include "dataset/DataSet.h"
+#include "model/Fit.h"
+#include "platform/Bitmap.h"
+#include "platform/Console.h"
+#include "platform/Errors.h"
+#include "platform/Image.h"
+#include "plot/CurveOverlay.h"
+#include "plot/Plot.h"
+#include "plot/PlotTexts.h"
+#include "plot/StateScope.h"
+#include "state/AppState.h"
+#include "termdata/Begrepen.h"
+
+const CommandSpec renderCommand = {
+    "render",
+    "draw the plot of one day, or of many, as images",
+    "Draws the window's plot of a day after \"Read Data : \" (and \"Best Fit\" with --fit) and saves it; a PNG "
+    "file also says in text chunks what it shows. Several --date, or --from and --to, draw many days in one run, "
+    "one file each, named by the pattern of --out.",
+    {
+        Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day, 1962 to 2061; give it once for each day").Repeated(),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "instead of --date: the days with data from this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "instead of --date: the days with data up to this one"),
+        Valued("--out", ValueKind::Path, "FILE",
+               "the image to write; its suffix names the format (png, bmp, jpg ... as Qt writes them); for many "
+               "days a pattern in which %Y, %m and %d stand for the day's year, month and day (%% for a %), such "
+               "as plots/%Y-%m-%d.png")
+            .Required(),
+        ForceOption(),
+        DataOption(),
+        Valued("--kind", ValueKind::Kind, "KIND", "calibrate, single (the default), uniform, linear or quartercircle")
+            .Fallback("single"),
+        Valued("--mtbf", ValueKind::Whole, "N", "the MTBF in percent, 1 to 100 (default 30)")
+            .Range(1, 100)
+            .Fallback("30"),
+        Flag("--fit", "run \"Best Fit\" after reading"),
+        Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
+        Valued("--overlay", ValueKind::Curve, "MODEL",
+               "draw over the plot the day's fitted curve of nelson-siegel or svensson, in a colour of its own"),
+        VerboseOption(),
+    },
+    {},
+    "",
+};
+
+namespace {
+
+// What `termfit render` is asked to do.
+struct RenderRequest {
+  std::vector<Day> days;  // in the order to draw them
+  bool named = true;      // the days are those of --date, not of --from and --to
+  std::string target;     // the file, or with `pattern` the pattern of the names
+  bool pattern = false;
+  bool force = false;
+  std::string path;  // the data file
+  int kind = Single;
+  int mtbf = 30;
+  bool fit = false;
+  bool bleeding = false;
+  std::optional<CurveModel> overlay;  // the curve model drawn over the plot
+  bool verbose = false;
+};
+
+// The name of the output of `day` by the pattern `pattern`: %Y, %m and %d
+// the day's year (four digits), month and day (two), %% a %.
+std::string OutputName(const std::string& pattern, const Day& day) {
+  std::string name;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 == pattern.size()) {
+      name += pattern[i];
+      continue;
+    }
+    const char field = pattern[++i];
+    name += field == 'Y'   ? day.iso.substr(0, 4)
+            : field == 'm' ? day.iso.substr(5, 2)
+            : field == 'd' ? day.iso.substr(8, 2)
+                           : "%";
+  }
+  return name;
+}
+
+// The problem of the pattern `pattern` of --out for `many` days, or "":
+// a % must begin %Y, %m, %d or %%, and names for many days need all three
+// fields.
+std::string PatternProblem(const std::string& pattern, bool many) {
+  bool year = false, month = false, day = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    const char field = i + 1 < pattern.size() ? pattern[++i] : '\0';
+    if (field != 'Y' && field != 'm' && field != 'd' && field != '%')
+      return "--out " + Quoted(pattern) + ": a % in a pattern begins %Y, %m, %d or %%";
+    year = year || field == 'Y';
+    month = month || field == 'm';
+    day = day || field == 'd';
+  }
+  if (many && !(year && month && day))
+    return "--out " + Quoted(pattern) +
+           " names one file for many days: give a pattern with %Y, %m and %d, such as plots/%Y-%m-%d.png";
+  return "";
+}
+
+// The days of the data lines of `path` within `span`, in file order, the
+// first line of a key counting as in the window.
+std::vector<Day> DaysOfSpan(const std::string& path, const DateSpan& span) {
+  std::vector<Day> days;
+  FirstLines firstLines;
+  ForEachDataKey(path, [&](std::string_view key) {
+    std::optional<Day> day = DayOfKey(key);
+    if (day && span.Holds(day->date) && firstLines.IsFirst(*day)) days.push_back(std::move(*day));
+  });
+  return days;
+}
+
+// The request of the parsed arguments. Throws UsageError for --date with
+// --from or --to, no day, a day named twice or a bad pattern, and IoError
+// when the data file cannot be read for --from and --to.
+RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
+  RenderRequest request;
+  request.target = *parsed.Get<std::string>("--out");
+  request.force = parsed.Has("--force");
+  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
+  request.kind = parsed.Get<std::vector<int>>("--kind")->front();
+  request.mtbf = *parsed.Get<int>("--mtbf");
+  request.fit = parsed.Has("--fit");
+  request.bleeding = parsed.Has("--bleeding");
+  if (const std::optional<int> overlay = parsed.Get<int>("--overlay")) request.overlay = CurveModelOf(*overlay);
+  request.verbose = parsed.Has("--verbose");
+  const bool span = parsed.Has("--from") || parsed.Has("--to");
+  if (span && parsed.Has("--date")) throw UsageError("give --date, or --from and --to, not both");
+  if (!span && !parsed.Has("--date")) throw UsageError("missing --date YYYY-MM-DD (or --from and --to)");
+  request.named = !span;
+  if (request.named) {
+    for (const CalendarDate& date : parsed.GetAll<CalendarDate>("--date")) {
+      const Day day = DayOfDate(date);
+      for (const Day& before : request.days)
+        if (before.iso == day.iso) throw UsageError(day.iso + " named twice");
+      request.days.push_back(day);
+    }
+  }
+  const bool many = !request.named || request.days.size() > 1;
+  request.pattern = many || request.target.find('%') != std::string::npos;
+  if (request.pattern) {
+    const std::string problem = PatternProblem(request.target, many);
+    if (!problem.empty()) throw UsageError(problem);
+  }
+  if (!request.named) request.days = DaysOfSpan(request.path, SpanOf(parsed));
+  return request;
+}
+
+// The file of `day`.
+std::string TargetOf(const RenderRequest& request, const Day& day) {
+  return request.pattern ? OutputName(request.target, day) : request.target;
+}
+
+// A day without a data set, the message saying why.
+class NoDataSet : public PlatformError {
+ public:
+  using PlatformError::PlatformError;
+};
+
+// Draws the plot of `day` that `request` asks for in the image of the
+// scope and gives the PNG text chunks that say what it shows; a note on a
+// cut line on `err`. Throws NoDataSet when the day has no data.
+std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, const Day& day,
+                                                               std::ostream& err) {
+  punten raw;
+  // The one lookup of the day's key, which also says why it has no data or
+  // where a character 26 cut its line. Its key line goes on the console
+  // first, as LoadForKey writes it.
+  DataLineLookup found;
+  StartPlot([&] {
+    WriteConsoleLine(day.key);
+    found = LookUpDataLine(day.key, request.path);
+    raw = PointsOfLookup(found, day.key, request.path);
+    return raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
+  });
+  if (AppState.points.empty()) throw NoDataSet(NoDataSetReason(day, request.path, found));
+  const std::string cut = CutLineNote(day, request.path, found);
+  if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
+  ShownPlot shown{day.iso, request.kind, request.mtbf, std::nullopt, request.path, "termfit"};
+  RedrawPlot(request.kind, shown.mtbfPercent);
+  // BestFitSearch finds a tau for every day with data, the only days drawn.
+  if (request.fit) {
+    if (const std::optional<double> tau = BestFitSearch()) {
+      shown.mtbfPercent = MtbfPercent(*tau);
+      DrawFitPlot(request.bleeding, request.kind, shown.mtbfPercent);
+      shown.fit = PlotFit{*tau, FitObjective(*tau)};
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
+  if (request.overlay) {
+    const std::vector<CurvePoint> points = CurvePointsOf(raw);
+    if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points)) {
+      const PointBounds bounds = BoundsOf(raw);
+      DrawCurveOverlay(*fit, bounds.minY, bounds.maxY);
+      texts.emplace_back("Overlay", CurveModelName(fit->model));
+      texts.emplace_back("Overlay fit", OverlayText(*fit));
+    } else {
+      err << "termfit render: " << day.iso << ": no overlay: " << TooFewPoints(points.size(), *request.overlay) << '\n';
+    }
+  }
+  return texts;
+}
+
+// Renders `day` into its file, in a state of its own, as a run of one day
+// does, so that the file is the same byte for byte. Gives false after a
+// line on `err` when the day has no data (without one for a day of --from
+// and --to, as fit passes such days over) or a fault ends its drawing;
+// throws IoError when its file cannot be written.
+bool RenderDay(const RenderRequest& request, const Day& day, const std::string& format, std::ostream& out,
+               std::ostream& err) {
+  StateScope state(StateUse::Draw, request.path);  // ends before Qt
+  state.Image().resize(plotImageWidth, plotImageHeight);
+  std::vector<std::pair<std::string, std::string>> texts;
+  try {
+    texts = DrawRequested(request, day, err);
+  } catch (const IoError&) {
+    throw;
+  } catch (const NoDataSet& error) {
+    if (request.named) err << "termfit render: " << day.iso << ": " << error.what() << '\n';
+    return false;
+  } catch (const std::exception& error) {
+    err << "termfit render: " << day.iso << ": " << MessageOf(error) << '\n';
+    return false;
+  }
+  // Written through WriteOutput: a failing write is seen and leaves no
+  // broken image behind.
+  WriteOutput(TargetOf(request, day), state.Image().Picture()->Encoded(format, texts), out, request.force);
+  return true;
+}
+
+// Renders every day of `request`, one file each, with the progress bar of
+// fit. Every output is checked before the first is drawn. Gives exitOk when
+// a file was written and, for days named by --date, every one was.
+int Render(const RenderRequest& request, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt(err);
+  if (request.days.empty())
+    throw PlatformError("no day from " + (request.named ? std::string("--date") : "--from to --to") + " in " +
+                        QuotedName(request.path));
+  const std::string format = CheckedImageOutput(TargetOf(request, request.days.front()), request.force);
+  for (const Day& day : request.days) RefuseToReplace(TargetOf(request, day), request.force);
+  Progress progress(request.days.size(), request.verbose, streams);
+  const ConsoleRecord console(request.verbose, err);
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < request.days.size(); ++i) {
+    const Day& day = request.days[i];
+    try {
+      std::ostringstream messages;
+      if (RenderDay(request, day, format, out, messages)) ++written;
+      if (!messages.str().empty()) {
+        progress.Break();
+        err << messages.str();
+      }
+    } catch (const IoError& error) {
+      progress.Break();
+      err << "termfit render: " << day.iso << ": " << error.what() << '\n';
+      return exitFailure;
+    }
+    progress.Step(i + 1);
+  }
+  return written > 0 && (!request.named || written == request.days.size()) ? exitOk : exitFailure;
+}
+
+int RenderBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  return Render(RenderRequestOf(parsed), streams);
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunRender(args, {STDIN_FILENO, out, err});
+}
+
+int RunRender(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(renderCommand, RenderBody, args, streams);
+}

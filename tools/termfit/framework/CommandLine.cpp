@@ -1,0 +1,406 @@
+// termfit's command shape: parsing against a command's declaration, its
+// usage, help and man synopsis, the readers of each kind of value, the run
+// of a declared command; dates as YYYY-MM-DD, counts, numbers and fields.
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+#include "platform/Errors.h"
+
+namespace {
+
+// The column at which --help's texts of the options begin, and the width
+// of its lines.
+constexpr std::size_t helpColumn = 22;
+constexpr std::size_t helpWidth = 78;
+constexpr std::size_t usageWidth = 79;
+
+// `record` with its `member` set to `value`.
+template <class Record, class T>
+Record With(Record record, T Record::*member, T value) {
+  record.*member = value;
+  return record;
+}
+
+const OptionSpec* FindOption(const CommandSpec& declared, std::string_view name) {
+  const auto it = std::find_if(declared.options.begin(), declared.options.end(),
+                               [name](const OptionSpec& option) { return option.name == name; });
+  return it == declared.options.end() ? nullptr : &*it;
+}
+
+// The value of `text` for an option or operand of `kind`, by the reader of
+// that kind (Whole and Size from `lowest` to `highest`); none for a flag.
+Checked<ArgumentValue> ReadValue(const KindOfValue& kind, std::string_view text, int lowest, int highest) {
+  if (kind.read == nullptr) return {ArgumentValue(), ""};
+  return kind.read(text, lowest, highest);
+}
+
+// How many operands `declared` takes at most.
+std::size_t MostOperands(const OperandSpec& declared) {
+  if (declared.name.empty()) return 0;
+  return declared.repeated ? std::string::npos : 1;
+}
+
+// The options of `declared` that go with `parent` ("" for those that go with none).
+std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& declared, std::string_view parent) {
+  std::vector<const OptionSpec*> options;
+  for (const OptionSpec& option : declared.options)
+    if (option.within == parent) options.push_back(&option);
+  return options;
+}
+
+// The usage of one option and those that go with it, as one piece.
+std::string UsagePiece(const CommandSpec& declared, const OptionSpec& option) {
+  std::string piece(option.name);
+  if (option.kind != ValueKind::Flag) piece += " " + std::string(option.value);
+  if (option.repeated) piece += " ...";
+  for (const OptionSpec* child : OptionsWithin(declared, option.name)) piece += " " + UsagePiece(declared, *child);
+  return option.required ? piece : "[" + piece + "]";
+}
+
+// The operands as --help names them: "DATE ...", "FITS.csv | -".
+std::string OperandLabel(const OperandSpec& operands) {
+  std::string label(operands.name);
+  if (!operands.alternative.empty()) label += " | " + std::string(operands.alternative);
+  if (operands.repeated) label += " ...";
+  return label;
+}
+
+std::string OperandUsage(const OperandSpec& operands) {
+  return operands.optional ? "[" + OperandLabel(operands) + "]" : OperandLabel(operands);
+}
+
+// `text` for the man page: each "-" as "\-".
+std::string ManText(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+  return escaped;
+}
+
+// A value's name for the man page: one with a "-" is kept from hyphenation.
+std::string ManValue(std::string_view value) {
+  return value.find('-') == std::string_view::npos ? std::string(value) : "\\%" + std::string(value);
+}
+
+// The man page's lines of one option and those that go with it; `closing`
+// brackets are added to the last line.
+std::vector<std::string> ManLines(const CommandSpec& declared, const OptionSpec& option, std::size_t closing) {
+  const std::vector<const OptionSpec*> children = OptionsWithin(declared, option.name);
+  const bool flag = option.kind == ValueKind::Flag;
+  const std::size_t ownClosing = option.required ? 0 : 1;
+  const std::string name = ManText(option.name);
+  std::vector<std::string> lines;
+  // The brackets this option closes itself, when nothing follows it.
+  const std::string close(children.empty() ? closing + ownClosing : 0, ']');
+  // A repeated value is followed by " ...".
+  const std::string tail = option.repeated && !flag ? "\" ..." + close + "\"" : close;
+  if (option.required) {
+    lines.push_back(".B " + name);
+    if (!flag) lines.push_back(".I " + ManValue(option.value));
+    if (!tail.empty()) lines.back() = (flag ? ".BR " + name : ".IR " + ManValue(option.value)) + " " + tail;
+  } else if (flag) {
+    lines.push_back(".RB [ " + name + (close.empty() ? "" : " " + close));
+  } else {
+    lines.push_back(".RB [ " + name);
+    lines.push_back(tail.empty() ? ".I " + ManValue(option.value) : ".IR " + ManValue(option.value) + " " + tail);
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const bool last = i + 1 == children.size();
+    for (std::string& line : ManLines(declared, *children[i], last ? closing + ownClosing : 0))
+      lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string OperandManLine(const OperandSpec& operands) {
+  const std::string more = operands.repeated ? " ..." : "";
+  const std::string alternative = operands.alternative.empty() ? "" : " \" | \" " + ManText(operands.alternative) + " ";
+  if (!operands.optional) return ".IR " + ManValue(operands.name) + more;
+  if (alternative.empty()) return ".RI [ " + ManValue(operands.name) + more + "]";
+  return ".RI [ " + ManValue(operands.name) + alternative + "]";
+}
+
+// `text` broken into lines of at most `width` columns at blanks, each line
+// after the first indented by `indent` columns; a line end in `text` starts
+// a new line.
+std::string Wrapped(std::string_view text, std::size_t firstColumn, std::size_t indent, std::size_t width) {
+  std::string wrapped;
+  std::size_t column = firstColumn;
+  const std::vector<std::string_view> lines = SplitAt(text, '\n');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bool lineStart = true;
+    if (i > 0) {
+      wrapped += "\n" + std::string(indent, ' ');
+      column = indent;
+    }
+    for (const std::string_view word : SplitAt(lines[i], ' ')) {
+      if (word.empty()) continue;
+      if (!lineStart && column + 1 + word.size() > width) {
+        wrapped += "\n" + std::string(indent, ' ');
+        column = indent;
+        lineStart = true;
+      }
+      if (!lineStart) {
+        wrapped += ' ';
+        ++column;
+      }
+      wrapped += word;
+      column += word.size();
+      lineStart = false;
+    }
+  }
+  return wrapped;
+}
+
+// A line of --help for one option or the operands: its label and its text.
+std::string HelpEntry(const std::string& label, std::string_view help) {
+  std::string entry = "  " + label;
+  if (entry.size() + 1 > helpColumn) {
+    entry += "\n" + std::string(helpColumn, ' ');
+  } else {
+    entry += std::string(helpColumn - entry.size(), ' ');
+  }
+  return entry + Wrapped(help, helpColumn, helpColumn, helpWidth) + "\n";
+}
+
+// The whole number of the decimal digits `text`, when they are at most nine.
+std::optional<int> DigitsValue(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+OptionSpec OptionSpec::Required() const { return With(*this, &OptionSpec::required, true); }
+OptionSpec OptionSpec::Range(int from, int to) const {
+  return With(With(*this, &OptionSpec::lowest, from), &OptionSpec::highest, to);
+}
+OptionSpec OptionSpec::Fallback(std::string_view text) const { return With(*this, &OptionSpec::fallback, text); }
+OptionSpec OptionSpec::Within(std::string_view other) const { return With(*this, &OptionSpec::within, other); }
+OptionSpec OptionSpec::Repeated() const { return With(*this, &OptionSpec::repeated, true); }
+
+OptionSpec Flag(std::string_view name, std::string_view help) {
+  OptionSpec option;
+  option.name = name;
+  option.help = help;
+  return option;
+}
+
+OptionSpec Valued(std::string_view name, const KindOfValue& kind, std::string_view value, std::string_view help) {
+  OptionSpec option = Flag(name, help);
+  option.kind = kind;
+  option.value = value;
+  return option;
+}
+
+OptionSpec ForceOption() { return Flag("--force", "replace FILE when it exists").Within("--out"); }
+
+OperandSpec OperandSpec::Required() const { return With(*this, &OperandSpec::optional, false); }
+OperandSpec OperandSpec::Repeated() const { return With(*this, &OperandSpec::repeated, true); }
+OperandSpec OperandSpec::Or(std::string_view text) const { return With(*this, &OperandSpec::alternative, text); }
+
+OperandSpec Operands(std::string_view name, const KindOfValue& kind, std::string_view help) {
+  OperandSpec operands;
+  operands.name = name;
+  operands.kind = kind;
+  operands.help = help;
+  return operands;
+}
+
+constinit const KindOfValue ValueKind::Flag{};
+constinit const KindOfValue ValueKind::Whole{
+    [](std::string_view text, int lowest, int highest) { return AsArgument(ReadWhole(text, lowest, highest)); }};
+constinit const KindOfValue ValueKind::Date{[](std::string_view text, int, int) { return AsArgument(ReadDate(text)); }};
+constinit const KindOfValue ValueKind::Size{
+    [](std::string_view text, int lowest, int highest) { return AsArgument(ReadSize(text, lowest, highest)); }};
+constinit const KindOfValue ValueKind::Path{[](std::string_view text, int, int) { return AsArgument(ReadPath(text)); }};
+constinit const KindOfValue ValueKind::Word{[](std::string_view text, int, int) { return AsArgument(ReadWord(text)); }};
+
+std::string ParsedArgs::Text(std::string_view name) const {
+  const auto it = texts_.find(std::string(name));
+  return it == texts_.end() ? std::string() : it->second;
+}
+
+Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  const auto refused = [](std::string problem) { return Checked<ParsedArgs>{std::nullopt, std::move(problem)}; };
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      if (parsed.operandTexts_.size() == MostOperands(declared.operands)) return refused("unexpected " + Quoted(arg));
+      const Checked<ArgumentValue> value = ReadValue(declared.operands.kind, arg, 0, 0);
+      if (!value.value) return refused(value.problem);
+      parsed.operands_.push_back(*value.value);
+      parsed.operandTexts_.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (name == "--help") continue;
+    const OptionSpec* option = FindOption(declared, name);
+    if (option == nullptr) return refused("unknown option " + Quoted(name));
+    if (parsed.Has(name) && !option->repeated) return refused("option " + name + " given twice");
+    std::string text;
+    if (option->kind == ValueKind::Flag) {
+      if (equals != std::string::npos) return refused("option " + name + " takes no value");
+    } else if (equals != std::string::npos) {
+      text = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      text = args[++i];
+    }
+    if (option->kind != ValueKind::Flag && text.empty()) return refused("option " + name + " needs a value");
+    const Checked<ArgumentValue> value = ReadValue(option->kind, text, option->lowest, option->highest);
+    if (!value.value) return refused(name + ": " + value.problem);
+    parsed.values_[name] = *value.value;
+    if (option->repeated) parsed.repeats_[name].push_back(*value.value);
+    parsed.texts_[name] = text;
+    parsed.given_.insert(name);
+  }
+  for (const OptionSpec& option : declared.options) {
+    const std::string name(option.name);
+    if (option.required && !parsed.Has(name))
+      return refused("missing " + name + (option.kind == ValueKind::Flag ? "" : " " + std::string(option.value)));
+    if (!option.within.empty() && parsed.Has(name) && !parsed.Has(option.within))
+      return refused(name + " goes only with " + std::string(option.within));
+    if (!parsed.Has(name) && !option.fallback.empty()) {
+      parsed.values_[name] = *ReadValue(option.kind, option.fallback, option.lowest, option.highest).value;
+      parsed.texts_[name] = option.fallback;
+    }
+  }
+  if (!declared.operands.name.empty() && !declared.operands.optional && parsed.operandTexts_.empty())
+    return refused("missing " + std::string(declared.operands.name));
+  return {std::move(parsed), ""};
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help") return true;
+  }
+  return false;
+}
+
+std::string UsageText(const CommandSpec& declared) {
+  std::vector<std::string> pieces;
+  for (const OptionSpec* option : OptionsWithin(declared, "")) pieces.push_back(UsagePiece(declared, *option));
+  if (!declared.operands.name.empty()) pieces.push_back(OperandUsage(declared.operands));
+  const std::string start = "usage: termfit " + std::string(declared.name);
+  std::string usage = start;
+  std::size_t column = usage.size();
+  for (const std::string& piece : pieces) {
+    if (column + 1 + piece.size() > usageWidth && column > start.size()) {
+      usage += "\n" + std::string(start.size(), ' ');
+      column = start.size();
+    }
+    usage += " " + piece;
+    column += 1 + piece.size();
+  }
+  return usage;
+}
+
+std::string HelpText(const CommandSpec& declared) {
+  std::string help = UsageText(declared) + "\n\n" + Wrapped(declared.description, 0, 0, helpWidth) + "\n";
+  if (!declared.operands.help.empty()) help += HelpEntry(OperandLabel(declared.operands), declared.operands.help);
+  for (const OptionSpec& option : declared.options) {
+    const std::string label =
+        std::string(option.name) + (option.kind == ValueKind::Flag ? "" : " " + std::string(option.value));
+    help += HelpEntry(label, option.help);
+  }
+  if (!declared.notes.empty()) help += Wrapped(declared.notes, 0, 0, helpWidth) + "\n";
+  return help;
+}
+
+std::string ManSynopsis(const CommandSpec& declared) {
+  std::string synopsis = ".B termfit " + std::string(declared.name) + "\n";
+  for (const OptionSpec* option : OptionsWithin(declared, ""))
+    for (const std::string& line : ManLines(declared, *option, 0)) synopsis += line + "\n";
+  if (!declared.operands.name.empty()) synopsis += OperandManLine(declared.operands) + "\n";
+  return synopsis;
+}
+
+int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector<std::string>& args,
+                const CommandStreams& streams) {
+  const auto usageError = [&](std::string_view problem) {
+    streams.err << "termfit " << declared.name << ": " << problem << '\n' << UsageText(declared) << '\n';
+    return exitUsage;
+  };
+  if (AsksForHelp(args)) {
+    streams.out << HelpText(declared);
+    return exitOk;
+  }
+  const Checked<ParsedArgs> parsed = ParseArgs(declared, args);
+  if (!parsed.value) return usageError(parsed.problem);
+  try {
+    return body(*parsed.value, streams);
+  } catch (const UsageError& error) {
+    return usageError(error.what());
+  } catch (const PlatformError& error) {
+    streams.err << "termfit " << declared.name << ": " << error.what() << '\n';
+    return exitFailure;
+  }
+}
+
+DateSpan SpanOf(const ParsedArgs& parsed) {
+  const DateSpan span{parsed.Get<CalendarDate>("--from"), parsed.Get<CalendarDate>("--to")};
+  if (span.from && span.to && *span.to < *span.from)
+    throw UsageError("--from " + parsed.Text("--from") + " is after --to " + parsed.Text("--to"));
+  return span;
+}
+
+Checked<int> ReadWhole(std::string_view text, int lowest, int highest) {
+  const std::optional<int> value = DigitsValue(text);
+  if (!value || *value < lowest || *value > highest)
+    return {std::nullopt,
+            Quoted(text) + " is not a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest)};
+  return {*value, ""};
+}
+
+Checked<CalendarDate> ReadDate(std::string_view text) {
+  if (const std::optional<CalendarDate> date = ParseIsoDate(text)) return {*date, ""};
+  if (!WrittenAsIsoDate(text)) return {std::nullopt, "malformed date " + Quoted(text)};
+  return {std::nullopt, Quoted(text) + " is not a calendar day"};
+}
+
+Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest) {
+  const std::size_t x = text.find('x');
+  const std::optional<int> width = DigitsValue(text.substr(0, x));
+  const std::optional<int> height = x == std::string_view::npos ? std::nullopt : DigitsValue(text.substr(x + 1));
+  if (!width || !height || std::min(*width, *height) < lowest || std::max(*width, *height) > highest)
+    return {std::nullopt, Quoted(text) + " is not WIDTHxHEIGHT with each side from " + std::to_string(lowest) + " to " +
+                              std::to_string(highest)};
+  return {ImageSize{*width, *height}, ""};
+}
+
+Checked<std::string> ReadPath(std::string_view text) {
+  if (text.empty()) return {std::nullopt, "an empty file name"};
+  return {std::string(text), ""};
+}
+
+Checked<std::string> ReadWord(std::string_view text) {
+  if (text.empty()) return {std::nullopt, "an empty word"};
+  return {std::string(text), ""};
+}
+
+std::string CountOf(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::vector<std::string_view> SplitAt(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t end = line.find(separator);
+    fields.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) return fields;
+    line.remove_prefix(end + 1);
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Qt for the commands that draw (render, chart), without a display, and the
+// image formats they write.
+#include <QApplication>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/Checked.h"
+
+// A Qt application on the offscreen platform when none runs yet, for
+// drawing text into images; nothing when one runs already. The caller ends
+// it before it returns: one kept in a static would be destroyed at exit
+// after Qt's own statics, and crash. Qt's warnings (such as a missing
+// XDG_RUNTIME_DIR) are kept off the command's error stream `err`; its
+// critical and fatal messages go there, each on a line of its own, while
+// the application lives (and to standard error after it).
+std::unique_ptr<QApplication> StartOffscreenQt(std::ostream& err);
+
+// The image format that the suffix of `file` names, lower-cased ("jpg" for
+// "plot.JPG"), as FileSuffix reads it, when Qt can write it; "png" for a
+// stream (IsStream) without
+// such a suffix. Refused: a file without a suffix or with one that no writer
+// of Qt knows (the problem lists those it knows).
+// Needs a Qt application for the formats of Qt's plug-ins.
+Checked<std::string> ImageFormatOf(const std::string& file);
+
+// The format of the image output `target` of a command, checked before
+// anything is drawn: throws UsageError when ImageFormatOf refuses it, and
+// IoError when RefuseToReplace does (`force`: its --force). Needs a Qt
+// application.
+std::string CheckedImageOutput(const std::string& target, bool force);
