@@ -12,7 +12,7 @@
 
 #include "PlainReader.h"
 #include "app/Unit1.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
@@ -104,7 +104,7 @@ BENCHMARK(BM_WalkNextToEndOfSpan)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_FindDataLine_WalksKeys(benchmark::State& state) {
   BenchDir dir;
   if (!WriteFileWithoutData(state)) return;
-  const Datering dates;
+  const Calendar dates;
   std::vector<std::string> keys;
   for (std::int32_t day = 1; day <= 14965; ++day) keys.push_back(dates.KeyText(dates.FromDayNumber(day)));
   for (auto _ : state)

@@ -10,14 +10,14 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetConsoleStream(nullptr);
-  const Datering dates;
+  const Calendar dates;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   // A day number from the first four bytes.

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Image.h"
 #include "plot/StateScope.h"
 #include "termdata/Begrepen.h"

@@ -188,10 +188,10 @@ TEST_F(DataSetTest, SteppedDateRefusesInvalidDatesWithTheirMessage) {
   ConsoleCapture console;
   EXPECT_EQ(SteppedDate({"01", "13", "09"}, 1, noFileDay), std::nullopt);
   EXPECT_EQ(SteppedDate({"30", "01", "01"}, -1, noFileDay), std::nullopt);
-  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, Datering().DayNumber({17, 12, 31})), std::nullopt);
+  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, Calendar().DayNumber({17, 12, 31})), std::nullopt);
   EXPECT_EQ(console.Lines(), (Lines{"Invalid Date", "Not Found", "Not Found"}));
   // A file to 2018 opens the year 18, typed with two digits or four.
-  const std::int32_t day20180725 = Datering().DayNumber({18, 7, 25});
+  const std::int32_t day20180725 = Calendar().DayNumber({18, 7, 25});
   EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, day20180725), (DateTexts{"18", "07", "26"}));
   EXPECT_EQ(SteppedDate({"18", "07", "25"}, -1, day20180725), (DateTexts{"18", "07", "24"}));
 }
@@ -207,7 +207,7 @@ TEST_F(DataSetTest, SteppedDateOfTheLargestYearIsDefined) {
 // The file's last day is the latest key of a data line that is a day, in
 // whatever order the lines stand, read as the lookup reads the file.
 TEST_F(DataSetTest, LastDayOfTheFile) {
-  const auto day = [](std::int32_t y, std::int32_t m, std::int32_t d) { return Datering().DayNumber({y, m, d}); };
+  const auto day = [](std::int32_t y, std::int32_t m, std::int32_t d) { return Calendar().DayNumber({y, m, d}); };
   const std::string longHeaderLine(3 * 256 * 1024, 'h');
   const std::string longLine = "200111.09   " + std::string(maxLineLength + 10, '1');
   struct Case {

@@ -12,7 +12,7 @@
 
 #include "TestSupport.h"
 #include "app/Unit1.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"

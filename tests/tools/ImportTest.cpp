@@ -526,20 +526,4 @@ TEST_F(ImportTest, DaysBeyondTheWindowsReachGetANoteOnStandardError) {
   }
 }
 
-TEST(ParseIsoDate, AcceptsOnlyRealCalendarDays) {
-  struct Case {
-    const char* text;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"2002-12-31", true},  {"2000-02-29", true},  {"2004-02-29", true},   {"0001-01-01", true},
-      {"9999-12-31", true},  {"2001-02-29", false}, {"1900-02-29", false},  {"2002-04-31", false},
-      {"2002-00-10", false}, {"2002-01-00", false}, {"0000-06-15", false},  {"2002-12-1", false},
-      {"2002/12/31", false}, {"20021231", false},   {"2002-12-31 ", false}, {"+002-12-31", false},
-      {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseIsoDate(c.text).has_value(), c.valid) << c.text;
-  EXPECT_EQ(ParseIsoDate("2001-11-09"), (CalendarDate{2001, 11, 9}));
-}
-
 }  // namespace

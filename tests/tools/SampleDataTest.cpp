@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string KeyOf(sys_days d) {
   const std::chrono::year_month_day ymd{d};
   const DateNumbers numbers = {static_cast<int>(ymd.year()) % 100, static_cast<int>(static_cast<unsigned>(ymd.month())),
                                static_cast<int>(static_cast<unsigned>(ymd.day()))};
-  return Datering().KeyText(numbers);
+  return Calendar().KeyText(numbers);
 }
 
 struct DataLine {

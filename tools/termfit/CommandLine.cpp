@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <cstdio>
 #include <ostream>
 
 #include "Days.h"
@@ -212,15 +210,6 @@ std::optional<int> DigitsValue(std::string_view text) {
   return value;
 }
 
-// True when `text` is written YYYY-MM-DD: ten characters, digits but for the
-// two dashes.
-bool WrittenAsIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
-  return true;
-}
-
 }  // namespace
 
 OptionSpec OptionSpec::Required() const { return With(*this, &OptionSpec::required, true); }
@@ -397,7 +386,7 @@ int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector
 }
 
 DateSpan SpanOf(const ParsedArgs& parsed) {
-  const DateSpan span{parsed.Get<CalendarDate>("--from"), parsed.Get<CalendarDate>("--to")};
+  const DateSpan span{parsed.Get<Date>("--from"), parsed.Get<Date>("--to")};
   if (span.from && span.to && *span.to < *span.from)
     throw UsageError("--from " + parsed.Text("--from") + " is after --to " + parsed.Text("--to"));
   return span;
@@ -411,8 +400,8 @@ Checked<int> ReadWhole(std::string_view text, int lowest, int highest) {
   return {*value, ""};
 }
 
-Checked<CalendarDate> ReadDate(std::string_view text) {
-  if (const std::optional<CalendarDate> date = ParseIsoDate(text)) return {*date, ""};
+Checked<Date> ReadDate(std::string_view text) {
+  if (const std::optional<Date> date = ParseIsoDate(text)) return {*date, ""};
   if (!WrittenAsIsoDate(text)) return {std::nullopt, "malformed date " + Quoted(text)};
   return {std::nullopt, Quoted(text) + " is not a calendar day"};
 }
@@ -435,23 +424,6 @@ Checked<std::string> ReadPath(std::string_view text) {
 Checked<std::string> ReadWord(std::string_view text) {
   if (text.empty()) return {std::nullopt, "an empty word"};
   return {std::string(text), ""};
-}
-
-std::optional<CalendarDate> ParseIsoDate(std::string_view text) {
-  if (!WrittenAsIsoDate(text)) return std::nullopt;
-  const CalendarDate date{*DigitsValue(text.substr(0, 4)), *DigitsValue(text.substr(5, 2)),
-                          *DigitsValue(text.substr(8, 2))};
-  const std::chrono::year_month_day ymd{std::chrono::year{date.year},
-                                        std::chrono::month{static_cast<unsigned>(date.month)},
-                                        std::chrono::day{static_cast<unsigned>(date.day)}};
-  if (date.year < 1 || !ymd.ok()) return std::nullopt;
-  return date;
-}
-
-std::string IsoText(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
 }
 
 std::string CountOf(std::size_t count, std::string_view noun) {

@@ -3,8 +3,7 @@
 // options with the kind of their values, operands), from which its parsing,
 // its --help, its usage line and the synopsis of the man page all come; one
 // reader per kind of value; the run of a declared command with its exit
-// statuses. Also the small helpers of the commands: calendar dates in the
-// form YYYY-MM-DD, counts in words,
+// statuses. Also the small helpers of the commands: counts in words,
 // numbers as text and fields cut at a separator.
 #include <cstddef>
 #include <iosfwd>
@@ -18,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "calendar/Date.h"
 #include "platform/NumberText.h"
 #include "platform/Quoted.h"
 
@@ -32,14 +32,6 @@ template <class T>
 struct Checked {
   std::optional<T> value;
   std::string problem;
-};
-
-// A day of the Gregorian calendar.
-struct CalendarDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
 };
 
 // The width and height of an image in pixels.
@@ -127,7 +119,7 @@ struct CommandSpec {
 
 // A value an option or operand was given, as its reader gave it.
 using ArgumentValue =
-    std::variant<std::monostate, int, CalendarDate, std::vector<int>, ImageSize, std::string, std::vector<double>>;
+    std::variant<std::monostate, int, Date, std::vector<int>, ImageSize, std::string, std::vector<double>>;
 
 // The arguments of a command after parsing: every value read by the reader
 // of its kind, the fallbacks in place of the options not given.
@@ -229,27 +221,20 @@ int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector
 // The span of days of the options --from and --to of `parsed`, either end
 // open when not given. Throws UsageError when --from lies after --to.
 struct DateSpan {
-  std::optional<CalendarDate> from;
-  std::optional<CalendarDate> to;
+  std::optional<Date> from;
+  std::optional<Date> to;
   // True when `date` lies within the span.
-  bool Holds(const CalendarDate& date) const { return (!from || date >= *from) && (!to || date <= *to); }
+  bool Holds(const Date& date) const { return (!from || date >= *from) && (!to || date <= *to); }
 };
 DateSpan SpanOf(const ParsedArgs& parsed);
 
 // The readers of the kinds of value: each gives the value or the problem,
 // one wording a kind, such as '"0" is not a whole number from 1 to 256'.
 Checked<int> ReadWhole(std::string_view text, int lowest, int highest);
-Checked<CalendarDate> ReadDate(std::string_view text);
+Checked<Date> ReadDate(std::string_view text);
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
 Checked<std::string> ReadPath(std::string_view text);
 Checked<std::string> ReadWord(std::string_view text);
-
-// The date written exactly as YYYY-MM-DD (four, two and two digits) when it
-// is a real calendar day of the years 0001 to 9999; nothing otherwise.
-std::optional<CalendarDate> ParseIsoDate(std::string_view text);
-
-// `date` written YYYY-MM-DD, as ParseIsoDate reads it.
-std::string IsoText(const CalendarDate& date);
 
 // `count` and the noun, singular for 1: CountOf(1, "date") is "1 date",
 // CountOf(2, "date") "2 dates".

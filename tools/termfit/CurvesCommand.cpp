@@ -82,7 +82,7 @@ Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
 // many or one named twice.
 std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   std::vector<Day> days;
-  for (const CalendarDate& date : parsed.GetAll<CalendarDate>("--date")) days.push_back(DayOfDate(date));
+  for (const Date& date : parsed.GetAll<Date>("--date")) days.push_back(DayOfDate(date));
   if (parsed.Has("--dates-from")) {
     const Checked<std::vector<Day>> listed = DaysOfFile(*parsed.Get<std::string>("--dates-from"));
     if (!listed.value) throw UsageError(listed.problem);

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "calendar/Dateren.h"
+#include "calendar/Date.h"
 #include "termdata/Begrepen.h"
 
-// A day termfit reaches.
+// A day termfit reaches: its date with the two texts termfit writes of it,
+// made once.
 struct Day {
-  std::string iso;  // YYYY-MM-DD
-  CalendarDate date;
-  std::string key;  // the key of its data line, YYYYMM.DD, as the date routines make it
+  std::string iso;  // IsoText of the date, YYYY-MM-DD
+  Date date;
+  std::string key;  // KeyText of the date, the key of its data line YYYYMM.DD
 };
 
 // The day that `text`, a DATE operand or the value of --date, names.
@@ -28,12 +29,12 @@ struct Day {
 Checked<Day> ParseDay(std::string_view text);
 
 // The day of `date`, a day of the years 1962 to 2061.
-Day DayOfDate(const CalendarDate& date);
+Day DayOfDate(const Date& date);
 
-// The day of the key of a data line, `key` being its first nine characters:
-// the day ParseDay gives for it when the key is YYYYMM.DD of a day it
-// accepts, nothing otherwise (a month 13, 29 February of a common year, a
-// year before 1962).
+// The day of the key of a data line, `key` being its first nine characters
+// (KeyOfLine): the day ParseDay gives for it when the key is YYYYMM.DD of a
+// day it accepts (DateOfKey of a Gregorian day), nothing otherwise (a month
+// 13, 29 February of a common year, a year before 1962).
 std::optional<Day> DayOfKey(std::string_view key);
 
 // The days whose data line a reading of the data file has met, so that the
@@ -45,7 +46,7 @@ class FirstLines {
   bool IsFirst(const Day& day);
 
  private:
-  std::vector<bool> seen_ = std::vector<bool>(std::size_t{100} * 372);
+  std::vector<bool> seen_ = std::vector<bool>(std::size_t{lastCalendarYear - firstCalendarYear + 1} * 372);
 };
 
 // Why the data file `path` gives no data set for `day`, for a user to act
@@ -67,6 +68,3 @@ std::string Char26Note(const std::string& path, std::size_t line);
 // only the points before it: Char26Note and ", within the line <key>";
 // otherwise "".
 std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found);
-
-// The date of the window's day number `day` (0 to 36599), as YYYY-MM-DD.
-std::string IsoOfCalendarDay(std::int32_t day);

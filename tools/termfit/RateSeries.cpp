@@ -91,7 +91,8 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
     const std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
     if (!day || !firstLines.IsFirst(*day)) return true;
     if (!span.Holds(day->date)) return true;
-    RateDay rates{DayNumberOf(day->date), std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
+    RateDay rates{DaysSinceEpoch(day->date),
+                  std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
     const std::string problem = ReadValues(line, lines, rates.values);
     if (!problem.empty()) err << "termfit chart: " << day->iso << ": " << problem << '\n';
     days.push_back(std::move(rates));
