@@ -18,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,8 @@ bool WriteFileWithoutData(benchmark::State& state) {
   }
   std::ofstream out("termdata.txt", std::ios::binary);
   std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (n > 41 && !line.empty()) line[0] = 'x';
+  for (std::size_t n = 1; std::getline(in, line); ++n) {
+    if (n > headerLines && !line.empty()) line[0] = 'x';
     out << line << '\n';
   }
   return true;

@@ -14,6 +14,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
+#include "termdata/TermDataLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetConsoleStream(nullptr);
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(dates.FromDayNumber(day) == numbers, "date round trip");
     Check(dates.ToNumbers(dates.ToTexts(numbers), n) == numbers, "texts round trip");
     const std::string key = dates.KeyText(numbers);
-    Check(key.size() == 9 && key[6] == '.', "a key of nine characters");
+    Check(key.size() == keyLength && key[keyPointAt] == '.', "a key of nine characters");
     Check(dates.DayNumberOfKey(key) == day, "key round trip");
   }
   return 0;

@@ -17,6 +17,7 @@
 #include "Import.h"
 #include "platform/Console.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool missing = value.empty() || value == ".";
       std::string written = pieces[column];
       if (!written.empty() && written.back() == ' ') written.pop_back();
-      Check(written == (missing ? "ND" : value), "the value stands as written");
-      if (column == 0 || column == 9) continue;  // no point reads these columns
+      Check(written == (missing ? noQuote : value), "the value stands as written");
+      if (column == 0 || column == unusedColumn) continue;  // no point reads these columns
       Check(points[column].valid == !missing, "a value gives a valid point");
       if (missing) continue;
       const double expected = std::strtod(value.c_str(), nullptr);

@@ -5,13 +5,13 @@
 // The scanner has one state for each thread (it is not re-entrant): load a
 // text with SetScanText, scan it with ScanNumber, then ask IsNumber and
 // NumberValue as often as wanted.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "termdata/Points.h"
+#include "termdata/TermDataLayout.h"
 
 // One run of decimal digits: `value` is the digits read as an integer with
 // the number's sign applied, `digits` the count of digit characters, leading
@@ -74,9 +74,6 @@ inline constexpr const char* dataFileName = "termdata.txt";
 // `argument` itself.
 std::string DataFileIn(const std::string& argument);
 
-// The terms in months of points 1 to 11 of a data line.
-extern const std::array<int, 11> termMonths;
-
 // Cuts `text` into twelve pieces: characters are appended to the current
 // piece in order, and a separator whose predecessor is not a separator (or
 // that is the first character) closes the piece after it has been appended.
@@ -84,21 +81,22 @@ extern const std::array<int, 11> termMonths;
 // ignored.
 stukken SplitFields(std::string_view text, char separator);
 
-// The twelve pieces of the data part of `line` (from its 13th character on;
-// nothing when the line has 12 characters or fewer), cut at blanks.
+// The twelve pieces of the data part of `line` (from its 13th character on,
+// dataPartStart; nothing when the line has 12 characters or fewer), cut at
+// blanks.
 stukken DataFields(std::string_view line);
 
-// Twelve points from a data line: point i (1 to 11) has the term
-// termMonths[i - 1], is valid when piece i holds a number and has that
-// number as its rate (0 otherwise). Element 0 stays (false, 0, 0); point 9 is
-// always invalid. Throws FloatOverflow as NumberValue does, with
+// Twelve points from a data line: point i (1 to 11) has the term of its
+// column, columnMonths[i] (TermDataLayout.h), is valid when piece i holds a
+// number and has that number as its rate (0 otherwise). Element 0 stays
+// (false, 0, 0); point 9 (unusedColumn) is always invalid. Throws FloatOverflow as NumberValue does, with
 // ' for "<piece>"' added to its message, and ConversionError
 // '"<piece>" holds a digit run beyond the 32-bit range' when a digit run of
 // a piece (also piece 9) overflows; <piece> is the piece without its blanks.
 punten LineToPoints(std::string_view line);
 
-// Reads the data file `path` once from the top: skips the 41 header lines
-// unread, whatever their length, then calls visit(line) for each data line
+// Reads the data file `path` once from the top: skips the headerLines (41)
+// header lines unread, whatever their length, then calls visit(line) for each data line
 // (without its line end) until visit returns false or the file ends. Lines
 // end at LF, with one CR before it removed; a character 26 ends the file
 // wherever it stands; a last line without a line end still counts. Gives the

@@ -7,18 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
-
-const std::array<int, 11> termMonths = {3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
-
-namespace {
-
-constexpr int headerLines = 41;
-constexpr std::size_t dataPartStart = 12;  // the data part begins at the 13th character
-constexpr std::size_t pieceCount = 12;
-constexpr std::size_t invalidPoint = 9;
-
-}  // namespace
 
 std::string DataFileIn(const std::string& argument) {
   std::error_code error;
@@ -27,7 +17,7 @@ std::string DataFileIn(const std::string& argument) {
 }
 
 stukken SplitFields(std::string_view text, char separator) {
-  stukken pieces(pieceCount);
+  stukken pieces(columnCount);
   std::size_t piece = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -36,7 +26,7 @@ stukken SplitFields(std::string_view text, char separator) {
       ++piece;
       // The line format ends after the separator that closes the last piece;
       // whatever still follows is ignored.
-      if (piece == pieceCount) break;
+      if (piece == columnCount) break;
     }
   }
   return pieces;
@@ -66,7 +56,7 @@ punten LineToPoints(std::string_view line) {
     ScanNumber();
     if (PartOverflowed()) throw ConversionError::DigitRunOutOfRange(WithoutBlanks(pieces[i]));
     points[i].valid = IsNumber();
-    points[i].x = termMonths[i - 1];
+    points[i].x = columnMonths[i];
     try {
       points[i].y = NumberValue();
     } catch (FloatOverflow& e) {
@@ -74,7 +64,7 @@ punten LineToPoints(std::string_view line) {
       throw;
     }
   }
-  points[invalidPoint].valid = false;
+  points[unusedColumn].valid = false;
   return points;
 }
 
@@ -83,7 +73,7 @@ namespace {
 // Passes over the header lines of the data file unread, whatever their
 // length; a short file simply ends there.
 void SkipHeader(LineReader& reader) {
-  for (int i = 0; i < headerLines; ++i) {
+  for (std::size_t i = 0; i < headerLines; ++i) {
     if (!reader.Skip()) return;
   }
 }

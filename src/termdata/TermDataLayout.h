@@ -36,6 +36,10 @@ inline constexpr std::size_t unusedColumn = 9;
 // piece that holds no number as no quote.
 inline constexpr std::string_view noQuote = "ND";
 
+// The character 26, which ends the data wherever it stands, as it ended
+// the files of old systems.
+inline constexpr char endOfDataChar = 26;
+
 // The line end the writers use; the reader takes a line feed with or
 // without a carriage return before it.
 inline constexpr std::string_view lineEnd = "\r\n";

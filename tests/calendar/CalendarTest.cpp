@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -569,13 +570,13 @@ TEST(RealData, KeysOfTheRowsAreTheirDatesKeys) {
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << path;
   std::string line;
-  for (int i = 0; i < 41; ++i) std::getline(in, line);
+  for (std::size_t i = 0; i < headerLines; ++i) std::getline(in, line);
   ConsoleCapture console;
   std::int32_t previous = 0;
   int rows = 0;
   while (std::getline(in, line)) {
-    ASSERT_GE(line.size(), 9U) << line;
-    const std::string key = line.substr(0, 9);
+    ASSERT_GE(line.size(), keyLength) << line;
+    const std::string key = line.substr(0, keyLength);
     const DateTexts texts = {key.substr(2, 2), key.substr(4, 2), key.substr(7, 2)};
     ASSERT_EQ(dates.KeyText(dates.ToNumbers(texts, h15LastDay)), key);
     const std::int32_t n = dates.DayNumber(dates.ToNumbers(texts, h15LastDay));

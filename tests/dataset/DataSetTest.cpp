@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 namespace {
@@ -237,7 +238,7 @@ TEST_F(DataSetTest, LastDayOfTheFile) {
        TermFile({"200111.09   1", "206201.01   2", "201813.01   2", "201802.30   2", "2018-07-25  2", "386211.09   2"}),
        day(1, 11, 9)},
       {"HeaderKeysDoNotCount", std::string(40, '\n') + "201807.25   1\n200111.09   1\n", day(1, 11, 9)},
-      {"LongHeaderLine", longHeaderLine + std::string(41, '\n') + "200111.09   1\n", day(1, 11, 9)},
+      {"LongHeaderLine", longHeaderLine + std::string(headerLines, '\n') + "200111.09   1\n", day(1, 11, 9)},
       {"NoDataLines", TermFile({}), noFileDay},
       {"EmptyFile", "", noFileDay},
       {"TheCalendarsLastDay", TermFile({"206112.31   1"}), lastCalendarDay},

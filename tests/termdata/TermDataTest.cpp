@@ -19,6 +19,7 @@
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 using namespace std::string_literals;
@@ -123,7 +124,7 @@ TEST(LineToPoints, ShortLineGivesTwelveInvalidPointsWithTheirTerms) {
   ASSERT_EQ(points.size(), 12u);
   EXPECT_EQ(points[0], (punt{false, 0, 0}));
   for (std::size_t i = 1; i < points.size(); ++i) {
-    EXPECT_EQ(points[i], (punt{false, static_cast<double>(termMonths[i - 1]), 0})) << "point " << i;
+    EXPECT_EQ(points[i], (punt{false, static_cast<double>(columnMonths[i]), 0})) << "point " << i;
   }
 }
 
@@ -156,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- the file
 
-// 41 header lines of which the last is `last41`, then `rest` as it stands.
+// The header lines of which the last is `last41`, then `rest` as it stands.
 std::string HeaderEndingWith(const std::string& last41, const std::string& rest) {
-  return Repeat("h\r\n", 40) + last41 + "\r\n" + rest;
+  return Repeat("h\r\n", headerLines - 1) + last41 + "\r\n" + rest;
 }
 
 struct FileCase {
@@ -304,7 +305,7 @@ TEST(TermDataFile, ForEachDataKeyGivesTheHeadOfEveryLineAcrossBlockBoundaries) {
     std::vector<std::string> heads;
     ForEachDataKey("termdata.txt", [&](std::string_view head) { heads.emplace_back(head); });
     ASSERT_EQ(heads.size(), lines.size()) << "line end " << (eol[0] == '\r' ? "CR LF" : "LF");
-    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(heads[i], lines[i].substr(0, 9)) << "line " << i;
+    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(heads[i], lines[i].substr(0, keyLength)) << "line " << i;
   }
 }
 
@@ -490,7 +491,7 @@ TEST(TermDataFile, ForEachDataLineRefusesALongDataLine) {
   ExpectError<IoError>(
       [&] {
         ForEachDataLine("termdata.txt", [&](std::string_view line) {
-          seen.emplace_back(line.substr(0, 9));
+          seen.emplace_back(KeyOfLine(line));
           return true;
         });
       },
@@ -602,7 +603,7 @@ TEST(RealTermData, Day20011109HasTenValidPoints) {
   EXPECT_EQ(points[0], (punt{false, 0, 0}));
   for (std::size_t i = 1; i < points.size(); ++i) {
     EXPECT_EQ(points[i].valid, i != 9) << "point " << i;
-    EXPECT_EQ(points[i].x, termMonths[i - 1]) << "point " << i;
+    EXPECT_EQ(points[i].x, columnMonths[i]) << "point " << i;
     EXPECT_DOUBLE_EQ(points[i].y, rates[i]) << "point " << i;
   }
   EXPECT_EQ(BoundsOf(points), (PointBounds{3, 360, points[2].y, points[10].y}));

@@ -27,6 +27,7 @@
 #include "model/LifeTime.h"
 #include "platform/Console.h"
 #include "plot/StateScope.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -700,7 +701,7 @@ TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenStandardErrorIsATerminal) {
   // would otherwise run on after the bar's.
   std::string record;
   for (const std::string& line : lines)
-    record += line.substr(0, 9) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
+    record += line.substr(0, keyLength) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
   {
     TerminalCapture capture;
     fit = Fit({"--verbose"});

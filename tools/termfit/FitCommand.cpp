@@ -29,6 +29,7 @@
 #include "plot/StateScope.h"
 #include "state/AppState.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec fitCommand = {
@@ -236,7 +237,7 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
   FirstLines firstLines;
   bool anyDay = false;
   const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
-    std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
+    std::optional<Day> day = DayOfKey(KeyOfLine(line.text));
     if (!day || !firstLines.IsFirst(*day)) return true;
     anyDay = true;
     if (request.span.Holds(day->date))
@@ -245,9 +246,8 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
   if (!anyDay)
-    throw PlatformError(QuotedName(request.path) +
-                        " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
-                        "day)");
+    throw PlatformError(QuotedName(request.path) + " holds no data line (no line after its " +
+                        std::to_string(headerLines) + " header lines begins with the key YYYYMM.DD of a day)");
 }
 
 // The named days of `request` with what the lookup of each key finds, as
@@ -264,7 +264,7 @@ std::vector<DayToFit> NamedDays(const FitRequest& request) {
   std::map<std::string, Lookup, std::less<>> lookups;
   for (const Day& day : request.named) lookups.try_emplace(day.key);
   const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
-    const auto it = lookups.find(line.text.substr(0, 9));
+    const auto it = lookups.find(KeyOfLine(line.text));
     if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
     it->second.number = line.number;
     if (line.tooLong) {

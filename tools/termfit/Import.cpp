@@ -17,6 +17,7 @@
 #include "CommandLine.h"
 #include "FileOutput.h"
 #include "calendar/Calendar.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec importCommand = {
@@ -37,13 +38,11 @@ const CommandSpec importCommand = {
 namespace {
 
 // The series of the term data file in the order of its columns. The column
-// after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
-// column further on.
-constexpr std::array<std::string_view, 11> seriesNames = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",  "DGS2", "DGS3",
-                                                          "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
-constexpr std::size_t firstAfterUnusedSlot = 9;  // seriesNames[9], DGS20
-
-constexpr std::size_t headerLines = 41;
+// after DGS10 is the unused slot (unusedColumn), always noQuote, so DGS20
+// and DGS30 stand one column further on.
+constexpr std::array<std::string_view, columnCount - 1> seriesNames = {
+    "DGS1MO", "DGS3MO", "DGS6MO", "DGS1", "DGS2", "DGS3", "DGS5", "DGS7", "DGS10", "DGS20", "DGS30"};
+constexpr std::size_t firstAfterUnusedSlot = unusedColumn;  // seriesNames[9], DGS20
 
 // The most digits a value may have before and after its point: more would
 // not fit the 32-bit digit runs of the term data reader.
@@ -352,7 +351,7 @@ class CombinedDays {
   std::priority_queue<std::pair<Date, std::size_t>, std::vector<std::pair<Date, std::size_t>>, std::greater<>> next_;
 };
 
-// The 41 header lines: what the file is, the sources and their series, the
+// The headerLines (41) header lines: what the file is, the sources and their series, the
 // span of dates and the layout, padded with empty lines.
 std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
                                      const std::string& last, std::size_t count) {
@@ -397,15 +396,18 @@ void AppendDataLine(std::string& text, const CombinedDays::Day& day) {
   text += KeyText(day.date);
   text += "  ";
   for (std::size_t i = 0; i < seriesNames.size(); ++i) {
-    if (i == firstAfterUnusedSlot) text += " ND";
+    if (i == firstAfterUnusedSlot) {
+      text += ' ';
+      text += noQuote;
+    }
     text += ' ';
     if (day.values[i].shape == 0) {
-      text += "ND";
+      text += noQuote;
     } else {
       AppendDecimal(text, day.values[i]);
     }
   }
-  text += "\r\n";
+  text += lineEnd;
 }
 
 // The notes for standard error, one a line, when the dates written go
@@ -525,8 +527,10 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& 
 // `survey`: the header, then a line a date.
 std::string TermDataText(const std::vector<SourceTable>& tables, const DateSpan& span, const DatesSurvey& survey) {
   std::string text;
-  for (const std::string& line : HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count))
-    text += line + "\r\n";
+  for (const std::string& line : HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count)) {
+    text += line;
+    text += lineEnd;
+  }
   const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t) {};
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, ignore);)

@@ -8,14 +8,16 @@
 #include "Days.h"
 #include "platform/Errors.h"
 #include "termdata/Begrepen.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
 // The point of a data line that holds the rate of `months`, or 0 when no
-// point does (point 9, the first of the two 240s, is never valid).
+// point does (the unused column, the first of the two 240s, is never valid;
+// the 1-month column is no point).
 std::size_t PointOfTerm(int months) {
-  for (std::size_t i = termMonths.size(); i >= 1; --i)
-    if (termMonths[i - 1] == months && i != 9) return i;
+  for (std::size_t i = columnCount - 1; i >= 1; --i)
+    if (columnMonths[i] == months && i != unusedColumn) return i;
   return 0;
 }
 
@@ -88,7 +90,7 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
   std::vector<RateDay> days;
   FirstLines firstLines;
   const std::size_t char26Line = ReadDataLines(path, [&](const DataLine& line) {
-    const std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
+    const std::optional<Day> day = DayOfKey(KeyOfLine(line.text));
     if (!day || !firstLines.IsFirst(*day)) return true;
     if (!span.Holds(day->date)) return true;
     RateDay rates{DaysSinceEpoch(day->date),
