@@ -13,7 +13,7 @@
 
 #include "Days.h"
 #include "Programs.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;

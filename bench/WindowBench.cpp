@@ -17,7 +17,7 @@
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;

@@ -12,8 +12,8 @@
 #include "PlainReader.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
 #include "termdata/KeySearch.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

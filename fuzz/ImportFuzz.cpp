@@ -16,7 +16,7 @@
 #include "FuzzSupport.h"
 #include "Import.h"
 #include "platform/Console.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
 namespace {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string key = date.substr(0, 4) + date.substr(5, 2) + "." + date.substr(8, 2);
     const std::string line = FindDataLine(key, outPath);
     Check(!line.empty(), "every date has its line");
-    const stukken pieces = DataFields(line);
+    const LinePieces pieces = DataFields(line);
     const punten points = LineToPoints(line);
     for (std::size_t f = 1; f < fields.size(); ++f) {
       const std::size_t column =

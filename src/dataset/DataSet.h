@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "calendar/Calendar.h"
-#include "termdata/Begrepen.h"
 #include "termdata/Points.h"
+#include "termdata/TermData.h"
 
 // The last day of the data file `path`: the day number of the latest day
 // among the keys of its data lines (Calendar::DayNumberOfKey; lines whose key

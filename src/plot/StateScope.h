@@ -8,7 +8,7 @@
 #include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 class TImage;
 

@@ -1,4 +1,6 @@
 // The term data file: finding the line of a date and turning it into points.
+#include "termdata/TermData.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -6,7 +8,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
-#include "termdata/Begrepen.h"
+#include "termdata/NumberScanner.h"
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
@@ -16,8 +18,8 @@ std::string DataFileIn(const std::string& argument) {
   return (std::filesystem::path(argument) / dataFileName).string();
 }
 
-stukken SplitFields(std::string_view text, char separator) {
-  stukken pieces(columnCount);
+LinePieces SplitFields(std::string_view text, char separator) {
+  LinePieces pieces(columnCount);
   std::size_t piece = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -32,7 +34,7 @@ stukken SplitFields(std::string_view text, char separator) {
   return pieces;
 }
 
-stukken DataFields(std::string_view line) {
+LinePieces DataFields(std::string_view line) {
   if (line.size() <= dataPartStart) return SplitFields({}, ' ');
   return SplitFields(line.substr(dataPartStart), ' ');
 }
@@ -49,7 +51,7 @@ std::string_view WithoutBlanks(std::string_view piece) {
 }  // namespace
 
 punten LineToPoints(std::string_view line) {
-  const stukken pieces = DataFields(line);
+  const LinePieces pieces = DataFields(line);
   punten points(pieces.size());
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     SetScanText(pieces[i]);

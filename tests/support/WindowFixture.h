@@ -16,7 +16,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 class WindowFixture : public testing::Test {
  protected:

@@ -14,8 +14,8 @@
 
 #include "PlainReader.h"
 #include "TestSupport.h"
-#include "termdata/Begrepen.h"
 #include "termdata/KeySearch.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "TestSupport.h"
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
@@ -44,7 +44,7 @@ struct SplitCase {
   const char* name;
   std::string text;
   char separator;
-  stukken pieces;  // the first pieces; the rest must be empty
+  LinePieces pieces;  // the first pieces; the rest must be empty
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
@@ -53,7 +53,7 @@ class SplitTable : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTable, TwelvePiecesByTheBlankRule) {
   const SplitCase& c = GetParam();
-  stukken expected = c.pieces;
+  LinePieces expected = c.pieces;
   expected.resize(12);
   EXPECT_EQ(SplitFields(c.text, c.separator), expected);
 }
@@ -83,18 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SplitCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DataFields, DataPartStartsAtCharacter13) {
-  const stukken none(12);
+  const LinePieces none(12);
   EXPECT_EQ(DataFields(""), none);
   EXPECT_EQ(DataFields("200111.09"), none);
   EXPECT_EQ(DataFields("200111.09 1 "), none) << "12 characters have no data part";
 
-  stukken blankStart(12);
+  LinePieces blankStart(12);
   blankStart[0] = " ";
   blankStart[1] = "1.5 ";
   blankStart[2] = "2.5";
   EXPECT_EQ(DataFields("200111.09xyz 1.5 2.5"), blankStart) << "characters 10 to 12 are not read";
 
-  stukken tokenStart(12);
+  LinePieces tokenStart(12);
   tokenStart[0] = "9.9 ";
   tokenStart[1] = "1.5";
   EXPECT_EQ(DataFields("200111.09   9.9 1.5"), tokenStart);

@@ -24,7 +24,7 @@
 #include "Periods.h"
 #include "RateSeries.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec chartCommand = {

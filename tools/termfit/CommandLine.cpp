@@ -11,7 +11,7 @@
 #include "Kinds.h"
 #include "Models.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 namespace {
 

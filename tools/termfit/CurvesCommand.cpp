@@ -20,7 +20,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec curvesCommand = {

@@ -1,7 +1,7 @@
 // The days termfit reaches and the one check of the dates on its command line.
 #include "Days.h"
 
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 Day DayOfDate(const Date& date) { return Day{IsoText(date), date, KeyText(date)}; }
 

@@ -12,7 +12,7 @@
 
 #include "CommandLine.h"
 #include "calendar/Date.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 // A day termfit reaches: its date with the two texts termfit writes of it,
 // made once.

@@ -28,7 +28,7 @@
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 

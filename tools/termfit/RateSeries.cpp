@@ -7,7 +7,7 @@
 #include "AxisTicks.h"
 #include "Days.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "plot/PlotTexts.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 const CommandSpec renderCommand = {
     "render",
