@@ -12,7 +12,9 @@
 
 #include "CommandLine.h"
 #include "calendar/Date.h"
+#include "platform/Errors.h"
 #include "termdata/TermData.h"
+#include "termdata/TextFile.h"
 
 // A day termfit reaches: its date with the two texts termfit writes of it,
 // made once.
@@ -59,6 +61,30 @@ std::string NoDataSetReason(const Day& day, const std::string& path);
 // The same for what the lookup `found` of the day's key found, without
 // reading the file again.
 std::string NoDataSetReason(const Day& day, const std::string& path, const DataLineLookup& found);
+
+// Whether a line too long for the reader, met by a day's work, is the day's
+// problem (where the run goes on with the other days) or ends the run.
+enum class LongLine { dayProblem, endsTheRun };
+
+// Runs `work`, the reading or fitting of one day, and gives "" when it ran
+// through, else the message of the fault that stopped it and that makes the
+// day's problem: a fault of the day's numbers (FloatError, ConversionError)
+// and, for LongLine::dayProblem, a line of the day too long to be read
+// (LongLineError). Every other error passes on, and ends the run.
+template <class Work>
+std::string DayProblemOf(Work&& work, LongLine longLine = LongLine::dayProblem) {
+  try {
+    work();
+  } catch (const FloatError& fault) {
+    return fault.what();
+  } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    return fault.what();
+  } catch (const LongLineError& fault) {  // the day's line is too long to be read
+    if (longLine == LongLine::endsTheRun) throw;
+    return fault.what();
+  }
+  return "";
+}
 
 // '"<path>": the data ends at a character 26 in line <line>'.
 std::string Char26Note(const std::string& path, std::size_t line);

@@ -193,7 +193,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
 // set and Best Fit routines of the window (it uses AppState), or for its
 // curve model from the day's points as read. A fault of the day's numbers
 // (FloatError, ConversionError) or a line of the day too long to be read
-// (LongLineError) becomes its problem; other errors of reading the file
+// (LongLineError) becomes its problem (DayProblemOf); other errors of reading the file
 // (IoError) pass to the caller and end the run.
 DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
   const Day& day = toFit.day;
@@ -204,7 +204,7 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
     fit.problem = toFit.problem;
     return fit;
   }
-  try {
+  std::string fault = DayProblemOf([&] {
     const punten raw =
         toFit.named ? LoadForLookup(toFit.found, day.key, path) : LoadForLine(toFit.found.line, day.key, path);
     fit.hasData = !raw.empty();
@@ -218,13 +218,8 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
     } else if (toFit.named) {
       fit.problem = NoDataSetReason(day, path, toFit.found);
     }
-  } catch (const FloatError& fault) {
-    fit.problem = fault.what();
-  } catch (const ConversionError& fault) {  // a digit run too long for the reader
-    fit.problem = fault.what();
-  } catch (const LongLineError& fault) {  // the day's line is too long to be read
-    fit.problem = fault.what();
-  }
+  });
+  if (!fault.empty()) fit.problem = std::move(fault);
   return fit;
 }
 

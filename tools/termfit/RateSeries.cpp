@@ -41,16 +41,11 @@ double RateOf(const punten& points, int months) {
 // or its numbers are not (a fault of LineToPoints).
 std::string ReadValues(const DataLine& line, const std::vector<RateLine>& lines, std::vector<double>& values) {
   if (line.tooLong) return line.problem;
-  try {
+  return DayProblemOf([&] {
     const punten points = LineToPoints(line.text);
     for (std::size_t i = 0; i < lines.size(); ++i)
       values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
-  } catch (const FloatError& fault) {
-    return fault.what();
-  } catch (const ConversionError& fault) {
-    return fault.what();
-  }
-  return "";
+  });
 }
 
 }  // namespace
