@@ -61,13 +61,8 @@ TEST(DateOfKey, KeysOfTheCalendarYearsOnly) {
       {"200100.09", std::nullopt},
       {"200111.00", std::nullopt},
       {"200111.32", std::nullopt},
+      // Texts of another shape: those of the test of DayNumberOfKey, which reads keys through DateOfKey.
       {"200111-09", std::nullopt},
-      {"200111.9", std::nullopt},
-      {"200111.09 ", std::nullopt},
-      {"2001 1.09", std::nullopt},
-      {"+20011.09", std::nullopt},
-      {"", std::nullopt},
-      {"header li", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(DateOfKey(c.key), c.date) << '"' << c.key << '"';
 }
