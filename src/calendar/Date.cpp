@@ -64,8 +64,8 @@ std::string IsoText(const Date& date) {
 }
 
 std::string KeyText(const Date& date) {
-  char year[24];
-  std::snprintf(year, sizeof year, "%04" PRId64, date.year);
+  std::string year = std::to_string(date.year);
+  if (date.year >= 0 && year.size() < 4) year.insert(0, 4 - year.size(), '0');
   return year + TwoDigits(date.month) + "." + TwoDigits(date.day);
 }
 

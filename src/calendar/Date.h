@@ -47,10 +47,10 @@ std::optional<Date> ParseIsoDate(std::string_view text);
 // two ("2001-11-09").
 std::string IsoText(const Date& date);
 
-// The key of the data line of `date`: the year in decimal (zeros in front of
-// a year from 0 to 999 up to four digits), TwoDigits of the month, ".",
-// TwoDigits of the day ("200111.09"; a month or day outside 0..99 gives no
-// digits).
+// The key of the data line of `date`: the year in decimal (with zeros in
+// front of a year from 0 to 999 up to four digits), TwoDigits of the month,
+// ".", TwoDigits of the day ("200111.09"; a month or day outside 0..99 gives
+// no digits, as in the keys of the window's far-off field numbers).
 std::string KeyText(const Date& date);
 
 // The date a data line's key is written for: nine characters, YYYYMM.DD in
