@@ -14,7 +14,7 @@
 #include "curves/Curves.h"
 #include "model/Fit.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 namespace {
 

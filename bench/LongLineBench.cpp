@@ -19,6 +19,7 @@
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
 #include "state/AppState.h"
+#include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ class LongLineFiles {
   template <class Body>
   void Write(const char* name, Body body) const {
     std::ofstream out(dir_ / name, std::ios::binary);
-    for (int i = 1; i <= 41; ++i) out << "header line " << i << "\r\n";
+    for (std::size_t i = 1; i <= headerLines; ++i) out << "header line " << i << "\r\n";
     body(out);
   }
   static void WriteFiller(std::ofstream& out) {

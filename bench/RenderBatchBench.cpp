@@ -13,7 +13,8 @@
 
 #include "Days.h"
 #include "Programs.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,7 @@ bool RunTermfit(const std::vector<std::string>& args) {
 std::vector<std::string> SampleDays(const std::string& data, std::size_t count) {
   std::vector<std::string> days;
   ForEachDataLine(data, [&](std::string_view line) {
-    const std::optional<Day> day = DayOfKey(line.substr(0, 9));
+    const std::optional<Day> day = DayOfKey(KeyOfLine(line));
     const punten points = LineToPoints(line);
     const bool hasData = std::any_of(points.begin() + 1, points.end(), [](const punt& p) { return p.valid; });
     if (day && hasData && day->iso >= "2001-01-01") days.push_back(day->iso);

@@ -12,7 +12,7 @@
 #include "InTurns.h"
 #include "PlainReader.h"
 #include "RealFile.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 namespace {
 

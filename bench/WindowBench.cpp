@@ -12,12 +12,13 @@
 
 #include "PlainReader.h"
 #include "app/Unit1.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,8 @@ bool WriteFileWithoutData(benchmark::State& state) {
   }
   std::ofstream out("termdata.txt", std::ios::binary);
   std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (n > 41 && !line.empty()) line[0] = 'x';
+  for (std::size_t n = 1; std::getline(in, line); ++n) {
+    if (n > headerLines && !line.empty()) line[0] = 'x';
     out << line << '\n';
   }
   return true;
@@ -104,7 +105,7 @@ BENCHMARK(BM_WalkNextToEndOfSpan)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_FindDataLine_WalksKeys(benchmark::State& state) {
   BenchDir dir;
   if (!WriteFileWithoutData(state)) return;
-  const Datering dates;
+  const Calendar dates;
   std::vector<std::string> keys;
   for (std::int32_t day = 1; day <= 14965; ++day) keys.push_back(dates.KeyText(dates.FromDayNumber(day)));
   for (auto _ : state)

@@ -12,13 +12,14 @@
 #include "PlainReader.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
 #include "termdata/KeySearch.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetConsoleStream(nullptr);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string key(input.substr(0, 9));
+  const std::string key(KeyOfLine(input));
   const std::string text(input.substr(key.size()));
   const std::string path = ScratchPath("termdata.txt");
   WriteWhole(path, text);
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   });
   const std::vector<std::string> dataLines(
-      lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(41, lines.size())), lines.end());
+      lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(headerLines, lines.size())), lines.end());
   Check(seen == dataLines, "ForEachDataLine gives the plain data lines");
   const std::size_t eof = text.find('\x1A');
   const std::size_t plainChar26Line =
@@ -43,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> heads;
   ForEachDataKey(path, [&](std::string_view head) { heads.emplace_back(head); });
   bool sameHeads = heads.size() == dataLines.size();
-  for (std::size_t i = 0; sameHeads && i < heads.size(); ++i) sameHeads = heads[i] == dataLines[i].substr(0, 9);
+  for (std::size_t i = 0; sameHeads && i < heads.size(); ++i) sameHeads = heads[i] == KeyOfLine(dataLines[i]);
   Check(sameHeads, "ForEachDataKey gives the first nine characters of the plain data lines");
 
   // The lookup of the input's key, of the keys of the first data lines and
   // of a usual key.
   std::vector<std::string> keys = {key, "200111.09"};
-  for (std::size_t i = 0; i < dataLines.size() && i < 3; ++i) keys.push_back(dataLines[i].substr(0, 9));
+  for (std::size_t i = 0; i < dataLines.size() && i < 3; ++i) keys.push_back(dataLines[i].substr(0, keyLength));
   for (const std::string& k : keys) {
     const std::string line = FindDataLine(k, path);
     Check(line == PlainFindInText(k, text), "FindDataLine gives the plain line");
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The block search in every form, on the input from an offset that the
   // first byte chooses, so that every alignment is tried.
-  if (key.size() == 9) {
+  if (key.size() == keyLength) {
     const std::size_t offset = std::min<std::size_t>(static_cast<unsigned char>(key[0]) % 32, text.size());
     const char* start = text.data() + offset;
     const std::size_t length = text.size() - offset;

@@ -10,14 +10,15 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
+#include "termdata/TermDataLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetConsoleStream(nullptr);
-  const Datering dates;
+  const Calendar dates;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   // A day number from the first four bytes.
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(dates.FromDayNumber(day) == numbers, "date round trip");
     Check(dates.ToNumbers(dates.ToTexts(numbers), n) == numbers, "texts round trip");
     const std::string key = dates.KeyText(numbers);
-    Check(key.size() == 9 && key[6] == '.', "a key of nine characters");
+    Check(key.size() == keyLength && key[keyPointAt] == '.', "a key of nine characters");
     Check(dates.DayNumberOfKey(key) == day, "key round trip");
   }
   return 0;

@@ -16,7 +16,8 @@
 #include "FuzzSupport.h"
 #include "Import.h"
 #include "platform/Console.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string key = date.substr(0, 4) + date.substr(5, 2) + "." + date.substr(8, 2);
     const std::string line = FindDataLine(key, outPath);
     Check(!line.empty(), "every date has its line");
-    const stukken pieces = DataFields(line);
+    const LinePieces pieces = DataFields(line);
     const punten points = LineToPoints(line);
     for (std::size_t f = 1; f < fields.size(); ++f) {
       const std::size_t column =
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool missing = value.empty() || value == ".";
       std::string written = pieces[column];
       if (!written.empty() && written.back() == ' ') written.pop_back();
-      Check(written == (missing ? "ND" : value), "the value stands as written");
-      if (column == 0 || column == 9) continue;  // no point reads these columns
+      Check(written == (missing ? noQuote : value), "the value stands as written");
+      if (column == 0 || column == unusedColumn) continue;  // no point reads these columns
       Check(points[column].valid == !missing, "a value gives a valid point");
       if (missing) continue;
       const double expected = std::strtod(value.c_str(), nullptr);

@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/NumberScanner.h"
 
 namespace {
 

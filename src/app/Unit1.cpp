@@ -96,7 +96,7 @@ std::array<QPushButton*, 6> Buttons() {
 // (InSpan); `date` is then the last date stepped to. The date fields
 // are neither read nor written.
 void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
-  const Datering& dates = *AppState.dates;
+  const Calendar& dates = *AppState.dates;
   for (;;) {
     StepDate(date, step, fileLastDay);
     if (!dates.IsValid(date, fileLastDay)) break;

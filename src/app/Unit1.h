@@ -13,11 +13,11 @@
 #include <functional>
 #include <string>
 
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Image.h"
 #include "plot/StateScope.h"
-#include "termdata/Begrepen.h"
 #include "termdata/Points.h"
+#include "termdata/TermData.h"
 
 // A group box of radio buttons, one per item, stacked from the top.
 class TRadioGroup : public QGroupBox {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -43,7 +42,7 @@ constexpr const char* monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
 // The label of a tick on the first day `date` of its unit.
-std::string LabelOf(TimeUnit unit, const CalendarDate& date) {
+std::string LabelOf(TimeUnit unit, const Date& date) {
   switch (unit) {
     case TimeUnit::year:
       return std::to_string(date.year);
@@ -75,11 +74,11 @@ std::vector<int> TickDays(const Candidate& candidate, int first, int last, std::
   const int months = candidate.unit == TimeUnit::year      ? 12 * candidate.step
                      : candidate.unit == TimeUnit::quarter ? 3
                                                            : candidate.step;
-  const CalendarDate start = DateOfDayNumber(first);
+  const Date start = DateOfDaysSinceEpoch(first);
   // Months counted from January of the year 0; a tick at each multiple of `months`.
-  int month = FloorDiv(start.year * 12 + start.month - 1, months) * months;
+  int month = FloorDiv(static_cast<int>(start.year) * 12 + start.month - 1, months) * months;
   for (;; month += months) {
-    const int day = DayNumberOf({FloorDiv(month, 12), month - FloorDiv(month, 12) * 12 + 1, 1});
+    const int day = DaysSinceEpoch({FloorDiv(month, 12), month - FloorDiv(month, 12) * 12 + 1, 1});
     if (day > last || days.size() >= most) break;
     add(day);
   }
@@ -95,7 +94,7 @@ std::optional<std::vector<Tick>> Placed(const std::vector<int>& days, TimeUnit u
   for (const int day : days) {
     Tick tick;
     tick.at = day;
-    tick.label = LabelOf(unit, DateOfDayNumber(day));
+    tick.label = LabelOf(unit, DateOfDaysSinceEpoch(day));
     tick.width = width(tick.label);
     const double centre = DayPosition(day, first, last, room.pixels);
     tick.left = centre - tick.width / 2;
@@ -108,21 +107,6 @@ std::optional<std::vector<Tick>> Placed(const std::vector<int>& days, TimeUnit u
 }
 
 }  // namespace
-
-int DayNumberOf(const CalendarDate& date) {
-  const std::chrono::year_month_day ymd{std::chrono::year{date.year},
-                                        std::chrono::month{static_cast<unsigned>(date.month)},
-                                        std::chrono::day{static_cast<unsigned>(date.day)}};
-  return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());
-}
-
-CalendarDate DateOfDayNumber(int day) {
-  const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-std::string IsoOfDayNumber(int day) { return IsoText(DateOfDayNumber(day)); }
 
 double DayPosition(double day, int first, int last, double pixels) {
   if (last == first) return pixels / 2;
@@ -145,7 +129,7 @@ TimeTicks ChooseTimeTicks(int first, int last, const LabelRoom& room, const Labe
   TimeTicks fallback;
   Tick tick;
   tick.at = first;
-  tick.label = IsoOfDayNumber(first);
+  tick.label = IsoText(DateOfDaysSinceEpoch(first));
   tick.width = width(tick.label);
   tick.left = std::max(
       room.lowest, std::min(DayPosition(first, first, last, room.pixels) - tick.width / 2, room.highest - tick.width));

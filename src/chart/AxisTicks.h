@@ -1,22 +1,13 @@
 #pragma once
 // The ticks of termfit's chart axes: calendar ticks for a span of days
 // (years, quarters, months, weeks or days, as many as their labels leave room
-// for), round-number ticks for a range of values, and the day numbers both
-// count in. No Qt: the width of a label comes from the caller.
+// for) of days since 1970-01-01 (DaysSinceEpoch), and round-number ticks for
+// a range of values. No Qt: the width of a label comes from the caller.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "calendar/CalendarDate.h"
-
-// The days since 1970-01-01 of `date` (negative before it).
-int DayNumberOf(const CalendarDate& date);
-
-// The calendar day of `day`, days since 1970-01-01: DayNumberOf backwards.
-CalendarDate DateOfDayNumber(int day);
-
-// The YYYY-MM-DD of the day `day`.
-std::string IsoOfDayNumber(int day);
+#include "calendar/Date.h"
 
 // The day 1970-01-05, a Monday (1970-01-01 was a Thursday): weeks count
 // from it.

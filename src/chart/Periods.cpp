@@ -60,11 +60,11 @@ int PeriodStart(Period period, int day) {
     const int sinceMonday = ((day - mondayDay) % 7 + 7) % 7;
     return day - sinceMonday;
   }
-  CalendarDate date = DateOfDayNumber(day);
+  Date date = DateOfDaysSinceEpoch(day);
   date.day = 1;
   if (period == Period::quarter) date.month = (date.month - 1) / 3 * 3 + 1;
   if (period == Period::year) date.month = 1;
-  return DayNumberOf(date);
+  return DaysSinceEpoch(date);
 }
 
 int NextPeriodStart(Period period, int day) {

@@ -15,13 +15,14 @@
 #include "platform/Errors.h"
 #include "platform/Float.h"
 #include "platform/Quoted.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
-// The date routines. Datering has no fields and its answers depend only on
+// The date routines. Calendar has no fields and its answers depend only on
 // their arguments, so this object answers exactly as the window's
 // AppState.dates does, and the data set needs nothing of the shared state.
-const Datering dates{};
+const Calendar dates{};
 
 // ScaleDataSet of the raw points `raw` of `key`, unless there are none.
 punten ScaledUnlessEmpty(punten raw, std::string_view key, const std::string& path) {
@@ -52,7 +53,6 @@ std::int32_t LastDayOf(const std::string& path) {
   // Keys that are days have nine characters and compare as texts as their
   // days do, so only a key above the latest so far can be a later day, and
   // only that is looked at.
-  constexpr std::size_t keyLength = 9;
   std::array<char, keyLength> latest{};  // below every key that is a day
   std::int32_t lastDay = noFileDay;
   try {
@@ -107,12 +107,12 @@ punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
 
 DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
   if (!dates.IsValid(texts, fileLastDay)) return {};
-  const DateNumbers numbers = dates.ToNumbers(texts, fileLastDay);
-  const std::string key = dates.KeyText(numbers);
+  const Date date = DateOfNumbers(dates.ToNumbers(texts, fileLastDay));
+  const std::string key = KeyText(date);
   DayData data;
   data.raw = LoadForKey(key, path);
   data.points = ScaledUnlessEmpty(data.raw, key, path);
-  if (!data.points.empty()) data.day = IsoOfDate(numbers);
+  if (!data.points.empty()) data.day = IsoText(date);
   return data;
 }
 

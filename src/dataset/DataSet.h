@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/Dateren.h"
-#include "termdata/Begrepen.h"
+#include "calendar/Calendar.h"
 #include "termdata/Points.h"
+#include "termdata/TermData.h"
 
 // The last day of the data file `path`: the day number of the latest day
-// among the keys of its data lines (Datering::DayNumberOfKey; lines whose key
+// among the keys of its data lines (Calendar::DayNumberOfKey; lines whose key
 // is no day are passed over), read afresh on each call. noFileDay when no key
 // is a day, and also when the file cannot be opened or read: the lookup that
 // follows reports that, as for any date.

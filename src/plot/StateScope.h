@@ -1,14 +1,14 @@
 #pragma once
-// The owner of what the shared state points at: the Datering object, the
+// The owner of what the shared state points at: the Calendar object, the
 // data file, the shade bitmap and the plot image of one window, one termfit
 // run or one of its workers, or one test.
 #include <memory>
 #include <string>
 
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 class TImage;
 
@@ -33,14 +33,14 @@ class StateScope {
   StateScope(const StateScope&) = delete;
   StateScope& operator=(const StateScope&) = delete;
 
-  Datering& Dates() { return dates_; }
+  Calendar& Dates() { return dates_; }
   Bitmap& Shade() { return shade_; }
   // The plot image of a Draw scope; a Fit scope has none.
   TImage& Image() { return *image_; }
 
  private:
   TAppState saved_;  // what AppState held before
-  Datering dates_;
+  Calendar dates_;
   std::string dataFile_;
   Bitmap shade_;
   std::unique_ptr<TImage> image_;

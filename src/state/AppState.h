@@ -2,7 +2,7 @@
 // The state that all routines of the program share. Each thread has its own
 // instance, AppState, so that termfit's workers can fit days side by side.
 // AppState holds the numbers itself and points at the objects behind them
-// (the Datering object, the data file, the shade bitmap, the plot image),
+// (the Calendar object, the data file, the shade bitmap, the plot image),
 // which a StateScope (plot/StateScope.h) owns: the window holds one for as
 // long as it is open, and so do each termfit run, each of its workers and
 // each test that uses the state. While no scope is installed, AppState is
@@ -13,7 +13,7 @@
 #include "termdata/Points.h"
 
 class Bitmap;
-class Datering;
+class Calendar;
 class TImage;
 
 // The lifetime kinds, as the index of the " LifeTimes " radio group. Any
@@ -59,7 +59,7 @@ struct TAppState {
   PlotFrame frame;                        // set once at start-up
   std::array<bool, 10> enabled{};         // the enabled state EndBusy gives Button1..Button6
   Bitmap* shade = nullptr;                // the off-screen shade bitmap
-  Datering* dates = nullptr;              // the Datering object
+  Calendar* dates = nullptr;              // the Calendar object
   TImage* image = nullptr;                // the plot image the drawing routines draw on
   const std::string* dataFile = nullptr;  // the data file the window reads
 };

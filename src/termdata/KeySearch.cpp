@@ -6,18 +6,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "termdata/TermDataLayout.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace {
 
-constexpr std::size_t keyLength = 9;
-constexpr char endOfFileChar = 26;
-
 // Looks at position i alone: true, with `stop` set, when the search ends there.
 inline bool StopsAt(const char* data, std::size_t size, const char* key, std::size_t i, SearchStop& stop) {
-  if (data[i] == endOfFileChar) {
+  if (data[i] == endOfDataChar) {
     stop = SearchStop{i, true};
     return true;
   }
@@ -62,8 +61,8 @@ SearchStop SearchKeyOrChar26Bytewise(const char* data, std::size_t size, const c
 
 SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char* key) {
   constexpr std::size_t width = 16;
-  const __m128i char26 = _mm_set1_epi8(endOfFileChar);
-  const __m128i lineFeedBit = _mm_set1_epi8('\n' ^ endOfFileChar);
+  const __m128i char26 = _mm_set1_epi8(endOfDataChar);
+  const __m128i lineFeedBit = _mm_set1_epi8('\n' ^ endOfDataChar);
   const __m128i last = _mm_set1_epi8(key[keyLength - 1]);
   const auto candidates = [&](std::size_t at) {
     const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(data + at));
@@ -96,8 +95,8 @@ SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char*
 
 __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size, const char* key) {
   constexpr std::size_t width = 32;
-  const __m256i char26 = _mm256_set1_epi8(endOfFileChar);
-  const __m256i lineFeedBit = _mm256_set1_epi8('\n' ^ endOfFileChar);
+  const __m256i char26 = _mm256_set1_epi8(endOfDataChar);
+  const __m256i lineFeedBit = _mm256_set1_epi8('\n' ^ endOfDataChar);
   const __m256i last = _mm256_set1_epi8(key[keyLength - 1]);
   const auto candidates = [&](std::size_t at) __attribute__((target("avx2"))) {
     const __m256i here = _mm256_load_si256(reinterpret_cast<const __m256i*>(data + at));

@@ -1,6 +1,5 @@
 #pragma once
 // Point records of one day of the term data file.
-#include <string>
 #include <vector>
 
 // One point: `valid` says the column held a number; `x` is the term in
@@ -16,9 +15,6 @@ struct punt {
 // A data set: twelve elements or none. Element 0 is never a point; readers
 // walk the elements 1 to size - 1 and use only the valid ones.
 using punten = std::vector<punt>;
-
-// The pieces of a data line.
-using stukken = std::vector<std::string>;
 
 // Smallest and largest term and rate of the valid points; all 0 when none is valid.
 struct PointBounds {

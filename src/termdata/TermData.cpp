@@ -1,4 +1,6 @@
 // The term data file: finding the line of a date and turning it into points.
+#include "termdata/TermData.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -6,19 +8,9 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
-#include "termdata/Begrepen.h"
+#include "termdata/NumberScanner.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
-
-const std::array<int, 11> termMonths = {3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
-
-namespace {
-
-constexpr int headerLines = 41;
-constexpr std::size_t dataPartStart = 12;  // the data part begins at the 13th character
-constexpr std::size_t pieceCount = 12;
-constexpr std::size_t invalidPoint = 9;
-
-}  // namespace
 
 std::string DataFileIn(const std::string& argument) {
   std::error_code error;
@@ -26,8 +18,8 @@ std::string DataFileIn(const std::string& argument) {
   return (std::filesystem::path(argument) / dataFileName).string();
 }
 
-stukken SplitFields(std::string_view text, char separator) {
-  stukken pieces(pieceCount);
+LinePieces SplitFields(std::string_view text, char separator) {
+  LinePieces pieces(columnCount);
   std::size_t piece = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -36,13 +28,13 @@ stukken SplitFields(std::string_view text, char separator) {
       ++piece;
       // The line format ends after the separator that closes the last piece;
       // whatever still follows is ignored.
-      if (piece == pieceCount) break;
+      if (piece == columnCount) break;
     }
   }
   return pieces;
 }
 
-stukken DataFields(std::string_view line) {
+LinePieces DataFields(std::string_view line) {
   if (line.size() <= dataPartStart) return SplitFields({}, ' ');
   return SplitFields(line.substr(dataPartStart), ' ');
 }
@@ -59,14 +51,14 @@ std::string_view WithoutBlanks(std::string_view piece) {
 }  // namespace
 
 punten LineToPoints(std::string_view line) {
-  const stukken pieces = DataFields(line);
+  const LinePieces pieces = DataFields(line);
   punten points(pieces.size());
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     SetScanText(pieces[i]);
     ScanNumber();
     if (PartOverflowed()) throw ConversionError::DigitRunOutOfRange(WithoutBlanks(pieces[i]));
     points[i].valid = IsNumber();
-    points[i].x = termMonths[i - 1];
+    points[i].x = columnMonths[i];
     try {
       points[i].y = NumberValue();
     } catch (FloatOverflow& e) {
@@ -74,7 +66,7 @@ punten LineToPoints(std::string_view line) {
       throw;
     }
   }
-  points[invalidPoint].valid = false;
+  points[unusedColumn].valid = false;
   return points;
 }
 
@@ -83,7 +75,7 @@ namespace {
 // Passes over the header lines of the data file unread, whatever their
 // length; a short file simply ends there.
 void SkipHeader(LineReader& reader) {
-  for (int i = 0; i < headerLines; ++i) {
+  for (std::size_t i = 0; i < headerLines; ++i) {
     if (!reader.Skip()) return;
   }
 }

@@ -18,12 +18,11 @@
 #include "platform/Quoted.h"
 #include "platform/SystemCall.h"
 #include "termdata/KeySearch.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
 constexpr std::size_t blockSize = 256 * 1024;
-constexpr std::size_t keyLength = 9;
-constexpr char endOfFileChar = 26;
 
 // What a file of mode `mode` is, for the message that refuses it.
 const char* KindOf(mode_t mode) {
@@ -164,7 +163,7 @@ void LineReader::LookForChar26(std::size_t to) {
   }
   if (to <= checked_) return;
   const char* data = buffer_.get();
-  const void* eof = std::memchr(data + checked_, endOfFileChar, to - checked_);
+  const void* eof = std::memchr(data + checked_, endOfDataChar, to - checked_);
   if (eof != nullptr) {
     EndDataAt(static_cast<std::size_t>(static_cast<const char*>(eof) - data));
   } else {

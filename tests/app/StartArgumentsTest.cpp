@@ -7,7 +7,7 @@
 
 #include "WindowFixture.h"
 #include "app/StartArguments.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 namespace {
 

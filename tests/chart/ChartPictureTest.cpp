@@ -17,14 +17,14 @@
 
 namespace {
 
-int Day(int year, int month, int day) { return DayNumberOf({year, month, day}); }
+int Day(int year, int month, int day) { return DaysSinceEpoch({year, month, day}); }
 
 // A chart of one line from `first` to `last` with a long title and five
 // named series, as crowded as charts of fit's CSV get.
 ChartSpec TimeChart(int first, int last) {
   ChartSpec chart;
-  chart.title = "Fitted MTBF in % of 360 months, " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last) +
-                ", quarterly means (chosen for the span)";
+  chart.title = "Fitted MTBF in % of 360 months, " + IsoText(DateOfDaysSinceEpoch(first)) + " to " +
+                IsoText(DateOfDaysSinceEpoch(last)) + ", quarterly means (chosen for the span)";
   chart.valueTitle = "MTBF in % of 360 months";
   chart.xTitle = "Date";
   chart.xFirst = first;

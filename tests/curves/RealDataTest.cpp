@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "curves/Curves.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 namespace {
@@ -188,10 +189,10 @@ TEST_F(DataSetTest, SteppedDateRefusesInvalidDatesWithTheirMessage) {
   ConsoleCapture console;
   EXPECT_EQ(SteppedDate({"01", "13", "09"}, 1, noFileDay), std::nullopt);
   EXPECT_EQ(SteppedDate({"30", "01", "01"}, -1, noFileDay), std::nullopt);
-  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, Datering().DayNumber({17, 12, 31})), std::nullopt);
+  EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, Calendar().DayNumber({17, 12, 31})), std::nullopt);
   EXPECT_EQ(console.Lines(), (Lines{"Invalid Date", "Not Found", "Not Found"}));
   // A file to 2018 opens the year 18, typed with two digits or four.
-  const std::int32_t day20180725 = Datering().DayNumber({18, 7, 25});
+  const std::int32_t day20180725 = Calendar().DayNumber({18, 7, 25});
   EXPECT_EQ(SteppedDate({"2018", "07", "25"}, 1, day20180725), (DateTexts{"18", "07", "26"}));
   EXPECT_EQ(SteppedDate({"18", "07", "25"}, -1, day20180725), (DateTexts{"18", "07", "24"}));
 }
@@ -207,7 +208,7 @@ TEST_F(DataSetTest, SteppedDateOfTheLargestYearIsDefined) {
 // The file's last day is the latest key of a data line that is a day, in
 // whatever order the lines stand, read as the lookup reads the file.
 TEST_F(DataSetTest, LastDayOfTheFile) {
-  const auto day = [](std::int32_t y, std::int32_t m, std::int32_t d) { return Datering().DayNumber({y, m, d}); };
+  const auto day = [](std::int32_t y, std::int32_t m, std::int32_t d) { return Calendar().DayNumber({y, m, d}); };
   const std::string longHeaderLine(3 * 256 * 1024, 'h');
   const std::string longLine = "200111.09   " + std::string(maxLineLength + 10, '1');
   struct Case {
@@ -237,7 +238,7 @@ TEST_F(DataSetTest, LastDayOfTheFile) {
        TermFile({"200111.09   1", "206201.01   2", "201813.01   2", "201802.30   2", "2018-07-25  2", "386211.09   2"}),
        day(1, 11, 9)},
       {"HeaderKeysDoNotCount", std::string(40, '\n') + "201807.25   1\n200111.09   1\n", day(1, 11, 9)},
-      {"LongHeaderLine", longHeaderLine + std::string(41, '\n') + "200111.09   1\n", day(1, 11, 9)},
+      {"LongHeaderLine", longHeaderLine + std::string(headerLines, '\n') + "200111.09   1\n", day(1, 11, 9)},
       {"NoDataLines", TermFile({}), noFileDay},
       {"EmptyFile", "", noFileDay},
       {"TheCalendarsLastDay", TermFile({"206112.31   1"}), lastCalendarDay},

@@ -10,13 +10,11 @@
 #include "model/Fit.h"
 #include "model/LifeTime.h"
 #include "platform/Errors.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
 using testing::ThrowsMessage;
-
-// The terms in months of the elements 1 to 11 of a loaded data set.
-const double termMonths[] = {3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
 
 // A twelve-element data set as the data file gives it, element 0 and
 // element 9 invalid, with the rates exactly on the curve of `kind` for `tau`.
@@ -26,9 +24,9 @@ punten PointsOnCurve(int kind, double tau) {
   AppState.kind = kind;
   AppState.mtbf = tau;
   punten points(12);
-  for (int i = 1; i < 12; ++i) {
-    const double x = termMonths[i - 1] / 360.0;
-    points[i] = punt{i != 9, x, LifeTimeModel(x)};
+  for (std::size_t i = 1; i < columnCount; ++i) {
+    const double x = columnMonths[i] / 360.0;
+    points[i] = punt{i != unusedColumn, x, LifeTimeModel(x)};
   }
   AppState.kind = savedKind;
   AppState.mtbf = savedTau;

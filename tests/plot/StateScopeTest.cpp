@@ -74,8 +74,8 @@ TEST(StateScopeTest, PutsBackTheStateItFound) {
 // A scope on another thread fills that thread's state only.
 TEST(StateScopeTest, BelongsToTheThreadThatMadeIt) {
   const StateScope here;
-  const Datering* const mine = AppState.dates;
-  const Datering* seen = nullptr;
+  const Calendar* const mine = AppState.dates;
+  const Calendar* seen = nullptr;
   bool emptyAfter = false;
   std::thread([&] {
     {

@@ -7,13 +7,14 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "termdata/TermDataLayout.h"
 
 inline std::string GetlineFind(const std::string& key, const std::string& path) {
   std::ifstream in(path);
   std::string line;
-  for (int i = 0; i < 41; ++i) std::getline(in, line);
+  for (std::size_t i = 0; i < headerLines; ++i) std::getline(in, line);
   while (std::getline(in, line)) {
-    if (line.compare(0, 9, key) == 0) return line;
+    if (line.compare(0, keyLength, key) == 0) return line;
   }
   return {};
 }
@@ -42,8 +43,8 @@ inline std::vector<std::string> PlainLines(std::string text) {
 // characters (the whole line when shorter) equal `key`, or "".
 inline std::string PlainFindInText(const std::string& key, const std::string& text) {
   const std::vector<std::string> lines = PlainLines(text);
-  for (std::size_t i = 41; i < lines.size(); ++i) {
-    if (lines[i].substr(0, 9) == key) return lines[i];
+  for (std::size_t i = headerLines; i < lines.size(); ++i) {
+    if (lines[i].substr(0, keyLength) == key) return lines[i];
   }
   return {};
 }

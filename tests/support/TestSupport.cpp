@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/Console.h"
+#include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,7 @@ std::string ReadFile(const fs::path& path) {
 
 std::string TermFile(const std::vector<std::string>& lines, std::string_view eol) {
   std::string text;
-  for (int i = 1; i <= 41; ++i) text += "header line " + std::to_string(i) + "\r\n";
+  for (std::size_t i = 1; i <= headerLines; ++i) text += "header line " + std::to_string(i) + "\r\n";
   for (const std::string& line : lines) {
     text += line;
     text += eol;

@@ -33,7 +33,8 @@ class TempWorkDir {
 // The bytes of the file at `path`; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
-// 41 header lines (each "header line N\r\n") followed by `lines`, each ended by `eol`.
+// The header lines, headerLines of them (each "header line N\r\n"), followed
+// by `lines`, each ended by `eol`.
 std::string TermFile(const std::vector<std::string>& lines, std::string_view eol = "\r\n");
 
 // What a call is expected to throw, for a field of a table of cases: gmock's

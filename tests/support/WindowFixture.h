@@ -12,11 +12,11 @@
 
 #include "TestSupport.h"
 #include "app/Unit1.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 class WindowFixture : public testing::Test {
  protected:

@@ -14,8 +14,9 @@
 
 #include "PlainReader.h"
 #include "TestSupport.h"
-#include "termdata/Begrepen.h"
 #include "termdata/KeySearch.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace {
 std::vector<std::string> KeysToTry(const std::string& text) {
   std::set<std::string> keys = {"200111.10", "200111.1", "2001", "", "200111.091", "196201.0", "\x1A", "\r", "X"};
   const std::vector<std::string> lines = PlainLines(text);
-  for (std::size_t i = 41; i < lines.size(); ++i) keys.insert(lines[i].substr(0, 9));
+  for (std::size_t i = headerLines; i < lines.size(); ++i) keys.insert(lines[i].substr(0, keyLength));
   return {keys.begin(), keys.end()};
 }
 
@@ -43,9 +44,9 @@ TEST(LookupEqualsPlainReader, EveryKeyOfTheRealFileAndAbsentKeys) {
   // after the header that begins with it.
   const std::vector<std::string> lines = PlainLines(text);
   std::map<std::string, std::string> plain;
-  for (std::size_t i = 41; i < lines.size(); ++i) plain.emplace(lines[i].substr(0, 9), lines[i]);
+  for (std::size_t i = headerLines; i < lines.size(); ++i) plain.emplace(lines[i].substr(0, keyLength), lines[i]);
   const auto plainOf = [&](const std::string& key) {
-    if (key.size() != 9) return PlainFindInText(key, text);
+    if (key.size() != keyLength) return PlainFindInText(key, text);
     const auto found = plain.find(key);
     return found == plain.end() ? std::string() : found->second;
   };
@@ -65,7 +66,7 @@ TEST(LookupEqualsPlainReader, EveryKeyOfTheRealFileAndAbsentKeys) {
     const std::string& key = keys[i];
     const std::string line = FindDataLine(key, path.string());
     ASSERT_EQ(line, plainOf(key)) << key;
-    if (key.size() != 9) continue;
+    if (key.size() != keyLength) continue;
     // The getline reader, slower, on a sample: it keeps the carriage return
     // of the file's CR LF.
     if (i % 50 == 0) {
@@ -109,7 +110,7 @@ TEST(LookupEqualsPlainReader, BadFiles) {
            Case{"char 26 in the header", "h\x1A\r\n" + TermFile({}) + data},
            Case{"char 26 in a data line", TermFile({"200111.08   X \x1A 1.0", "200111.09   X 2.0"})},
            Case{"char 26 first", "\x1A" + TermFile({}) + data},
-           Case{"CR-only line ends", std::string(41 * 2, '\r') + "200111.09   X 1.0\r200111.08   X 1.0\r"},
+           Case{"CR-only line ends", std::string(headerLines * 2, '\r') + "200111.09   X 1.0\r200111.08   X 1.0\r"},
            Case{"LF only", TermFile({"200111.08   X 1.0", "200111.09   X 2.0"}, "\n")},
            Case{"no line end at all", std::string(5000, 'z')},
            Case{"CR before the key", TermFile({}) + "\r200111.09   X 1.0\r\n"},

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/NumberScanner.h"
 
 // Found by argument-dependent lookup, so it stands beside NumberPart.
 static void PrintTo(const NumberPart& p, std::ostream* os) { *os << "(" << p.value << ", " << p.digits << ")"; }

@@ -18,7 +18,8 @@
 #include "TestSupport.h"
 #include "platform/Errors.h"
 #include "platform/Quoted.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 using namespace std::string_literals;
@@ -43,7 +44,7 @@ struct SplitCase {
   const char* name;
   std::string text;
   char separator;
-  stukken pieces;  // the first pieces; the rest must be empty
+  LinePieces pieces;  // the first pieces; the rest must be empty
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
@@ -52,7 +53,7 @@ class SplitTable : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTable, TwelvePiecesByTheBlankRule) {
   const SplitCase& c = GetParam();
-  stukken expected = c.pieces;
+  LinePieces expected = c.pieces;
   expected.resize(12);
   EXPECT_EQ(SplitFields(c.text, c.separator), expected);
 }
@@ -82,18 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SplitCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DataFields, DataPartStartsAtCharacter13) {
-  const stukken none(12);
+  const LinePieces none(12);
   EXPECT_EQ(DataFields(""), none);
   EXPECT_EQ(DataFields("200111.09"), none);
   EXPECT_EQ(DataFields("200111.09 1 "), none) << "12 characters have no data part";
 
-  stukken blankStart(12);
+  LinePieces blankStart(12);
   blankStart[0] = " ";
   blankStart[1] = "1.5 ";
   blankStart[2] = "2.5";
   EXPECT_EQ(DataFields("200111.09xyz 1.5 2.5"), blankStart) << "characters 10 to 12 are not read";
 
-  stukken tokenStart(12);
+  LinePieces tokenStart(12);
   tokenStart[0] = "9.9 ";
   tokenStart[1] = "1.5";
   EXPECT_EQ(DataFields("200111.09   9.9 1.5"), tokenStart);
@@ -123,7 +124,7 @@ TEST(LineToPoints, ShortLineGivesTwelveInvalidPointsWithTheirTerms) {
   ASSERT_EQ(points.size(), 12u);
   EXPECT_EQ(points[0], (punt{false, 0, 0}));
   for (std::size_t i = 1; i < points.size(); ++i) {
-    EXPECT_EQ(points[i], (punt{false, static_cast<double>(termMonths[i - 1]), 0})) << "point " << i;
+    EXPECT_EQ(points[i], (punt{false, static_cast<double>(columnMonths[i]), 0})) << "point " << i;
   }
 }
 
@@ -156,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- the file
 
-// 41 header lines of which the last is `last41`, then `rest` as it stands.
+// The header lines of which the last is `last41`, then `rest` as it stands.
 std::string HeaderEndingWith(const std::string& last41, const std::string& rest) {
-  return Repeat("h\r\n", 40) + last41 + "\r\n" + rest;
+  return Repeat("h\r\n", headerLines - 1) + last41 + "\r\n" + rest;
 }
 
 struct FileCase {
@@ -304,7 +305,7 @@ TEST(TermDataFile, ForEachDataKeyGivesTheHeadOfEveryLineAcrossBlockBoundaries) {
     std::vector<std::string> heads;
     ForEachDataKey("termdata.txt", [&](std::string_view head) { heads.emplace_back(head); });
     ASSERT_EQ(heads.size(), lines.size()) << "line end " << (eol[0] == '\r' ? "CR LF" : "LF");
-    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(heads[i], lines[i].substr(0, 9)) << "line " << i;
+    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(heads[i], lines[i].substr(0, keyLength)) << "line " << i;
   }
 }
 
@@ -490,7 +491,7 @@ TEST(TermDataFile, ForEachDataLineRefusesALongDataLine) {
   ExpectError<IoError>(
       [&] {
         ForEachDataLine("termdata.txt", [&](std::string_view line) {
-          seen.emplace_back(line.substr(0, 9));
+          seen.emplace_back(KeyOfLine(line));
           return true;
         });
       },
@@ -602,7 +603,7 @@ TEST(RealTermData, Day20011109HasTenValidPoints) {
   EXPECT_EQ(points[0], (punt{false, 0, 0}));
   for (std::size_t i = 1; i < points.size(); ++i) {
     EXPECT_EQ(points[i].valid, i != 9) << "point " << i;
-    EXPECT_EQ(points[i].x, termMonths[i - 1]) << "point " << i;
+    EXPECT_EQ(points[i].x, columnMonths[i]) << "point " << i;
     EXPECT_DOUBLE_EQ(points[i].y, rates[i]) << "point " << i;
   }
   EXPECT_EQ(BoundsOf(points), (PointBounds{3, 360, points[2].y, points[10].y}));

@@ -89,14 +89,14 @@ TEST(CommandShape, ParsingReadsEachValueByItsKind) {
   const ParsedArgs& args = *parsed.value;
   EXPECT_EQ(args.Get<std::string>("--out"), "a.txt");
   EXPECT_EQ(args.Get<std::vector<int>>("--kinds"), (std::vector<int>{Single, Uniform}));
-  EXPECT_EQ(args.Get<CalendarDate>("--from"), (CalendarDate{2001, 1, 1}));
-  EXPECT_FALSE(args.Get<CalendarDate>("--to"));
+  EXPECT_EQ(args.Get<Date>("--from"), (Date{2001, 1, 1}));
+  EXPECT_FALSE(args.Get<Date>("--to"));
   // A fallback is a value, but not an option given.
   EXPECT_EQ(args.Get<int>("--count"), 3);
   EXPECT_FALSE(args.Has("--count"));
   EXPECT_TRUE(args.Has("--kinds"));
   EXPECT_EQ(args.OperandTexts(), (Lines{"2001-11-09", "2001-11-13"}));
-  EXPECT_EQ(args.Operands<CalendarDate>().back(), (CalendarDate{2001, 11, 13}));
+  EXPECT_EQ(args.Operands<Date>().back(), (Date{2001, 11, 13}));
 }
 
 TEST(CommandShape, ARepeatedOptionKeepsEachValueInOrder) {
@@ -115,10 +115,9 @@ TEST(CommandShape, ARepeatedOptionKeepsEachValueInOrder) {
   const Checked<ParsedArgs> parsed =
       ParseArgs(declared, {"--date", "2001-11-13", "--column", "rmse_bp", "--date=2001-11-09", "--date", "1962-01-02"});
   ASSERT_TRUE(parsed.value) << parsed.problem;
-  EXPECT_EQ(parsed.value->GetAll<CalendarDate>("--date"),
-            (std::vector<CalendarDate>{{2001, 11, 13}, {2001, 11, 9}, {1962, 1, 2}}));
+  EXPECT_EQ(parsed.value->GetAll<Date>("--date"), (std::vector<Date>{{2001, 11, 13}, {2001, 11, 9}, {1962, 1, 2}}));
   EXPECT_EQ(parsed.value->Get<std::string>("--column"), "rmse_bp");
-  EXPECT_TRUE(ParseArgs(declared, {}).value->GetAll<CalendarDate>("--date").empty());
+  EXPECT_TRUE(ParseArgs(declared, {}).value->GetAll<Date>("--date").empty());
   EXPECT_EQ(ParseArgs(declared, {}).value->Get<std::string>("--column"), "mtbf_percent");
   // One bad value refuses the lot; an option not repeated stays refused twice.
   EXPECT_EQ(ParseArgs(declared, {"--date", "2001-11-13", "--date", "2001-13-01"}).problem,

@@ -1,7 +1,7 @@
 // termfit curves: two fixture days' points on known pixels of one term
 // axis of 0 to 30 years and a rate axis that holds both, a legend of the
-// dates, days without data and a line cut by a character 26 said on standard
-// error, and the dates refused.
+// dates, days without data, a line cut by a character 26 and a fault of a
+// day's numbers said on standard error, and the dates refused.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -105,6 +105,29 @@ TEST_F(CurvesTest, ACharacter26InADaysLineIsNoted) {
             "termfit curves: 2001-11-13: not in \"termdata.txt\": the data ends at a character 26 in line 42, before "
             "any line 200111.13\n");
   EXPECT_EQ(Read("cut.png").text("Dates").toStdString(), "2001-11-09");
+}
+
+// A fault in a day's numbers is that day's reason and the others are
+// drawn; a day's line too long to be read ends the run, as any fault of
+// reading the file does.
+TEST_F(CurvesTest, AFaultOfADaysNumbersIsItsReasonALineTooLongEndsTheRun) {
+  dir_.Write(
+      "termdata.txt",
+      TermFile({line20011109, "200111.12   ND 99999999999999999999 ND 2.00 ND 3.00 ND ND ND ND ND 6.00",
+                "200111.13   ND ND ND 2.00 ND 3.00 ND ND ND ND ND 6.00" + std::string(std::size_t{1} << 20, ' ')}));
+  const CommandOutcome fault =
+      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-12", "--out", "fault.png"});
+  EXPECT_EQ(fault.status, 0);
+  EXPECT_EQ(fault.err,
+            "termfit curves: 2001-11-12: \"99999999999999999999\" holds a digit run beyond the 32-bit range (in "
+            "\"termdata.txt\", line 200111.12)\n");
+  EXPECT_EQ(Read("fault.png").text("Dates").toStdString(), "2001-11-09");
+
+  const CommandOutcome tooLong =
+      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "long.png"});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_EQ(tooLong.err, "termfit curves: \"termdata.txt\", line 44 is longer than 1048576 bytes\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "long.png"));
 }
 
 TEST_F(CurvesTest, BadDatesGiveTheUsage) {

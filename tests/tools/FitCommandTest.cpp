@@ -25,6 +25,7 @@
 #include "model/LifeTime.h"
 #include "platform/Console.h"
 #include "plot/StateScope.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -580,11 +581,9 @@ TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenTheErrorStreamIsATerminal) {
   for (int year : {2000, 2001})
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= 31; ++day) {
-        char key[16];
-        std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month, day);
-        if (!ParseIsoDate(key)) continue;
-        std::snprintf(key, sizeof key, "%04d%02d.%02d", year, month, day);
-        lines.push_back(std::string(key) + "   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND");
+        const Date date{year, month, day};
+        if (!IsGregorianDay(date)) continue;
+        lines.push_back(KeyText(date) + "   ND ND ND 2.00 ND 3.10 ND ND 6.00 ND ND ND");
       }
   ASSERT_EQ(lines.size(), 731u);
   dir_.Write("termdata.txt", TermFile(lines));
@@ -609,7 +608,7 @@ TEST_F(FitCommandTest, ALongRunDrawsAProgressBarWhenTheErrorStreamIsATerminal) {
   // would otherwise run on after the bar's.
   std::string record;
   for (const std::string& line : lines)
-    record += line.substr(0, 9) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
+    record += line.substr(0, keyLength) + "\n Term Rate\n   12 2.00\n   36 3.10\n  120 6.00\n";
   {
     fit = FitOnTerminal({"--verbose"});
     const std::string& shown = fit.err;
@@ -666,9 +665,8 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
   Lines perDateArgs = {"--data", path.string(), "--kind", "all"};
   for (int month = 1; month <= 12; ++month)
     for (int day = 1; day <= 31; ++day) {
-      char iso[16];
-      std::snprintf(iso, sizeof iso, "2001-%02d-%02d", month, day);
-      if (ParseIsoDate(iso)) perDateArgs.push_back(iso);
+      const Date date{2001, month, day};
+      if (IsGregorianDay(date)) perDateArgs.push_back(IsoText(date));
     }
   ASSERT_EQ(perDateArgs.size(), 4u + 365u);
   const CommandOutcome perDate = Fit(perDateArgs);

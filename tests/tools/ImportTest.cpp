@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "Import.h"
 #include "TestSupport.h"
+#include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -27,10 +28,10 @@ const std::string kAllSeries = "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDG
 
 CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(RunImport, args); }
 
-// The text after the first 41 lines.
+// The text after the header lines.
 std::string DataPart(const std::string& text) {
   std::size_t start = 0;
-  for (int i = 0; i < 41 && start != std::string::npos; ++i) {
+  for (std::size_t i = 0; i < headerLines && start != std::string::npos; ++i) {
     const std::size_t end = text.find('\n', start);
     start = end == std::string::npos ? end : end + 1;
   }
@@ -86,7 +87,7 @@ TEST_F(ImportTest, TableBecomesHeaderAndOneLinePerDateInOrder) {
   const std::vector<std::string> lines = CrlfLines(ReadFile(dir.Path() / "out.txt"));
   ASSERT_EQ(lines.size(), 45u);
   EXPECT_EQ(lines[4], "  \"table.tsv\": DGS1 DGS10 DGS1MO DGS2 DGS20 DGS3 DGS30 DGS3MO DGS5 DGS6MO DGS7");
-  const std::vector<std::string> data(lines.begin() + 41, lines.end());
+  const std::vector<std::string> data(lines.begin() + headerLines, lines.end());
   EXPECT_EQ(data, (std::vector<std::string>{
                       "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
                       "196201.03   ND ND ND 3.24 ND 3.70 3.87 ND 4.03 ND ND ND",
@@ -338,7 +339,7 @@ TEST_F(ImportTest, FromAndToKeepTheDaysBetweenThemInclusive) {
     std::vector<std::string> args = c.range;
     args.insert(args.end(), {"--force", "s.csv"});
     std::vector<std::string> keys;
-    for (const std::string& line : CrlfLines(ImportData(args))) keys.push_back(line.substr(0, 9));
+    for (const std::string& line : CrlfLines(ImportData(args))) keys.push_back(line.substr(0, keyLength));
     EXPECT_EQ(keys, c.keys);
   }
 }
@@ -477,7 +478,7 @@ TEST_F(ImportTest, HeaderIsAlways41LinesWhateverTheSources) {
   ASSERT_EQ(lines.size(), 42u);
   EXPECT_EQ(lines[4], "  \"odd\\x0Aname.csv\": DGS10");
   EXPECT_EQ(lines[30], "  ... and 5 more tables");
-  EXPECT_EQ(lines[41], "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND");
+  EXPECT_EQ(lines[headerLines], "196201.02   ND ND ND ND ND ND ND ND 4.06 ND ND ND");
 }
 
 TEST_F(ImportTest, RealTableReproducesTheDataLinesOfTheRealFile) {
@@ -524,22 +525,6 @@ TEST_F(ImportTest, DaysBeyondTheWindowsReachGetANoteOnStandardError) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, c.err);
   }
-}
-
-TEST(ParseIsoDate, AcceptsOnlyRealCalendarDays) {
-  struct Case {
-    const char* text;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"2002-12-31", true},  {"2000-02-29", true},  {"2004-02-29", true},   {"0001-01-01", true},
-      {"9999-12-31", true},  {"2001-02-29", false}, {"1900-02-29", false},  {"2002-04-31", false},
-      {"2002-00-10", false}, {"2002-01-00", false}, {"0000-06-15", false},  {"2002-12-1", false},
-      {"2002/12/31", false}, {"20021231", false},   {"2002-12-31 ", false}, {"+002-12-31", false},
-      {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseIsoDate(c.text).has_value(), c.valid) << c.text;
-  EXPECT_EQ(ParseIsoDate("2001-11-09"), (CalendarDate{2001, 11, 9}));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "calendar/Dateren.h"
+#include "calendar/Calendar.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string KeyOf(sys_days d) {
   const std::chrono::year_month_day ymd{d};
   const DateNumbers numbers = {static_cast<int>(ymd.year()) % 100, static_cast<int>(static_cast<unsigned>(ymd.month())),
                                static_cast<int>(static_cast<unsigned>(ymd.day()))};
-  return Datering().KeyText(numbers);
+  return Calendar().KeyText(numbers);
 }
 
 struct DataLine {
@@ -67,8 +68,8 @@ const SampleFile& Sample() {
     SampleFile s;
     s.text = ReadFile(TS_SAMPLE_DATA_FILE);
     s.lines = CrlfLines(s.text, s.rest);
-    for (std::size_t i = 41; i < s.lines.size(); ++i) {
-      DataLine d{s.lines[i].substr(0, 9), {}};
+    for (std::size_t i = headerLines; i < s.lines.size(); ++i) {
+      DataLine d{s.lines[i].substr(0, keyLength), {}};
       std::istringstream columns(s.lines[i].size() > 12 ? s.lines[i].substr(12) : "");
       for (std::string c; columns >> c;) d.columns.push_back(c);
       s.data.push_back(d);
@@ -88,7 +89,7 @@ const DataLine* FindLine(const std::string& key) {
 // 'D' for a column with a rate, '-' for ND.
 std::string QuotePattern(const DataLine& d) {
   std::string pattern;
-  for (const std::string& c : d.columns) pattern += c == "ND" ? '-' : 'D';
+  for (const std::string& c : d.columns) pattern += c == noQuote ? '-' : 'D';
   return pattern;
 }
 
@@ -135,24 +136,24 @@ TEST(SampleData, HasExactly41HeaderLinesAndCrlfLineEnds) {
   for (std::size_t i = 0; i < s.lines.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(i + 1));
     EXPECT_EQ(s.lines[i].find_first_of("\r\n"), std::string::npos) << "a stray CR or LF";
-    EXPECT_EQ(std::regex_match(s.lines[i], dataLine), i >= 41);
+    EXPECT_EQ(std::regex_match(s.lines[i], dataLine), i >= headerLines);
   }
-  EXPECT_EQ(s.lines[41].substr(0, 9), "196201.02");
+  EXPECT_EQ(s.lines[headerLines].substr(0, keyLength), "196201.02");
   EXPECT_EQ(s.lines[0], "SAMPLE DATA: SYNTHETIC YIELDS, NOT MARKET DATA.");
-  const auto header = std::vector<std::string>(s.lines.begin(), s.lines.begin() + 41);
+  const auto header = std::vector<std::string>(s.lines.begin(), s.lines.begin() + headerLines);
   EXPECT_NE(std::find(header.begin(), header.end(), "    termfit import --out termdata.txt SOURCE..."), header.end())
       << "the header tells how to build a file of real yields";
 }
 
 TEST(SampleData, EveryDataLineHasTheLayout) {
   const std::regex layout(R"(\d{6}\.\d{2}   (ND|\d{1,2}\.\d{2})( (ND|\d{1,2}\.\d{2})){11})");
-  for (std::size_t i = 41; i < Sample().lines.size(); ++i) {
+  for (std::size_t i = headerLines; i < Sample().lines.size(); ++i) {
     const std::string& line = Sample().lines[i];
     ASSERT_TRUE(std::regex_match(line, layout)) << "line " << i + 1 << ": " << line;
   }
   for (const DataLine& d : Sample().data) {
     ASSERT_EQ(d.columns.size(), 12u) << d.key;
-    EXPECT_EQ(d.columns[9], "ND") << d.key << ": the unused slot";
+    EXPECT_EQ(d.columns[unusedColumn], noQuote) << d.key << ": the unused slot";
   }
 }
 
@@ -248,7 +249,7 @@ TEST(SampleData, RatesArePlausibleAndNoDayIsFlat) {
     std::set<double> readable;
     bool anyQuote = false;
     for (std::size_t c = 0; c < d.columns.size(); ++c) {
-      if (d.columns[c] == "ND") continue;
+      if (d.columns[c] == noQuote) continue;
       anyQuote = true;
       const double rate = std::stod(d.columns[c]);
       EXPECT_GE(rate, 0.5) << d.key << " column " << c;

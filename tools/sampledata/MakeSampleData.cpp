@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/Date.h"
 #include "platform/Rounding.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -29,8 +31,6 @@ using std::chrono::sys_days;
 using std::chrono::weekday;
 
 constexpr std::uint64_t sampleSeed = 19620102;
-constexpr int headerLines = 41;
-constexpr const char* lineEnd = "\r\n";
 
 sys_days Day(int y, unsigned m, unsigned d) {
   return sys_days{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}};
@@ -131,17 +131,12 @@ std::set<sys_days> HolidaysBetween(int first, int last) {
 // ---------------------------------------------------------------------------
 // Columns of a data line and the days on which each is quoted.
 
-constexpr int columnCount = 12;
-
-// Term in months of each column; column 9 is the unused slot before 20 years.
-constexpr std::array<double, columnCount> columnMonths{1, 3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
-
-// Column 0 (one month) is never read as a point and column 9 is never
-// quoted; the others are the readable maturities.
-constexpr bool IsReadable(int column) { return column != 0 && column != 9; }
+// Column 0 (one month) is never read as a point and the unused column (9)
+// is never quoted; the others are the readable maturities.
+constexpr bool IsReadable(std::size_t column) { return column != 0 && column != unusedColumn; }
 
 // Whether column c has a quote on business day d.
-bool IsQuoted(int c, sys_days d) {
+bool IsQuoted(std::size_t c, sys_days d) {
   switch (c) {
     case 0:
       return d >= Day(2001, 7, 31);  // 1 month
@@ -152,7 +147,7 @@ bool IsQuoted(int c, sys_days d) {
       return d >= Day(1976, 6, 1);  // 2 years
     case 7:
       return d >= Day(1969, 7, 1);  // 7 years
-    case 9:
+    case unusedColumn:
       return false;  // unused slot
     case 10:
       return d <= Day(1986, 12, 31) || d >= Day(1993, 10, 1);  // 20 years
@@ -248,21 +243,21 @@ double SoftPlus(double z) {
 // Leaves rates well inside the band as they are and bends the others into it.
 double SoftClamp(double rate) { return lowestRate + SoftPlus(rate - lowestRate) - SoftPlus(rate - highestRate); }
 
-// Quotes in whole hundredths of a percent; -1 marks no quote.
+// Quotes in whole hundredths of a percent; -1 (unquoted) marks no quote.
 using Quotes = std::array<int, columnCount>;
-constexpr int noQuote = -1;
+constexpr int unquoted = -1;
 
 // When the readable quotes of a day are all equal, raises the longest one by
 // 0.01 so that every day has two points with different rates.
 void AvoidFlatDay(Quotes& q) {
-  int first = noQuote;
+  int first = unquoted;
   int longest = -1;
   bool allEqual = true;
-  for (int c = 0; c < columnCount; ++c) {
-    if (!IsReadable(c) || q[c] == noQuote) continue;
-    if (first == noQuote) first = q[c];
+  for (std::size_t c = 0; c < columnCount; ++c) {
+    if (!IsReadable(c) || q[c] == unquoted) continue;
+    if (first == unquoted) first = q[c];
     allEqual = allEqual && q[c] == first;
-    longest = c;
+    longest = static_cast<int>(c);
   }
   if (allEqual && longest >= 0) ++q[longest];
 }
@@ -279,11 +274,11 @@ class CurveModel {
     factors_.slope = Step(factors_.slope, mean.slope, slopeStep, random_.NextGaussian());
     factors_.curvature = Step(factors_.curvature, mean.curvature, curvatureStep, random_.NextGaussian());
     Quotes q{};
-    for (int c = 0; c < columnCount; ++c) {
+    for (std::size_t c = 0; c < columnCount; ++c) {
       const double tau = columnMonths[c];
       const double rate = factors_.level + factors_.slope * SlopeLoading(tau) +
                           factors_.curvature * CurvatureLoading(tau) + quoteNoise * random_.NextGaussian();
-      q[c] = IsQuoted(c, d) ? RoundHalfEven(100.0 * SoftClamp(rate)) : noQuote;
+      q[c] = IsQuoted(c, d) ? RoundHalfEven(100.0 * SoftClamp(rate)) : unquoted;
     }
     AvoidFlatDay(q);
     return q;
@@ -299,14 +294,12 @@ class CurveModel {
 
 std::string KeyOf(sys_days d) {
   const std::chrono::year_month_day ymd{d};
-  char key[16];
-  std::snprintf(key, sizeof key, "%04d%02u.%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()));
-  return key;
+  return KeyText(Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                      static_cast<int>(static_cast<unsigned>(ymd.day()))});
 }
 
 std::string QuoteText(int hundredths) {
-  if (hundredths == noQuote) return "ND";
+  if (hundredths == unquoted) return std::string(noQuote);
   char text[16];
   std::snprintf(text, sizeof text, "%d.%02d", hundredths / 100, hundredths % 100);
   return text;
@@ -314,8 +307,9 @@ std::string QuoteText(int hundredths) {
 
 // key, three blanks, then the twelve columns one blank apart.
 std::string DataLine(sys_days d, const Quotes& q) {
-  std::string line = KeyOf(d) + "   ";
-  for (int c = 0; c < columnCount; ++c) {
+  std::string line = KeyOf(d);
+  line.resize(dataPartStart, ' ');
+  for (std::size_t c = 0; c < columnCount; ++c) {
     if (c > 0) line += ' ';
     line += QuoteText(q[c]);
   }
@@ -369,21 +363,26 @@ std::vector<std::string> HeaderText() {
 
 std::string SampleFile() {
   std::vector<std::string> header = HeaderText();
-  if (header.size() > headerLines) throw std::logic_error("the sample header has more than 41 lines");
+  if (header.size() > headerLines)
+    throw std::logic_error("the sample header has more than " + std::to_string(headerLines) + " lines");
   header.resize(headerLines);  // the rest of the header is blank
   std::string text;
-  for (const std::string& line : header) text += line + lineEnd;
+  for (const std::string& line : header) {
+    text += line;
+    text += lineEnd;
+  }
 
   const int firstYear = static_cast<int>(std::chrono::year_month_day{firstDay}.year());
   const int lastYear = static_cast<int>(std::chrono::year_month_day{lastDay}.year());
   const std::set<sys_days> holidays = HolidaysBetween(firstYear, lastYear + 1);
   CurveModel model(sampleSeed);
   Quotes none;
-  none.fill(noQuote);
+  none.fill(unquoted);
   for (sys_days d = firstDay; d <= lastDay; d += std::chrono::days{1}) {
     if (IsWeekend(d)) continue;
     const Quotes q = holidays.contains(d) ? none : model.NextDay(d);
-    text += DataLine(d, q) + lineEnd;
+    text += DataLine(d, q);
+    text += lineEnd;
   }
   return text;
 }

@@ -24,7 +24,7 @@
 #include "Periods.h"
 #include "RateSeries.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec chartCommand = {
@@ -180,8 +180,8 @@ std::pair<int, int> SpanDays(const ChartRequest& request, const std::vector<DayS
       first = std::min(first, value.day);
       last = std::max(last, value.day);
     }
-  if (request.span.from) first = DayNumberOf(*request.span.from);
-  if (request.span.to) last = DayNumberOf(*request.span.to);
+  if (request.span.from) first = DaysSinceEpoch(*request.span.from);
+  if (request.span.to) last = DaysSinceEpoch(*request.span.to);
   return {first, last};
 }
 
@@ -193,7 +193,8 @@ ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& ser
   const double plotWidth = request.size.width * 0.9;
   const Period period = request.every ? *request.every : AutomaticPeriod(first, last, plotWidth);
   ChartSpec chart;
-  chart.title = std::move(title) + ", " + IsoOfDayNumber(first) + " to " + IsoOfDayNumber(last);
+  chart.title =
+      std::move(title) + ", " + IsoText(DateOfDaysSinceEpoch(first)) + " to " + IsoText(DateOfDaysSinceEpoch(last));
   if (period != Period::none)
     chart.title += ", " + PeriodAdjective(period) + " means" + (request.every ? "" : " (chosen for the span)");
   chart.valueTitle = meaning.title;
@@ -213,8 +214,8 @@ ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& ser
 // the kinds in the group's order and then the models, its values in date
 // order (stable: a day named twice keeps its order).
 std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest& request) {
-  const int firstDay = request.span.from ? DayNumberOf(*request.span.from) : std::numeric_limits<int>::min();
-  const int lastDay = request.span.to ? DayNumberOf(*request.span.to) : std::numeric_limits<int>::max();
+  const int firstDay = request.span.from ? DaysSinceEpoch(*request.span.from) : std::numeric_limits<int>::min();
+  const int lastDay = request.span.to ? DaysSinceEpoch(*request.span.to) : std::numeric_limits<int>::max();
   std::erase_if(fits, [&](const FitValue& fit) {
     const int kind = KindOfName(fit.series);
     return fit.day < firstDay || fit.day > lastDay ||

@@ -22,7 +22,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec curvesCommand = {
@@ -84,7 +84,7 @@ Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
 // many or one named twice.
 std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   std::vector<Day> days;
-  for (const CalendarDate& date : parsed.GetAll<CalendarDate>("--date")) days.push_back(DayOfDate(date));
+  for (const Date& date : parsed.GetAll<Date>("--date")) days.push_back(DayOfDate(date));
   if (parsed.Has("--dates-from")) {
     const Checked<std::vector<Day>> listed = DaysOfFile(*parsed.Get<std::string>("--dates-from"));
     if (!listed.value) throw UsageError(listed.problem);
@@ -143,25 +143,25 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
 // saying why the day has none; a line on `err` too when a character 26 cut
 // the day's line, whose points are then those before it. The one lookup of
 // the day's key gives all three; its key line goes on the console first, as
-// LoadForKey writes it.
+// LoadForKey writes it. A line of the day too long to be read ends the run.
 std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ostream& err) {
-  try {
-    WriteConsoleLine(day.key);
-    const DataLineLookup found = LookUpDataLine(day.key, path);
-    punten points = PointsOfLookup(found, day.key, path);
-    if (points.empty()) {
-      err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path, found) << '\n';
-      return std::nullopt;
-    }
-    const std::string cut = CutLineNote(day, path, found);
-    if (!cut.empty()) err << "termfit curves: " << day.iso << ": " << cut << '\n';
-    return points;
-  } catch (const FloatError& fault) {
-    err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
-  } catch (const ConversionError& fault) {
-    err << "termfit curves: " << day.iso << ": " << fault.what() << '\n';
-  }
-  return std::nullopt;
+  std::optional<punten> points;
+  const std::string fault = DayProblemOf(
+      [&] {
+        WriteConsoleLine(day.key);
+        const DataLineLookup found = LookUpDataLine(day.key, path);
+        punten read = PointsOfLookup(found, day.key, path);
+        if (read.empty()) {
+          err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path, found) << '\n';
+          return;
+        }
+        const std::string cut = CutLineNote(day, path, found);
+        if (!cut.empty()) err << "termfit curves: " << day.iso << ": " << cut << '\n';
+        points = std::move(read);
+      },
+      LongLine::endsTheRun);
+  if (!fault.empty()) err << "termfit curves: " << day.iso << ": " << fault << '\n';
+  return points;
 }
 
 const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson"; }

@@ -1,39 +1,28 @@
 // The days termfit reaches and the one check of the dates on its command line.
 #include "Days.h"
 
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
-namespace {
-
-constexpr int firstYear = 1962;
-constexpr int lastYear = 2061;
-
-}  // namespace
-
-Day DayOfDate(const CalendarDate& date) {
-  return Day{IsoText(date), date, Datering().KeyText({date.year % 100, date.month, date.day})};
-}
+Day DayOfDate(const Date& date) { return Day{IsoText(date), date, KeyText(date)}; }
 
 Checked<Day> ParseDay(std::string_view text) {
-  const Checked<CalendarDate> date = ReadDate(text);
+  const Checked<Date> date = ReadDate(text);
   if (!date.value) return {std::nullopt, date.problem};
-  if (date.value->year < firstYear || date.value->year > lastYear)
-    return {std::nullopt, "date outside 1962 to 2061: " + std::string(text)};
+  if (date.value->year < firstCalendarYear || date.value->year > lastCalendarYear)
+    return {std::nullopt, "date outside " + std::to_string(firstCalendarYear) + " to " +
+                              std::to_string(lastCalendarYear) + ": " + std::string(text)};
   return {DayOfDate(*date.value), ""};
 }
 
 std::optional<Day> DayOfKey(std::string_view key) {
-  if (key.size() != 9 || key[6] != '.') return std::nullopt;
-  const std::string iso =
-      std::string(key.substr(0, 4)) + "-" + std::string(key.substr(4, 2)) + "-" + std::string(key.substr(7, 2));
-  Checked<Day> day = ParseDay(iso);
-  if (!day.value || day.value->key != key) return std::nullopt;
-  return std::move(day.value);
+  const std::optional<Date> date = DateOfKey(key);
+  if (!date || !IsGregorianDay(*date)) return std::nullopt;
+  return DayOfDate(*date);
 }
 
 bool FirstLines::IsFirst(const Day& day) {
-  const std::size_t place =
-      static_cast<std::size_t>((day.date.year - firstYear) * 372 + (day.date.month - 1) * 31 + day.date.day - 1);
+  const std::size_t place = static_cast<std::size_t>((day.date.year - firstCalendarYear) * 372 +
+                                                     (day.date.month - 1) * 31 + day.date.day - 1);
   if (seen_[place]) return false;
   seen_[place] = true;
   return true;
@@ -59,8 +48,6 @@ std::string CutLineNote(const Day& day, const std::string& path, const DataLineL
   if (!found.cut) return "";
   return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }
-
-std::string IsoOfCalendarDay(std::int32_t day) { return IsoOfDate(Datering().FromDayNumber(day)); }
 
 constinit const KindOfValue ValueKind::Day{[](std::string_view text, int, int) -> Checked<ArgumentValue> {
   const Checked<::Day> day = ParseDay(text);

@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "calendar/Dateren.h"
-#include "termdata/Begrepen.h"
+#include "calendar/Date.h"
+#include "platform/Errors.h"
+#include "termdata/TermData.h"
+#include "termdata/TextFile.h"
 
-// A day termfit reaches.
+// A day termfit reaches: its date with the two texts termfit writes of it,
+// made once.
 struct Day {
-  std::string iso;  // YYYY-MM-DD
-  CalendarDate date;
-  std::string key;  // the key of its data line, YYYYMM.DD, as the date routines make it
+  std::string iso;  // IsoText of the date, YYYY-MM-DD
+  Date date;
+  std::string key;  // KeyText of the date, the key of its data line YYYYMM.DD
 };
 
 // The day that `text`, a DATE operand or the value of --date, names.
@@ -28,12 +31,12 @@ struct Day {
 Checked<Day> ParseDay(std::string_view text);
 
 // The day of `date`, a day of the years 1962 to 2061.
-Day DayOfDate(const CalendarDate& date);
+Day DayOfDate(const Date& date);
 
-// The day of the key of a data line, `key` being its first nine characters:
-// the day ParseDay gives for it when the key is YYYYMM.DD of a day it
-// accepts, nothing otherwise (a month 13, 29 February of a common year, a
-// year before 1962).
+// The day of the key of a data line, `key` being its first nine characters
+// (KeyOfLine): the day ParseDay gives for it when the key is YYYYMM.DD of a
+// day it accepts (DateOfKey of a Gregorian day), nothing otherwise (a month
+// 13, 29 February of a common year, a year before 1962).
 std::optional<Day> DayOfKey(std::string_view key);
 
 // The days whose data line a reading of the data file has met, so that the
@@ -45,7 +48,7 @@ class FirstLines {
   bool IsFirst(const Day& day);
 
  private:
-  std::vector<bool> seen_ = std::vector<bool>(std::size_t{100} * 372);
+  std::vector<bool> seen_ = std::vector<bool>(std::size_t{lastCalendarYear - firstCalendarYear + 1} * 372);
 };
 
 // Why the data file `path` gives no data set for `day`, for a user to act
@@ -59,6 +62,30 @@ std::string NoDataSetReason(const Day& day, const std::string& path);
 // reading the file again.
 std::string NoDataSetReason(const Day& day, const std::string& path, const DataLineLookup& found);
 
+// Whether a line too long for the reader, met by a day's work, is the day's
+// problem (where the run goes on with the other days) or ends the run.
+enum class LongLine { dayProblem, endsTheRun };
+
+// Runs `work`, the reading or fitting of one day, and gives "" when it ran
+// through, else the message of the fault that stopped it and that makes the
+// day's problem: a fault of the day's numbers (FloatError, ConversionError)
+// and, for LongLine::dayProblem, a line of the day too long to be read
+// (LongLineError). Every other error passes on, and ends the run.
+template <class Work>
+std::string DayProblemOf(Work&& work, LongLine longLine = LongLine::dayProblem) {
+  try {
+    work();
+  } catch (const FloatError& fault) {
+    return fault.what();
+  } catch (const ConversionError& fault) {  // a digit run too long for the reader
+    return fault.what();
+  } catch (const LongLineError& fault) {  // the day's line is too long to be read
+    if (longLine == LongLine::endsTheRun) throw;
+    return fault.what();
+  }
+  return "";
+}
+
 // '"<path>": the data ends at a character 26 in line <line>'.
 std::string Char26Note(const std::string& path, std::size_t line);
 
@@ -68,11 +95,8 @@ std::string Char26Note(const std::string& path, std::size_t line);
 // otherwise "".
 std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found);
 
-// The date of the window's day number `day` (0 to 36599), as YYYY-MM-DD.
-std::string IsoOfCalendarDay(std::int32_t day);
-
 namespace ValueKind {
 // A calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061, read by
-// ParseDay: its CalendarDate.
+// ParseDay: its Date.
 extern const KindOfValue Day;
 }  // namespace ValueKind

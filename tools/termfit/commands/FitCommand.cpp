@@ -30,7 +30,8 @@
 #include "platform/Errors.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec fitCommand = {
@@ -197,7 +198,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
   }
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
-  for (const CalendarDate& date : parsed.Operands<CalendarDate>()) request.named.push_back(DayOfDate(date));
+  for (const Date& date : parsed.Operands<Date>()) request.named.push_back(DayOfDate(date));
   request.jobs = parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
   request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
   request.force = parsed.Has("--force");
@@ -209,7 +210,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
 // set and Best Fit routines of the window (it uses AppState), or for its
 // curve model from the day's points as read. A fault of the day's numbers
 // (FloatError, ConversionError) or a line of the day too long to be read
-// (LongLineError) becomes its problem; other errors of reading the file
+// (LongLineError) becomes its problem (DayProblemOf); other errors of reading the file
 // (IoError) pass to the caller and end the run.
 DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
   const Day& day = toFit.day;
@@ -220,7 +221,7 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
     fit.problem = toFit.problem;
     return fit;
   }
-  try {
+  std::string fault = DayProblemOf([&] {
     const punten raw =
         toFit.named ? LoadForLookup(toFit.found, day.key, path) : LoadForLine(toFit.found.line, day.key, path);
     fit.hasData = !raw.empty();
@@ -234,13 +235,8 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
     } else if (toFit.named) {
       fit.problem = NoDataSetReason(day, path, toFit.found);
     }
-  } catch (const FloatError& fault) {
-    fit.problem = fault.what();
-  } catch (const ConversionError& fault) {  // a digit run too long for the reader
-    fit.problem = fault.what();
-  } catch (const LongLineError& fault) {  // the day's line is too long to be read
-    fit.problem = fault.what();
-  }
+  });
+  if (!fault.empty()) fit.problem = std::move(fault);
   return fit;
 }
 
@@ -257,7 +253,7 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
   bool anyDay = false;
   const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
     bytesRead = line.end;
-    std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
+    std::optional<Day> day = DayOfKey(KeyOfLine(line.text));
     if (!day || !firstLines.IsFirst(*day)) return true;
     anyDay = true;
     if (request.span.Holds(day->date))
@@ -266,9 +262,8 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
   if (!anyDay)
-    throw PlatformError(QuotedName(request.path) +
-                        " holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a "
-                        "day)");
+    throw PlatformError(QuotedName(request.path) + " holds no data line (no line after its " +
+                        std::to_string(headerLines) + " header lines begins with the key YYYYMM.DD of a day)");
 }
 
 // The named days of `request` with what the lookup of each key finds, as
@@ -285,7 +280,7 @@ std::vector<DayToFit> NamedDays(const FitRequest& request) {
   std::map<std::string, Lookup, std::less<>> lookups;
   for (const Day& day : request.named) lookups.try_emplace(day.key);
   const std::size_t char26Line = ReadDataLines(request.path, [&](const DataLine& line) {
-    const auto it = lookups.find(line.text.substr(0, 9));
+    const auto it = lookups.find(KeyOfLine(line.text));
     if (it == lookups.end() || it->second.number != 0) return true;  // not named, or not the key's first line
     it->second.number = line.number;
     if (line.tooLong) {

@@ -97,6 +97,6 @@ std::string FitsTableReader::Row(std::string_view line) {
     if (i == columnIndex_) chosen = value;
     if (i == boundIndex_) atBound = value == 1.0;
   }
-  if (chosen) values_.push_back({DayNumberOf(day.value->date), std::string(f[seriesIndex_]), *chosen, atBound});
+  if (chosen) values_.push_back({DaysSinceEpoch(day.value->date), std::string(f[seriesIndex_]), *chosen, atBound});
   return "";
 }

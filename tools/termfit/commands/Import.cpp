@@ -15,8 +15,9 @@
 #include <utility>
 
 #include "CommandLine.h"
-#include "Days.h"
 #include "FileOutput.h"
+#include "calendar/Calendar.h"
+#include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec importCommand = {
@@ -37,13 +38,11 @@ const CommandSpec importCommand = {
 namespace {
 
 // The series of the term data file in the order of its columns. The column
-// after DGS10 is an unused slot, always ND, so DGS20 and DGS30 stand one
-// column further on.
-constexpr std::array<std::string_view, 11> seriesNames = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",  "DGS2", "DGS3",
-                                                          "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
-constexpr std::size_t firstAfterUnusedSlot = 9;  // seriesNames[9], DGS20
-
-constexpr std::size_t headerLines = 41;
+// after DGS10 is the unused slot (unusedColumn), always noQuote, so DGS20
+// and DGS30 stand one column further on.
+constexpr std::array<std::string_view, columnCount - 1> seriesNames = {
+    "DGS1MO", "DGS3MO", "DGS6MO", "DGS1", "DGS2", "DGS3", "DGS5", "DGS7", "DGS10", "DGS20", "DGS30"};
+constexpr std::size_t firstAfterUnusedSlot = unusedColumn;  // seriesNames[9], DGS20
 
 // The most digits a value may have before and after its point: more would
 // not fit the 32-bit digit runs of the term data reader.
@@ -67,7 +66,7 @@ constexpr int shapesPerSign = 90;
 struct SourceTable {
   std::string file;
   std::vector<std::size_t> series;    // the seriesNames index of each column after the date
-  std::vector<std::int32_t> dates;    // of each row, YYYYMMDD as one number
+  std::vector<Date> dates;            // of each row
   std::vector<std::uint64_t> lines;   // of each row
   std::vector<std::uint64_t> digits;  // of each value, row by row (Decimal::digits)
   std::vector<std::uint8_t> shapes;   // of each value (Decimal::shape)
@@ -187,16 +186,10 @@ bool SameNumber(const Decimal& a, const Decimal& b) {
   return canonical(a) == canonical(b);
 }
 
-// A date as one number YYYYMMDD, which orders as the dates do.
-std::int32_t DateNumber(const CalendarDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
-
-// The date number `date` as YYYY-MM-DD.
-std::string IsoOfDateNumber(std::int32_t date) { return IsoText({date / 10000, date / 100 % 100, date % 100}); }
-
 // A place for each date of the years 1 to 9999, for the check that a
 // table names each date once: 31 places a month.
-std::size_t DatePlace(std::int32_t date) {
-  return static_cast<std::size_t>((date / 10000) * 372 + (date / 100 % 100 - 1) * 31 + date % 100 - 1);
+std::size_t DatePlace(const Date& date) {
+  return static_cast<std::size_t>(date.year * 372 + (date.month - 1) * 31 + date.day - 1);
 }
 constexpr std::size_t datePlaces = 10000 * 372;
 
@@ -232,7 +225,7 @@ void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, S
   }
   std::size_t end = line.find(separator);
   const std::string_view date = line.substr(0, end);
-  const std::optional<CalendarDate> calendarDate = ParseIsoDate(date);
+  const std::optional<Date> calendarDate = ParseIsoDate(date);
   if (!calendarDate) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(date));
   for (std::size_t column = 0; column < table.series.size(); ++column) {
     const std::size_t start = end + 1;
@@ -250,7 +243,7 @@ void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, S
     table.digits.push_back(decimal.digits);
     table.shapes.push_back(decimal.shape);
   }
-  table.dates.push_back(DateNumber(*calendarDate));
+  table.dates.push_back(*calendarDate);
   table.lines.push_back(lineNumber);
 }
 
@@ -272,7 +265,7 @@ SourceTable ParseTable(const std::string& file, std::vector<bool>& seen) {
     std::vector<bool>& seen;
     const SourceTable& table;
     ~Forget() {
-      for (const std::int32_t date : table.dates) seen[DatePlace(date)] = false;
+      for (const Date& date : table.dates) seen[DatePlace(date)] = false;
     }
   } forget{seen, table};
   bool inOrder = true;
@@ -280,13 +273,12 @@ SourceTable ParseTable(const std::string& file, std::vector<bool>& seen) {
   for (std::uint64_t lineNumber = 2; NextLine(reader, line); ++lineNumber) {
     if (line.empty()) continue;
     ParseRow(line, lineNumber, separator, table);
-    const std::int32_t date = table.dates.back();
+    const Date date = table.dates.back();
     if (seen[DatePlace(date)]) {
       const std::size_t first =
           static_cast<std::size_t>(std::find(table.dates.begin(), table.dates.end(), date) - table.dates.begin());
-      throw AtLine(
-          file, lineNumber,
-          "duplicate date " + IsoOfDateNumber(date) + " (also on line " + std::to_string(table.lines[first]) + ")");
+      throw AtLine(file, lineNumber,
+                   "duplicate date " + IsoText(date) + " (also on line " + std::to_string(table.lines[first]) + ")");
     }
     seen[DatePlace(date)] = true;
     inOrder = inOrder && (table.Rows() == 1 || table.dates[table.Rows() - 2] < date);
@@ -312,7 +304,7 @@ class CombinedDays {
 
   // One date and what the tables give for it.
   struct Day {
-    std::int32_t date = 0;
+    Date date;
     std::array<Decimal, seriesNames.size()> values{};
     std::array<std::size_t, seriesNames.size()> source{};  // the table of each value
     std::array<std::size_t, seriesNames.size()> row{};     // and its row there
@@ -350,18 +342,16 @@ class CombinedDays {
   }
 
  private:
-  std::int32_t DateAtRank(std::size_t t) const { return tables_[t].dates[tables_[t].RowInDateOrder(ranks_[t])]; }
+  Date DateAtRank(std::size_t t) const { return tables_[t].dates[tables_[t].RowInDateOrder(ranks_[t])]; }
 
   const std::vector<SourceTable>& tables_;
   std::vector<std::size_t> ranks_;  // of each table, the rank in date order of its next row
   // The next date of each table not yet at its end, the earliest date and
   // the first table on top.
-  std::priority_queue<std::pair<std::int32_t, std::size_t>, std::vector<std::pair<std::int32_t, std::size_t>>,
-                      std::greater<>>
-      next_;
+  std::priority_queue<std::pair<Date, std::size_t>, std::vector<std::pair<Date, std::size_t>>, std::greater<>> next_;
 };
 
-// The 41 header lines: what the file is, the sources and their series, the
+// The headerLines (41) header lines: what the file is, the sources and their series, the
 // span of dates and the layout, padded with empty lines.
 std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
                                      const std::string& last, std::size_t count) {
@@ -403,22 +393,21 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
 
 // Appends one data line: the key YYYYMM.DD, three blanks and the twelve columns.
 void AppendDataLine(std::string& text, const CombinedDays::Day& day) {
-  const std::string iso = IsoOfDateNumber(day.date);
-  text.append(iso, 0, 4);
-  text.append(iso, 5, 2);
-  text += '.';
-  text.append(iso, 8, 2);
+  text += KeyText(day.date);
   text += "  ";
   for (std::size_t i = 0; i < seriesNames.size(); ++i) {
-    if (i == firstAfterUnusedSlot) text += " ND";
+    if (i == firstAfterUnusedSlot) {
+      text += ' ';
+      text += noQuote;
+    }
     text += ' ';
     if (day.values[i].shape == 0) {
-      text += "ND";
+      text += noQuote;
     } else {
       AppendDecimal(text, day.values[i]);
     }
   }
-  text += "\r\n";
+  text += lineEnd;
 }
 
 // The notes for standard error, one a line, when the dates written go
@@ -457,21 +446,6 @@ struct ImportRequest {
   std::vector<std::string> sources;
 };
 
-// The dates of a span as date numbers (DateNumber), from `first` to `last`.
-struct WantedDates {
-  std::int32_t first = 0;
-  std::int32_t last = std::numeric_limits<std::int32_t>::max();
-  bool Holds(std::int32_t date) const { return date >= first && date <= last; }
-};
-
-// The date numbers of `span`; all dates where it sets no end.
-WantedDates WantedOf(const DateSpan& span) {
-  WantedDates wanted;
-  if (span.from) wanted.first = DateNumber(*span.from);
-  if (span.to) wanted.last = DateNumber(*span.to);
-  return wanted;
-}
-
 // Of the conflicts between the values `tables` give one series on one date,
 // the message of the first in the order of the tables, their lines and
 // their columns.
@@ -487,11 +461,11 @@ class FirstConflict {
     if (first_ && std::tie(first_->table, first_->line, first_->column) <= std::tie(t, line, column)) return;
     const SourceTable& earlier = tables_[day.source[series]];
     first_ = Conflict{t, line, column,
-                      "conflicting values for " + std::string(seriesNames[series]) + " on " +
-                          IsoOfDateNumber(day.date) + ": " + Quoted(DecimalText(day.values[series])) + " in " +
-                          QuotedName(earlier.file) + ", line " + std::to_string(earlier.lines[day.row[series]]) +
-                          ", and " + Quoted(DecimalText(tables_[t].Value(row, column))) + " in " +
-                          QuotedName(tables_[t].file) + ", line " + std::to_string(line)};
+                      "conflicting values for " + std::string(seriesNames[series]) + " on " + IsoText(day.date) + ": " +
+                          Quoted(DecimalText(day.values[series])) + " in " + QuotedName(earlier.file) + ", line " +
+                          std::to_string(earlier.lines[day.row[series]]) + ", and " +
+                          Quoted(DecimalText(tables_[t].Value(row, column))) + " in " + QuotedName(tables_[t].file) +
+                          ", line " + std::to_string(line)};
   }
 
   // Throws ImportError with the first conflict's message, if there was one.
@@ -512,29 +486,29 @@ class FirstConflict {
 // those that go beyond what the window can show (ReachNotes).
 struct DatesSurvey {
   std::size_t count = 0;
-  std::int32_t first = 0;
-  std::int32_t last = 0;
+  Date first;
+  Date last;
   std::size_t afterSpan = 0;  // after the last day the window steps to
-  std::int32_t firstAfter = 0;
+  Date firstAfter;
   std::size_t outside = 0;  // outside the years termfit reaches
 };
 
-// A first walk over the dates of `tables`: the survey of those `wanted`.
-// Throws ImportError for the first conflict of any date, and when no date
-// is wanted (naming `span`).
-DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const WantedDates& wanted, const DateSpan& span) {
-  const std::int32_t spanEnd = DateNumber(*ParseIsoDate(IsoOfCalendarDay(fixedSpanEnd)));
+// A first walk over the dates of `tables`: the survey of those within
+// `span`. Throws ImportError for the first conflict of any date, and when no
+// date lies within the span (naming it).
+DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& span) {
+  const Date spanEnd = DateOfCalendarDay(fixedSpanEnd);
   DatesSurvey survey;
   FirstConflict conflict(tables);
   const auto take = [&conflict](const CombinedDays::Day& at, std::size_t series, std::size_t t, std::size_t row,
                                 std::size_t column) { conflict.Take(at, series, t, row, column); };
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, take);) {
-    if (!wanted.Holds(day.date)) continue;
+    if (!span.Holds(day.date)) continue;
     if (survey.count++ == 0) survey.first = day.date;
     survey.last = day.date;
     if (day.date > spanEnd && survey.afterSpan++ == 0) survey.firstAfter = day.date;
-    if (!ParseDay(IsoOfDateNumber(day.date)).value) ++survey.outside;
+    if (day.date.year < firstCalendarYear || day.date.year > lastCalendarYear) ++survey.outside;
   }
   conflict.Throw();
   if (survey.count == 0) {
@@ -545,21 +519,22 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const WantedDate
   }
   // The window walks a file that reaches past 2002 to its last day, and
   // only one whose days end in 2002 to 22 November.
-  if (survey.last > DateNumber(*ParseIsoDate(IsoOfCalendarDay(lastDayOf2002)))) survey.afterSpan = 0;
+  if (survey.last > DateOfCalendarDay(lastDayOf2002)) survey.afterSpan = 0;
   return survey;
 }
 
-// The term data file of the dates of `tables` that `wanted` holds, surveyed
-// as `survey`: the header, then a line a date.
-std::string TermDataText(const std::vector<SourceTable>& tables, const WantedDates& wanted, const DatesSurvey& survey) {
+// The term data file of the dates of `tables` within `span`, surveyed as
+// `survey`: the header, then a line a date.
+std::string TermDataText(const std::vector<SourceTable>& tables, const DateSpan& span, const DatesSurvey& survey) {
   std::string text;
-  for (const std::string& line :
-       HeaderLines(tables, IsoOfDateNumber(survey.first), IsoOfDateNumber(survey.last), survey.count))
-    text += line + "\r\n";
+  for (const std::string& line : HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count)) {
+    text += line;
+    text += lineEnd;
+  }
   const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t) {};
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, ignore);)
-    if (wanted.Holds(day.date)) AppendDataLine(text, day);
+    if (span.Holds(day.date)) AppendDataLine(text, day);
   return text;
 }
 
@@ -571,15 +546,13 @@ Imported Import(const ImportRequest& request, std::ostream& out) {
   std::vector<bool> seen(datePlaces);
   for (const std::string& source : request.sources) tables.push_back(ParseTable(source, seen));
 
-  const WantedDates wanted = WantedOf(request.span);
-  const DatesSurvey survey = SurveyDates(tables, wanted, request.span);
-  WriteOutput(request.target, TermDataText(tables, wanted, survey), out, request.force);
-  const std::string first = IsoOfDateNumber(survey.first);
-  const std::string last = IsoOfDateNumber(survey.last);
+  const DatesSurvey survey = SurveyDates(tables, request.span);
+  WriteOutput(request.target, TermDataText(tables, request.span, survey), out, request.force);
+  const std::string first = IsoText(survey.first);
+  const std::string last = IsoText(survey.last);
   return {
       "wrote " + CountOf(survey.count, "date") + " (" + first + " to " + last + ") to " + QuotedName(request.target),
-      ReachNotes(survey.afterSpan, survey.afterSpan > 0 ? IsoOfDateNumber(survey.firstAfter) : "", last,
-                 survey.outside)};
+      ReachNotes(survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", last, survey.outside)};
 }
 
 int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {

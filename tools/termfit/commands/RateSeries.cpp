@@ -7,15 +7,17 @@
 #include "AxisTicks.h"
 #include "Days.h"
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
 // The point of a data line that holds the rate of `months`, or 0 when no
-// point does (point 9, the first of the two 240s, is never valid).
+// point does (the unused column, the first of the two 240s, is never valid;
+// the 1-month column is no point).
 std::size_t PointOfTerm(int months) {
-  for (std::size_t i = termMonths.size(); i >= 1; --i)
-    if (termMonths[i - 1] == months && i != 9) return i;
+  for (std::size_t i = columnCount - 1; i >= 1; --i)
+    if (columnMonths[i] == months && i != unusedColumn) return i;
   return 0;
 }
 
@@ -39,16 +41,11 @@ double RateOf(const punten& points, int months) {
 // or its numbers are not (a fault of LineToPoints).
 std::string ReadValues(const DataLine& line, const std::vector<RateLine>& lines, std::vector<double>& values) {
   if (line.tooLong) return line.problem;
-  try {
+  return DayProblemOf([&] {
     const punten points = LineToPoints(line.text);
     for (std::size_t i = 0; i < lines.size(); ++i)
       values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
-  } catch (const FloatError& fault) {
-    return fault.what();
-  } catch (const ConversionError& fault) {
-    return fault.what();
-  }
-  return "";
+  });
 }
 
 }  // namespace
@@ -88,10 +85,11 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
   std::vector<RateDay> days;
   FirstLines firstLines;
   const std::size_t char26Line = ReadDataLines(path, [&](const DataLine& line) {
-    const std::optional<Day> day = DayOfKey(line.text.substr(0, 9));
+    const std::optional<Day> day = DayOfKey(KeyOfLine(line.text));
     if (!day || !firstLines.IsFirst(*day)) return true;
     if (!span.Holds(day->date)) return true;
-    RateDay rates{DayNumberOf(day->date), std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
+    RateDay rates{DaysSinceEpoch(day->date),
+                  std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
     const std::string problem = ReadValues(line, lines, rates.values);
     if (!problem.empty()) err << "termfit chart: " << day->iso << ": " << problem << '\n';
     days.push_back(std::move(rates));

@@ -29,7 +29,7 @@
 #include "plot/PlotTexts.h"
 #include "plot/StateScope.h"
 #include "state/AppState.h"
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 const CommandSpec renderCommand = {
     "render",
@@ -150,7 +150,7 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
   if (!span && !parsed.Has("--date")) throw UsageError("missing --date YYYY-MM-DD (or --from and --to)");
   request.named = !span;
   if (request.named) {
-    for (const CalendarDate& date : parsed.GetAll<CalendarDate>("--date")) {
+    for (const Date& date : parsed.GetAll<Date>("--date")) {
       const Day day = DayOfDate(date);
       for (const Day& before : request.days)
         if (before.iso == day.iso) throw UsageError(day.iso + " named twice");

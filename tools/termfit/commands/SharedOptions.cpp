@@ -1,7 +1,7 @@
 // The options that several commands share.
 #include "SharedOptions.h"
 
-#include "termdata/Begrepen.h"
+#include "termdata/TermData.h"
 
 OptionSpec DataOption() {
   return Valued("--data", ValueKind::Path, "FILE",

@@ -351,7 +351,7 @@ int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector
 }
 
 DateSpan SpanOf(const ParsedArgs& parsed) {
-  const DateSpan span{parsed.Get<CalendarDate>("--from"), parsed.Get<CalendarDate>("--to")};
+  const DateSpan span{parsed.Get<Date>("--from"), parsed.Get<Date>("--to")};
   if (span.from && span.to && *span.to < *span.from)
     throw UsageError("--from " + parsed.Text("--from") + " is after --to " + parsed.Text("--to"));
   return span;
@@ -365,8 +365,8 @@ Checked<int> ReadWhole(std::string_view text, int lowest, int highest) {
   return {*value, ""};
 }
 
-Checked<CalendarDate> ReadDate(std::string_view text) {
-  if (const std::optional<CalendarDate> date = ParseIsoDate(text)) return {*date, ""};
+Checked<Date> ReadDate(std::string_view text) {
+  if (const std::optional<Date> date = ParseIsoDate(text)) return {*date, ""};
   if (!WrittenAsIsoDate(text)) return {std::nullopt, "malformed date " + Quoted(text)};
   return {std::nullopt, Quoted(text) + " is not a calendar day"};
 }

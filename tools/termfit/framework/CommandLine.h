@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "calendar/CalendarDate.h"
+#include "calendar/Date.h"
 #include "platform/Checked.h"
 #include "platform/ImageSize.h"
 #include "platform/NumberText.h"
@@ -58,7 +58,7 @@ Checked<ArgumentValue> AsArgument(Checked<T> checked) {
 namespace ValueKind {
 extern const KindOfValue Flag;   // no value: the option is given or not
 extern const KindOfValue Whole;  // a whole number from `lowest` to `highest` (ReadWhole): int
-extern const KindOfValue Date;   // a calendar day YYYY-MM-DD of any year (ReadDate): CalendarDate
+extern const KindOfValue Date;   // a calendar day YYYY-MM-DD of any year (ReadDate): Date
 extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize
 extern const KindOfValue Path;   // a file or folder name (ReadPath): std::string
 extern const KindOfValue Word;   // a word the command reads itself, a column's name say (ReadWord): std::string
@@ -226,17 +226,17 @@ int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector
 // The span of days of the options --from and --to of `parsed`, either end
 // open when not given. Throws UsageError when --from lies after --to.
 struct DateSpan {
-  std::optional<CalendarDate> from;
-  std::optional<CalendarDate> to;
+  std::optional<Date> from;
+  std::optional<Date> to;
   // True when `date` lies within the span.
-  bool Holds(const CalendarDate& date) const { return (!from || date >= *from) && (!to || date <= *to); }
+  bool Holds(const Date& date) const { return (!from || date >= *from) && (!to || date <= *to); }
 };
 DateSpan SpanOf(const ParsedArgs& parsed);
 
 // The readers of the kinds of value: each gives the value or the problem,
 // one wording a kind, such as '"0" is not a whole number from 1 to 256'.
 Checked<int> ReadWhole(std::string_view text, int lowest, int highest);
-Checked<CalendarDate> ReadDate(std::string_view text);
+Checked<Date> ReadDate(std::string_view text);
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
 Checked<std::string> ReadPath(std::string_view text);
 Checked<std::string> ReadWord(std::string_view text);

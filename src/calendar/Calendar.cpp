@@ -1,6 +1,7 @@
-// Dateren: the digit and number helpers of two-digit dates and the date
-// routines of Datering (validation, day numbers, keys of data lines).
-#include "calendar/Dateren.h"
+// The window's calendar: the digit and number helpers of two-digit dates,
+// the way between the fields' numbers and a Date, and the date routines of
+// Calendar (validation, day numbers, keys of data lines).
+#include "calendar/Calendar.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,8 +16,6 @@ const std::string_view digitChars = "1234567890";
 
 namespace {
 
-constexpr std::int64_t firstYear = 1962;
-constexpr std::int64_t lastYear = 2061;
 constexpr std::int64_t daysPerYear = 366;
 
 // The days of the months before each month: 0 for January, 31 for
@@ -33,26 +32,7 @@ std::int64_t DaysBeforeMonth(std::int32_t month) {
   return daysBefore[static_cast<std::size_t>(std::min(month, 13) - 1)];
 }
 
-// The value of the decimal digits key[from] to key[from + count - 1], or -1
-// when one of them is no digit.
-std::int32_t DigitsAt(std::string_view key, std::size_t from, std::size_t count) {
-  std::int32_t value = 0;
-  for (std::size_t i = from; i < from + count; ++i) {
-    const auto digit = static_cast<unsigned char>(key[i] - '0');
-    if (digit > 9) return -1;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
 }  // namespace
-
-std::string TwoDigits(std::int64_t n) {
-  if (n < 0 || n > 99) return "";
-  std::string text = std::to_string(n);
-  if (n < 10) text.insert(text.begin(), '0');
-  return text;
-}
 
 bool IsDigit(char c) {
   for (const char d : digitChars) {
@@ -87,13 +67,35 @@ std::int32_t StrToInt(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string IsoOfDate(const DateNumbers& numbers) {
-  return std::to_string(FullYear(numbers[0])) + "-" + TwoDigits(numbers[1]) + "-" + TwoDigits(numbers[2]);
+Date DateOfNumbers(const DateNumbers& numbers) { return {FullYear(numbers[0]), numbers[1], numbers[2]}; }
+
+DateNumbers NumbersOfDate(const Date& date) {
+  return {static_cast<std::int32_t>(date.year % 100), date.month, date.day};
+}
+
+std::int32_t CalendarDayNumber(const Date& date) {
+  // Every term fits easily in 64 bits for 32-bit field numbers: at most about 8e11.
+  const std::int64_t n =
+      (date.year - firstCalendarYear) * daysPerYear + DaysBeforeMonth(date.month) + (std::int64_t{date.day} - 1);
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+Date DateOfCalendarDay(std::int32_t n) {
+  const std::int64_t year = n / daysPerYear + firstCalendarYear;
+  auto r = static_cast<int>(n % daysPerYear);
+  int month = 1;
+  // The twelve months add up to 366, so r < 366 finds its month by December.
+  while (r - monthDays[static_cast<std::size_t>(month - 1)] >= 0) {
+    r -= monthDays[static_cast<std::size_t>(month - 1)];
+    ++month;
+  }
+  return {year, month, r + 1};
 }
 
 std::int32_t YearOfText(std::string_view text) {
   const std::int32_t value = StrToInt(text);
-  if (text.size() == 4 && value >= firstYear && value <= lastYear) return value % 100;
+  if (text.size() == 4 && value >= firstCalendarYear && value <= lastCalendarYear) return value % 100;
   return value;
 }
 
@@ -115,7 +117,7 @@ bool InSpan(std::int32_t day, const FileLastDay& fileLastDay) {
   return day >= firstSpanDay && (day <= fixedSpanEnd || day <= SpanEnd(fileLastDay.Day()));
 }
 
-bool Datering::AreDigits(const DateTexts& texts) const {
+bool Calendar::AreDigits(const DateTexts& texts) const {
   bool result = true;
   for (const std::string& text : texts) {
     if (result) result = IsDigitText(text);
@@ -123,14 +125,14 @@ bool Datering::AreDigits(const DateTexts& texts) const {
   return result;
 }
 
-bool Datering::IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const {
+bool Calendar::IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   const std::string_view refusal = Refusal(texts, fileLastDay);
   if (refusal.empty()) return true;
   WriteConsoleLine(refusal);
   return false;
 }
 
-std::string_view Datering::Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const {
+std::string_view Calendar::Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   const auto& [yearText, monthText, dayText] = texts;
   if (yearText.empty() || monthText.empty() || dayText.empty()) return "Invalid Date";
   const std::int32_t year = YearOfText(yearText);
@@ -144,56 +146,36 @@ std::string_view Datering::Refusal(const DateTexts& texts, const FileLastDay& fi
   return "";
 }
 
-DateTexts Datering::ToTexts(const DateNumbers& numbers) const {
+DateTexts Calendar::ToTexts(const DateNumbers& numbers) const {
   return {TwoDigits(numbers[0]), TwoDigits(numbers[1]), TwoDigits(numbers[2])};
 }
 
-DateNumbers Datering::ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const {
+DateNumbers Calendar::ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const {
   DateNumbers result = {0, 0, 0};
   if (IsValid(texts, fileLastDay)) result = {YearOfText(texts[0]), StrToInt(texts[1]), StrToInt(texts[2])};
   return result;
 }
 
-std::int32_t Datering::DayNumber(const DateNumbers& numbers) const {
-  const auto [year, month, day] = numbers;
-  // Every term fits easily in 64 bits for 32-bit inputs: at most about 8e11.
-  const std::int64_t n = (FullYear(year) - firstYear) * daysPerYear + DaysBeforeMonth(month) + (std::int64_t{day} - 1);
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+std::int32_t Calendar::DayNumber(const DateNumbers& numbers) const { return CalendarDayNumber(DateOfNumbers(numbers)); }
 
-DateNumbers Datering::FromDayNumber(std::int32_t n) const {
+DateNumbers Calendar::FromDayNumber(std::int32_t n) const {
   if (n < 0) return {0, 0, 0};
-  const auto year = static_cast<std::int32_t>((n / daysPerYear + firstYear) % 100);
-  auto r = static_cast<std::int32_t>(n % daysPerYear);
-  std::int32_t month = 1;
-  // The twelve months add up to 366, so r < 366 finds its month by December.
-  while (r - monthDays[static_cast<std::size_t>(month - 1)] >= 0) {
-    r -= monthDays[static_cast<std::size_t>(month - 1)];
-    ++month;
-  }
-  return {year, month, r + 1};
+  return NumbersOfDate(DateOfCalendarDay(n));
 }
 
-std::string Datering::KeyText(const DateNumbers& numbers) const {
-  return std::to_string(FullYear(numbers[0])) + TwoDigits(numbers[1]) + "." + TwoDigits(numbers[2]);
+std::string Calendar::KeyText(const DateNumbers& numbers) const { return ::KeyText(DateOfNumbers(numbers)); }
+
+std::optional<std::int32_t> Calendar::DayNumberOfKey(std::string_view key) const {
+  const std::optional<Date> date = DateOfKey(key);
+  if (!date || date->day > monthDays[static_cast<std::size_t>(date->month - 1)]) return std::nullopt;
+  return CalendarDayNumber(*date);
 }
 
-std::optional<std::int32_t> Datering::DayNumberOfKey(std::string_view key) const {
-  if (key.size() != 9 || key[6] != '.') return std::nullopt;
-  const std::int32_t year = DigitsAt(key, 0, 4);
-  const std::int32_t month = DigitsAt(key, 4, 2);
-  const std::int32_t day = DigitsAt(key, 7, 2);
-  if (year < firstYear || year > lastYear || month < 1 || month > 12) return std::nullopt;
-  if (day < 1 || day > monthDays[static_cast<std::size_t>(month - 1)]) return std::nullopt;
-  return DayNumber({year % 100, month, day});
-}
-
-std::int32_t Datering::DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day,
+std::int32_t Calendar::DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day,
                                         const FileLastDay& fileLastDay) const {
   return DayNumber(ToNumbers(MakeTexts(year, month, day), fileLastDay));
 }
 
-DateTexts Datering::MakeTexts(const std::string& year, const std::string& month, const std::string& day) const {
+DateTexts Calendar::MakeTexts(const std::string& year, const std::string& month, const std::string& day) const {
   return {year, month, day};
 }

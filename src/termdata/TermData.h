@@ -1,70 +1,19 @@
 #pragma once
-// The number scanner and the reader of the term data file: finds the line of
-// one date in "termdata.txt" and turns it into point records. No Qt.
-//
-// The scanner has one state for each thread (it is not re-entrant): load a
-// text with SetScanText, scan it with ScanNumber, then ask IsNumber and
-// NumberValue as often as wanted.
-#include <array>
+// The reader of the term data file: finds the line of one date in
+// "termdata.txt" and turns it into point records, and reads all its data
+// lines or keys in one pass. The layout of the file is in TermDataLayout.h,
+// the scanner of the numbers of its pieces in NumberScanner.h. No Qt.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "termdata/Points.h"
+#include "termdata/TermDataLayout.h"
 
-// One run of decimal digits: `value` is the digits read as an integer with
-// the number's sign applied, `digits` the count of digit characters, leading
-// zeros included; 0 digits means the part is absent.
-struct NumberPart {
-  std::int32_t value = 0;
-  std::int32_t digits = 0;
-  friend bool operator==(const NumberPart&, const NumberPart&) = default;
-};
-
-// The absent part; every part starts as this before it is scanned.
-inline constexpr NumberPart emptyPart{0, 0};
-
-// Makes `text` (copied) the scanner's text, puts the scan position on its
-// first character and empties the three parts.
-void SetScanText(std::string_view text);
-
-// Scans one number from the scan position on: passes over characters that
-// cannot begin a number ("+", "-", "." and digits can), then reads an
-// optional sign, the integer digits, an optional "." with fraction digits
-// and an optional exponent ("e", "E", "d" or "D", an optional sign, digits).
-// The sign applies to the integer and the fraction part separately. Whatever
-// follows the number is ignored. Never throws.
-// A digit run whose value leaves the 32-bit range wraps around modulo 2^32
-// as 32-bit two's complement arithmetic gives, and PartOverflowed tells of
-// it; its digit count saturates at INT32_MAX.
-void ScanNumber();
-
-// True when a digit run of the last scan (integer, fraction or exponent
-// digits, with their sign) does not fit a signed 32-bit integer, so that its
-// part holds a wrapped value.
-bool PartOverflowed();
-
-// True when the last scan found integer or fraction digits.
-bool IsNumber();
-
-// (I + F) * P of the last scan: I the integer part, F the fraction part over
-// 10^digits, P 10^exponent (for a negative exponent the reciprocal of
-// 10^|exponent|, formed before the product). 0 when no number was found.
-// Throws FloatOverflow when PowerOfTen overflows (an exponent of magnitude
-// 256 or more, or 256 or more fraction digits).
-double NumberValue();
-
-// 10^n by repeated squaring over the bits of n from the lowest, each product
-// stored as a double; 1 for n <= 0. The square taken after the last bit of n
-// exceeds the range of a double for n >= 256, which throws FloatOverflow
-// ("10^n").
-double PowerOfTen(int n);
-
-// The parts of the last scan.
-NumberPart IntegerPart();
-NumberPart FractionPart();
-NumberPart ExponentPart();
+// The pieces of a data line, as SplitFields cuts them.
+using LinePieces = std::vector<std::string>;
 
 // The data file, looked for in the working directory.
 inline constexpr const char* dataFileName = "termdata.txt";
@@ -74,31 +23,29 @@ inline constexpr const char* dataFileName = "termdata.txt";
 // `argument` itself.
 std::string DataFileIn(const std::string& argument);
 
-// The terms in months of points 1 to 11 of a data line.
-extern const std::array<int, 11> termMonths;
-
 // Cuts `text` into twelve pieces: characters are appended to the current
 // piece in order, and a separator whose predecessor is not a separator (or
 // that is the first character) closes the piece after it has been appended.
 // Missing pieces are empty; text after the separator that closes piece 11 is
 // ignored.
-stukken SplitFields(std::string_view text, char separator);
+LinePieces SplitFields(std::string_view text, char separator);
 
-// The twelve pieces of the data part of `line` (from its 13th character on;
-// nothing when the line has 12 characters or fewer), cut at blanks.
-stukken DataFields(std::string_view line);
+// The twelve pieces of the data part of `line` (from its 13th character on,
+// dataPartStart; nothing when the line has 12 characters or fewer), cut at
+// blanks.
+LinePieces DataFields(std::string_view line);
 
-// Twelve points from a data line: point i (1 to 11) has the term
-// termMonths[i - 1], is valid when piece i holds a number and has that
-// number as its rate (0 otherwise). Element 0 stays (false, 0, 0); point 9 is
-// always invalid. Throws FloatOverflow as NumberValue does, with
+// Twelve points from a data line: point i (1 to 11) has the term of its
+// column, columnMonths[i] (TermDataLayout.h), is valid when piece i holds a
+// number and has that number as its rate (0 otherwise). Element 0 stays
+// (false, 0, 0); point 9 (unusedColumn) is always invalid. Throws FloatOverflow as NumberValue does, with
 // ' for "<piece>"' added to its message, and ConversionError
 // '"<piece>" holds a digit run beyond the 32-bit range' when a digit run of
 // a piece (also piece 9) overflows; <piece> is the piece without its blanks.
 punten LineToPoints(std::string_view line);
 
-// Reads the data file `path` once from the top: skips the 41 header lines
-// unread, whatever their length, then calls visit(line) for each data line
+// Reads the data file `path` once from the top: skips the headerLines (41)
+// header lines unread, whatever their length, then calls visit(line) for each data line
 // (without its line end) until visit returns false or the file ends. Lines
 // end at LF, with one CR before it removed; a character 26 ends the file
 // wherever it stands; a last line without a line end still counts. Gives the

@@ -1,6 +1,7 @@
-// The date routines of Dateren: digit texts, validation and its console lines,
-// day numbers in the calendar of 366-day years, and the keys of data lines.
-#include "calendar/Dateren.h"
+// The window's calendar: digit texts, validation and its console lines, day
+// numbers in the calendar of 366-day years, the keys of data lines, and the
+// way between the fields' numbers and a Date.
+#include "calendar/Calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 
 using Lines = std::vector<std::string>;
 
-const Datering dates;
+const Calendar dates;
 
 // The last day of the H.15 table, 31 December 2002: a file whose days all lie
 // in 2002 or before, for which the years 03 to 61 are refused.
@@ -326,6 +328,39 @@ TEST(FromDayNumber, DateOfADayNumber) {
   for (const auto& c : cases) EXPECT_EQ(dates.FromDayNumber(c.n), c.numbers) << "n = " << c.n;
 }
 
+// The fields' numbers stand for a Date of their full year, and the day
+// numbers of the 366-day calendar are those of that Date.
+TEST(DateOfNumbers, TheFullYearAndTheDayNumbersOfIt) {
+  const struct {
+    DateNumbers numbers;
+    Date date;
+    std::int32_t n;
+  } cases[] = {
+      {{62, 1, 1}, {1962, 1, 1}, 0},
+      {{1, 11, 9}, {2001, 11, 9}, 14587},
+      {{1, 2, 29}, {2001, 2, 29}, 14333},
+      {{61, 12, 31}, {2061, 12, 31}, lastCalendarDay},
+      {{0, 0, 0}, {2000, 0, 0}, 13907},
+      {{100, 11, 9}, {2000, 11, 9}, 14221},
+      {{int32Max, 12, 31}, {2147485547, 12, 31}, int32Max},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.numbers[0]) + "-" + std::to_string(c.numbers[1]) + "-" +
+                 std::to_string(c.numbers[2]));
+    EXPECT_EQ(DateOfNumbers(c.numbers), c.date);
+    EXPECT_EQ(CalendarDayNumber(c.date), c.n);
+    EXPECT_EQ(dates.DayNumber(c.numbers), c.n);
+    if (c.date.year <= lastCalendarYear && c.date.month >= 1) {
+      EXPECT_EQ(DateOfCalendarDay(c.n), c.date);
+      EXPECT_EQ(NumbersOfDate(c.date),
+                (DateNumbers{static_cast<std::int32_t>(c.date.year % 100), c.date.month, c.date.day}));
+    }
+  }
+  // Past the calendar's last day the year goes on; the fields' two digits wrap round.
+  EXPECT_EQ(DateOfCalendarDay(lastCalendarDay + 1), (Date{2062, 1, 1}));
+  EXPECT_EQ(NumbersOfDate(DateOfCalendarDay(lastCalendarDay + 1)), (DateNumbers{62, 1, 1}));
+}
+
 TEST(DayNumberOfTexts, DayNumberOfTheTypedDate) {
   const struct {
     DateTexts texts;
@@ -535,13 +570,13 @@ TEST(RealData, KeysOfTheRowsAreTheirDatesKeys) {
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << path;
   std::string line;
-  for (int i = 0; i < 41; ++i) std::getline(in, line);
+  for (std::size_t i = 0; i < headerLines; ++i) std::getline(in, line);
   ConsoleCapture console;
   std::int32_t previous = 0;
   int rows = 0;
   while (std::getline(in, line)) {
-    ASSERT_GE(line.size(), 9U) << line;
-    const std::string key = line.substr(0, 9);
+    ASSERT_GE(line.size(), keyLength) << line;
+    const std::string key = line.substr(0, keyLength);
     const DateTexts texts = {key.substr(2, 2), key.substr(4, 2), key.substr(7, 2)};
     ASSERT_EQ(dates.KeyText(dates.ToNumbers(texts, h15LastDay)), key);
     const std::int32_t n = dates.DayNumber(dates.ToNumbers(texts, h15LastDay));

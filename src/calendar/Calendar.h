@@ -1,11 +1,15 @@
 #pragma once
-// Two-digit dates as typed into the date fields, their validation, day
-// numbers and the key of a date's row in the data file.
+// The window's calendar: two-digit dates as typed into the date fields,
+// their validation, day numbers and the key of a date's row in the data
+// file.
 //
 // The calendar is a simplified one: every year has 366 days and February
 // always 29. A two-digit year y stands for 1900 + y when y >= 62 and for
-// 2000 + y otherwise, so the years run from 1962 to 2061. Day numbers count
-// the days since 1 January 1962, which is day 0.
+// 2000 + y otherwise, so the years run from firstCalendarYear (1962) to
+// lastCalendarYear (2061). Day numbers count the days since 1 January 1962,
+// which is day 0. The fields' numbers (DateNumbers) stand for a Date
+// (Date.h), and DateOfNumbers and NumbersOfDate are the one way between
+// them.
 //
 // The days the date fields take and "Previous" and "Next" walk through
 // follow the data file, by its last day: the latest day among the keys of
@@ -20,6 +24,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "calendar/Date.h"
 
 // The texts of a date: year text, month text, day text, as in the date fields.
 using DateTexts = std::array<std::string, 3>;
@@ -79,10 +85,6 @@ class FileLastDay {
 // SpanEnd(fileLastDay.Day()), which is asked for only past 22 November 2002.
 bool InSpan(std::int32_t day, const FileLastDay& fileLastDay);
 
-// The two-character form of n: "00" to "99" for 0 <= n <= 99 (a "0" in
-// front of n < 10), the empty text for any other n.
-std::string TwoDigits(std::int64_t n);
-
 // True when c is one of the characters of digitChars.
 bool IsDigit(char c);
 
@@ -100,9 +102,24 @@ std::int64_t FullYear(std::int64_t y);
 // its value exceeds 2147483647.
 std::int32_t StrToInt(std::string_view text);
 
-// The date as YYYY-MM-DD: FullYear of the year, "-", TwoDigits of the month,
-// "-", TwoDigits of the day ("2001-11-09" for (1, 11, 9)).
-std::string IsoOfDate(const DateNumbers& numbers);
+// The date that the numbers of the date fields stand for: FullYear of the
+// year, the month and the day as they are (no validation).
+Date DateOfNumbers(const DateNumbers& numbers);
+
+// The numbers of the date fields for `date`: the last two digits of its
+// year (year % 100), its month and its day.
+DateNumbers NumbersOfDate(const Date& date);
+
+// The day number of `date` in the calendar of 366-day years:
+// (year - 1962) * 366 + the days of the months before the month + (day - 1).
+// No validation: a month above 12 counts the whole year, one below 2 no
+// month. Computed in 64 bits and held within the 32-bit range, so the
+// far-off dates of huge years give INT32_MAX (or INT32_MIN).
+std::int32_t CalendarDayNumber(const Date& date);
+
+// The date of the day number n >= 0 of the calendar of 366-day years; from
+// 36600 on its year lies after lastCalendarYear.
+Date DateOfCalendarDay(std::int32_t n);
 
 // The year a year text stands for, as a two-digit year: a text of exactly
 // four digits from 1962 to 2061 gives its last two digits ("2018" gives 18,
@@ -110,9 +127,9 @@ std::string IsoOfDate(const DateNumbers& numbers);
 // "100" gives 100, "2062" 2062). Throws as StrToInt does.
 std::int32_t YearOfText(std::string_view text);
 
-// The date routines. The class has no fields; its methods depend only on
-// their arguments and the two tables above.
-class Datering {
+// The date routines of the window's fields. The class has no fields; its
+// methods depend only on their arguments and the two tables above.
+class Calendar {
  public:
   // True when the year, month and day texts all pass IsDigitText. Stops at
   // the first text that fails.
@@ -146,26 +163,26 @@ class Datering {
   // written its line. Throws as IsValid does.
   DateNumbers ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
-  // (FullYear(year) - 1962) * 366 + the days of the months before the month
-  // + (day - 1). No validation: a month above 12 counts the whole year, one
-  // below 2 no month. Computed in 64 bits and held within the 32-bit range,
-  // so the far-off dates of huge years give INT32_MAX (or INT32_MIN).
-  // (0, 0, 0) gives 13907, the day number of 31 December 1999.
+  // CalendarDayNumber of DateOfNumbers of `numbers`: (FullYear(year) - 1962)
+  // * 366 + the days of the months before the month + (day - 1), without
+  // validation. (0, 0, 0) gives 13907, the day number of 31 December 1999.
   std::int32_t DayNumber(const DateNumbers& numbers) const;
 
   // The date of day number n, the year as two digits: from 36600 on the year
   // wraps round to 62 again. (0, 0, 0) for n < 0.
   DateNumbers FromDayNumber(std::int32_t n) const;
 
-  // The key of the date's row in the data file: FullYear(year) in decimal,
-  // TwoDigits(month), ".", TwoDigits(day), e.g. "200111.09" for (1, 11, 9).
+  // The key of the date's row in the data file: KeyText of DateOfNumbers,
+  // FullYear(year) in decimal, TwoDigits(month), ".", TwoDigits(day), e.g.
+  // "200111.09" for (1, 11, 9).
   std::string KeyText(const DateNumbers& numbers) const;
 
   // The day number of the date whose key is `key`: the way back from
   // KeyText for the dates of 1962 to 2061 ("200111.09" gives 14587). Nothing
-  // for any other text: another length, a year outside 1962 to 2061, a month
-  // outside 1..12, a day outside 1..monthDays of the month, no "." as the
-  // seventh character, any other character that is no digit.
+  // for any other text: what DateOfKey refuses (another length, a year
+  // outside 1962 to 2061, a month outside 1..12, no "." as the seventh
+  // character, any other character that is no digit) and a day outside
+  // 1..monthDays of the month.
   std::optional<std::int32_t> DayNumberOfKey(std::string_view key) const;
 
   // DayNumber of ToNumbers of the three texts for `fileLastDay`: 13907 after

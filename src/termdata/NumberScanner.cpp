@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/Errors.h"
-#include "termdata/Begrepen.h"
+#include "termdata/NumberScanner.h"
 
 namespace {
 
