@@ -14,7 +14,6 @@
 #include "dataset/DataSet.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
-#include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
 namespace {
@@ -39,11 +38,11 @@ void BM_LastDayOfInTurnsWithReadDataClick(benchmark::State& state) {
   SetMessageBoxInterceptor([&](const std::string&, const std::string&) { ++messages; });
   {
     TForm1 form(realFile);
-    SetDateTexts({"02", "12", "30"});
+    form.SetDateTexts({"02", "12", "30"});
     InTurns(
         state, [&] { form.Button2->click(); }, [] { benchmark::DoNotOptimize(LastDayOf(realFile)); }, "click_us",
         "last_day_us", "ratio");
-    if (messages != 0 || AppState.points.empty()) state.SkipWithError("the read failed");
+    if (messages != 0 || form.DataSet().empty()) state.SkipWithError("the read failed");
   }
   SetMessageBoxInterceptor({});
   SetConsoleStream(previous);

@@ -18,7 +18,6 @@
 #include "app/Unit1.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
-#include "state/AppState.h"
 
 namespace fs = std::filesystem;
 
@@ -116,7 +115,7 @@ StartUp MeasureStartUp(const fs::path& file) {
     const long before = PeakKilobytes();
     {
       const auto form = std::make_unique<TForm1>();
-      result.points = static_cast<long>(AppState.points.size());
+      result.points = static_cast<long>(form->DataSet().size());
     }
     result.growth = PeakKilobytes() - before;
     fs::remove_all(dir);

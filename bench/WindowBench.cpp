@@ -16,7 +16,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
-#include "state/AppState.h"
 #include "termdata/Begrepen.h"
 
 namespace fs = std::filesystem;
@@ -86,10 +85,10 @@ void BM_WalkNextToEndOfSpan(benchmark::State& state) {
   if (!WriteFileWithoutData(state)) return;
   BenchWindow window;
   for (auto _ : state) {
-    SetDateTexts({"62", "01", "02"});
+    window.form->SetDateTexts({"62", "01", "02"});
     window.form->Button4->click();
   }
-  if (GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
+  if (window.form->GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
     state.SkipWithError("the walk did not run to the end of the span");
   state.counters["lookups"] = 14965;
   // The time of one step, to set beside per_lookup of BM_FindDataLine_WalksKeys.
@@ -130,7 +129,7 @@ void BM_BestFitClick(benchmark::State& state) {
   fs::copy_file(fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt", "termdata.txt", ec);
   BenchWindow window;
   for (auto _ : state) window.form->Button6->click();
-  if (window.messages != 0 || AppState.points.empty()) state.SkipWithError("Best Fit failed");
+  if (window.messages != 0 || window.form->DataSet().empty()) state.SkipWithError("Best Fit failed");
 }
 BENCHMARK(BM_BestFitClick)->Unit(benchmark::kMicrosecond);
 

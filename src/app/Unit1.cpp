@@ -1,7 +1,7 @@
 // Unit1: the main window TForm1 built from its layout, its command handlers
 // (starten, Button1Click ... Edit1Change, RadioGroup1Click, SavePlot,
-// CopyData) and the unit's routines over the date fields, the redraw and the
-// busy state.
+// CopyData) and its routines over the date fields, the redraw and the busy
+// state.
 #include "app/Unit1.h"
 
 #include <QAction>
@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
-#include <QPointer>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QShortcut>
@@ -28,11 +27,6 @@
 #include "platform/NumberText.h"
 #include "platform/Quoted.h"
 #include "platform/Window.h"
-#include "plot/Plot.h"
-#include "plot/PlotTexts.h"
-#include "state/AppState.h"
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -41,21 +35,8 @@ const char* const caption = "Term Structure of Interest Rates";
 // The window's fixed place and its outer size, frame included.
 const QRect fixedPlace(312, 164, 529, 532);
 
-// The control that had the window's focus when the running command began.
-QPointer<QWidget> focusBeforeBusy;
-
-// The day and the points as read of the data set in AppState.points, for
-// "Copy Data", and what the plot image shows, for the texts "Save Plot…"
-// writes with it. Each read that succeeds and each drawing sets them.
-std::string dataSetDay;
-punten dataSetRaw;
-ShownPlot shownPlot;
-
 // The program's name in the texts of a saved plot.
 const char* const programName = "termstructure";
-
-// A plain white plot of the window's data file.
-ShownPlot WhitePlot() { return ShownPlot{"", Single, 30, std::nullopt, DataFile(), programName}; }
 
 // The name filters of the save dialog: PNG first, then every other format
 // EncodeImage writes.
@@ -84,31 +65,6 @@ QPushButton* MakeButton(QWidget* parent, const char* text, int left, int top, in
 
 QLineEdit* MakeEdit(QWidget* parent, const char* text, int left, int top) {
   return Place(new QLineEdit(QString::fromUtf8(text), parent), left, top, 25, 21);
-}
-
-std::array<QPushButton*, 6> Buttons() {
-  return {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5, Form1->Button6};
-}
-
-// The search of "Previous" and "Next" from `date`: steps it by `step` days
-// until a day with data is read and drawn, the date is refused or it leaves
-// the span from 2 January 1962 to SpanEnd of the data file's last day
-// (InSpan); `date` is then the last date stepped to. The date fields
-// are neither read nor written.
-void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
-  const Datering& dates = *AppState.dates;
-  for (;;) {
-    StepDate(date, step, fileLastDay);
-    if (!dates.IsValid(date, fileLastDay)) break;
-    const std::int32_t day = dates.DayNumber(dates.ToNumbers(date, fileLastDay));
-    if (!InSpan(day, fileLastDay)) break;
-    AppState.points = ReadDataSetOf(date, fileLastDay);
-    // Redraw of an empty data set would only clear the plot once more:
-    // nothing has drawn on it since the ClearPlot that began the walk, so
-    // it stays as that left it, and a day without data costs no more than
-    // its lookup.
-    if (!AppState.points.empty() && Redraw()) break;
-  }
 }
 
 }  // namespace
@@ -140,19 +96,14 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   lineEdit()->setReadOnly(true);
 }
 
-TForm1::TForm1(std::string dataFile) : state_(StateUse::Draw, std::move(dataFile)) {
-  Form1 = this;
-  dataSetDay.clear();
-  dataSetRaw.clear();
-  shownPlot = WhitePlot();
+TForm1::TForm1(std::string dataFile) : dataFile_(std::move(dataFile)) {
+  shownPlot_ = WhitePlot();
   setWindowTitle(caption);
   setWindowIcon(QIcon(":/termstructure.svg"));
   BuildLayout();
   ConnectEvents();
   Command([this] { starten(); });
 }
-
-TForm1::~TForm1() { Form1 = nullptr; }
 
 void TForm1::BuildLayout() {
   // The window's font: 8 points (11 pixels high) of the plot's sans face,
@@ -164,9 +115,7 @@ void TForm1::BuildLayout() {
   move(PlaceOnScreen(fixedPlace));
   // The client area: the plot image, then a column of 128 pixels for the controls.
   setFixedSize(plotImageWidth + 128, plotImageHeight);
-  Image1 = &state_.Image();
-  Image1->setParent(this);
-  Place(Image1, 0, 0, plotImageWidth, plotImageHeight);
+  Image1 = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
   Label1 = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
   Label2 = MakeLabel(this, "_", 432, 296, 6, 13);
   Label3 = MakeLabel(this, "_", 480, 296, 6, 13);
@@ -234,9 +183,29 @@ void TForm1::Command(const std::function<void()>& work) {
   }
 }
 
+ShownPlot TForm1::WhitePlot() const { return ShownPlot{"", Single, 30, std::nullopt, DataFile(), programName}; }
+
+std::array<QPushButton*, 6> TForm1::Buttons() const { return {Button1, Button2, Button3, Button4, Button5, Button6}; }
+
+void TForm1::Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
+  for (;;) {
+    StepDate(date, step, fileLastDay);
+    if (!dates_.IsValid(date, fileLastDay)) break;
+    const std::int32_t day = dates_.DayNumber(dates_.ToNumbers(date, fileLastDay));
+    if (!InSpan(day, fileLastDay)) break;
+    points_ = ReadDataSetOf(date, fileLastDay);
+    // Redraw of an empty data set would only clear the plot once more:
+    // nothing has drawn on it since the ClearPlot that began the walk, so
+    // it stays as that left it, and a day without data costs no more than
+    // its lookup.
+    if (!points_.empty() && Redraw()) break;
+  }
+}
+
 void TForm1::starten() {
-  AppState.enabled.fill(true);
-  StartPlot([] { return ReadDataSet(); });
+  enabled_.fill(true);
+  frame_ = StartPlot(*Image1, shade_);
+  points_ = ReadDataSet();
   Redraw();
   EndBusy();
 }
@@ -245,7 +214,7 @@ void TForm1::Button1Click() {
   const QObject* Sender = sender();
   Command([&] {
     BeginBusy();
-    if (Sender == Button2) AppState.points = ReadDataSet();
+    if (Sender == Button2) points_ = ReadDataSet();
     Redraw();
     EndBusy();
   });
@@ -258,8 +227,8 @@ void TForm1::Button3Click() {
     if (!DateIsValid(fileLastDay)) return;
     BeginBusy();
     const int step = Sender == Button3 ? -1 : 1;
-    ClearPlot();
-    shownPlot = WhitePlot();
+    ClearPlot(Image1->GetCanvas(), frame_);
+    shownPlot_ = WhitePlot();
     // The walk steps a copy of the date and writes it into the fields once,
     // when it ends, an error included: nothing repaints the window during
     // the walk, so no step's date in the fields would be seen, and each
@@ -277,10 +246,10 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button5Click() {
-  Command([] {
+  Command([this] {
     BeginBusy();
-    SetDateTexts(AppState.dates->MakeTexts("01", "11", "09"));
-    AppState.points = ReadDataSet();
+    SetDateTexts(dates_.MakeTexts("01", "11", "09"));
+    points_ = ReadDataSet();
     Redraw();
     EndBusy();
   });
@@ -289,78 +258,79 @@ void TForm1::Button5Click() {
 void TForm1::Button6Click() {
   Command([this] {
     BeginBusy();
-    const std::optional<double> tau = BestFitSearch();
-    if (!tau) {
+    // The fit of the kind of the curve drawn, as the shading scores it.
+    const std::optional<BestFit> fit = BestFitOf(points_, drawnKind_);
+    if (!fit) {
       EndBusy();
       return;
     }
-    SpinEdit1->setValue(MtbfPercent(*tau));
-    shownPlot = WhitePlot();
-    DrawFitPlot(CheckBox1->isChecked(), RadioGroup1->ItemIndex(), SpinEdit1->value());
-    // The objective at tau, as termfit render gives it; FitObjective leaves
-    // tau in AppState.mtbf, where the drawing's MTBF goes back.
-    const double drawnMtbf = AppState.mtbf;
-    const double objective = FitObjective(*tau);
-    AppState.mtbf = drawnMtbf;
-    shownPlot = ShownPlot{
-        dataSetDay, RadioGroup1->ItemIndex(), SpinEdit1->value(), PlotFit{*tau, objective}, DataFile(), programName};
+    precision_ = fit->precision;
+    SpinEdit1->setValue(MtbfPercent(fit->tau));
+    shownPlot_ = WhitePlot();
+    // The shading scores against the search's last trial of tau.
+    std::optional<ShadingModel> bleeding;
+    if (CheckBox1->isChecked()) bleeding = ShadingModel{drawnKind_, fit->lastTrial, fit->precision};
+    const int kind = RadioGroup1->ItemIndex();
+    const int percent = SpinEdit1->value();
+    drawnKind_ = kind;
+    drawnMtbf_ = percent / 100.0;
+    DrawFitPlot(*Image1, shade_, frame_, points_, bleeding, kind, drawnMtbf_);
+    shownPlot_ = ShownPlot{dataSetDay_, kind, percent, PlotFit{fit->tau, fit->objective}, DataFile(), programName};
     EndBusy();
   });
 }
 
 void TForm1::Edit1Change() {
-  Command([] {
-    if (!AppState.dates->AreDigits(GetDateTexts())) SetDateTexts(AppState.dates->MakeTexts("01", "11", "09"));
+  Command([this] {
+    if (!dates_.AreDigits(GetDateTexts())) SetDateTexts(dates_.MakeTexts("01", "11", "09"));
   });
 }
 
 void TForm1::RadioGroup1Click() {
-  Command([] { Redraw(); });
+  Command([this] { Redraw(); });
 }
 
 void TForm1::SavePlot() {
-  Command([] {
-    const std::string suggested = shownPlot.date.empty() ? "plot.png" : "plot-" + shownPlot.date + ".png";
+  Command([this] {
+    const std::string suggested = shownPlot_.date.empty() ? "plot.png" : "plot-" + shownPlot_.date + ".png";
     const std::string path = AskSaveFileName("Save Plot", suggested, ImageFilters());
     if (!path.empty()) SavePlotTo(path);
   });
 }
 
 void TForm1::CopyData() {
-  Command([] {
+  Command([this] {
     const std::string text = DataText();
     if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
   });
 }
 
-DateTexts GetDateTexts() {
-  return {Form1->Edit1->text().toStdString(), Form1->Edit2->text().toStdString(), Form1->Edit3->text().toStdString()};
+DateTexts TForm1::GetDateTexts() const {
+  return {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString()};
 }
 
-void SetDateTexts(const DateTexts& texts) {
-  QLineEdit* const fields[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3};
+void TForm1::SetDateTexts(const DateTexts& texts) {
+  QLineEdit* const fields[] = {Edit1, Edit2, Edit3};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString text = QString::fromStdString(texts[i]);
     if (fields[i]->text() != text) fields[i]->setText(text);
   }
 }
 
-bool DateIsValid(const FileLastDay& fileLastDay) { return AppState.dates->IsValid(GetDateTexts(), fileLastDay); }
+bool TForm1::DateIsValid(const FileLastDay& fileLastDay) const { return dates_.IsValid(GetDateTexts(), fileLastDay); }
 
-const std::string& DataFile() { return *AppState.dataFile; }
-
-FileLastDay LastDayOfDataFile() {
-  return FileLastDay([] { return LastDayOf(DataFile()); });
+FileLastDay TForm1::LastDayOfDataFile() const {
+  return FileLastDay([this] { return LastDayOf(DataFile()); });
 }
 
-punten ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
+punten TForm1::ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
 
-punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
+punten TForm1::ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
-    DayData data = ReadDayData(texts, fileLastDay, DataFile());
-    dataSetDay = std::move(data.day);
-    dataSetRaw = std::move(data.raw);
-    return std::move(data.points);
+    DayData day = ReadDayData(texts, fileLastDay, DataFile());
+    dataSetDay_ = std::move(day.day);
+    dataSetRaw_ = std::move(day.raw);
+    return std::move(day.points);
   } catch (OpenError& error) {
     std::error_code noFolder;  // the working directory may be gone
     const std::string folder = std::filesystem::absolute(DataFile(), noFolder).parent_path().string();
@@ -371,20 +341,23 @@ punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   }
 }
 
-void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) {
+void TForm1::StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) const {
   if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 
-bool Redraw() {
-  const int kind = Form1->RadioGroup1->ItemIndex();
-  const int mtbf = Form1->SpinEdit1->value();
-  shownPlot = WhitePlot();
-  if (!RedrawPlot(kind, mtbf)) return false;
-  shownPlot = ShownPlot{dataSetDay, kind, mtbf, std::nullopt, DataFile(), programName};
+bool TForm1::Redraw() {
+  const int kind = RadioGroup1->ItemIndex();
+  const int mtbf = SpinEdit1->value();
+  shownPlot_ = WhitePlot();
+  const double tau = mtbf / 100.0;
+  if (!RedrawPlot(*Image1, frame_, points_, kind, tau)) return false;
+  drawnKind_ = kind;
+  drawnMtbf_ = tau;
+  shownPlot_ = ShownPlot{dataSetDay_, kind, mtbf, std::nullopt, DataFile(), programName};
   return true;
 }
 
-void SavePlotTo(const std::string& path) {
+void TForm1::SavePlotTo(const std::string& path) {
   const std::string format = FileSuffix(path);
   std::string known;
   bool writable = false;
@@ -396,9 +369,9 @@ void SavePlotTo(const std::string& path) {
     throw IoError("cannot save the plot as " + QuotedName(path) + ": its suffix names no image format Qt writes (" +
                   known + ")");
   // The picture's own pixels; before anything is drawn, what the control shows.
-  const Bitmap* picture = Form1->Image1->Picture();
-  const QImage image = picture != nullptr ? picture->Image() : Form1->Image1->grab().toImage();
-  const std::string bytes = EncodeImage(image, format, PlotTexts(shownPlot));
+  const Bitmap* picture = Image1->Picture();
+  const QImage image = picture != nullptr ? picture->Image() : Image1->grab().toImage();
+  const std::string bytes = EncodeImage(image, format, PlotTexts(shownPlot_));
   // Written whole to a file beside the target, which then replaces it: a
   // failed write leaves the target as it was.
   QSaveFile file(QString::fromStdString(path));
@@ -408,25 +381,25 @@ void SavePlotTo(const std::string& path) {
     throw IoError("cannot save the plot to " + QuotedName(path) + ": " + file.errorString().toStdString());
 }
 
-std::string DataText() {
-  if (AppState.points.empty()) return "";
-  std::string text = "Term in months\tRate in % on " + dataSetDay + "\n";
-  for (std::size_t i = 1; i < dataSetRaw.size(); ++i) {
-    if (dataSetRaw[i].valid) text += FifteenDigits(dataSetRaw[i].x) + "\t" + FifteenDigits(dataSetRaw[i].y) + "\n";
+std::string TForm1::DataText() const {
+  if (points_.empty()) return "";
+  std::string text = "Term in months\tRate in % on " + dataSetDay_ + "\n";
+  for (std::size_t i = 1; i < dataSetRaw_.size(); ++i) {
+    if (dataSetRaw_[i].valid) text += FifteenDigits(dataSetRaw_[i].x) + "\t" + FifteenDigits(dataSetRaw_[i].y) + "\n";
   }
   return text;
 }
 
-void BeginBusy() {
-  focusBeforeBusy = Form1->focusWidget();
+void TForm1::BeginBusy() {
+  focusBeforeBusy_ = focusWidget();
   SetScreenCursor(CursorShape::Hourglass);
   for (QPushButton* button : Buttons()) button->setEnabled(false);
 }
 
-void EndBusy() {
+void TForm1::EndBusy() {
   const std::array<QPushButton*, 6> buttons = Buttons();
-  for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(AppState.enabled[i]);
-  if (focusBeforeBusy) focusBeforeBusy->setFocus();
-  focusBeforeBusy = nullptr;
+  for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(enabled_[i]);
+  if (focusBeforeBusy_) focusBeforeBusy_->setFocus();
+  focusBeforeBusy_ = nullptr;
   SetScreenCursor(CursorShape::Default);
 }

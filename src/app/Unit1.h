@@ -6,16 +6,21 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "calendar/Dateren.h"
+#include "platform/Bitmap.h"
 #include "platform/Image.h"
-#include "plot/StateScope.h"
+#include "plot/Plot.h"
+#include "plot/PlotTexts.h"
 #include "termdata/Begrepen.h"
 #include "termdata/Points.h"
 
@@ -48,17 +53,17 @@ class TSpinEdit : public QSpinBox {
 // The main window. Keys beyond the controls' own: Return in a date field
 // reads that date as "Read Data : " does; Ctrl+S saves the plot and Ctrl+C
 // copies the day's data, as the plot's context menu does; Ctrl+Q closes the
-// window.
+// window. The window keeps its own state: the data file, the data set, the
+// plot's frame and shade bitmap, the curve drawn last and the precision of
+// the last Best Fit.
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // Builds the window from its layout, at its fixed place or moved just far
-  // enough to lie on the available screen, with the program's icon, on a
-  // state of its own whose data file is `dataFile` (DataFile); then runs the
-  // creation handler starten. Makes itself Form1.
+  // enough to lie on the available screen, with the program's icon, reading
+  // the data file `dataFile` (DataFile); then runs the creation handler
+  // starten.
   explicit TForm1(std::string dataFile = dataFileName);
-  // Puts back the shared state that was there before the window and empties Form1.
-  ~TForm1() override;
 
   TImage* Image1;
   QLabel* Label1;
@@ -84,8 +89,77 @@ class TForm1 : public QWidget {
   QAction* SavePlotAction;
   QAction* CopyDataAction;
 
-  // The creation handler: fills AppState, reads and draws the date of the fields.
+  // The creation handler: enables the buttons, sizes the plot's frame and
+  // shade bitmap, reads and draws the date of the fields.
   void starten();
+
+  // The texts of Edit1, Edit2, Edit3, read in this order.
+  DateTexts GetDateTexts() const;
+  // Writes the year, month and day texts into Edit1, Edit2, Edit3 in this
+  // order; a write that changes a field runs Edit1Change before the next
+  // field is written, a write of the text a field holds does nothing.
+  void SetDateTexts(const DateTexts& texts);
+  // IsValid of the fields' texts for the data file's last day `fileLastDay`
+  // (which writes its message when false).
+  bool DateIsValid(const FileLastDay& fileLastDay) const;
+  // The data file that the window reads, the one it was opened on
+  // ("termdata.txt" in the working directory unless its argument named a file).
+  const std::string& DataFile() const { return dataFile_; }
+  // The last day of DataFile() (LastDayOf) for one command, found afresh
+  // when the command's date rules first need it, so that a file replaced while
+  // the window is open is seen at the next command.
+  FileLastDay LastDayOfDataFile() const;
+  // The data set of the date in the fields:
+  // ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()).
+  punten ReadDataSet();
+  // The data set of the date `texts`, read from DataFile() with the years the
+  // file's last day `fileLastDay` opens, as the window reads every date: the
+  // walk of "Previous" and "Next" reads the dates it steps to without writing
+  // them into the fields. When the file cannot be opened, the OpenError thrown
+  // names the folder looked in and how to point the window at data.
+  punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
+  // The step of "Previous" and "Next": moves `date` by `days` days. Nothing
+  // moves for a date IsValid refuses for `fileLastDay` (it writes its message)
+  // or for day 0. The walk steps its own copy of the date, not the fields.
+  void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) const;
+  // ClearPlot, then markers, axes and the curve of the kind and MTBF of the
+  // controls when there are points; true then.
+  bool Redraw();
+  // Writes the plot image as it stands, its pixels unchanged, to `path` in the
+  // image format of its suffix (EncodeImage), with PlotTexts of what it shows:
+  // the day, kind and MTBF drawn, tau and the objective after "Best Fit", the
+  // data file and "termstructure" (for a plain white plot only the last two).
+  // The file is replaced whole or left as it was. Throws IoError for a suffix
+  // that names no format Qt writes and when the file cannot be written.
+  void SavePlotTo(const std::string& path);
+  // The day's valid points, one line each, term in months and rate in percent
+  // as the file writes them (FifteenDigits), separated by a tab ("3\t1.83"),
+  // after the header
+  // line "Term in months\tRate in % on YYYY-MM-DD"; every line ends with a line
+  // feed. "" when the data set is empty.
+  std::string DataText() const;
+  // The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers
+  // the control that has the window's focus, which disabling its button moves.
+  void BeginBusy();
+  // The idle state: Button1 to Button6 enabled as starten left them, the
+  // focus back on the control that had it at BeginBusy, default cursor.
+  void EndBusy();
+
+  // The data set the commands draw and fit: the last one read that had data
+  // or none, normalised (ScaleDataSet).
+  const punten& DataSet() const { return points_; }
+  // Makes `points` the data set, as a read that succeeds does (for a set no
+  // data file gives).
+  void SetDataSet(punten points) { points_ = std::move(points); }
+  // The plot's frame and its shade bitmap, as starten made them.
+  const PlotFrame& Frame() const { return frame_; }
+  const Bitmap& Shade() const { return shade_; }
+  // The kind and MTBF (tau) of the curve drawn last; 0 before the first.
+  int DrawnKind() const { return drawnKind_; }
+  double DrawnMtbf() const { return drawnMtbf_; }
+  // The precision of the data set at the last Best Fit that found a tau; 0
+  // before the first.
+  double Precision() const { return precision_; }
 
  public slots:
   // "Redraw" (Button1) and "Read Data : " (Button2), told apart by the sender.
@@ -115,63 +189,32 @@ class TForm1 : public QWidget {
   // to its idle state (buttons enabled, default cursor); the data set stays
   // as it was, since commands assign it only after a read succeeds.
   void Command(const std::function<void()>& work);
+  // The search of "Previous" and "Next" from `date`: steps it by `step` days
+  // until a day with data is read and drawn, the date is refused or it
+  // leaves the span from 2 January 1962 to SpanEnd of the data file's last
+  // day (InSpan); `date` is then the last date stepped to. The date fields
+  // are neither read nor written.
+  void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay);
+  // A plain white plot of the window's data file.
+  ShownPlot WhitePlot() const;
+  // Button1 to Button6.
+  std::array<QPushButton*, 6> Buttons() const;
 
-  // The objects behind AppState while the window is open; Image1 is its plot
-  // image, placed in the window.
-  StateScope state_;
+  const Datering dates_{};  // the date routines
+  std::string dataFile_;
+  punten points_;
+  PlotFrame frame_;
+  Bitmap shade_;  // the off-screen bitmap of "Bleeding"
+  int drawnKind_ = 0;
+  double drawnMtbf_ = 0.0;
+  double precision_ = 0.0;
+  std::array<bool, 6> enabled_{};  // the enabled state EndBusy gives Button1..Button6
+  // The day and the points as read of the data set, for "Copy Data", and
+  // what the plot image shows, for the texts "Save Plot…" writes with it.
+  // Each read that succeeds and each drawing sets them.
+  std::string dataSetDay_;
+  punten dataSetRaw_;
+  ShownPlot shownPlot_;
+  // The control that had the window's focus when the running command began.
+  QPointer<QWidget> focusBeforeBusy_;
 };
-
-// The one main window.
-extern TForm1* Form1;
-
-// The routines of the main window's unit; they reach the controls through Form1.
-// The texts of Edit1, Edit2, Edit3, read in this order.
-DateTexts GetDateTexts();
-// Writes the year, month and day texts into Edit1, Edit2, Edit3 in this
-// order; a write that changes a field runs Edit1Change before the next
-// field is written, a write of the text a field holds does nothing.
-void SetDateTexts(const DateTexts& texts);
-// IsValid of the fields' texts for the data file's last day `fileLastDay`
-// (which writes its message when false).
-bool DateIsValid(const FileLastDay& fileLastDay);
-// The data file that the window reads, the one it was opened on
-// ("termdata.txt" in the working directory unless its argument named a file).
-const std::string& DataFile();
-// The last day of DataFile() (LastDayOf) for one command, found afresh
-// when the command's date rules first need it, so that a file replaced while
-// the window is open is seen at the next command.
-FileLastDay LastDayOfDataFile();
-// The data set of the date in the fields:
-// ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()).
-punten ReadDataSet();
-// The data set of the date `texts`, read from DataFile() with the years the
-// file's last day `fileLastDay` opens, as the window reads every date: the
-// walk of "Previous" and "Next" reads the dates it steps to without writing
-// them into the fields. When the file cannot be opened, the OpenError thrown
-// names the folder looked in and how to point the window at data.
-punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
-// The step of "Previous" and "Next": moves `date` by `days` days. Nothing
-// moves for a date IsValid refuses for `fileLastDay` (it writes its message)
-// or for day 0. The walk steps its own copy of the date, not the fields.
-void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay);
-// ClearPlot, then markers, axes and curve when there are points; true then.
-bool Redraw();
-// Writes the plot image as it stands, its pixels unchanged, to `path` in the
-// image format of its suffix (EncodeImage), with PlotTexts of what it shows:
-// the day, kind and MTBF drawn, tau and the objective after "Best Fit", the
-// data file and "termstructure" (for a plain white plot only the last two).
-// The file is replaced whole or left as it was. Throws IoError for a suffix
-// that names no format Qt writes and when the file cannot be written.
-void SavePlotTo(const std::string& path);
-// The day's valid points, one line each, term in months and rate in percent
-// as the file writes them (FifteenDigits), separated by a tab ("3\t1.83"),
-// after the header
-// line "Term in months\tRate in % on YYYY-MM-DD"; every line ends with a line
-// feed. "" when the data set is empty.
-std::string DataText();
-// The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers
-// the control that has the window's focus, which disabling its button moves.
-void BeginBusy();
-// The idle state: Button1 to Button6 as AppState.enabled says, the focus
-// back on the control that had it at BeginBusy, default cursor.
-void EndBusy();

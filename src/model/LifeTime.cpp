@@ -77,8 +77,4 @@ double ModelValue(const LifeTimeSteps& steps, double x) {
   }
 }
 
-double LifeTimeModel(double x) {
-  // One look-up of this thread's state for both fields.
-  const TAppState& state = AppState;
-  return ModelValue(StepsOf(state.kind, state.mtbf), x);
-}
+double LifeTimeModel(int kind, double tau, double x) { return ModelValue(StepsOf(kind, tau), x); }

@@ -3,7 +3,22 @@
 // by a given term, for the lifetime kinds of the " LifeTimes " choice.
 #include <array>
 
-#include "state/AppState.h"
+// The lifetime kinds, as the index of the " LifeTimes " radio group. Any
+// other value makes the model yield 0 and draws no overlay.
+enum LifeTimeKind : int {
+  Calibrate = 0,
+  Single = 1,
+  Uniform = 2,
+  Linear = 3,
+  QuarterCircle = 4,
+};
+
+// The number of lifetime kinds, the items of the " LifeTimes " group.
+inline constexpr int lifeTimeKindCount = QuarterCircle + 1;
+
+// The number of sub-lifetimes summed by the Uniform, Linear and QuarterCircle
+// models and the number of bars drawn for them.
+inline constexpr int lifeTimeSteps = 30;
 
 // The steps of the model for one kind and one lifetime scale tau: the
 // lifetime and the weight of each step of a spread, in the order of the
@@ -31,7 +46,6 @@ LifeTimeSteps StepsOf(int kind, double tau);
 double ModelValue(const LifeTimeSteps& steps, double x);
 
 // The model value at the normalised term x (0 at term 0, 1 at 360 months) on
-// the normalised rate scale, for the kind AppState.kind and the lifetime
-// scale tau = AppState.mtbf: ModelValue(StepsOf(AppState.kind,
-// AppState.mtbf), x).
-double LifeTimeModel(double x);
+// the normalised rate scale, for `kind` and the lifetime scale `tau`:
+// ModelValue(StepsOf(kind, tau), x).
+double LifeTimeModel(int kind, double tau, double x);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/LifeTime.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"
 

@@ -2,7 +2,7 @@
 // The grey overlays that picture the spread of lifetimes behind the model
 // curve; used by DrawModel only. Both draw with the canvas's current pen.
 #include "platform/Canvas.h"
-#include "state/AppState.h"
+#include "plot/Plot.h"
 
 // The overlay of Single: the tangent of the curve at the origin, the level
 // 1 - exp(-1) and the term tau, which meet at (tau, 1 - exp(-1)).

@@ -95,7 +95,7 @@ TEST_F(KeyboardTest, ReturnInADateFieldReadsThatDate) {
     Press(Qt::Key_Return);
     const std::string key = "20" + c.typed[0] + c.typed[1] + "." + c.typed[2];
     EXPECT_EQ(Console(), Record(key));
-    EXPECT_EQ(AppState.points.size(), 12u);
+    EXPECT_EQ(form_->DataSet().size(), 12u);
     EXPECT_EQ(form_->focusWidget(), field);
     EXPECT_TRUE(Idle());
   }
@@ -118,7 +118,7 @@ TEST_F(KeyboardTest, ReturnWithAnInvalidDateWritesItsMessage) {
   SetDateTexts({"01", "13", "09"});
   Press(Qt::Key_Return);
   EXPECT_EQ(Console(), Lines{"Invalid Date"});
-  EXPECT_TRUE(AppState.points.empty());
+  EXPECT_TRUE(form_->DataSet().empty());
   EXPECT_TRUE(Idle());
 }
 

@@ -93,9 +93,9 @@ TEST_F(SaveCopyTest, SavedFitHasTheTextsAndPixelsOfTermfitRender) {
     Open(days);
     form_->CheckBox1->setChecked(bleeding);
     form_->Button6->click();
-    const double drawnMtbf = AppState.mtbf;
+    const double drawnMtbf = form_->DrawnMtbf();
     SavePlotTo("fit.png");
-    EXPECT_EQ(AppState.mtbf, drawnMtbf);
+    EXPECT_EQ(form_->DrawnMtbf(), drawnMtbf);
     std::vector<std::string> args = {"--date", "2001-11-09", "--out", "render.png", "--fit", "--force"};
     if (bleeding) args.push_back("--bleeding");
     const CommandOutcome render = RunCommand(RunRender, args);
@@ -188,7 +188,7 @@ TEST_F(SaveCopyTest, CopyDataOfAnEmptyDataSetLeavesTheClipboard) {
   Open(days);
   SetDateTexts({"01", "11", "10"});
   form_->Button2->click();
-  ASSERT_TRUE(AppState.points.empty());
+  ASSERT_TRUE(form_->DataSet().empty());
   QGuiApplication::clipboard()->setText("before");
   form_->CopyDataAction->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");

@@ -8,8 +8,6 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
-#include "plot/StateScope.h"
-#include "state/AppState.h"
 #include "termdata/TextFile.h"
 
 namespace {
@@ -19,7 +17,6 @@ using testing::ThrowsMessage;
 
 class DataSetTest : public testing::Test {
  protected:
-  const StateScope state_;
   TempWorkDir dir_;
 };
 

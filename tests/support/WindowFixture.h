@@ -61,7 +61,11 @@ class WindowFixture : public testing::Test {
     return fresh;
   }
 
-  DateTexts Fields() const { return GetDateTexts(); }
+  DateTexts Fields() const { return form_->GetDateTexts(); }
+  // The window's routines, on the window open.
+  void SetDateTexts(const DateTexts& texts) { form_->SetDateTexts(texts); }
+  void SavePlotTo(const std::string& path) { form_->SavePlotTo(path); }
+  std::string DataText() const { return form_->DataText(); }
 
   bool ButtonsEnabled() const {
     for (QPushButton* b :

@@ -240,7 +240,7 @@ class BadFileTest : public WindowFixture, public testing::WithParamInterface<Bad
 TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
   const BadFile& c = GetParam();
   Open(goodFile);
-  const punten before = AppState.points;
+  const punten before = form_->DataSet();
   const QImage shown = form_->Image1->Picture()->Image();
   ASSERT_EQ(before.size(), 12u);
   const std::string skip = c.make(dir_);
@@ -259,7 +259,7 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
     // A data file that cannot be opened: the window adds where it looked.
     const std::string text = c.message.starts_with("cannot open ") ? c.message + DataFileHint(dir_.Path()) : c.message;
     EXPECT_EQ(messages_, (std::vector<Message>{{caption, text}}));
-    EXPECT_EQ(AppState.points, before);
+    EXPECT_EQ(form_->DataSet(), before);
     EXPECT_EQ(form_->Image1->Picture()->Image(), shown);
   }
   Close();

@@ -7,8 +7,8 @@
 
 #include "CommandLine.h"
 #include "Kinds.h"
+#include "model/LifeTime.h"
 #include "platform/Errors.h"
-#include "state/AppState.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "curves/Curves.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "plot/StateScope.h"
 #include "termdata/Begrepen.h"
 #include "termdata/TextFile.h"
 
@@ -209,7 +208,6 @@ std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& re
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt();
   const std::string format = CheckedChartOutput(request.target, request.force);
-  const StateScope state(StateUse::Fit, request.path);
   const ConsoleRedirect console(request.verbose ? stderr : nullptr);
   ChartSpec chart;
   chart.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();

@@ -20,7 +20,6 @@
 #include "CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "plot/StateScope.h"
 
 namespace {
 
@@ -129,7 +128,6 @@ class DayBoard {
 
  private:
   void Work() {
-    const StateScope state;
     for (;;) {
       std::size_t i = 0;
       {
