@@ -23,18 +23,21 @@ inline constexpr int lifeTimeSteps = 30;
 // The steps of the model for one kind and one lifetime scale tau: the
 // lifetime and the weight of each step of a spread, in the order of the
 // sum. They depend on tau only, not on the term, so that a search makes
-// them once per trial rather than once per point.
+// them once per trial rather than once per point, and the overlay of the
+// plot draws one bar for each.
 struct LifeTimeSteps {
   int kind = Calibrate;
   double tau = 0.0;
-  int count = 0;  // the steps of Uniform, Linear and QuarterCircle; 0 for the others
+  int count = 0;  // the steps of Uniform, Linear and QuarterCircle that the sum takes; 0 for the others
+  int bars = 0;   // the steps of the overlay: count, and for Linear also the step k = N of weight 0
   std::array<double, lifeTimeSteps> lifetimes{};
   std::array<double, lifeTimeSteps> weights{};
 };
 
 // The steps of `kind` for `tau` (at least 0.01 for every kind but
 // Calibrate): for Uniform k = 1 to N, l = (k tau) / N, w = 1 / N; for
-// Linear k = 1 to N - 1, l = (2k tau) / N, w = ((1 - k/N) 2) / N; for
+// Linear k = 1 to N - 1, l = (2k tau) / N, w = ((1 - k/N) 2) / N, and
+// for the overlay alone the step k = N, l = (2N tau) / N, w = 0; for
 // QuarterCircle k = 1 to N - 1, l = (4k tau) / (N pi), u = (pi l) / (4 tau),
 // w = (sqrt(1 - u u) 4) / (N pi); none for the other kinds.
 LifeTimeSteps StepsOf(int kind, double tau);

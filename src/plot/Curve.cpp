@@ -7,7 +7,8 @@
 #include "plot/Plot.h"
 
 void DrawModel(Canvas& canvas, const PlotFrame& f, int kind, double tau) {
-  // The steps of the model depend on tau only: made once for all columns.
+  // The steps of the model depend on tau only: made once for all columns
+  // and the bars of the overlay.
   const LifeTimeSteps steps = StepsOf(kind, tau);
   canvas.MoveTo(f.left, f.bottom);
   canvas.SetPenColor(clRed);
@@ -21,6 +22,6 @@ void DrawModel(Canvas& canvas, const PlotFrame& f, int kind, double tau) {
   if (kind == Single) {
     DrawSingleOverlay(canvas, f, tau);
   } else {
-    DrawSpreadOverlay(canvas, f, kind, tau);
+    DrawSpreadOverlay(canvas, f, steps);
   }
 }

@@ -155,4 +155,22 @@ TEST_F(LifeTimeModelTest, StepsMadeOnceForATauGiveTheBitsOfTheModelStepByStep) {
   EXPECT_EQ(values, 7u * 99u * 41u);
 }
 
+// The overlay draws a bar for each step of the sum and, for Linear, one more
+// of weight 0 at 2 tau, which the sum leaves out.
+TEST(LifeTimeStepsTest, BarsAreTheStepsOfTheSumAndLinearsLastOfWeightZero) {
+  struct Case {
+    int kind;
+    int count, bars;
+  } cases[] = {{-1, 0, 0},        {Calibrate, 0, 0}, {Single, 0, 0},
+               {Uniform, 30, 30}, {Linear, 29, 30},  {QuarterCircle, 29, 29}};
+  for (const Case& c : cases) {
+    const LifeTimeSteps steps = StepsOf(c.kind, 0.45);
+    EXPECT_EQ(steps.count, c.count) << "kind " << c.kind;
+    EXPECT_EQ(steps.bars, c.bars) << "kind " << c.kind;
+  }
+  const LifeTimeSteps linear = StepsOf(Linear, 0.45);
+  EXPECT_EQ(linear.lifetimes[29], (60 * 0.45) / 30);
+  EXPECT_EQ(linear.weights[29], 0.0);
+}
+
 }  // namespace
