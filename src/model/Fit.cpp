@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "model/Gedaald.h"
+#include "model/GoldenSection.h"
 #include "model/LifeTime.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"
