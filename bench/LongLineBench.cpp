@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
 
@@ -114,7 +114,7 @@ StartUp MeasureStartUp(const fs::path& file) {
     SetMessageBoxInterceptor([&result](const std::string&, const std::string&) { ++result.messages; });
     const long before = PeakKilobytes();
     {
-      const auto form = std::make_unique<TForm1>();
+      const auto form = std::make_unique<TermStructureWindow>();
       result.points = static_cast<long>(form->DataSet().size());
     }
     result.growth = PeakKilobytes() - before;

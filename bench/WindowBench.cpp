@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "PlainReader.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calendar/Dateren.h"
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
@@ -63,7 +63,7 @@ class BenchWindow {
  public:
   BenchWindow() : null_(std::fopen("/dev/null", "w")), previous_(SetConsoleStream(null_)) {
     SetMessageBoxInterceptor([this](const std::string&, const std::string&) { ++messages; });
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TermStructureWindow>();
   }
   ~BenchWindow() {
     form.reset();
@@ -71,7 +71,7 @@ class BenchWindow {
     SetConsoleStream(previous_);
     std::fclose(null_);
   }
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TermStructureWindow> form;
   int messages = 0;
 
  private:
@@ -86,7 +86,7 @@ void BM_WalkNextToEndOfSpan(benchmark::State& state) {
   BenchWindow window;
   for (auto _ : state) {
     window.form->SetDateTexts({"62", "01", "02"});
-    window.form->Button4->click();
+    window.form->nextButton->click();
   }
   if (window.form->GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
     state.SkipWithError("the walk did not run to the end of the span");
@@ -128,7 +128,7 @@ void BM_BestFitClick(benchmark::State& state) {
   std::error_code ec;
   fs::copy_file(fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt", "termdata.txt", ec);
   BenchWindow window;
-  for (auto _ : state) window.form->Button6->click();
+  for (auto _ : state) window.form->bestFitButton->click();
   if (window.messages != 0 || window.form->DataSet().empty()) state.SkipWithError("Best Fit failed");
 }
 BENCHMARK(BM_BestFitClick)->Unit(benchmark::kMicrosecond);

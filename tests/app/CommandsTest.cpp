@@ -47,8 +47,8 @@ TEST_F(WindowCommandsTest, StartUpReadsAndDrawsTheDefaultDate) {
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_TRUE(Idle());
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(form_->Image1->parentWidget(), form_.get());
-  EXPECT_EQ(form_->Image1->geometry(), QRect(0, 0, 393, 505));
+  EXPECT_EQ(form_->plotImage->parentWidget(), form_.get());
+  EXPECT_EQ(form_->plotImage->geometry(), QRect(0, 0, 393, 505));
 }
 
 TEST_F(WindowCommandsTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
@@ -73,7 +73,7 @@ TEST_F(WindowCommandsTest, RedrawDoesNotRereadTheFile) {
   Console();
   const punten before = form_->DataSet();
   dir_.Write("termdata.txt", TermFile({}));
-  form_->Button1->click();
+  form_->redrawButton->click();
   EXPECT_TRUE(Console().empty());
   EXPECT_EQ(form_->DataSet(), before);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
@@ -84,7 +84,7 @@ TEST_F(WindowCommandsTest, ReadDataReadsTheDateInTheFields) {
   Open(walkFile);
   Console();
   SetDateTexts({"01", "11", "13"});
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), TwoPointRecord("200111.13"));
   EXPECT_EQ(form_->DataSet()[3], (punt{true, 12.0 / 360, 0.0}));
   EXPECT_TRUE(Idle());
@@ -102,10 +102,10 @@ TEST_F(WindowCommandsTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
   };
   for (const Case& c : cases) {
     SetDateTexts({"01", "11", "09"});
-    form_->Button2->click();
+    form_->readDataButton->click();
     Console();
     SetDateTexts(c.date);
-    form_->Button2->click();
+    form_->readDataButton->click();
     EXPECT_EQ(Console(), c.console);
     EXPECT_TRUE(form_->DataSet().empty());
     EXPECT_TRUE(PlainWhite());
@@ -118,7 +118,7 @@ TEST_F(WindowCommandsTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
   Console();
   const punten before = form_->DataSet();
   SetDateTexts({"01", "11", "13"});
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), (Lines{"200111.13", " Term Rate", "    3 4.25"}));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].title, caption);
@@ -132,7 +132,7 @@ TEST_F(WindowCommandsTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
 TEST_F(WindowCommandsTest, RadioGroupClickRedrawsWithTheNewKind) {
   Open(walkFile);
   Console();
-  form_->RadioGroup1->Item(0)->click();
+  form_->lifeTimesGroup->Item(0)->click();
   EXPECT_EQ(form_->DrawnKind(), Calibrate);
   // Calibrate's curve is the diagonal: the middle column lies on row 232.
   EXPECT_EQ(PixelAt(211, 232), clRed);
@@ -142,9 +142,9 @@ TEST_F(WindowCommandsTest, RadioGroupClickRedrawsWithTheNewKind) {
 
 TEST_F(WindowCommandsTest, MtbfChangeWaitsForTheNextRedraw) {
   Open(walkFile);
-  form_->SpinEdit1->setValue(50);
+  form_->mtbfSpin->setValue(50);
   EXPECT_EQ(form_->DrawnMtbf(), 0.3);
-  form_->Button1->click();
+  form_->redrawButton->click();
   EXPECT_EQ(form_->DrawnMtbf(), 0.5);
 }
 
@@ -168,7 +168,7 @@ TEST_P(WalkTest, StepsToTheNearestDayWithData) {
   Console();
   const punten before = form_->DataSet();
   SetDateTexts(w.from);
-  (w.next ? form_->Button4 : form_->Button3)->click();
+  (w.next ? form_->nextButton : form_->previousButton)->click();
   EXPECT_EQ(Fields(), w.to);
   EXPECT_EQ(Console(), w.console);
   EXPECT_EQ(!PlainWhite(), w.plotted);
@@ -221,17 +221,17 @@ TEST_F(WindowCommandsTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBa
   Console();
   // Each click takes one step, lands outside the span and reads nothing.
   for (int day = 15; day >= 1; --day) {
-    form_->Button3->click();
+    form_->previousButton->click();
     EXPECT_EQ(Fields(), (DateTexts{"02", "12", TwoDigits(day)}));
   }
   for (int day = 30; day >= 23; --day) {
-    form_->Button3->click();
+    form_->previousButton->click();
     EXPECT_EQ(Fields(), (DateTexts{"02", "11", TwoDigits(day)}));
   }
   EXPECT_TRUE(Console().empty());
   EXPECT_TRUE(PlainWhite());
   // The next step lands on the last day of the span: read, and on from there.
-  form_->Button3->click();
+  form_->previousButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"02", "11", "20"}));
   EXPECT_EQ(Console(), (Lines{"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate", "   12 2.00",
                               "  120 6.00"}));
@@ -243,7 +243,7 @@ TEST_F(WindowCommandsTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
   std::filesystem::copy_file(path, dir_.Path() / "termdata.txt");
   Open(nullptr);
   Console();
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "13"}));
   const Lines console = Console();
   ASSERT_GE(console.size(), 8u);
@@ -258,7 +258,7 @@ TEST_F(WindowCommandsTest, WalkFromAnInvalidDateTouchesNothing) {
   Console();
   const punten before = form_->DataSet();
   SetDateTexts({"01", "13", "09"});
-  form_->Button3->click();
+  form_->previousButton->click();
   EXPECT_EQ(Console(), Lines{"Invalid Date"});
   EXPECT_EQ(Fields(), (DateTexts{"01", "13", "09"}));
   EXPECT_EQ(form_->DataSet(), before);
@@ -270,7 +270,7 @@ TEST_F(WindowCommandsTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
   Open(walkFile);
   Console();
   std::filesystem::remove(dir_.Path() / "termdata.txt");
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.10"});
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "10"}));
@@ -283,9 +283,9 @@ TEST_F(WindowCommandsTest, GuardResetsAllFieldsOnANonDigit) {
   SetDateTexts({"95", "03", "07"});
   Console();
   const punten before = form_->DataSet();
-  form_->Edit3->setFocus();
-  form_->Edit3->end(false);
-  QTest::keyClicks(form_->Edit3, "a");
+  form_->dayEdit->setFocus();
+  form_->dayEdit->end(false);
+  QTest::keyClicks(form_->dayEdit, "a");
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
   EXPECT_TRUE(Console().empty());
   EXPECT_EQ(form_->DataSet(), before);
@@ -293,19 +293,19 @@ TEST_F(WindowCommandsTest, GuardResetsAllFieldsOnANonDigit) {
 
 TEST_F(WindowCommandsTest, GuardLetsDigitsAndEmptyFieldsPass) {
   Open(walkFile);
-  form_->Edit1->setText("1962");
+  form_->yearEdit->setText("1962");
   EXPECT_EQ(Fields(), (DateTexts{"1962", "11", "09"}));
-  form_->Edit2->clear();
+  form_->monthEdit->clear();
   EXPECT_EQ(Fields(), (DateTexts{"1962", "", "09"}));
 }
 
 TEST_F(WindowCommandsTest, ResetAlwaysReadsAndRedraws) {
   Open(walkFile);
   Console();
-  form_->Button5->click();
+  form_->resetButton->click();
   EXPECT_EQ(Console(), listing20011109);
   SetDateTexts({"01", "11", "13"});
-  form_->Button5->click();
+  form_->resetButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
   EXPECT_EQ(Console(), listing20011109);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
@@ -314,8 +314,8 @@ TEST_F(WindowCommandsTest, ResetAlwaysReadsAndRedraws) {
 
 TEST_F(WindowCommandsTest, BestFitWritesThePercentageAndRedraws) {
   Open(walkFile);
-  form_->Button6->click();
-  const int percent = form_->SpinEdit1->value();
+  form_->bestFitButton->click();
+  const int percent = form_->mtbfSpin->value();
   EXPECT_GE(percent, 1);
   EXPECT_LE(percent, 99);
   EXPECT_GT(form_->Precision(), 0.0);
@@ -328,8 +328,8 @@ TEST_F(WindowCommandsTest, BestFitWritesThePercentageAndRedraws) {
 
 TEST_F(WindowCommandsTest, BestFitWithBleedingShadesThePlot) {
   Open(walkFile);
-  form_->CheckBox1->setChecked(true);
-  form_->Button6->click();
+  form_->bleedingCheck->setChecked(true);
+  form_->bestFitButton->click();
   // Bottom-left inside the plot lies near the curve's start: a shaded pixel.
   const Color c = PixelAt(45, 436);
   EXPECT_EQ(c.red, 255);
@@ -344,15 +344,15 @@ TEST_F(WindowCommandsTest, BestFitWithBleedingShadesThePlot) {
 
 TEST_F(WindowCommandsTest, BestFitWithoutBleedingLeavesTheShadeBitmap) {
   Open(walkFile);
-  form_->Button6->click();
+  form_->bestFitButton->click();
   for (int y = 0; y < 505; y += 7)
     for (int x = 0; x < 393; x += 7) ASSERT_EQ(form_->Shade().Pixel(x, y), clWhite) << x << "," << y;
 }
 
 TEST_F(WindowCommandsTest, BestFitOnAnEmptySetChangesNothing) {
   Open(TermFile({}));
-  form_->Button6->click();
-  EXPECT_EQ(form_->SpinEdit1->value(), 30);
+  form_->bestFitButton->click();
+  EXPECT_EQ(form_->mtbfSpin->value(), 30);
   EXPECT_EQ(form_->Precision(), 0.0);
   EXPECT_TRUE(PlainWhite());
   EXPECT_TRUE(messages_.empty());
@@ -375,15 +375,15 @@ TEST_F(WindowCommandsTest, BestFitFaultsLeaveControlAndPlotUnchanged) {
   for (const Case& c : cases) {
     Open(walkFile);
     messages_.clear();
-    const QImage before = form_->Image1->Picture()->Image();
+    const QImage before = form_->plotImage->Picture()->Image();
     form_->SetDataSet(c.points);
-    form_->Button6->click();
+    form_->bestFitButton->click();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].title, caption);
     EXPECT_EQ(messages_[0].text.rfind(c.prefix, 0), 0u) << messages_[0].text;
-    EXPECT_EQ(form_->SpinEdit1->value(), 30);
+    EXPECT_EQ(form_->mtbfSpin->value(), 30);
     EXPECT_EQ(form_->Precision(), 0.0);
-    EXPECT_EQ(form_->Image1->Picture()->Image(), before);
+    EXPECT_EQ(form_->plotImage->Picture()->Image(), before);
     EXPECT_TRUE(Idle());
   }
 }

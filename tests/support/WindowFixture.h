@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calendar/Dateren.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
@@ -49,7 +49,7 @@ class WindowFixture : public testing::Test {
     if (content != nullptr) dir_.Write("termdata.txt", *content);
     seen_ = 0;
     console_ = std::make_unique<ConsoleCapture>();
-    form_ = std::make_unique<TForm1>(dataFile);
+    form_ = std::make_unique<TermStructureWindow>(dataFile);
   }
   void Open(const std::string& content) { Open(&content); }
 
@@ -68,8 +68,8 @@ class WindowFixture : public testing::Test {
   std::string DataText() const { return form_->DataText(); }
 
   bool ButtonsEnabled() const {
-    for (QPushButton* b :
-         {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5, form_->Button6})
+    for (QPushButton* b : {form_->redrawButton, form_->readDataButton, form_->previousButton, form_->nextButton,
+                           form_->resetButton, form_->bestFitButton})
       if (!b->isEnabled()) return false;
     return true;
   }
@@ -78,7 +78,7 @@ class WindowFixture : public testing::Test {
 
   // True when no pixel of the image differs from white.
   bool PlainWhite() const {
-    const Bitmap* picture = form_->Image1->Picture();
+    const Bitmap* picture = form_->plotImage->Picture();
     if (picture == nullptr) return true;
     for (int y = 0; y < picture->Height(); ++y)
       for (int x = 0; x < picture->Width(); ++x)
@@ -86,11 +86,11 @@ class WindowFixture : public testing::Test {
     return true;
   }
 
-  Color PixelAt(int x, int y) const { return form_->Image1->Picture()->Pixel(x, y); }
+  Color PixelAt(int x, int y) const { return form_->plotImage->Picture()->Pixel(x, y); }
 
   TempWorkDir dir_;
   std::unique_ptr<ConsoleCapture> console_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<TermStructureWindow> form_;
   std::vector<Message> messages_;
   std::size_t seen_ = 0;
 };

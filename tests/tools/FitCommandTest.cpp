@@ -725,11 +725,11 @@ TEST_F(FitCommandWindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults)
     SCOPED_TRACE(row.date + " " + row.kind);
     SetDateTexts(FieldsOf(row.date));
     const int kind = static_cast<int>(std::find(kKindNames.begin(), kKindNames.end(), row.kind) - kKindNames.begin());
-    form_->RadioGroup1->Item(kind)->click();
-    form_->Button2->click();
-    form_->SpinEdit1->setValue(kind % 2 == 0 ? 1 : 100);  // so that Best Fit must write it
-    form_->Button6->click();
-    EXPECT_EQ(form_->SpinEdit1->value(), row.percent);
+    form_->lifeTimesGroup->Item(kind)->click();
+    form_->readDataButton->click();
+    form_->mtbfSpin->setValue(kind % 2 == 0 ? 1 : 100);  // so that Best Fit must write it
+    form_->bestFitButton->click();
+    EXPECT_EQ(form_->mtbfSpin->value(), row.percent);
     EXPECT_TRUE(messages_.empty());
   }
 
@@ -738,8 +738,8 @@ TEST_F(FitCommandWindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults)
     SCOPED_TRACE(iso);
     messages_.clear();
     SetDateTexts(FieldsOf(iso));
-    form_->Button2->click();
-    form_->Button6->click();
+    form_->readDataButton->click();
+    form_->bestFitButton->click();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ("termfit fit: " + iso + ": " + messages_[0].text, fault);
   }

@@ -95,13 +95,13 @@ class RenderTest : public WindowFixture, public testing::WithParamInterface<Rend
   QImage WindowImage(const RenderCase& c) {
     Open(kFile);
     SetDateTexts(FieldsOf(c.date));
-    form_->RadioGroup1->Item(c.kind)->click();
-    form_->SpinEdit1->setValue(c.mtbf);
-    form_->CheckBox1->setChecked(c.bleeding);
-    form_->Button2->click();
-    if (c.fit) form_->Button6->click();
+    form_->lifeTimesGroup->Item(c.kind)->click();
+    form_->mtbfSpin->setValue(c.mtbf);
+    form_->bleedingCheck->setChecked(c.bleeding);
+    form_->readDataButton->click();
+    if (c.fit) form_->bestFitButton->click();
     EXPECT_TRUE(messages_.empty());
-    const Bitmap* picture = form_->Image1->Picture();
+    const Bitmap* picture = form_->plotImage->Picture();
     return picture == nullptr ? QImage() : picture->Image().convertToFormat(QImage::Format_RGB32);
   }
 };

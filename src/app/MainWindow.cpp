@@ -1,8 +1,8 @@
-// Unit1: the main window TForm1 built from its layout, its command handlers
-// (starten, Button1Click ... Edit1Change, RadioGroup1Click, SavePlot,
-// CopyData) and its routines over the date fields, the redraw and the busy
+// The main window built from its layout, its command handlers (StartUp,
+// OnRedraw ... OnBestFit, OnDateEdited, OnLifeTimeChosen, OnSavePlot,
+// OnCopyData) and its routines over the date fields, the redraw and the busy
 // state.
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -69,7 +69,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* text, int left, int top) {
 
 }  // namespace
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 2, 4, 2);
@@ -79,33 +79,33 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     buttons_->addButton(item, i);
     layout->addWidget(item);
   }
-  connect(buttons_, &QButtonGroup::idClicked, this, &TRadioGroup::Click);
+  connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Click);
 }
 
-int TRadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
 
-void TRadioGroup::SetItemIndex(int index) {
+void RadioGroup::SetItemIndex(int index) {
   if (QAbstractButton* item = buttons_->button(index)) item->setChecked(true);
 }
 
-QAbstractButton* TRadioGroup::Item(int index) const { return buttons_->button(index); }
+QAbstractButton* RadioGroup::Item(int index) const { return buttons_->button(index); }
 
-TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
+ArrowSpinBox::ArrowSpinBox(QWidget* parent) : QSpinBox(parent) {
   setRange(1, 100);
   setValue(30);
   lineEdit()->setReadOnly(true);
 }
 
-TForm1::TForm1(std::string dataFile) : dataFile_(std::move(dataFile)) {
+TermStructureWindow::TermStructureWindow(std::string dataFile) : dataFile_(std::move(dataFile)) {
   shownPlot_ = WhitePlot();
   setWindowTitle(caption);
   setWindowIcon(QIcon(":/termstructure.svg"));
   BuildLayout();
   ConnectEvents();
-  Command([this] { starten(); });
+  Command([this] { StartUp(); });
 }
 
-void TForm1::BuildLayout() {
+void TermStructureWindow::BuildLayout() {
   // The window's font: 8 points (11 pixels high) of the plot's sans face,
   // narrowed so that the captions fit their small controls.
   QFont font(PlotFontFamily());
@@ -115,63 +115,63 @@ void TForm1::BuildLayout() {
   move(PlaceOnScreen(fixedPlace));
   // The client area: the plot image, then a column of 128 pixels for the controls.
   setFixedSize(plotImageWidth + 128, plotImageHeight);
-  Image1 = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
-  Label1 = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
-  Label2 = MakeLabel(this, "_", 432, 296, 6, 13);
-  Label3 = MakeLabel(this, "_", 480, 296, 6, 13);
-  Label4 = MakeLabel(this, "year", 400, 280, 20, 13);
-  Label5 = MakeLabel(this, "month", 448, 280, 29, 13);
-  Label6 = MakeLabel(this, "day", 496, 280, 17, 13);
-  Button1 = MakeButton(this, "Redraw", 400, 8, 89, 25);
-  SpinEdit1 = Place(new TSpinEdit(this), 416, 40, 41, 22);
-  RadioGroup1 =
-      Place(new TRadioGroup(" LifeTimes ", {"Calibrate", "Single", "Uniform ", "Linear ", "1/4 Circle"}, this), 408, 72,
+  plotImage = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
+  mtbfLabel = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
+  yearMonthSeparator = MakeLabel(this, "_", 432, 296, 6, 13);
+  monthDaySeparator = MakeLabel(this, "_", 480, 296, 6, 13);
+  yearLabel = MakeLabel(this, "year", 400, 280, 20, 13);
+  monthLabel = MakeLabel(this, "month", 448, 280, 29, 13);
+  dayLabel = MakeLabel(this, "day", 496, 280, 17, 13);
+  redrawButton = MakeButton(this, "Redraw", 400, 8, 89, 25);
+  mtbfSpin = Place(new ArrowSpinBox(this), 416, 40, 41, 22);
+  lifeTimesGroup =
+      Place(new RadioGroup(" LifeTimes ", {"Calibrate", "Single", "Uniform ", "Linear ", "1/4 Circle"}, this), 408, 72,
             81, 97);
-  RadioGroup1->SetItemIndex(1);
-  Edit1 = MakeEdit(this, "01", 400, 296);
-  Edit2 = MakeEdit(this, "11", 448, 296);
-  Edit3 = MakeEdit(this, "09", 496, 296);
-  Button2 = MakeButton(this, "Read Data : ", 400, 256, 97, 25);
-  Button3 = MakeButton(this, "Previous", 400, 328, 57, 25);
-  Button4 = MakeButton(this, "Next", 464, 328, 49, 25);
-  Button5 = MakeButton(this, "Reset", 432, 360, 57, 25);
-  Button6 = MakeButton(this, "Best Fit", 408, 176, 81, 25);
-  CheckBox1 = Place(new QCheckBox("Bleeding", this), 408, 200, 81, 17);
+  lifeTimesGroup->SetItemIndex(1);
+  yearEdit = MakeEdit(this, "01", 400, 296);
+  monthEdit = MakeEdit(this, "11", 448, 296);
+  dayEdit = MakeEdit(this, "09", 496, 296);
+  readDataButton = MakeButton(this, "Read Data : ", 400, 256, 97, 25);
+  previousButton = MakeButton(this, "Previous", 400, 328, 57, 25);
+  nextButton = MakeButton(this, "Next", 464, 328, 49, 25);
+  resetButton = MakeButton(this, "Reset", 432, 360, 57, 25);
+  bestFitButton = MakeButton(this, "Best Fit", 408, 176, 81, 25);
+  bleedingCheck = Place(new QCheckBox("Bleeding", this), 408, 200, 81, 17);
 
-  const QWidget* order[] = {Button1, SpinEdit1, RadioGroup1, Edit1,   Edit2,   Edit3,
-                            Button2, Button3,   Button4,     Button5, Button6, CheckBox1};
+  const QWidget* order[] = {redrawButton,   mtbfSpin,       lifeTimesGroup, yearEdit,    monthEdit,     dayEdit,
+                            readDataButton, previousButton, nextButton,     resetButton, bestFitButton, bleedingCheck};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
 }
 
-void TForm1::ConnectEvents() {
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-  connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-  connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-  connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-  connect(RadioGroup1, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
-  for (QLineEdit* field : {Edit1, Edit2, Edit3})
-    connect(field, &QLineEdit::returnPressed, Button2, &QPushButton::click);
+void TermStructureWindow::ConnectEvents() {
+  connect(redrawButton, &QPushButton::clicked, this, &TermStructureWindow::OnRedraw);
+  connect(readDataButton, &QPushButton::clicked, this, &TermStructureWindow::OnReadData);
+  connect(previousButton, &QPushButton::clicked, this, &TermStructureWindow::OnPrevious);
+  connect(nextButton, &QPushButton::clicked, this, &TermStructureWindow::OnNext);
+  connect(resetButton, &QPushButton::clicked, this, &TermStructureWindow::OnReset);
+  connect(bestFitButton, &QPushButton::clicked, this, &TermStructureWindow::OnBestFit);
+  connect(yearEdit, &QLineEdit::textChanged, this, &TermStructureWindow::OnDateEdited);
+  connect(monthEdit, &QLineEdit::textChanged, this, &TermStructureWindow::OnDateEdited);
+  connect(dayEdit, &QLineEdit::textChanged, this, &TermStructureWindow::OnDateEdited);
+  connect(lifeTimesGroup, &RadioGroup::Click, this, &TermStructureWindow::OnLifeTimeChosen);
+  for (QLineEdit* field : {yearEdit, monthEdit, dayEdit})
+    connect(field, &QLineEdit::returnPressed, readDataButton, &QPushButton::click);
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, &QWidget::close);
   // The plot's context menu, whose keys work anywhere in the window (Ctrl+C
   // but in a date field, which copies its own text).
-  SavePlotAction = new QAction(QString::fromUtf8("Save Plot\u2026"), Image1);
-  SavePlotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  CopyDataAction = new QAction("Copy Data", Image1);
-  CopyDataAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  Image1->addAction(SavePlotAction);
-  Image1->addAction(CopyDataAction);
-  Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(SavePlotAction, &QAction::triggered, this, &TForm1::SavePlot);
-  connect(CopyDataAction, &QAction::triggered, this, &TForm1::CopyData);
+  savePlotAction = new QAction(QString::fromUtf8("Save Plot\u2026"), plotImage);
+  savePlotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  copyDataAction = new QAction("Copy Data", plotImage);
+  copyDataAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  plotImage->addAction(savePlotAction);
+  plotImage->addAction(copyDataAction);
+  plotImage->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(savePlotAction, &QAction::triggered, this, &TermStructureWindow::OnSavePlot);
+  connect(copyDataAction, &QAction::triggered, this, &TermStructureWindow::OnCopyData);
 }
 
-void TForm1::Command(const std::function<void()>& work) {
+void TermStructureWindow::Command(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& error) {
@@ -183,11 +183,15 @@ void TForm1::Command(const std::function<void()>& work) {
   }
 }
 
-ShownPlot TForm1::WhitePlot() const { return ShownPlot{"", Single, 30, std::nullopt, DataFile(), programName}; }
+ShownPlot TermStructureWindow::WhitePlot() const {
+  return ShownPlot{"", Single, 30, std::nullopt, DataFile(), programName};
+}
 
-std::array<QPushButton*, 6> TForm1::Buttons() const { return {Button1, Button2, Button3, Button4, Button5, Button6}; }
+std::array<QPushButton*, 6> TermStructureWindow::Buttons() const {
+  return {redrawButton, readDataButton, previousButton, nextButton, resetButton, bestFitButton};
+}
 
-void TForm1::Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
+void TermStructureWindow::Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
   for (;;) {
     StepDate(date, step, fileLastDay);
     if (!dates_.IsValid(date, fileLastDay)) break;
@@ -202,32 +206,41 @@ void TForm1::Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
   }
 }
 
-void TForm1::starten() {
+void TermStructureWindow::StartUp() {
   enabled_.fill(true);
-  frame_ = StartPlot(*Image1, shade_);
+  frame_ = StartPlot(*plotImage, shade_);
   points_ = ReadDataSet();
   Redraw();
   EndBusy();
 }
 
-void TForm1::Button1Click() {
-  const QObject* Sender = sender();
-  Command([&] {
+void TermStructureWindow::OnRedraw() {
+  Command([this] {
     BeginBusy();
-    if (Sender == Button2) points_ = ReadDataSet();
     Redraw();
     EndBusy();
   });
 }
 
-void TForm1::Button3Click() {
-  const QObject* Sender = sender();
-  Command([&] {
+void TermStructureWindow::OnReadData() {
+  Command([this] {
+    BeginBusy();
+    points_ = ReadDataSet();
+    Redraw();
+    EndBusy();
+  });
+}
+
+void TermStructureWindow::OnPrevious() { StepToDayWithData(-1); }
+
+void TermStructureWindow::OnNext() { StepToDayWithData(1); }
+
+void TermStructureWindow::StepToDayWithData(int step) {
+  Command([this, step] {
     const FileLastDay fileLastDay = LastDayOfDataFile();
     if (!DateIsValid(fileLastDay)) return;
     BeginBusy();
-    const int step = Sender == Button3 ? -1 : 1;
-    ClearPlot(Image1->GetCanvas(), frame_);
+    ClearPlot(plotImage->GetCanvas(), frame_);
     shownPlot_ = WhitePlot();
     // The walk steps a copy of the date and writes it into the fields once,
     // when it ends, an error included: nothing repaints the window during
@@ -245,7 +258,7 @@ void TForm1::Button3Click() {
   });
 }
 
-void TForm1::Button5Click() {
+void TermStructureWindow::OnReset() {
   Command([this] {
     BeginBusy();
     SetDateTexts(dates_.MakeTexts("01", "11", "09"));
@@ -255,7 +268,7 @@ void TForm1::Button5Click() {
   });
 }
 
-void TForm1::Button6Click() {
+void TermStructureWindow::OnBestFit() {
   Command([this] {
     BeginBusy();
     // The fit of the kind of the curve drawn, as the shading scores it.
@@ -265,32 +278,32 @@ void TForm1::Button6Click() {
       return;
     }
     precision_ = fit->precision;
-    SpinEdit1->setValue(MtbfPercent(fit->tau));
+    mtbfSpin->setValue(MtbfPercent(fit->tau));
     shownPlot_ = WhitePlot();
     // The shading scores against the search's last trial of tau.
     std::optional<ShadingModel> bleeding;
-    if (CheckBox1->isChecked()) bleeding = ShadingModel{drawnKind_, fit->lastTrial, fit->precision};
-    const int kind = RadioGroup1->ItemIndex();
-    const int percent = SpinEdit1->value();
+    if (bleedingCheck->isChecked()) bleeding = ShadingModel{drawnKind_, fit->lastTrial, fit->precision};
+    const int kind = lifeTimesGroup->ItemIndex();
+    const int percent = mtbfSpin->value();
     drawnKind_ = kind;
     drawnMtbf_ = percent / 100.0;
-    DrawFitPlot(*Image1, shade_, frame_, points_, bleeding, kind, drawnMtbf_);
+    DrawFitPlot(*plotImage, shade_, frame_, points_, bleeding, kind, drawnMtbf_);
     shownPlot_ = ShownPlot{dataSetDay_, kind, percent, PlotFit{fit->tau, fit->objective}, DataFile(), programName};
     EndBusy();
   });
 }
 
-void TForm1::Edit1Change() {
+void TermStructureWindow::OnDateEdited() {
   Command([this] {
     if (!dates_.AreDigits(GetDateTexts())) SetDateTexts(dates_.MakeTexts("01", "11", "09"));
   });
 }
 
-void TForm1::RadioGroup1Click() {
+void TermStructureWindow::OnLifeTimeChosen() {
   Command([this] { Redraw(); });
 }
 
-void TForm1::SavePlot() {
+void TermStructureWindow::OnSavePlot() {
   Command([this] {
     const std::string suggested = shownPlot_.date.empty() ? "plot.png" : "plot-" + shownPlot_.date + ".png";
     const std::string path = AskSaveFileName("Save Plot", suggested, ImageFilters());
@@ -298,34 +311,36 @@ void TForm1::SavePlot() {
   });
 }
 
-void TForm1::CopyData() {
+void TermStructureWindow::OnCopyData() {
   Command([this] {
     const std::string text = DataText();
     if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
   });
 }
 
-DateTexts TForm1::GetDateTexts() const {
-  return {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString()};
+DateTexts TermStructureWindow::GetDateTexts() const {
+  return {yearEdit->text().toStdString(), monthEdit->text().toStdString(), dayEdit->text().toStdString()};
 }
 
-void TForm1::SetDateTexts(const DateTexts& texts) {
-  QLineEdit* const fields[] = {Edit1, Edit2, Edit3};
+void TermStructureWindow::SetDateTexts(const DateTexts& texts) {
+  QLineEdit* const fields[] = {yearEdit, monthEdit, dayEdit};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString text = QString::fromStdString(texts[i]);
     if (fields[i]->text() != text) fields[i]->setText(text);
   }
 }
 
-bool TForm1::DateIsValid(const FileLastDay& fileLastDay) const { return dates_.IsValid(GetDateTexts(), fileLastDay); }
+bool TermStructureWindow::DateIsValid(const FileLastDay& fileLastDay) const {
+  return dates_.IsValid(GetDateTexts(), fileLastDay);
+}
 
-FileLastDay TForm1::LastDayOfDataFile() const {
+FileLastDay TermStructureWindow::LastDayOfDataFile() const {
   return FileLastDay([this] { return LastDayOf(DataFile()); });
 }
 
-punten TForm1::ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
+punten TermStructureWindow::ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
 
-punten TForm1::ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
+punten TermStructureWindow::ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
     DayData day = ReadDayData(texts, fileLastDay, DataFile());
     dataSetDay_ = std::move(day.day);
@@ -341,23 +356,23 @@ punten TForm1::ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLast
   }
 }
 
-void TForm1::StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) const {
+void TermStructureWindow::StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) const {
   if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 
-bool TForm1::Redraw() {
-  const int kind = RadioGroup1->ItemIndex();
-  const int mtbf = SpinEdit1->value();
+bool TermStructureWindow::Redraw() {
+  const int kind = lifeTimesGroup->ItemIndex();
+  const int mtbf = mtbfSpin->value();
   shownPlot_ = WhitePlot();
   const double tau = mtbf / 100.0;
-  if (!RedrawPlot(*Image1, frame_, points_, kind, tau)) return false;
+  if (!RedrawPlot(*plotImage, frame_, points_, kind, tau)) return false;
   drawnKind_ = kind;
   drawnMtbf_ = tau;
   shownPlot_ = ShownPlot{dataSetDay_, kind, mtbf, std::nullopt, DataFile(), programName};
   return true;
 }
 
-void TForm1::SavePlotTo(const std::string& path) {
+void TermStructureWindow::SavePlotTo(const std::string& path) {
   const std::string format = FileSuffix(path);
   std::string known;
   bool writable = false;
@@ -369,8 +384,8 @@ void TForm1::SavePlotTo(const std::string& path) {
     throw IoError("cannot save the plot as " + QuotedName(path) + ": its suffix names no image format Qt writes (" +
                   known + ")");
   // The picture's own pixels; before anything is drawn, what the control shows.
-  const Bitmap* picture = Image1->Picture();
-  const QImage image = picture != nullptr ? picture->Image() : Image1->grab().toImage();
+  const Bitmap* picture = plotImage->Picture();
+  const QImage image = picture != nullptr ? picture->Image() : plotImage->grab().toImage();
   const std::string bytes = EncodeImage(image, format, PlotTexts(shownPlot_));
   // Written whole to a file beside the target, which then replaces it: a
   // failed write leaves the target as it was.
@@ -381,7 +396,7 @@ void TForm1::SavePlotTo(const std::string& path) {
     throw IoError("cannot save the plot to " + QuotedName(path) + ": " + file.errorString().toStdString());
 }
 
-std::string TForm1::DataText() const {
+std::string TermStructureWindow::DataText() const {
   if (points_.empty()) return "";
   std::string text = "Term in months\tRate in % on " + dataSetDay_ + "\n";
   for (std::size_t i = 1; i < dataSetRaw_.size(); ++i) {
@@ -390,13 +405,13 @@ std::string TForm1::DataText() const {
   return text;
 }
 
-void TForm1::BeginBusy() {
+void TermStructureWindow::BeginBusy() {
   focusBeforeBusy_ = focusWidget();
   SetScreenCursor(CursorShape::Hourglass);
   for (QPushButton* button : Buttons()) button->setEnabled(false);
 }
 
-void TForm1::EndBusy() {
+void TermStructureWindow::EndBusy() {
   const std::array<QPushButton*, 6> buttons = Buttons();
   for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(enabled_[i]);
   if (focusBeforeBusy_) focusBeforeBusy_->setFocus();

@@ -25,10 +25,10 @@
 #include "termdata/Points.h"
 
 // A group box of radio buttons, one per item, stacked from the top.
-class TRadioGroup : public QGroupBox {
+class RadioGroup : public QGroupBox {
   Q_OBJECT
  public:
-  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
   // The index of the selected item, -1 when none is selected.
   int ItemIndex() const;
   void SetItemIndex(int index);
@@ -42,12 +42,12 @@ class TRadioGroup : public QGroupBox {
   QButtonGroup* buttons_;
 };
 
-// A spin edit whose value changes only with its arrows and the up and down
+// A spin box whose value changes only with its arrows and the up and down
 // keys; its text cannot be typed into.
-class TSpinEdit : public QSpinBox {
+class ArrowSpinBox : public QSpinBox {
   Q_OBJECT
  public:
-  explicit TSpinEdit(QWidget* parent);
+  explicit ArrowSpinBox(QWidget* parent);
 };
 
 // The main window. Keys beyond the controls' own: Return in a date field
@@ -56,47 +56,50 @@ class TSpinEdit : public QSpinBox {
 // window. The window keeps its own state: the data file, the data set, the
 // plot's frame and shade bitmap, the curve drawn last and the precision of
 // the last Best Fit.
-class TForm1 : public QWidget {
+class TermStructureWindow : public QWidget {
   Q_OBJECT
  public:
   // Builds the window from its layout, at its fixed place or moved just far
   // enough to lie on the available screen, with the program's icon, reading
   // the data file `dataFile` (DataFile); then runs the creation handler
-  // starten.
-  explicit TForm1(std::string dataFile = dataFileName);
+  // StartUp.
+  explicit TermStructureWindow(std::string dataFile = dataFileName);
 
-  TImage* Image1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QPushButton* Button1;
-  TSpinEdit* SpinEdit1;
-  TRadioGroup* RadioGroup1;
-  QLineEdit* Edit1;
-  QLineEdit* Edit2;
-  QLineEdit* Edit3;
-  QPushButton* Button2;
-  QPushButton* Button3;
-  QPushButton* Button4;
-  QPushButton* Button5;
-  QPushButton* Button6;
-  QCheckBox* CheckBox1;
+  // The controls, in the order of the layout. The plot image fills the left;
+  // the labels "MTBF in % ", the "_" between the year and month fields and
+  // between the month and day fields, and "year", "month", "day" above them.
+  TImage* plotImage;
+  QLabel* mtbfLabel;
+  QLabel* yearMonthSeparator;
+  QLabel* monthDaySeparator;
+  QLabel* yearLabel;
+  QLabel* monthLabel;
+  QLabel* dayLabel;
+  QPushButton* redrawButton;
+  ArrowSpinBox* mtbfSpin;
+  RadioGroup* lifeTimesGroup;
+  QLineEdit* yearEdit;
+  QLineEdit* monthEdit;
+  QLineEdit* dayEdit;
+  QPushButton* readDataButton;
+  QPushButton* previousButton;
+  QPushButton* nextButton;
+  QPushButton* resetButton;
+  QPushButton* bestFitButton;
+  QCheckBox* bleedingCheck;
   // The entries of the plot's context menu, "Save Plot…" (Ctrl+S) and
   // "Copy Data" (Ctrl+C).
-  QAction* SavePlotAction;
-  QAction* CopyDataAction;
+  QAction* savePlotAction;
+  QAction* copyDataAction;
 
   // The creation handler: enables the buttons, sizes the plot's frame and
   // shade bitmap, reads and draws the date of the fields.
-  void starten();
+  void StartUp();
 
-  // The texts of Edit1, Edit2, Edit3, read in this order.
+  // The texts of yearEdit, monthEdit, dayEdit, read in this order.
   DateTexts GetDateTexts() const;
-  // Writes the year, month and day texts into Edit1, Edit2, Edit3 in this
-  // order; a write that changes a field runs Edit1Change before the next
+  // Writes the year, month and day texts into yearEdit, monthEdit, dayEdit in this
+  // order; a write that changes a field runs OnDateEdited before the next
   // field is written, a write of the text a field holds does nothing.
   void SetDateTexts(const DateTexts& texts);
   // IsValid of the fields' texts for the data file's last day `fileLastDay`
@@ -138,11 +141,11 @@ class TForm1 : public QWidget {
   // line "Term in months\tRate in % on YYYY-MM-DD"; every line ends with a line
   // feed. "" when the data set is empty.
   std::string DataText() const;
-  // The busy state: hourglass cursor, Button1 to Button6 disabled. Remembers
+  // The busy state: hourglass cursor, the six buttons disabled. Remembers
   // the control that has the window's focus, which disabling its button moves.
   void BeginBusy();
-  // The idle state: Button1 to Button6 enabled as starten left them, the
-  // focus back on the control that had it at BeginBusy, default cursor.
+  // The idle state: the six buttons enabled as StartUp left them, the focus
+  // back on the control that had it at BeginBusy, default cursor.
   void EndBusy();
 
   // The data set the commands draw and fit: the last one read that had data
@@ -151,7 +154,7 @@ class TForm1 : public QWidget {
   // Makes `points` the data set, as a read that succeeds does (for a set no
   // data file gives).
   void SetDataSet(punten points) { points_ = std::move(points); }
-  // The plot's frame and its shade bitmap, as starten made them.
+  // The plot's frame and its shade bitmap, as StartUp made them.
   const PlotFrame& Frame() const { return frame_; }
   const Bitmap& Shade() const { return shade_; }
   // The kind and MTBF (tau) of the curve drawn last; 0 before the first.
@@ -162,24 +165,27 @@ class TForm1 : public QWidget {
   double Precision() const { return precision_; }
 
  public slots:
-  // "Redraw" (Button1) and "Read Data : " (Button2), told apart by the sender.
-  void Button1Click();
-  // "Previous" (Button3) and "Next" (Button4): walk to the nearest day with data.
-  void Button3Click();
+  // "Redraw": draws the data set again with the kind and MTBF of the controls.
+  void OnRedraw();
+  // "Read Data : ": reads the date of the fields and draws it.
+  void OnReadData();
+  // "Previous" and "Next": walk back or on to the nearest day with data.
+  void OnPrevious();
+  void OnNext();
   // "Reset": the default date, read and drawn.
-  void Button5Click();
+  void OnReset();
   // "Best Fit".
-  void Button6Click();
+  void OnBestFit();
   // The guard of the three date fields.
-  void Edit1Change();
+  void OnDateEdited();
   // A click in the " LifeTimes " group: redraw.
-  void RadioGroup1Click();
+  void OnLifeTimeChosen();
   // "Save Plot…": asks for a file in the save dialog (PNG by default) and
   // writes the plot there with SavePlotTo; nothing when the user cancels.
-  void SavePlot();
+  void OnSavePlot();
   // "Copy Data": DataText on the clipboard; the clipboard is left alone when
   // the data set is empty.
-  void CopyData();
+  void OnCopyData();
 
  private:
   void BuildLayout();
@@ -195,9 +201,15 @@ class TForm1 : public QWidget {
   // day (InSpan); `date` is then the last date stepped to. The date fields
   // are neither read nor written.
   void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay);
+  // The command of "Previous" (step -1) and "Next" (step 1): nothing but
+  // the message of IsValid for a date of the fields it refuses; else the
+  // plot cleared, the Walk from the date of the fields, and the date it
+  // ended on written into the fields, also when an error ends it.
+  void StepToDayWithData(int step);
   // A plain white plot of the window's data file.
   ShownPlot WhitePlot() const;
-  // Button1 to Button6.
+  // The six buttons, in the order of the layout: redrawButton, readDataButton,
+  // previousButton, nextButton, resetButton, bestFitButton.
   std::array<QPushButton*, 6> Buttons() const;
 
   const Datering dates_{};  // the date routines
@@ -208,7 +220,7 @@ class TForm1 : public QWidget {
   int drawnKind_ = 0;
   double drawnMtbf_ = 0.0;
   double precision_ = 0.0;
-  std::array<bool, 6> enabled_{};  // the enabled state EndBusy gives Button1..Button6
+  std::array<bool, 6> enabled_{};  // the enabled state EndBusy gives the six Buttons()
   // The day and the points as read of the data set, for "Copy Data", and
   // what the plot image shows, for the texts "Save Plot…" writes with it.
   // Each read that succeeds and each drawing sets them.
