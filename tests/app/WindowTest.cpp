@@ -17,6 +17,13 @@ TEST_F(MainWindowTest, CaptionAndClientSize) {
   EXPECT_EQ(form_->pos(), QPoint(312, 164));
 }
 
+// The plot image, made with the window, shows when the window does.
+TEST_F(MainWindowTest, ThePlotImageShowsWithTheWindow) {
+  Open(oneDay);
+  form_->show();
+  EXPECT_TRUE(form_->plotImage->isVisible());
+}
+
 TEST_F(MainWindowTest, EveryControlHasItsPlaceSizeAndText) {
   Open(oneDay);
   struct Case {
