@@ -13,7 +13,7 @@
 
 #include "curves/Curves.h"
 #include "model/Fit.h"
-#include "state/AppState.h"
+#include "model/LifeTime.h"
 #include "termdata/TermData.h"
 
 namespace {
@@ -69,10 +69,8 @@ void BM_FitEveryRealDay(benchmark::State& state) {
     for (const RealDay& day : days) {
       if (fitted == uniformBestFitOfSvenssonDays && day.points.size() < 6) continue;
       if (fitted == uniformBestFit || fitted == uniformBestFitOfSvenssonDays) {
-        AppState.points = day.scaled;
-        AppState.kind = Uniform;
-        std::optional<double> tau = BestFitSearch();
-        benchmark::DoNotOptimize(tau);
+        std::optional<BestFit> best = BestFitOf(day.scaled, Uniform);
+        benchmark::DoNotOptimize(best);
         ++fits;
       } else {
         const CurveModel model = fitted == nelsonSiegel ? CurveModel::NelsonSiegel : CurveModel::Svensson;

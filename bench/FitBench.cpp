@@ -20,7 +20,7 @@
 #include "Programs.h"
 #include "RealFile.h"
 #include "model/Fit.h"
-#include "state/AppState.h"
+#include "model/LifeTime.h"
 
 namespace {
 
@@ -39,17 +39,16 @@ punten RealisticDay() {
   return points;
 }
 
-void BM_BestFitSearch(benchmark::State& state) {
-  AppState.points = RealisticDay();
-  AppState.kind = static_cast<int>(state.range(0));
-  AppState.mtbf = 0.3;
+void BM_BestFitOf(benchmark::State& state) {
+  const punten points = RealisticDay();
+  const int kind = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    std::optional<double> tau = BestFitSearch();
-    benchmark::DoNotOptimize(tau);
+    std::optional<BestFit> fit = BestFitOf(points, kind);
+    benchmark::DoNotOptimize(fit);
   }
-  state.SetLabel(AppState.kind == Single ? "Single" : "Uniform");
+  state.SetLabel(kind == Single ? "Single" : "Uniform");
 }
-BENCHMARK(BM_BestFitSearch)->Arg(Single)->Arg(Uniform);
+BENCHMARK(BM_BestFitOf)->Arg(Single)->Arg(Uniform);
 
 // `termfit fit --kind all` over the real file with --jobs N, in wall-clock time.
 void BM_FitRealFile(benchmark::State& state) {

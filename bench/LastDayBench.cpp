@@ -10,11 +10,10 @@
 
 #include "InTurns.h"
 #include "RealFile.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "dataset/DataSet.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
-#include "state/AppState.h"
 #include "termdata/TermData.h"
 
 namespace {
@@ -38,12 +37,12 @@ void BM_LastDayOfInTurnsWithReadDataClick(benchmark::State& state) {
   int messages = 0;
   SetMessageBoxInterceptor([&](const std::string&, const std::string&) { ++messages; });
   {
-    TForm1 form(realFile);
-    SetDateTexts({"02", "12", "30"});
+    TermStructureWindow form(realFile);
+    form.SetDateTexts({"02", "12", "30"});
     InTurns(
-        state, [&] { form.Button2->click(); }, [] { benchmark::DoNotOptimize(LastDayOf(realFile)); }, "click_us",
+        state, [&] { form.readDataButton->click(); }, [] { benchmark::DoNotOptimize(LastDayOf(realFile)); }, "click_us",
         "last_day_us", "ratio");
-    if (messages != 0 || AppState.points.empty()) state.SkipWithError("the read failed");
+    if (messages != 0 || form.DataSet().empty()) state.SkipWithError("the read failed");
   }
   SetMessageBoxInterceptor({});
   SetConsoleStream(previous);

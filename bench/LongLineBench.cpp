@@ -15,10 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
-#include "state/AppState.h"
 #include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;
@@ -116,8 +115,8 @@ StartUp MeasureStartUp(const fs::path& file) {
     SetMessageBoxInterceptor([&result](const std::string&, const std::string&) { ++result.messages; });
     const long before = PeakKilobytes();
     {
-      const auto form = std::make_unique<TForm1>();
-      result.points = static_cast<long>(AppState.points.size());
+      const auto form = std::make_unique<TermStructureWindow>();
+      result.points = static_cast<long>(form->DataSet().size());
     }
     result.growth = PeakKilobytes() - before;
     fs::remove_all(dir);

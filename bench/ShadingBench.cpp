@@ -3,27 +3,23 @@
 // column against once per pixel.
 #include <benchmark/benchmark.h>
 
+#include "model/LifeTime.h"
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
-#include "plot/StateScope.h"
-#include "state/AppState.h"
 
 namespace {
 
 void BM_Shading(benchmark::State& state) {
   const bool modelPerColumn = state.range(0) != 0;
-  StateScope scope(StateUse::Draw);
-  scope.Image().resize(393, 505);
-  Bitmap& shade = scope.Shade();
+  TImage image;
+  image.resize(393, 505);
+  Bitmap shade;
   shade.SetHeight(505);
   shade.SetWidth(393);
-  AppState.frame = MakePlotFrame(393, 505);
-  AppState.kind = Uniform;
-  AppState.mtbf = 0.3;
-  AppState.precision = 6.4;
+  const PlotFrame frame = MakePlotFrame(393, 505);
   for (auto _ : state) {
-    DrawShading(modelPerColumn);
+    DrawShading(shade, image, frame, {Uniform, 0.3, 6.4}, modelPerColumn);
     benchmark::DoNotOptimize(shade.Pixel(211, 200));
   }
   state.SetLabel(modelPerColumn ? "model per column" : "model per pixel");

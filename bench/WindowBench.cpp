@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "PlainReader.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/MessageBox.h"
-#include "state/AppState.h"
 #include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
@@ -65,7 +64,7 @@ class BenchWindow {
  public:
   BenchWindow() : null_(std::fopen("/dev/null", "w")), previous_(SetConsoleStream(null_)) {
     SetMessageBoxInterceptor([this](const std::string&, const std::string&) { ++messages; });
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<TermStructureWindow>();
   }
   ~BenchWindow() {
     form.reset();
@@ -73,7 +72,7 @@ class BenchWindow {
     SetConsoleStream(previous_);
     std::fclose(null_);
   }
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TermStructureWindow> form;
   int messages = 0;
 
  private:
@@ -87,10 +86,10 @@ void BM_WalkNextToEndOfSpan(benchmark::State& state) {
   if (!WriteFileWithoutData(state)) return;
   BenchWindow window;
   for (auto _ : state) {
-    SetDateTexts({"62", "01", "02"});
-    window.form->Button4->click();
+    window.form->SetDateTexts({"62", "01", "02"});
+    window.form->nextButton->click();
   }
-  if (GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
+  if (window.form->GetDateTexts() != DateTexts{"02", "11", "23"} || window.messages != 0)
     state.SkipWithError("the walk did not run to the end of the span");
   state.counters["lookups"] = 14965;
   // The time of one step, to set beside per_lookup of BM_FindDataLine_WalksKeys.
@@ -130,8 +129,8 @@ void BM_BestFitClick(benchmark::State& state) {
   std::error_code ec;
   fs::copy_file(fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt", "termdata.txt", ec);
   BenchWindow window;
-  for (auto _ : state) window.form->Button6->click();
-  if (window.messages != 0 || AppState.points.empty()) state.SkipWithError("Best Fit failed");
+  for (auto _ : state) window.form->bestFitButton->click();
+  if (window.messages != 0 || window.form->DataSet().empty()) state.SkipWithError("Best Fit failed");
 }
 BENCHMARK(BM_BestFitClick)->Unit(benchmark::kMicrosecond);
 

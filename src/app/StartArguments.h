@@ -33,7 +33,7 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args);
 // Points the window at the data named by `argument`: a folder becomes the
 // working directory, so that the window works in it as if started there,
 // and leaves `dataFile` as it is; a file becomes `dataFile`, the data file
-// to open the window on (TForm1), by its canonical path, read wherever
+// to open the window on (TermStructureWindow), by its canonical path, read wherever
 // termdata.txt would be read. Returns "" on success, else the reason the
 // argument names neither ('no such file or folder: "x"', or what the system
 // said when it could not look), with nothing changed.

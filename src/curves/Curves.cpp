@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "curves/LeastSquares.h"
-#include "model/Gedaald.h"
+#include "model/GoldenSection.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The standard yield-curve models beside the lifetime model: Nelson-Siegel
 // (level, slope, curvature) and Svensson (a second hump), their curves and
-// their least-squares fit to a day's points. Free of Qt and of AppState.
+// their least-squares fit to a day's points. Free of Qt.
 #include <optional>
 #include <span>
 #include <vector>

@@ -20,8 +20,7 @@
 namespace {
 
 // The date routines. Calendar has no fields and its answers depend only on
-// their arguments, so this object answers exactly as the window's
-// AppState.dates does, and the data set needs nothing of the shared state.
+// their arguments, so this object answers exactly as the window's does.
 const Calendar dates{};
 
 // ScaleDataSet of the raw points `raw` of `key`, unless there are none.

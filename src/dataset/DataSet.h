@@ -2,7 +2,7 @@
 // The data set of a date: loading its row, listing it on the console and
 // scaling it into the unit square, and stepping a date by days. The window
 // passes the texts of its date fields; the command-line companion passes its
-// own. Nothing here reads AppState.
+// own.
 #include <cstdint>
 #include <optional>
 #include <string>

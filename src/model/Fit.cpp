@@ -1,16 +1,15 @@
 // Best Fit: the closeness score, the precision of the data set, the
 // objective over tau, the search that runs the golden-section minimiser on
-// it, and the MTBF percentage of a tau.
+// it with the objective at its result, and the MTBF percentage of a tau.
 #include "model/Fit.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "model/Gedaald.h"
+#include "model/GoldenSection.h"
 #include "model/LifeTime.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"
-#include "state/AppState.h"
 
 namespace {
 // The bracket of tau and the tolerance of the Best Fit search.
@@ -19,11 +18,12 @@ constexpr double fitUpper = 0.99;
 constexpr double fitTolerance = 0.001;
 }  // namespace
 
-double Likelihood(double x, double y) { return LikelihoodOf(LifeTimeModel(x), x, y); }
+double Likelihood(int kind, double tau, double precision, double x, double y) {
+  return LikelihoodOf(LifeTimeModel(kind, tau, x), x, y, precision);
+}
 
-bool ComputePrecision() {
-  const punten& p = AppState.points;
-  if (p.empty()) return false;
+std::optional<double> ComputePrecision(const punten& p) {
+  if (p.empty()) return std::nullopt;
 
   // The counter is not reset between the two walks: the sums of squared
   // deviations are divided by twice the number of valid points.
@@ -54,30 +54,37 @@ bool ComputePrecision() {
   // n now counts each valid point twice: 2 means a single valid point.
   const char* noSpread = n == 2 ? "computing the precision of the data set: only one valid point"
                                 : "computing the precision of the data set: the valid points do not spread";
-  AppState.precision = CheckedDivide(1.0, vx + vy, noSpread);
-  return true;
+  return CheckedDivide(1.0, vx + vy, noSpread);
 }
 
-double FitObjective(double tau) {
-  AppState.mtbf = tau;
-  const punten& p = AppState.points;
+double FitObjective(const punten& p, int kind, double precision, double tau) {
   if (p.empty()) return 1.0;
 
   // The steps of the model depend on tau only: made once for all points.
-  const LifeTimeSteps steps = StepsOf(AppState.kind, tau);
+  const LifeTimeSteps steps = StepsOf(kind, tau);
   double s = 0.0;
   std::size_t n = 0;
   for (std::size_t i = 1; i < p.size(); ++i) {
     if (!p[i].valid) continue;
     n = n + 1;
-    s = s + LikelihoodOf(ModelValue(steps, p[i].x), p[i].x, p[i].y);
+    s = s + LikelihoodOf(ModelValue(steps, p[i].x), p[i].x, p[i].y, precision);
   }
   return 1.0 - CheckedDivide(s, static_cast<double>(n), "computing the fit of the model: no valid point");
 }
 
-std::optional<double> BestFitSearch() {
-  if (!ComputePrecision()) return std::nullopt;
-  return GoldenSection(FitObjective, fitLower, fitUpper, fitTolerance);
+std::optional<BestFit> BestFitOf(const punten& points, int kind) {
+  const std::optional<double> precision = ComputePrecision(points);
+  if (!precision) return std::nullopt;
+  BestFit fit;
+  fit.precision = *precision;
+  const auto objective = [&](double tau) {
+    fit.lastTrial = tau;
+    return FitObjective(points, kind, fit.precision, tau);
+  };
+  fit.tau = GoldenSectionOf(objective, fitLower, fitUpper, fitTolerance);
+  fit.objective = FitObjective(points, kind, fit.precision, fit.tau);
+  fit.atBound = AtBracketEnd(fit.tau);
+  return fit;
 }
 
 int MtbfPercent(double tau) { return RoundHalfEven(tau * 100.0); }

@@ -4,47 +4,56 @@
 #include <cmath>
 #include <optional>
 
-#include "state/AppState.h"
+#include "termdata/Points.h"
 
 // The score of the point (x, y) for the model value m at term x, with the
-// sharpness AppState.precision: exp(d*d * (-0.5 * k)) with d = y - m and
+// sharpness `precision`: exp(d*d * (-0.5 * k)) with d = y - m and
 // k = (precision * 10) * (x + 1). 1 on the curve, falling off as a Gaussian
 // in d; far from the curve it underflows silently to 0.
 // Inline: the shading calls it for every pixel.
-inline double LikelihoodOf(double m, double x, double y) {
+inline double LikelihoodOf(double m, double x, double y, double precision) {
   const double d = y - m;
-  const double k = (AppState.precision * 10.0) * (x + 1.0);
+  const double k = (precision * 10.0) * (x + 1.0);
   return std::exp(d * d * (-0.5 * k));
 }
 
-// The score of the point (x, y) against the current model:
-// exactly LikelihoodOf(LifeTimeModel(x), x, y).
-double Likelihood(double x, double y);
+// The score of the point (x, y) against the model of `kind` at `tau`:
+// exactly LikelihoodOf(LifeTimeModel(kind, tau, x), x, y, precision).
+double Likelihood(int kind, double tau, double precision, double x, double y);
 
-// Sets AppState.precision to 2v / (qx + qy) over the v valid points of
-// AppState.points (elements 1 onwards), qx and qy being their sums of squared
-// deviations of x and of y, and returns true. Returns false, changing
-// nothing, when AppState.points has no elements. Throws InvalidOperation when
-// no element is valid and DivisionByZero when the valid points do not spread
-// (one valid point); AppState.precision is then unchanged.
-bool ComputePrecision();
+// The precision of the data set `points`: 2v / (qx + qy) over its v valid
+// points (elements 1 onwards), qx and qy being their sums of squared
+// deviations of x and of y; nullopt when `points` has no elements. Throws
+// InvalidOperation when no element is valid and DivisionByZero when the
+// valid points do not spread (one valid point).
+std::optional<double> ComputePrecision(const punten& points);
 
-// The number Best Fit minimises for the trial tau: sets AppState.mtbf = tau,
-// then returns 1 minus the mean Likelihood of the valid points of
-// AppState.points (elements 1 onwards), or 1 when the set has no elements.
-// Throws InvalidOperation when the set has elements but no valid one.
-double FitObjective(double tau);
+// The number Best Fit minimises for the trial tau: 1 minus the mean
+// Likelihood (of `kind` at tau, with `precision`) of the valid points of
+// `points` (elements 1 onwards), or 1 when the set has no elements. Throws
+// InvalidOperation when the set has elements but no valid one.
+double FitObjective(const punten& points, int kind, double precision, double tau);
 
-// The search of "Best Fit": ComputePrecision; when it returns false, nullopt;
-// else GoldenSection(FitObjective, 0.01, 0.99, 0.001). AppState.mtbf is left
-// at the last trial value. Faults of ComputePrecision pass to the caller.
-std::optional<double> BestFitSearch();
+// What "Best Fit" found for a data set and a kind.
+struct BestFit {
+  double tau = 0;        // the fitted tau, the midpoint of the search's final bracket
+  double lastTrial = 0;  // the tau of the search's last trial, close to but not at tau
+  double precision = 0;  // ComputePrecision of the data set
+  double objective = 0;  // FitObjective at tau
+  bool atBound = false;  // AtBracketEnd(tau)
+};
+
+// "Best Fit" of `points` for `kind`: ComputePrecision; when it gives
+// nullopt, nullopt; else the search GoldenSectionOf(FitObjective of the set,
+// kind and precision, 0.01, 0.99, 0.001), then FitObjective at its result.
+// Faults of ComputePrecision and of the objective pass to the caller.
+std::optional<BestFit> BestFitOf(const punten& points, int kind);
 
 // The whole percentage the MTBF control shows for tau: tau * 100 rounded
 // half to even.
 int MtbfPercent(double tau);
 
-// True when `tau`, a result of BestFitSearch, lies within the search's
+// True when `tau`, a result of the search, lies within the search's
 // tolerance (0.001) of either end of its bracket (0.01 or 0.99): the search
 // ran into the end, and the best tau may lie beyond it.
 bool AtBracketEnd(double tau);

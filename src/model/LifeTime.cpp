@@ -17,10 +17,11 @@ void UniformSteps(double tau, LifeTimeSteps& steps) {
     steps.lifetimes[static_cast<std::size_t>(steps.count)] = (k * tau) / n;
     steps.weights[static_cast<std::size_t>(steps.count++)] = 1.0 / n;
   }
+  steps.bars = steps.count;
 }
 
-// The weights of Linear, w = ((1 - k/N) 2) / N for k = 1 to N - 1, which
-// do not depend on tau: made once.
+// The weights of Linear, w = ((1 - k/N) 2) / N for k = 1 to N - 1, and 0
+// for the overlay's step k = N, which do not depend on tau: made once.
 const std::array<double, lifeTimeSteps> linearWeights = [] {
   const int n = lifeTimeSteps;
   std::array<double, lifeTimeSteps> weights{};
@@ -32,6 +33,9 @@ void LinearSteps(double tau, LifeTimeSteps& steps) {
   const int n = lifeTimeSteps;
   steps.weights = linearWeights;
   for (int k = 1; k < n; ++k) steps.lifetimes[static_cast<std::size_t>(steps.count++)] = ((2 * k) * tau) / n;
+  // The step k = N has weight 0: the overlay draws its bar, the sum leaves it out.
+  steps.lifetimes[static_cast<std::size_t>(n - 1)] = ((2 * n) * tau) / n;
+  steps.bars = n;
 }
 
 void QuarterCircleSteps(double tau, LifeTimeSteps& steps) {
@@ -44,6 +48,7 @@ void QuarterCircleSteps(double tau, LifeTimeSteps& steps) {
     steps.lifetimes[static_cast<std::size_t>(steps.count)] = l;
     steps.weights[static_cast<std::size_t>(steps.count++)] = (std::sqrt(1.0 - u * u) * 4.0) / (n * pi);
   }
+  steps.bars = steps.count;
 }
 
 }  // namespace
@@ -77,8 +82,4 @@ double ModelValue(const LifeTimeSteps& steps, double x) {
   }
 }
 
-double LifeTimeModel(double x) {
-  // One look-up of this thread's state for both fields.
-  const TAppState& state = AppState;
-  return ModelValue(StepsOf(state.kind, state.mtbf), x);
-}
+double LifeTimeModel(int kind, double tau, double x) { return ModelValue(StepsOf(kind, tau), x); }

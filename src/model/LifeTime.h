@@ -3,23 +3,41 @@
 // by a given term, for the lifetime kinds of the " LifeTimes " choice.
 #include <array>
 
-#include "state/AppState.h"
+// The lifetime kinds, as the index of the " LifeTimes " radio group. Any
+// other value makes the model yield 0 and draws no overlay.
+enum LifeTimeKind : int {
+  Calibrate = 0,
+  Single = 1,
+  Uniform = 2,
+  Linear = 3,
+  QuarterCircle = 4,
+};
+
+// The number of lifetime kinds, the items of the " LifeTimes " group.
+inline constexpr int lifeTimeKindCount = QuarterCircle + 1;
+
+// The number of sub-lifetimes summed by the Uniform, Linear and QuarterCircle
+// models and the number of bars drawn for them.
+inline constexpr int lifeTimeSteps = 30;
 
 // The steps of the model for one kind and one lifetime scale tau: the
 // lifetime and the weight of each step of a spread, in the order of the
 // sum. They depend on tau only, not on the term, so that a search makes
-// them once per trial rather than once per point.
+// them once per trial rather than once per point, and the overlay of the
+// plot draws one bar for each.
 struct LifeTimeSteps {
   int kind = Calibrate;
   double tau = 0.0;
-  int count = 0;  // the steps of Uniform, Linear and QuarterCircle; 0 for the others
+  int count = 0;  // the steps of Uniform, Linear and QuarterCircle that the sum takes; 0 for the others
+  int bars = 0;   // the steps of the overlay: count, and for Linear also the step k = N of weight 0
   std::array<double, lifeTimeSteps> lifetimes{};
   std::array<double, lifeTimeSteps> weights{};
 };
 
 // The steps of `kind` for `tau` (at least 0.01 for every kind but
 // Calibrate): for Uniform k = 1 to N, l = (k tau) / N, w = 1 / N; for
-// Linear k = 1 to N - 1, l = (2k tau) / N, w = ((1 - k/N) 2) / N; for
+// Linear k = 1 to N - 1, l = (2k tau) / N, w = ((1 - k/N) 2) / N, and
+// for the overlay alone the step k = N, l = (2N tau) / N, w = 0; for
 // QuarterCircle k = 1 to N - 1, l = (4k tau) / (N pi), u = (pi l) / (4 tau),
 // w = (sqrt(1 - u u) 4) / (N pi); none for the other kinds.
 LifeTimeSteps StepsOf(int kind, double tau);
@@ -31,7 +49,6 @@ LifeTimeSteps StepsOf(int kind, double tau);
 double ModelValue(const LifeTimeSteps& steps, double x);
 
 // The model value at the normalised term x (0 at term 0, 1 at 360 months) on
-// the normalised rate scale, for the kind AppState.kind and the lifetime
-// scale tau = AppState.mtbf: ModelValue(StepsOf(AppState.kind,
-// AppState.mtbf), x).
-double LifeTimeModel(double x);
+// the normalised rate scale, for `kind` and the lifetime scale `tau`:
+// ModelValue(StepsOf(kind, tau), x).
+double LifeTimeModel(int kind, double tau, double x);

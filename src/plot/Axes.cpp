@@ -2,9 +2,7 @@
 #include <string>
 
 #include "platform/Canvas.h"
-#include "platform/Image.h"
 #include "plot/Plot.h"
-#include "state/AppState.h"
 
 const std::string rateAxisTitle = "Interest Rate";
 
@@ -16,16 +14,12 @@ constexpr int tickLength = 5;
 
 }  // namespace
 
-void ClearPlot() {
-  const PlotFrame& f = AppState.frame;
-  Canvas& canvas = AppState.image->GetCanvas();
+void ClearPlot(Canvas& canvas, const PlotFrame& f) {
   canvas.SetBrushColor(clWhite);
   canvas.FillRect(0, 0, f.imageWidth, f.imageHeight);
 }
 
-void DrawAxes() {
-  const PlotFrame& f = AppState.frame;
-  Canvas& canvas = AppState.image->GetCanvas();
+void DrawAxes(Canvas& canvas, const PlotFrame& f) {
   canvas.SetPenColor(clBlack);
   canvas.SetFontColor(clBlack);
 

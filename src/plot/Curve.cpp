@@ -2,30 +2,26 @@
 #include "model/LifeTime.h"
 #include "platform/Canvas.h"
 #include "platform/Float.h"
-#include "platform/Image.h"
 #include "platform/Rounding.h"
 #include "plot/Overlays.h"
 #include "plot/Plot.h"
-#include "state/AppState.h"
 
-void DrawModel(int selectedKind, int mtbfPercent) {
-  AppState.kind = selectedKind;
-  AppState.mtbf = mtbfPercent / 100.0;
-
-  const PlotFrame& f = AppState.frame;
-  Canvas& canvas = AppState.image->GetCanvas();
+void DrawModel(Canvas& canvas, const PlotFrame& f, int kind, double tau) {
+  // The steps of the model depend on tau only: made once for all columns
+  // and the bars of the overlay.
+  const LifeTimeSteps steps = StepsOf(kind, tau);
   canvas.MoveTo(f.left, f.bottom);
   canvas.SetPenColor(clRed);
   for (int px = f.left; px <= f.right; ++px) {
     const double x = CheckedDivide(px - f.left, f.right - f.left, "the term of a column of a plot 0 pixels wide");
-    const double F = LifeTimeModel(x);
+    const double F = ModelValue(steps, x);
     canvas.LineTo(px, f.bottom + RoundHalfEven((f.top - f.bottom) * F));
   }
 
   canvas.SetPenColor(clGrey);
-  if (AppState.kind == Single) {
-    DrawSingleOverlay(canvas, f, AppState.mtbf);
+  if (kind == Single) {
+    DrawSingleOverlay(canvas, f, tau);
   } else {
-    DrawSpreadOverlay(canvas, f, AppState.kind, AppState.mtbf);
+    DrawSpreadOverlay(canvas, f, steps);
   }
 }

@@ -5,15 +5,11 @@
 #include <cmath>
 
 #include "platform/Canvas.h"
-#include "platform/Image.h"
 #include "platform/Rounding.h"
-#include "state/AppState.h"
 
 Color CurveOverlayColor(CurveModel model) { return model == CurveModel::NelsonSiegel ? clNelsonSiegel : clSvensson; }
 
-void DrawCurveOverlay(const CurveFit& fit, double lowest, double highest) {
-  const PlotFrame& f = AppState.frame;
-  Canvas& canvas = AppState.image->GetCanvas();
+void DrawCurveOverlay(Canvas& canvas, const PlotFrame& f, const CurveFit& fit, double lowest, double highest) {
   const Color pen = canvas.PenColor();
   canvas.SetPenColor(CurveOverlayColor(fit.model));
   // The row, as a real number, of the curve at column px.

@@ -3,6 +3,7 @@
 // plot's scaled units, for `termfit render --overlay`.
 #include "curves/Curves.h"
 #include "platform/Color.h"
+#include "plot/Plot.h"
 
 // The colours of the overlays, each its own and none of the plot's: teal
 // for Nelson-Siegel, purple for Svensson.
@@ -12,8 +13,7 @@ inline constexpr Color clSvensson{170, 0, 170};
 // The colour of the overlay of `model`.
 Color CurveOverlayColor(CurveModel model);
 
-// Draws the curve of `fit` on the canvas of AppState.image over the frame
-// AppState.frame, on the day's scale of rates from `lowest` to `highest`
+// Draws the curve of `fit` on `canvas` over the frame `f`, on the day's scale of rates from `lowest` to `highest`
 // (highest > lowest): column px stands for the term 30 years * (px - left) /
 // (right - left) and the rate r for the row bottom + (top - bottom) * (r -
 // lowest) / (highest - lowest). Each piece of the line from one column to
@@ -22,4 +22,4 @@ Color CurveOverlayColor(CurveModel model);
 // whole) and drawn, both ends included, in CurveOverlayColor; pieces wholly
 // outside, and any at a rate that is not finite, are left out. Leaves the
 // pen colour as it found it.
-void DrawCurveOverlay(const CurveFit& fit, double lowest, double highest);
+void DrawCurveOverlay(Canvas& canvas, const PlotFrame& f, const CurveFit& fit, double lowest, double highest);

@@ -1,10 +1,8 @@
 // The data markers: one blue triangle for each valid point of the data set.
 #include "platform/Canvas.h"
 #include "platform/Float.h"
-#include "platform/Image.h"
 #include "platform/Rounding.h"
 #include "plot/Plot.h"
-#include "state/AppState.h"
 
 namespace {
 
@@ -14,11 +12,9 @@ constexpr double markerSize = 0.01;
 
 }  // namespace
 
-void DrawTriangle(double x, double y, double size) {
-  const PlotFrame& f = AppState.frame;
+void DrawTriangle(Canvas& canvas, const PlotFrame& f, double x, double y, double size) {
   const double h = CheckedDivide(f.imageHeight * size, f.imageWidth, "the marker size on a plot image 0 pixels wide");
   const double b = halfBaseFactor * h;
-  Canvas& canvas = AppState.image->GetCanvas();
   canvas.SetPenColor(clBlue);
 
   const int width = f.right - f.left;
@@ -35,11 +31,10 @@ void DrawTriangle(double x, double y, double size) {
   canvas.LineTo(apexX, apexY);
 }
 
-bool DrawPoints() {
-  const punten& points = AppState.points;
+bool DrawPoints(Canvas& canvas, const PlotFrame& f, const punten& points) {
   if (points.empty()) return false;
   for (std::size_t i = 1; i < points.size(); ++i) {
-    if (points[i].valid) DrawTriangle(points[i].x, points[i].y, markerSize);
+    if (points[i].valid) DrawTriangle(canvas, f, points[i].x, points[i].y, markerSize);
   }
   return true;
 }

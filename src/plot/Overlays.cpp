@@ -3,9 +3,9 @@
 #include "plot/Overlays.h"
 
 #include <cmath>
-#include <numbers>
 
-#include "platform/Float.h"
+#include "model/LifeTime.h"
+#include "platform/Errors.h"
 #include "platform/Rounding.h"
 
 namespace {
@@ -34,28 +34,12 @@ void DrawSingleOverlay(Canvas& canvas, const PlotFrame& f, double mtbf) {
   canvas.LineTo(xTau, f.top);
 }
 
-void DrawSpreadOverlay(Canvas& canvas, const PlotFrame& f, int kind, double mtbf) {
-  const int n = lifeTimeSteps;
-  const double pi = std::numbers::pi;
-  switch (kind) {
-    case Uniform:
-      for (int i = 1; i <= n; ++i) DrawBar(canvas, f, (i * mtbf) / n, 1.0 / n);
-      break;
-    case Linear:
-      // The bar i = n has weight 0 and no length.
-      for (int i = 1; i <= n; ++i) {
-        DrawBar(canvas, f, (2 * i * mtbf) / n, (2 * (1 - static_cast<double>(i) / n)) / n);
-      }
-      break;
-    case QuarterCircle:
-      for (int i = 1; i < n; ++i) {
-        const double t = (4 * i * mtbf) / (n * pi);
-        const double u = CheckedDivide(pi * t, 4 * mtbf, "the 1/4 Circle overlay with an MTBF of 0");
-        const double q = 1 - u * u;
-        DrawBar(canvas, f, t, (4 * std::sqrt(q)) / (n * pi));
-      }
-      break;
-    default:
-      break;
+void DrawSpreadOverlay(Canvas& canvas, const PlotFrame& f, const LifeTimeSteps& steps) {
+  // The weights of 1/4 Circle divide by the MTBF: one of 0 (or not finite) has none.
+  if (steps.kind == QuarterCircle && !(std::isfinite(steps.tau) && steps.tau != 0))
+    throw InvalidOperation("the 1/4 Circle overlay with an MTBF of 0");
+  for (int k = 0; k < steps.bars; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    DrawBar(canvas, f, steps.lifetimes[i], steps.weights[i]);
   }
 }

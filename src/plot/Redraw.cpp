@@ -1,29 +1,32 @@
 // The two drawing sequences that put the whole plot together: the redraw,
 // and the drawing of "Best Fit" over the shading or a clear image.
+#include "platform/Image.h"
 #include "plot/Plot.h"
 
 namespace {
 
 // The markers, and when there are points the frame and the model over them.
-bool DrawPointsAxesAndModel(int selectedKind, int mtbfPercent) {
-  if (!DrawPoints()) return false;
-  DrawAxes();
-  DrawModel(selectedKind, mtbfPercent);
+bool DrawPointsAxesAndModel(Canvas& canvas, const PlotFrame& f, const punten& points, int kind, double tau) {
+  if (!DrawPoints(canvas, f, points)) return false;
+  DrawAxes(canvas, f);
+  DrawModel(canvas, f, kind, tau);
   return true;
 }
 
 }  // namespace
 
-bool RedrawPlot(int selectedKind, int mtbfPercent) {
-  ClearPlot();
-  return DrawPointsAxesAndModel(selectedKind, mtbfPercent);
+bool RedrawPlot(TImage& image, const PlotFrame& f, const punten& points, int kind, double tau) {
+  Canvas& canvas = image.GetCanvas();
+  ClearPlot(canvas, f);
+  return DrawPointsAxesAndModel(canvas, f, points, kind, tau);
 }
 
-void DrawFitPlot(bool bleeding, int selectedKind, int mtbfPercent) {
+void DrawFitPlot(TImage& image, Bitmap& shade, const PlotFrame& f, const punten& points,
+                 const std::optional<ShadingModel>& bleeding, int kind, double tau) {
   if (bleeding) {
-    DrawShading();
+    DrawShading(shade, image, f, *bleeding);
   } else {
-    ClearPlot();
+    ClearPlot(image.GetCanvas(), f);
   }
-  DrawPointsAxesAndModel(selectedKind, mtbfPercent);
+  DrawPointsAxesAndModel(image.GetCanvas(), f, points, kind, tau);
 }

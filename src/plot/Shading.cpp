@@ -10,10 +10,8 @@
 #include "platform/Rounding.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
-#include "state/AppState.h"
 
-void DrawShading(bool modelPerColumn) {
-  const PlotFrame& f = AppState.frame;
+void DrawShading(Bitmap& shade, TImage& image, const PlotFrame& f, const ShadingModel& m, bool modelPerColumn) {
   const double ix = CheckedDivide(1, f.right - f.left, "the shading of a plot 0 pixels wide");
   const double iy = CheckedDivide(1, f.bottom - f.top, "the shading of a plot 0 pixels high");
 
@@ -21,22 +19,23 @@ void DrawShading(bool modelPerColumn) {
   // same numbers as once per pixel at a thirtieth of the exponentials.
   std::vector<double> model;
   if (modelPerColumn) {
-    for (int i = f.left; i <= f.right; ++i) model.push_back(LifeTimeModel((i - f.left) * ix));
+    for (int i = f.left; i <= f.right; ++i) model.push_back(LifeTimeModel(m.kind, m.tau, (i - f.left) * ix));
   }
 
   // Each row is coloured into `row`, then written into the bitmap at once.
-  Canvas& canvas = AppState.shade->GetCanvas();
+  Canvas& canvas = shade.GetCanvas();
   std::vector<Color> row(f.right >= f.left ? f.right - f.left + 1 : 0);
   for (int e = f.top; e <= f.bottom; ++e) {
     const double y = (f.bottom - e) * iy;
     for (int i = f.left; i <= f.right; ++i) {
       const double x = (i - f.left) * ix;
-      const double v = modelPerColumn ? LikelihoodOf(model[i - f.left], x, y) : Likelihood(x, y);
+      const double v = modelPerColumn ? LikelihoodOf(model[i - f.left], x, y, m.precision)
+                                      : Likelihood(m.kind, m.tau, m.precision, x, y);
       row[i - f.left] = ShadeColor(v);
     }
     canvas.SetPixelRow(f.left, e, row.data(), static_cast<int>(row.size()));
   }
 
-  AppState.image->SetPicture(*AppState.shade);
+  image.SetPicture(shade);
   UpdateWindow();
 }

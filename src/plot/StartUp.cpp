@@ -1,15 +1,25 @@
-// The start-up of the plot: the frame and the shade bitmap of the plot image
-// and the first data set, for the window and for termfit alike.
+// The start-up of the plot: the frame and the shade bitmap of the plot
+// image, for the window and for termfit alike.
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
-#include "state/AppState.h"
 
-void StartPlot(const std::function<punten()>& readDataSet) {
-  AppState.frame.imageWidth = AppState.image->width();
-  AppState.frame.imageHeight = AppState.image->height();
-  AppState.shade->SetHeight(AppState.frame.imageHeight);
-  AppState.shade->SetWidth(AppState.frame.imageWidth);
-  AppState.frame = MakePlotFrame(AppState.frame.imageWidth, AppState.frame.imageHeight);
-  AppState.points = readDataSet();
+PlotFrame MakePlotFrame(int width, int height) {
+  PlotFrame f;
+  f.imageWidth = width;
+  f.imageHeight = height;
+  f.left = 43;
+  f.right = width - 9;
+  f.right = (f.right - f.left) / 6 * 6 + f.left;
+  f.top = 25;
+  f.bottom = height - 67;
+  return f;
+}
+
+PlotFrame StartPlot(const TImage& image, Bitmap& shade) {
+  const int width = image.width();
+  const int height = image.height();
+  shade.SetHeight(height);
+  shade.SetWidth(width);
+  return MakePlotFrame(width, height);
 }

@@ -38,34 +38,24 @@ bool AxesDrawn(Color pixel) { return pixel == clBlack; }
 TEST_F(WindowCommandsTest, StartUpReadsAndDrawsTheDefaultDate) {
   Open(walkFile);
   EXPECT_EQ(Console(), listing20011109);
-  EXPECT_EQ(AppState.frame, (PlotFrame{393, 505, 43, 379, 25, 438}));
-  ASSERT_NE(AppState.shade, nullptr);
-  EXPECT_EQ(AppState.shade->Width(), 393);
-  EXPECT_EQ(AppState.shade->Height(), 505);
-  EXPECT_EQ(AppState.points.size(), 12u);
-  EXPECT_EQ(AppState.kind, Single);
-  EXPECT_EQ(AppState.mtbf, 0.3);
+  EXPECT_EQ(form_->Frame(), (PlotFrame{393, 505, 43, 379, 25, 438}));
+  EXPECT_EQ(form_->Shade().Width(), 393);
+  EXPECT_EQ(form_->Shade().Height(), 505);
+  EXPECT_EQ(form_->DataSet().size(), 12u);
+  EXPECT_EQ(form_->DrawnKind(), Single);
+  EXPECT_EQ(form_->DrawnMtbf(), 0.3);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_TRUE(Idle());
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(AppState.image, form_->Image1);
-  EXPECT_EQ(form_->Image1->parentWidget(), form_.get());
-  EXPECT_EQ(form_->Image1->geometry(), QRect(0, 0, 393, 505));
-  // The window takes its state with it.
-  Close();
-  EXPECT_EQ(Form1, nullptr);
-  EXPECT_TRUE(AppState.points.empty());
-  EXPECT_EQ(AppState.shade, nullptr);
-  EXPECT_EQ(AppState.dates, nullptr);
-  EXPECT_EQ(AppState.image, nullptr);
-  EXPECT_EQ(AppState.frame, PlotFrame{});
+  EXPECT_EQ(form_->plotImage->parentWidget(), form_.get());
+  EXPECT_EQ(form_->plotImage->geometry(), QRect(0, 0, 393, 505));
 }
 
 TEST_F(WindowCommandsTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
   Open(nullptr);
   EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.09"});
-  EXPECT_TRUE(AppState.points.empty());
+  EXPECT_TRUE(form_->DataSet().empty());
   EXPECT_TRUE(PlainWhite());
   EXPECT_TRUE(Idle());
 }
@@ -73,7 +63,7 @@ TEST_F(WindowCommandsTest, StartUpWithoutTheDataFileShowsTheErrorAndOpens) {
 TEST_F(WindowCommandsTest, StartUpWithoutARowLeavesAPlainWhitePlot) {
   Open(TermFile({TwoPoints("200111.13")}));
   EXPECT_EQ(Console(), (Lines{"200111.09", "Not Found"}));
-  EXPECT_TRUE(AppState.points.empty());
+  EXPECT_TRUE(form_->DataSet().empty());
   EXPECT_TRUE(PlainWhite());
   EXPECT_TRUE(Idle());
 }
@@ -81,11 +71,11 @@ TEST_F(WindowCommandsTest, StartUpWithoutARowLeavesAPlainWhitePlot) {
 TEST_F(WindowCommandsTest, RedrawDoesNotRereadTheFile) {
   Open(walkFile);
   Console();
-  const punten before = AppState.points;
+  const punten before = form_->DataSet();
   dir_.Write("termdata.txt", TermFile({}));
-  form_->Button1->click();
+  form_->redrawButton->click();
   EXPECT_TRUE(Console().empty());
-  EXPECT_EQ(AppState.points, before);
+  EXPECT_EQ(form_->DataSet(), before);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_TRUE(Idle());
 }
@@ -94,9 +84,9 @@ TEST_F(WindowCommandsTest, ReadDataReadsTheDateInTheFields) {
   Open(walkFile);
   Console();
   SetDateTexts({"01", "11", "13"});
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), TwoPointRecord("200111.13"));
-  EXPECT_EQ(AppState.points[3], (punt{true, 12.0 / 360, 0.0}));
+  EXPECT_EQ(form_->DataSet()[3], (punt{true, 12.0 / 360, 0.0}));
   EXPECT_TRUE(Idle());
 }
 
@@ -112,12 +102,12 @@ TEST_F(WindowCommandsTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
   };
   for (const Case& c : cases) {
     SetDateTexts({"01", "11", "09"});
-    form_->Button2->click();
+    form_->readDataButton->click();
     Console();
     SetDateTexts(c.date);
-    form_->Button2->click();
+    form_->readDataButton->click();
     EXPECT_EQ(Console(), c.console);
-    EXPECT_TRUE(AppState.points.empty());
+    EXPECT_TRUE(form_->DataSet().empty());
     EXPECT_TRUE(PlainWhite());
     EXPECT_TRUE(Idle());
   }
@@ -126,24 +116,24 @@ TEST_F(WindowCommandsTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
 TEST_F(WindowCommandsTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
   Open(TermFile({line20011109, "200111.13   ND 4.25 ND ND ND ND ND ND ND ND ND ND"}));
   Console();
-  const punten before = AppState.points;
+  const punten before = form_->DataSet();
   SetDateTexts({"01", "11", "13"});
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), (Lines{"200111.13", " Term Rate", "    3 4.25"}));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].title, caption);
   EXPECT_EQ(messages_[0].text,
             "invalid floating-point operation: scaling the rates of 200111.13 in \"termdata.txt\", whose valid rates "
             "are all equal");
-  EXPECT_EQ(AppState.points, before);
+  EXPECT_EQ(form_->DataSet(), before);
   EXPECT_TRUE(Idle());
 }
 
 TEST_F(WindowCommandsTest, RadioGroupClickRedrawsWithTheNewKind) {
   Open(walkFile);
   Console();
-  form_->RadioGroup1->Item(0)->click();
-  EXPECT_EQ(AppState.kind, Calibrate);
+  form_->lifeTimesGroup->Item(0)->click();
+  EXPECT_EQ(form_->DrawnKind(), Calibrate);
   // Calibrate's curve is the diagonal: the middle column lies on row 232.
   EXPECT_EQ(PixelAt(211, 232), clRed);
   EXPECT_TRUE(Console().empty());
@@ -152,10 +142,10 @@ TEST_F(WindowCommandsTest, RadioGroupClickRedrawsWithTheNewKind) {
 
 TEST_F(WindowCommandsTest, MtbfChangeWaitsForTheNextRedraw) {
   Open(walkFile);
-  form_->SpinEdit1->setValue(50);
-  EXPECT_EQ(AppState.mtbf, 0.3);
-  form_->Button1->click();
-  EXPECT_EQ(AppState.mtbf, 0.5);
+  form_->mtbfSpin->setValue(50);
+  EXPECT_EQ(form_->DrawnMtbf(), 0.3);
+  form_->redrawButton->click();
+  EXPECT_EQ(form_->DrawnMtbf(), 0.5);
 }
 
 struct Walk {
@@ -176,14 +166,14 @@ TEST_P(WalkTest, StepsToTheNearestDayWithData) {
   const Walk& w = GetParam();
   Open(walkFile);
   Console();
-  const punten before = AppState.points;
+  const punten before = form_->DataSet();
   SetDateTexts(w.from);
-  (w.next ? form_->Button4 : form_->Button3)->click();
+  (w.next ? form_->nextButton : form_->previousButton)->click();
   EXPECT_EQ(Fields(), w.to);
   EXPECT_EQ(Console(), w.console);
   EXPECT_EQ(!PlainWhite(), w.plotted);
   if (w.console.empty()) {
-    EXPECT_EQ(AppState.points, before);
+    EXPECT_EQ(form_->DataSet(), before);
   }
   EXPECT_TRUE(Idle());
   EXPECT_TRUE(messages_.empty());
@@ -231,17 +221,17 @@ TEST_F(WindowCommandsTest, PreviousFromBeyondTheSpanMovesADayPerClickUntilItIsBa
   Console();
   // Each click takes one step, lands outside the span and reads nothing.
   for (int day = 15; day >= 1; --day) {
-    form_->Button3->click();
+    form_->previousButton->click();
     EXPECT_EQ(Fields(), (DateTexts{"02", "12", TwoDigits(day)}));
   }
   for (int day = 30; day >= 23; --day) {
-    form_->Button3->click();
+    form_->previousButton->click();
     EXPECT_EQ(Fields(), (DateTexts{"02", "11", TwoDigits(day)}));
   }
   EXPECT_TRUE(Console().empty());
   EXPECT_TRUE(PlainWhite());
   // The next step lands on the last day of the span: read, and on from there.
-  form_->Button3->click();
+  form_->previousButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"02", "11", "20"}));
   EXPECT_EQ(Console(), (Lines{"200211.22", "No Data", "200211.21", "Not Found", "200211.20", " Term Rate", "   12 2.00",
                               "  120 6.00"}));
@@ -253,7 +243,7 @@ TEST_F(WindowCommandsTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
   std::filesystem::copy_file(path, dir_.Path() / "termdata.txt");
   Open(nullptr);
   Console();
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "13"}));
   const Lines console = Console();
   ASSERT_GE(console.size(), 8u);
@@ -266,12 +256,12 @@ TEST_F(WindowCommandsTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
 TEST_F(WindowCommandsTest, WalkFromAnInvalidDateTouchesNothing) {
   Open(walkFile);
   Console();
-  const punten before = AppState.points;
+  const punten before = form_->DataSet();
   SetDateTexts({"01", "13", "09"});
-  form_->Button3->click();
+  form_->previousButton->click();
   EXPECT_EQ(Console(), Lines{"Invalid Date"});
   EXPECT_EQ(Fields(), (DateTexts{"01", "13", "09"}));
-  EXPECT_EQ(AppState.points, before);
+  EXPECT_EQ(form_->DataSet(), before);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_TRUE(Idle());
 }
@@ -280,11 +270,11 @@ TEST_F(WindowCommandsTest, WalkEndsWithTheErrorWhenTheFileDisappears) {
   Open(walkFile);
   Console();
   std::filesystem::remove(dir_.Path() / "termdata.txt");
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(messages_, (std::vector<Message>{{caption, MissingFileMessage(dir_.Path())}}));
   EXPECT_EQ(Console(), Lines{"200111.10"});
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "10"}));
-  EXPECT_EQ(AppState.points.size(), 12u);
+  EXPECT_EQ(form_->DataSet().size(), 12u);
   EXPECT_TRUE(Idle());
 }
 
@@ -292,30 +282,30 @@ TEST_F(WindowCommandsTest, GuardResetsAllFieldsOnANonDigit) {
   Open(walkFile);
   SetDateTexts({"95", "03", "07"});
   Console();
-  const punten before = AppState.points;
-  form_->Edit3->setFocus();
-  form_->Edit3->end(false);
-  QTest::keyClicks(form_->Edit3, "a");
+  const punten before = form_->DataSet();
+  form_->dayEdit->setFocus();
+  form_->dayEdit->end(false);
+  QTest::keyClicks(form_->dayEdit, "a");
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
   EXPECT_TRUE(Console().empty());
-  EXPECT_EQ(AppState.points, before);
+  EXPECT_EQ(form_->DataSet(), before);
 }
 
 TEST_F(WindowCommandsTest, GuardLetsDigitsAndEmptyFieldsPass) {
   Open(walkFile);
-  form_->Edit1->setText("1962");
+  form_->yearEdit->setText("1962");
   EXPECT_EQ(Fields(), (DateTexts{"1962", "11", "09"}));
-  form_->Edit2->clear();
+  form_->monthEdit->clear();
   EXPECT_EQ(Fields(), (DateTexts{"1962", "", "09"}));
 }
 
 TEST_F(WindowCommandsTest, ResetAlwaysReadsAndRedraws) {
   Open(walkFile);
   Console();
-  form_->Button5->click();
+  form_->resetButton->click();
   EXPECT_EQ(Console(), listing20011109);
   SetDateTexts({"01", "11", "13"});
-  form_->Button5->click();
+  form_->resetButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"01", "11", "09"}));
   EXPECT_EQ(Console(), listing20011109);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
@@ -324,12 +314,12 @@ TEST_F(WindowCommandsTest, ResetAlwaysReadsAndRedraws) {
 
 TEST_F(WindowCommandsTest, BestFitWritesThePercentageAndRedraws) {
   Open(walkFile);
-  form_->Button6->click();
-  const int percent = form_->SpinEdit1->value();
+  form_->bestFitButton->click();
+  const int percent = form_->mtbfSpin->value();
   EXPECT_GE(percent, 1);
   EXPECT_LE(percent, 99);
-  EXPECT_GT(AppState.precision, 0.0);
-  EXPECT_EQ(AppState.mtbf, percent / 100.0);
+  EXPECT_GT(form_->Precision(), 0.0);
+  EXPECT_EQ(form_->DrawnMtbf(), percent / 100.0);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   EXPECT_EQ(PixelAt(100, 100), clWhite);
   EXPECT_TRUE(Idle());
@@ -338,8 +328,8 @@ TEST_F(WindowCommandsTest, BestFitWritesThePercentageAndRedraws) {
 
 TEST_F(WindowCommandsTest, BestFitWithBleedingShadesThePlot) {
   Open(walkFile);
-  form_->CheckBox1->setChecked(true);
-  form_->Button6->click();
+  form_->bleedingCheck->setChecked(true);
+  form_->bestFitButton->click();
   // Bottom-left inside the plot lies near the curve's start: a shaded pixel.
   const Color c = PixelAt(45, 436);
   EXPECT_EQ(c.red, 255);
@@ -348,22 +338,22 @@ TEST_F(WindowCommandsTest, BestFitWithBleedingShadesThePlot) {
   EXPECT_EQ(PixelAt(5, 5), clWhite);
   EXPECT_TRUE(AxesDrawn(PixelAt(200, 438)));
   // The markers and the curve are drawn on the image, not into the shade bitmap.
-  EXPECT_EQ(AppState.shade->Pixel(200, 438).red, 255);
+  EXPECT_EQ(form_->Shade().Pixel(200, 438).red, 255);
   EXPECT_TRUE(Idle());
 }
 
 TEST_F(WindowCommandsTest, BestFitWithoutBleedingLeavesTheShadeBitmap) {
   Open(walkFile);
-  form_->Button6->click();
+  form_->bestFitButton->click();
   for (int y = 0; y < 505; y += 7)
-    for (int x = 0; x < 393; x += 7) ASSERT_EQ(AppState.shade->Pixel(x, y), clWhite) << x << "," << y;
+    for (int x = 0; x < 393; x += 7) ASSERT_EQ(form_->Shade().Pixel(x, y), clWhite) << x << "," << y;
 }
 
 TEST_F(WindowCommandsTest, BestFitOnAnEmptySetChangesNothing) {
   Open(TermFile({}));
-  form_->Button6->click();
-  EXPECT_EQ(form_->SpinEdit1->value(), 30);
-  EXPECT_EQ(AppState.precision, 0.0);
+  form_->bestFitButton->click();
+  EXPECT_EQ(form_->mtbfSpin->value(), 30);
+  EXPECT_EQ(form_->Precision(), 0.0);
   EXPECT_TRUE(PlainWhite());
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(Idle());
@@ -385,15 +375,15 @@ TEST_F(WindowCommandsTest, BestFitFaultsLeaveControlAndPlotUnchanged) {
   for (const Case& c : cases) {
     Open(walkFile);
     messages_.clear();
-    const QImage before = form_->Image1->Picture()->Image();
-    AppState.points = c.points;
-    form_->Button6->click();
+    const QImage before = form_->plotImage->Picture()->Image();
+    form_->SetDataSet(c.points);
+    form_->bestFitButton->click();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].title, caption);
     EXPECT_EQ(messages_[0].text.rfind(c.prefix, 0), 0u) << messages_[0].text;
-    EXPECT_EQ(form_->SpinEdit1->value(), 30);
-    EXPECT_EQ(AppState.precision, 0.0);
-    EXPECT_EQ(form_->Image1->Picture()->Image(), before);
+    EXPECT_EQ(form_->mtbfSpin->value(), 30);
+    EXPECT_EQ(form_->Precision(), 0.0);
+    EXPECT_EQ(form_->plotImage->Picture()->Image(), before);
     EXPECT_TRUE(Idle());
   }
 }

@@ -64,11 +64,11 @@ class DataSpanTest : public WindowFixture, public testing::WithParamInterface<Sp
   QPushButton* Button(Press press) const {
     switch (press) {
       case Press::ReadData:
-        return form_->Button2;
+        return form_->readDataButton;
       case Press::Previous:
-        return form_->Button3;
+        return form_->previousButton;
       case Press::Next:
-        return form_->Button4;
+        return form_->nextButton;
     }
     return nullptr;
   }
@@ -229,20 +229,20 @@ TEST_F(DataSpanWindowTest, AFileReplacedByALongerOneIsSeenAtTheNextCommand) {
   Open(decemberFile);
   Console();
   SetDateTexts({"18", "07", "25"});
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), Lines{"Not Found"});
   dir_.Write("termdata.txt", laterFile);
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), TwoPointRecord("201807.25"));
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"18", "07", "26"}));
   EXPECT_TRUE(Console().empty());
-  form_->Button3->click();
+  form_->previousButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"18", "07", "25"}));
   EXPECT_EQ(Console(), TwoPointRecord("201807.25"));
   // Back to a file that ends in 2002: the next command refuses the year again.
   dir_.Write("termdata.txt", decemberFile);
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(Console(), Lines{"Not Found"});
   EXPECT_EQ(Fields(), (DateTexts{"18", "07", "25"}));
   EXPECT_TRUE(Idle());
@@ -259,19 +259,19 @@ TEST_F(DataSpanWindowTest, TheWholeFredTableImported) {
   Console();
   for (const DateTexts& date : {DateTexts{"18", "07", "25"}, DateTexts{"2018", "07", "25"}}) {
     SetDateTexts(date);
-    form_->Button2->click();
+    form_->readDataButton->click();
     const Lines console = Console();
     ASSERT_GE(console.size(), 3u);
     EXPECT_EQ(Lines(console.begin(), console.begin() + 2), (Lines{"201807.25", " Term Rate"}));
     EXPECT_FALSE(PlainWhite());
   }
   SetDateTexts({"02", "12", "16"});
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"02", "12", "17"}));
   EXPECT_EQ(Console().front(), "200212.17");
   EXPECT_FALSE(PlainWhite());
   SetDateTexts({"18", "07", "25"});
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(Fields(), (DateTexts{"18", "07", "26"}));
   EXPECT_TRUE(Console().empty());
   EXPECT_TRUE(PlainWhite());

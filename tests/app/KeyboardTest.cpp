@@ -36,16 +36,19 @@ class KeyboardTest : public WindowFixture {
 TEST_F(KeyboardTest, TheFocusStaysOnTheButtonSoASecondSpaceStepsAgain) {
   struct Case {
     const char* name;
-    QPushButton* TForm1::*button;
+    QPushButton* TermStructureWindow::*button;
     Lines console;  // after the second Space
     DateTexts fields;
   } cases[] = {
-      {"Previous", &TForm1::Button3, Record("200111.07"), {"01", "11", "07"}},
-      {"Next", &TForm1::Button4, Lines{"200111.13", " Term Rate", "   12 2.00", "  120 6.00"}, {"01", "11", "13"}},
-      {"Read Data : ", &TForm1::Button2, Record("200111.09"), {"01", "11", "09"}},
-      {"Reset", &TForm1::Button5, Record("200111.09"), {"01", "11", "09"}},
-      {"Redraw", &TForm1::Button1, {}, {"01", "11", "09"}},
-      {"Best Fit", &TForm1::Button6, {}, {"01", "11", "09"}},
+      {"Previous", &TermStructureWindow::previousButton, Record("200111.07"), {"01", "11", "07"}},
+      {"Next",
+       &TermStructureWindow::nextButton,
+       Lines{"200111.13", " Term Rate", "   12 2.00", "  120 6.00"},
+       {"01", "11", "13"}},
+      {"Read Data : ", &TermStructureWindow::readDataButton, Record("200111.09"), {"01", "11", "09"}},
+      {"Reset", &TermStructureWindow::resetButton, Record("200111.09"), {"01", "11", "09"}},
+      {"Redraw", &TermStructureWindow::redrawButton, {}, {"01", "11", "09"}},
+      {"Best Fit", &TermStructureWindow::bestFitButton, {}, {"01", "11", "09"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,7 +63,7 @@ TEST_F(KeyboardTest, TheFocusStaysOnTheButtonSoASecondSpaceStepsAgain) {
     EXPECT_EQ(form_->focusWidget(), button);
     EXPECT_EQ(Console(), c.console);
     EXPECT_EQ(Fields(), c.fields);
-    EXPECT_FALSE(form_->CheckBox1->isChecked());
+    EXPECT_FALSE(form_->bleedingCheck->isChecked());
     EXPECT_TRUE(Idle());
   }
 }
@@ -68,22 +71,22 @@ TEST_F(KeyboardTest, TheFocusStaysOnTheButtonSoASecondSpaceStepsAgain) {
 TEST_F(KeyboardTest, TheFocusComesBackAfterAFailedCommand) {
   Open(days);
   std::filesystem::remove(dir_.Path() / "termdata.txt");
-  form_->Button4->setFocus();
+  form_->nextButton->setFocus();
   Press(Qt::Key_Space);
   EXPECT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(form_->focusWidget(), form_->Button4);
+  EXPECT_EQ(form_->focusWidget(), form_->nextButton);
   EXPECT_TRUE(Idle());
 }
 
 TEST_F(KeyboardTest, ReturnInADateFieldReadsThatDate) {
   struct Case {
     const char* name;
-    QLineEdit* TForm1::*field;
+    QLineEdit* TermStructureWindow::*field;
     DateTexts typed;
   } cases[] = {
-      {"year", &TForm1::Edit1, {"01", "11", "14"}},
-      {"month", &TForm1::Edit2, {"01", "11", "12"}},
-      {"day", &TForm1::Edit3, {"01", "11", "08"}},
+      {"year", &TermStructureWindow::yearEdit, {"01", "11", "14"}},
+      {"month", &TermStructureWindow::monthEdit, {"01", "11", "12"}},
+      {"day", &TermStructureWindow::dayEdit, {"01", "11", "08"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +98,7 @@ TEST_F(KeyboardTest, ReturnInADateFieldReadsThatDate) {
     Press(Qt::Key_Return);
     const std::string key = "20" + c.typed[0] + c.typed[1] + "." + c.typed[2];
     EXPECT_EQ(Console(), Record(key));
-    EXPECT_EQ(AppState.points.size(), 12u);
+    EXPECT_EQ(form_->DataSet().size(), 12u);
     EXPECT_EQ(form_->focusWidget(), field);
     EXPECT_TRUE(Idle());
   }
@@ -104,7 +107,7 @@ TEST_F(KeyboardTest, ReturnInADateFieldReadsThatDate) {
 TEST_F(KeyboardTest, ReturnElsewhereReadsNothing) {
   Open(days);
   Console();
-  for (QWidget* control : std::initializer_list<QWidget*>{form_->SpinEdit1, form_->CheckBox1}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{form_->mtbfSpin, form_->bleedingCheck}) {
     control->setFocus();
     Press(Qt::Key_Return);
   }
@@ -114,11 +117,11 @@ TEST_F(KeyboardTest, ReturnElsewhereReadsNothing) {
 TEST_F(KeyboardTest, ReturnWithAnInvalidDateWritesItsMessage) {
   Open(days);
   Console();
-  form_->Edit2->setFocus();
+  form_->monthEdit->setFocus();
   SetDateTexts({"01", "13", "09"});
   Press(Qt::Key_Return);
   EXPECT_EQ(Console(), Lines{"Invalid Date"});
-  EXPECT_TRUE(AppState.points.empty());
+  EXPECT_TRUE(form_->DataSet().empty());
   EXPECT_TRUE(Idle());
 }
 
@@ -126,7 +129,7 @@ TEST_F(KeyboardTest, CtrlQClosesTheWindowFromAnyControl) {
   for (int focused = 0; focused < 3; ++focused) {
     Open(days);
     Activate();
-    QWidget* const controls[] = {form_->Edit1, form_->Button3, form_->SpinEdit1};
+    QWidget* const controls[] = {form_->yearEdit, form_->previousButton, form_->mtbfSpin};
     controls[focused]->setFocus();
     Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form_->isVisible()) << controls[focused]->metaObject()->className();
@@ -136,7 +139,7 @@ TEST_F(KeyboardTest, CtrlQClosesTheWindowFromAnyControl) {
 TEST_F(KeyboardTest, QAloneDoesNotClose) {
   Open(days);
   Activate();
-  form_->Button3->setFocus();
+  form_->previousButton->setFocus();
   Press(Qt::Key_Q);
   EXPECT_TRUE(form_->isVisible());
 }

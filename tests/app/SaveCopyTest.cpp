@@ -49,7 +49,7 @@ class SaveCopyTest : public WindowFixture {
   }
 
   // The pixels of the plot image as the window shows them.
-  QImage Shown() const { return form_->Image1->Picture()->Image().convertToFormat(QImage::Format_RGB32); }
+  QImage Shown() const { return form_->plotImage->Picture()->Image().convertToFormat(QImage::Format_RGB32); }
 
   std::string answer_;
   std::vector<std::string> asked_;
@@ -74,8 +74,8 @@ TEST_F(SaveCopyTest, SavedPlotHasThePixelsShownAndSaysWhatItShows) {
                           {"Data file", "termdata.txt"},
                           {"Software", "termstructure"}}));
   // The kind and MTBF drawn, not those of the controls since.
-  form_->RadioGroup1->Item(2)->click();
-  form_->SpinEdit1->setValue(45);
+  form_->lifeTimesGroup->Item(2)->click();
+  form_->mtbfSpin->setValue(45);
   SavePlotTo("uniform.png");
   texts.clear();
   ImageIn(dir_.Path() / "uniform.png", texts);
@@ -91,11 +91,11 @@ TEST_F(SaveCopyTest, SavedFitHasTheTextsAndPixelsOfTermfitRender) {
   for (const bool bleeding : {false, true}) {
     SCOPED_TRACE(bleeding ? "bleeding" : "not bleeding");
     Open(days);
-    form_->CheckBox1->setChecked(bleeding);
-    form_->Button6->click();
-    const double drawnMtbf = AppState.mtbf;
+    form_->bleedingCheck->setChecked(bleeding);
+    form_->bestFitButton->click();
+    const double drawnMtbf = form_->DrawnMtbf();
     SavePlotTo("fit.png");
-    EXPECT_EQ(AppState.mtbf, drawnMtbf);
+    EXPECT_EQ(form_->DrawnMtbf(), drawnMtbf);
     std::vector<std::string> args = {"--date", "2001-11-09", "--out", "render.png", "--fit", "--force"};
     if (bleeding) args.push_back("--bleeding");
     const CommandOutcome render = RunCommand(RunRender, args);
@@ -111,14 +111,14 @@ TEST_F(SaveCopyTest, SavedFitHasTheTextsAndPixelsOfTermfitRender) {
     EXPECT_EQ(saved, rendered);
     EXPECT_EQ(saved.count("Tau"), 1u);
     EXPECT_EQ(saved.count("Objective"), 1u);
-    EXPECT_EQ(saved["MTBF"], std::to_string(form_->SpinEdit1->value()) + "%");
+    EXPECT_EQ(saved["MTBF"], std::to_string(form_->mtbfSpin->value()) + "%");
   }
 }
 
 TEST_F(SaveCopyTest, APlainWhitePlotSaysOnlyWhereItComesFrom) {
   Open(days);
   SetDateTexts({"02", "11", "22"});
-  form_->Button4->click();  // out of the span: nothing read, the plot white
+  form_->nextButton->click();  // out of the span: nothing read, the plot white
   ASSERT_TRUE(PlainWhite());
   SavePlotTo("white.png");
   Texts texts;
@@ -129,12 +129,12 @@ TEST_F(SaveCopyTest, APlainWhitePlotSaysOnlyWhereItComesFrom) {
 TEST_F(SaveCopyTest, SavePlotAsksForTheFileWithThePngOfTheDay) {
   Open(days);
   answer_ = (dir_.Path() / "chosen.png").string();
-  form_->SavePlotAction->trigger();
+  form_->savePlotAction->trigger();
   EXPECT_EQ(asked_, Lines{"Save Plot: plot-2001-11-09.png"});
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "chosen.png"));
   // Cancelled: nothing written, nothing said.
   answer_.clear();
-  form_->SavePlotAction->trigger();
+  form_->savePlotAction->trigger();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2);
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(Idle());
@@ -164,7 +164,7 @@ TEST_F(SaveCopyTest, AFileThatCannotBeWrittenIsAMessageBox) {
   for (const Case& c : cases) {
     messages_.clear();
     answer_ = c.name;
-    form_->SavePlotAction->trigger();
+    form_->savePlotAction->trigger();
     ASSERT_EQ(messages_.size(), 1u) << c.name;
     EXPECT_EQ(messages_[0].title, caption);
     EXPECT_EQ(messages_[0].text.rfind(c.start, 0), 0u) << messages_[0].text;
@@ -176,21 +176,21 @@ TEST_F(SaveCopyTest, AFileThatCannotBeWrittenIsAMessageBox) {
 TEST_F(SaveCopyTest, CopyDataPutsTheDaysPointsOnTheClipboard) {
   Open(days);
   QGuiApplication::clipboard()->setText("before");
-  form_->CopyDataAction->trigger();
+  form_->copyDataAction->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), copied20011109);
   EXPECT_EQ(DataText(), copied20011109);
   // The data set of another day, read by a walk.
-  form_->Button4->click();
+  form_->nextButton->click();
   EXPECT_EQ(DataText(), "Term in months\tRate in % on 2001-11-13\n12\t2\n120\t6\n");
 }
 
 TEST_F(SaveCopyTest, CopyDataOfAnEmptyDataSetLeavesTheClipboard) {
   Open(days);
   SetDateTexts({"01", "11", "10"});
-  form_->Button2->click();
-  ASSERT_TRUE(AppState.points.empty());
+  form_->readDataButton->click();
+  ASSERT_TRUE(form_->DataSet().empty());
   QGuiApplication::clipboard()->setText("before");
-  form_->CopyDataAction->trigger();
+  form_->copyDataAction->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
   EXPECT_EQ(DataText(), "");
   EXPECT_TRUE(messages_.empty());
@@ -202,26 +202,26 @@ TEST_F(SaveCopyTest, TheKeysAndTheContextMenu) {
   Open(days);
   Activate();
   Console();
-  const QList<QAction*> menu = form_->Image1->actions();
+  const QList<QAction*> menu = form_->plotImage->actions();
   ASSERT_EQ(menu.size(), 2);
   EXPECT_EQ(menu[0]->text().toStdString(), "Save Plot\u2026");
   EXPECT_EQ(menu[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(menu[1]->text().toStdString(), "Copy Data");
   EXPECT_EQ(menu[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-  EXPECT_EQ(form_->Image1->contextMenuPolicy(), Qt::ActionsContextMenu);
+  EXPECT_EQ(form_->plotImage->contextMenuPolicy(), Qt::ActionsContextMenu);
 
-  form_->Button3->setFocus();
+  form_->previousButton->setFocus();
   QGuiApplication::clipboard()->setText("before");
-  QTest::keyClick(form_->Button3, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(form_->previousButton, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), copied20011109);
 
   answer_ = (dir_.Path() / "key.png").string();
-  QTest::keyClick(form_->Button3, Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(form_->previousButton, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "key.png"));
 
-  form_->Edit2->setFocus();
-  form_->Edit2->selectAll();
-  QTest::keyClick(form_->Edit2, Qt::Key_C, Qt::ControlModifier);
+  form_->monthEdit->setFocus();
+  form_->monthEdit->selectAll();
+  QTest::keyClick(form_->monthEdit, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "11");
   EXPECT_TRUE(Console().empty());
   EXPECT_TRUE(messages_.empty());

@@ -98,11 +98,11 @@ TEST_F(StartArgumentsTest, TheWindowReadsTheFolderOrFileGiven) {
     Open(nullptr, dataFile);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(Console(), record1109);
-    form_->Button4->click();  // "Next" reads the same file
+    form_->nextButton->click();  // "Next" reads the same file
     EXPECT_EQ(Console(), (Lines{"200111.10", "Not Found", "200111.11", "Not Found", "200111.12", " Term Rate",
                                 "   12 3.00", "  120 5.00"}));
     SetDateTexts({"01", "11", "09"});
-    form_->Button2->click();  // and so does "Read Data : "
+    form_->readDataButton->click();  // and so does "Read Data : "
     EXPECT_EQ(Console(), record1109);
   }
 }
@@ -112,7 +112,7 @@ TEST_F(StartArgumentsTest, AFileThatGoesMissingIsNamedWithItsFolder) {
   ASSERT_EQ(PointAtData("../yields/other.txt", dataFile), "");
   Open(nullptr, dataFile);
   std::filesystem::remove(dir_.Path() / "yields/other.txt");
-  form_->Button2->click();
+  form_->readDataButton->click();
   const std::filesystem::path folder = std::filesystem::canonical(dir_.Path() / "yields");
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].text, "cannot open \"" + (folder / "other.txt").string() + "\": No such file or directory" +

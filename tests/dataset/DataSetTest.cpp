@@ -8,8 +8,6 @@
 
 #include "TestSupport.h"
 #include "platform/Errors.h"
-#include "plot/StateScope.h"
-#include "state/AppState.h"
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
@@ -20,7 +18,6 @@ using testing::ThrowsMessage;
 
 class DataSetTest : public testing::Test {
  protected:
-  const StateScope state_;
   TempWorkDir dir_;
 };
 

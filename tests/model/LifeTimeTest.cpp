@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "ModelState.h"
 #include "model/LifeTime.h"
 
 namespace {
@@ -64,12 +63,11 @@ const ModelCase modelCases[] = {
     {Single, 0.77, 0.77, 0.632121},
 };
 
-class LifeTimeModelTest : public ModelStateTest {};
+class LifeTimeModelTest : public ::testing::Test {};
 
 TEST_F(LifeTimeModelTest, GivesTheTabulatedValues) {
   for (const ModelCase& c : modelCases) {
-    UseModel(c.kind, c.tau);
-    const double value = LifeTimeModel(c.x);
+    const double value = LifeTimeModel(c.kind, c.tau, c.x);
     EXPECT_NEAR(value, c.expected, 5e-7) << "kind " << c.kind << ", tau " << c.tau << ", x " << c.x;
     EXPECT_TRUE(std::isfinite(value)) << "kind " << c.kind << ", tau " << c.tau << ", x " << c.x;
   }
@@ -77,8 +75,7 @@ TEST_F(LifeTimeModelTest, GivesTheTabulatedValues) {
 
 TEST_F(LifeTimeModelTest, IsExactlyZeroAtTermZero) {
   for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
-    UseModel(kind, 0.3);
-    EXPECT_EQ(LifeTimeModel(0.0), 0.0) << "kind " << kind;
+    EXPECT_EQ(LifeTimeModel(kind, 0.3, 0.0), 0.0) << "kind " << kind;
   }
 }
 
@@ -86,8 +83,7 @@ TEST_F(LifeTimeModelTest, UnknownKindsGiveZero) {
   for (const int kind : {-1, 5}) {
     for (const double tau : {0.01, 0.3, 0.99}) {
       for (const double x : {0.0, 0.25, 1.0}) {
-        UseModel(kind, tau);
-        EXPECT_EQ(LifeTimeModel(x), 0.0) << "kind " << kind << ", tau " << tau << ", x " << x;
+        EXPECT_EQ(LifeTimeModel(kind, tau, x), 0.0) << "kind " << kind << ", tau " << tau << ", x " << x;
       }
     }
   }
@@ -95,17 +91,15 @@ TEST_F(LifeTimeModelTest, UnknownKindsGiveZero) {
 
 TEST_F(LifeTimeModelTest, CalibrateIgnoresTauEvenWhenItIsZero) {
   for (const double x : {0.0, 0.37, 1.0}) {
-    UseModel(Calibrate, 0.0);
-    EXPECT_EQ(LifeTimeModel(x), x);
+    EXPECT_EQ(LifeTimeModel(Calibrate, 0.0, x), x);
   }
 }
 
 TEST_F(LifeTimeModelTest, RisesWithTheTerm) {
   for (int kind = Single; kind <= QuarterCircle; ++kind) {
-    UseModel(kind, 0.3);
-    double previous = LifeTimeModel(0.0);
+    double previous = LifeTimeModel(kind, 0.3, 0.0);
     for (int column = 1; column <= 336; ++column) {
-      const double value = LifeTimeModel(column / 336.0);
+      const double value = LifeTimeModel(kind, 0.3, column / 336.0);
       ASSERT_GT(value, previous) << "kind " << kind << ", column " << column;
       previous = value;
     }
@@ -149,17 +143,34 @@ TEST_F(LifeTimeModelTest, StepsMadeOnceForATauGiveTheBitsOfTheModelStepByStep) {
     for (int trial = 0; trial <= 98; ++trial) {
       const double tau = 0.01 + trial * 0.01 + trial * 1e-7;  // of the search's range, not all round
       const LifeTimeSteps steps = StepsOf(kind, tau);
-      UseModel(kind, tau);
       for (int column = 0; column <= 40; ++column) {
         const double x = column / 40.0 + (column % 3) * 1e-9;
         const double expected = ModelStepByStep(kind, tau, x);
         ASSERT_EQ(ModelValue(steps, x), expected) << "kind " << kind << ", tau " << tau << ", x " << x;
-        ASSERT_EQ(LifeTimeModel(x), expected) << "kind " << kind << ", tau " << tau << ", x " << x;
+        ASSERT_EQ(LifeTimeModel(kind, tau, x), expected) << "kind " << kind << ", tau " << tau << ", x " << x;
         ++values;
       }
     }
   }
   EXPECT_EQ(values, 7u * 99u * 41u);
+}
+
+// The overlay draws a bar for each step of the sum and, for Linear, one more
+// of weight 0 at 2 tau, which the sum leaves out.
+TEST(LifeTimeStepsTest, BarsAreTheStepsOfTheSumAndLinearsLastOfWeightZero) {
+  struct Case {
+    int kind;
+    int count, bars;
+  } cases[] = {{-1, 0, 0},        {Calibrate, 0, 0}, {Single, 0, 0},
+               {Uniform, 30, 30}, {Linear, 29, 30},  {QuarterCircle, 29, 29}};
+  for (const Case& c : cases) {
+    const LifeTimeSteps steps = StepsOf(c.kind, 0.45);
+    EXPECT_EQ(steps.count, c.count) << "kind " << c.kind;
+    EXPECT_EQ(steps.bars, c.bars) << "kind " << c.kind;
+  }
+  const LifeTimeSteps linear = StepsOf(Linear, 0.45);
+  EXPECT_EQ(linear.lifetimes[29], (60 * 0.45) / 30);
+  EXPECT_EQ(linear.weights[29], 0.0);
 }
 
 }  // namespace

@@ -53,14 +53,14 @@ TEST_F(AxesTest, ClearPlotWhitensTheWholeImageAndLeavesAWhiteBrush) {
   Canvas& canvas = ImageCanvas();
   canvas.SetBrushColor(clBlue);
   canvas.FillRect(0, 0, width, height);
-  ClearPlot();
+  ClearPlot(ImageCanvas(), frame_);
   EXPECT_EQ(CountOf(Picture(), clWhite), width * height);
   EXPECT_EQ(canvas.BrushColor(), clWhite);
 }
 
 TEST_F(AxesTest, FrameIsABlackRectangleWithAllFourEdges) {
-  ClearPlot();
-  DrawAxes();
+  ClearPlot(ImageCanvas(), frame_);
+  DrawAxes(ImageCanvas(), frame_);
   for (int x = 43; x <= 379; ++x) {
     EXPECT_EQ(At(x, 25), clBlack) << x;
     EXPECT_EQ(At(x, 438), clBlack) << x;
@@ -76,8 +76,8 @@ TEST_F(AxesTest, FrameIsABlackRectangleWithAllFourEdges) {
 }
 
 TEST_F(AxesTest, TicksPointIntoThePlotFivePixelsLong) {
-  ClearPlot();
-  DrawAxes();
+  ClearPlot(ImageCanvas(), frame_);
+  DrawAxes(ImageCanvas(), frame_);
   // Bottom ticks from row 438 up to 434; the end row 433 stays white.
   for (int x : {43, 99, 155, 211, 267, 323, 379}) {
     for (int y = 434; y <= 438; ++y) EXPECT_EQ(At(x, y), clBlack) << x << ", " << y;
@@ -99,13 +99,13 @@ TEST_F(AxesTest, TicksPointIntoThePlotFivePixelsLong) {
 TEST_F(AxesTest, LabelsUseTheCurrentFontSizeAndTitlesTwelvePoints) {
   for (int labelSize : {8, 6}) {
     SCOPED_TRACE("label font size " + std::to_string(labelSize));
-    ClearPlot();
+    ClearPlot(ImageCanvas(), frame_);
     Canvas& canvas = ImageCanvas();
     canvas.SetBrushColor(labelBrush);
     canvas.SetPenColor(clRed);
     canvas.SetFontColor(clRed);
     canvas.SetFontSize(labelSize);
-    DrawAxes();
+    DrawAxes(ImageCanvas(), frame_);
 
     EXPECT_EQ(canvas.FontSize(), labelSize);
     EXPECT_EQ(canvas.PenColor(), clBlack);

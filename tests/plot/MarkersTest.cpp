@@ -8,6 +8,7 @@
 
 #include "PlotFixture.h"
 #include "TestSupport.h"
+#include "model/LifeTime.h"
 #include "platform/Errors.h"
 #include "plot/Plot.h"
 
@@ -20,7 +21,7 @@ class MarkersTest : public PlotTest {
  protected:
   void SetUp() override {
     PlotTest::SetUp();
-    ClearPlot();
+    ClearPlot(ImageCanvas(), frame_);
   }
 };
 
@@ -39,8 +40,8 @@ TEST_F(MarkersTest, TriangleCornersRoundHalfToEven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-    ClearPlot();
-    DrawTriangle(c.x, c.y, 0.01);
+    ClearPlot(ImageCanvas(), frame_);
+    DrawTriangle(ImageCanvas(), frame_, c.x, c.y, 0.01);
     EXPECT_EQ(At(c.apex.x, c.apex.y), clBlue);
     EXPECT_EQ(At(c.apex.x, c.apex.y - 1), clWhite);
     Columns base;
@@ -66,26 +67,13 @@ TEST_F(MarkersTest, DrawPointsMarksTheValidElementsAfterElementZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearPlot();
-    AppState.points = c.points;
-    EXPECT_EQ(DrawPoints(), c.result);
+    ClearPlot(ImageCanvas(), frame_);
+    EXPECT_EQ(DrawPoints(ImageCanvas(), frame_, c.points), c.result);
     if (c.marked) {
       EXPECT_EQ(At(211, 227), clBlue);
     } else {
       EXPECT_EQ(CountOf(Picture(), clBlue), 0);
     }
-  }
-}
-
-TEST_F(MarkersTest, DrawModelTakesKindAndMtbfFromItsArguments) {
-  struct Case {
-    int kind, percent;
-    double mtbf;
-  } cases[] = {{Linear, 45, 0.45}, {-1, 100, 1.0}, {Calibrate, 1, 0.01}, {QuarterCircle, 30, 0.3}};
-  for (const Case& c : cases) {
-    DrawModel(c.kind, c.percent);
-    EXPECT_EQ(AppState.kind, c.kind);
-    EXPECT_EQ(AppState.mtbf, c.mtbf);
   }
 }
 
@@ -103,14 +91,14 @@ TEST_F(MarkersTest, CurveHasAVertexPerColumnOnTheModelValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    ClearPlot();
-    DrawModel(c.kind, 30);
+    ClearPlot(ImageCanvas(), frame_);
+    DrawModel(ImageCanvas(), frame_, c.kind, 0.3);
     EXPECT_EQ(At(211, c.row), clRed);
     EXPECT_EQ(At(43, 438), c.kind == Single ? clGrey : clRed);
   }
   // The Calibrate line passes column 211 on rows 232 and 231 only.
-  ClearPlot();
-  DrawModel(Calibrate, 30);
+  ClearPlot(ImageCanvas(), frame_);
+  DrawModel(ImageCanvas(), frame_, Calibrate, 0.3);
   EXPECT_EQ(RowsOf(211, clRed), (std::set<int>{231, 232}));
   EXPECT_EQ(CountOf(Picture(), clGrey), 0);
 }
@@ -120,8 +108,8 @@ TEST_F(MarkersTest, KindOutsideTheChoiceDrawsTheCurveOnTheBottomAndNoOverlay) {
   for (int x = 43; x < 379; ++x) bottom.insert(x);
   for (int kind : {-1, 5}) {
     SCOPED_TRACE(kind);
-    ClearPlot();
-    DrawModel(kind, 30);
+    ClearPlot(ImageCanvas(), frame_);
+    DrawModel(ImageCanvas(), frame_, kind, 0.3);
     EXPECT_EQ(ColumnsOf(438, clRed), bottom);
     EXPECT_EQ(CountOf(Picture(), clRed), 336);
     EXPECT_EQ(CountOf(Picture(), clGrey), 0);
@@ -129,7 +117,7 @@ TEST_F(MarkersTest, KindOutsideTheChoiceDrawsTheCurveOnTheBottomAndNoOverlay) {
 }
 
 TEST_F(MarkersTest, SingleOverlayIsTangentLevelAndTerm) {
-  DrawModel(Single, 30);
+  DrawModel(ImageCanvas(), frame_, Single, 0.3);
   // The tangent from (43, 438) to (144, 25), its end pixel left out.
   EXPECT_EQ(At(43, 438), clGrey);
   EXPECT_EQ(At(144, 26), clGrey);
@@ -162,8 +150,8 @@ TEST_F(MarkersTest, SpreadOverlayHangsOneBarPerSubLifetimeFromTheTop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearPlot();
-    DrawModel(c.kind, c.percent);
+    ClearPlot(ImageCanvas(), frame_);
+    DrawModel(ImageCanvas(), frame_, c.kind, c.percent / 100.0);
     const Columns bars = ColumnsOf(25, clGrey);
     ASSERT_EQ(bars.size(), c.bars);
     EXPECT_EQ(*bars.begin(), c.first);
@@ -177,21 +165,21 @@ TEST_F(MarkersTest, SpreadOverlayHangsOneBarPerSubLifetimeFromTheTop) {
 }
 
 TEST_F(MarkersTest, UniformBarsAreAllFortyOnePixelsLong) {
-  DrawModel(Uniform, 30);
+  DrawModel(ImageCanvas(), frame_, Uniform, 0.3);
   const Columns bars = ColumnsOf(25, clGrey);
   for (int y = 25; y <= 65; ++y) EXPECT_EQ(ColumnsOf(y, clGrey), bars) << y;
   EXPECT_EQ(ColumnsOf(66, clGrey), Columns{});
 }
 
 TEST_F(MarkersTest, LinearBarOfWeightZeroHasNoLength) {
-  DrawModel(Linear, 30);
+  DrawModel(ImageCanvas(), frame_, Linear, 0.3);
   EXPECT_EQ(RowsOf(245, clGrey), std::set<int>{});
 }
 
 // An MTBF of 0 and a plot or image without width end the drawing with a
 // floating-point fault that says where it arose.
 TEST_F(MarkersTest, DegenerateDrawingsAreFloatingPointFaults) {
-  const PlotFrame full = AppState.frame;
+  const PlotFrame full = frame_;
   PlotFrame noPlotWidth = full;
   noPlotWidth.right = full.left;
   PlotFrame noImageWidth = full;
@@ -203,39 +191,35 @@ TEST_F(MarkersTest, DegenerateDrawingsAreFloatingPointFaults) {
     ErrorMatcher fault;
   };
   const Case cases[] = {
-      {"the 1/4 Circle overlay with the MTBF 0", full, [] { DrawModel(QuarterCircle, 0); },
+      {"the 1/4 Circle overlay with the MTBF 0", full, [this] { DrawModel(ImageCanvas(), frame_, QuarterCircle, 0.0); },
        ThrowsMessage<InvalidOperation>("invalid floating-point operation: the 1/4 Circle overlay with an MTBF of 0")},
-      {"the curve of a plot 0 pixels wide", noPlotWidth, [] { DrawModel(Calibrate, 30); },
+      {"the curve of a plot 0 pixels wide", noPlotWidth, [this] { DrawModel(ImageCanvas(), frame_, Calibrate, 0.3); },
        ThrowsMessage<InvalidOperation>(
            "invalid floating-point operation: the term of a column of a plot 0 pixels wide")},
-      {"a triangle on an image 0 pixels wide", noImageWidth, [] { DrawTriangle(0.5, 0.5, 0.01); },
+      {"a triangle on an image 0 pixels wide", noImageWidth,
+       [this] { DrawTriangle(ImageCanvas(), frame_, 0.5, 0.5, 0.01); },
        ThrowsMessage<DivisionByZero>("floating-point division by zero: the marker size on a plot image 0 pixels wide")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AppState.frame = c.frame;
+    frame_ = c.frame;
     EXPECT_THAT(c.draw, c.fault);
   }
 }
 
 TEST_F(MarkersTest, RedrawOfAnEmptySetLeavesAPlainWhiteImage) {
-  AppState.points = {punt{}, punt{true, 0.5, 0.5}};
-  ASSERT_TRUE(RedrawPlot(Single, 30));
-  AppState.points.clear();
-  EXPECT_FALSE(RedrawPlot(Single, 30));
+  ASSERT_TRUE(RedrawPlot(image_, frame_, {punt{}, punt{true, 0.5, 0.5}}, Single, 0.3));
+  EXPECT_FALSE(RedrawPlot(image_, frame_, {}, Single, 0.3));
   EXPECT_EQ(CountOf(Picture(), clWhite), width * height);
 }
 
 TEST_F(MarkersTest, RedrawDrawsMarkersThenFrameThenCurve) {
-  AppState.points = {punt{}, punt{true, 0, 0}};
-  ASSERT_TRUE(RedrawPlot(Calibrate, 30));
+  ASSERT_TRUE(RedrawPlot(image_, frame_, {punt{}, punt{true, 0, 0}}, Calibrate, 0.3));
   EXPECT_EQ(At(39, 440), clBlue);   // a corner of the marker outside the frame
   EXPECT_EQ(At(43, 434), clBlack);  // its apex under the left side
   EXPECT_EQ(At(43, 438), clRed);    // the curve's start over the frame's corner
   EXPECT_EQ(At(211, 232), clRed);
   EXPECT_EQ(At(379, 100), clBlack);
-  EXPECT_EQ(AppState.kind, Calibrate);
-  EXPECT_EQ(AppState.mtbf, 0.3);
 }
 
 }  // namespace

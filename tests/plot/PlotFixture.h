@@ -1,7 +1,7 @@
 #pragma once
-// A state of its own for each test, whose plot image AppState.image has the
-// window's size, 393 x 505 (frame left 43, right 379, top 25, bottom 438),
-// and whose shade bitmap AppState.shade is white and of the same size.
+// A plot image of its own for each test, of the window's size, 393 x 505,
+// with its frame (left 43, right 379, top 25, bottom 438) and a shade bitmap
+// that is white and of the same size.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,8 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/Image.h"
-#include "plot/StateScope.h"
-#include "state/AppState.h"
+#include "plot/Plot.h"
 
 inline void PrintTo(const Color& c, std::ostream* os) {
   *os << "(" << int{c.red} << ", " << int{c.green} << ", " << int{c.blue} << ")";
@@ -24,7 +23,7 @@ class PlotTest : public testing::Test {
 
   void SetUp() override {
     image_.resize(width, height);
-    AppState.frame = MakePlotFrame(width, height);
+    frame_ = MakePlotFrame(width, height);
     shade_.SetHeight(height);
     shade_.SetWidth(width);
   }
@@ -62,7 +61,7 @@ class PlotTest : public testing::Test {
     return n;
   }
 
-  StateScope state_{StateUse::Draw};
-  TImage& image_ = state_.Image();
-  Bitmap& shade_ = state_.Shade();
+  TImage image_;
+  Bitmap shade_;
+  PlotFrame frame_;
 };

@@ -7,6 +7,7 @@
 
 #include "PlotFixture.h"
 #include "TestSupport.h"
+#include "model/LifeTime.h"
 #include "platform/Errors.h"
 #include "plot/Plot.h"
 
@@ -51,28 +52,20 @@ TEST_F(ShadingTest, WritesEveryPixelOfThePlotRectangleAndNothingElse) {
   Canvas& canvas = shade_.GetCanvas();
   canvas.SetBrushColor(green);
   canvas.FillRect(0, 0, width, height);
-  AppState.kind = Single;
-  AppState.mtbf = 0.3;
-  AppState.precision = 0;
-  DrawShading();
+  DrawShading(shade_, image_, frame_, {Single, 0.3, 0});
   ExpectShade(shade_, fullShade, green);
   EXPECT_TRUE(SamePixels(Picture(), shade_));
 }
 
 TEST_F(ShadingTest, OutsideThePlotRectangleTheShadedImageIsWhite) {
-  AppState.kind = Single;
-  AppState.mtbf = 0.3;
-  AppState.precision = 0;
-  DrawShading();
+  DrawShading(shade_, image_, frame_, {Single, 0.3, 0});
   ExpectShade(Picture(), fullShade, clWhite);
 }
 
 // Calibrate's curve is the diagonal: the corners tell the term (columns)
 // from the rate (rows).
 TEST_F(ShadingTest, ColumnsAreTheTermAndRowsTheRate) {
-  AppState.kind = Calibrate;
-  AppState.precision = 1;
-  DrawShading();
+  DrawShading(shade_, image_, frame_, {Calibrate, 0.0, 1});
   struct Case {
     int x, y;
     Color colour;
@@ -88,8 +81,6 @@ TEST_F(ShadingTest, ColumnsAreTheTermAndRowsTheRate) {
 // With a sharp score the colour moves with every pixel: the term and rate of
 // a pixel are (column - 43) / 336 and (438 - row) / 413.
 TEST_F(ShadingTest, EachPixelTakesTheScoreOfItsTermAndRate) {
-  AppState.mtbf = 0.3;
-  AppState.precision = 100;
   struct Case {
     int kind, x, y;
     Color colour;
@@ -100,34 +91,28 @@ TEST_F(ShadingTest, EachPixelTakesTheScoreOfItsTermAndRate) {
       {Single, 300, 60, {255, 132, 132}},      // F(0.764881) 0.921887: score 0.961918
   };
   for (const Case& c : cases) {
-    AppState.kind = c.kind;
-    DrawShading();
+    DrawShading(shade_, image_, frame_, {c.kind, 0.3, 100});
     EXPECT_EQ(shade_.Pixel(c.x, c.y), c.colour) << "kind " << c.kind << " at " << c.x << ", " << c.y;
   }
 }
 
 TEST_F(ShadingTest, ModelPerColumnGivesTheSamePixelsAsPerPixel) {
-  AppState.mtbf = 0.3;
-  AppState.precision = 6.4;
   for (int kind : {-1, 0, 1, 2, 3, 4}) {
     SCOPED_TRACE(kind);
-    AppState.kind = kind;
-    DrawShading(false);
+    const ShadingModel model{kind, 0.3, 6.4};
+    DrawShading(shade_, image_, frame_, model, false);
     Bitmap perPixel;
     perPixel.Assign(shade_);
-    DrawShading(true);
+    DrawShading(shade_, image_, frame_, model, true);
     EXPECT_TRUE(SamePixels(shade_, perPixel));
     EXPECT_GT(CountOf(shade_, fullShade), 0);
   }
 }
 
 TEST_F(ShadingTest, DrawingOnTheImageLeavesTheShadeBitmapAlone) {
-  AppState.kind = Single;
-  AppState.mtbf = 0.3;
-  AppState.precision = 0;
-  DrawShading();
-  ClearPlot();
-  DrawAxes();
+  DrawShading(shade_, image_, frame_, {Single, 0.3, 0});
+  ClearPlot(ImageCanvas(), frame_);
+  DrawAxes(ImageCanvas(), frame_);
   EXPECT_EQ(At(211, 200), clWhite);
   ExpectShade(shade_, fullShade, clWhite);
 }
@@ -138,8 +123,7 @@ TEST_F(ShadingTest, FitPlotWithoutBleedingClearsAndKeepsTheShadeBitmap) {
   canvas.FillRect(0, 0, width, height);
   ImageCanvas().SetBrushColor(clBlue);
   ImageCanvas().FillRect(0, 0, width, height);
-  AppState.points = {punt{}, punt{true, 0.5, 0.5}};
-  DrawFitPlot(false, Calibrate, 30);
+  DrawFitPlot(image_, shade_, frame_, {punt{}, punt{true, 0.5, 0.5}}, std::nullopt, Calibrate, 0.3);
   EXPECT_EQ(CountOf(shade_, green), width * height);
   EXPECT_EQ(At(211, 300), clWhite);
   EXPECT_EQ(At(5, 5), clWhite);
@@ -149,24 +133,23 @@ TEST_F(ShadingTest, FitPlotWithoutBleedingClearsAndKeepsTheShadeBitmap) {
 }
 
 TEST_F(ShadingTest, FitPlotWithBleedingDrawsMarkersAxesAndCurveOverTheShading) {
-  AppState.kind = Single;
-  AppState.mtbf = 0.3;
-  AppState.precision = 0;
-  AppState.points = {punt{}, punt{true, 0.5, 0.5}};
-  DrawFitPlot(true, Calibrate, 30);
+  // The shading scores against its own model, the curve is drawn with another.
+  DrawFitPlot(image_, shade_, frame_, {punt{}, punt{true, 0.5, 0.5}}, ShadingModel{Single, 0.3, 0}, Calibrate, 0.3);
   EXPECT_EQ(At(211, 300), fullShade);
   EXPECT_EQ(At(5, 5), clWhite);
   EXPECT_EQ(At(211, 227), clBlue);
   EXPECT_EQ(At(43, 300), clBlack);
   EXPECT_EQ(At(211, 232), clRed);
-  EXPECT_EQ(AppState.kind, Calibrate);
   ExpectShade(shade_, fullShade, clWhite);
 }
 
 TEST_F(ShadingTest, PlotRectangleWithoutHeightIsADivisionByZero) {
-  AppState.frame.bottom = AppState.frame.top;
-  EXPECT_THAT([] { DrawShading(); }, testing::ThrowsMessage<DivisionByZero>(
-                                         "floating-point division by zero: the shading of a plot 0 pixels high"));
+  frame_.bottom = frame_.top;
+  EXPECT_THAT(
+      [this] {
+        DrawShading(shade_, image_, frame_, {Single, 0.3, 0});
+      },
+      testing::ThrowsMessage<DivisionByZero>("floating-point division by zero: the shading of a plot 0 pixels high"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
@@ -49,7 +49,7 @@ class WindowFixture : public testing::Test {
     if (content != nullptr) dir_.Write("termdata.txt", *content);
     seen_ = 0;
     console_ = std::make_unique<ConsoleCapture>();
-    form_ = std::make_unique<TForm1>(dataFile);
+    form_ = std::make_unique<TermStructureWindow>(dataFile);
   }
   void Open(const std::string& content) { Open(&content); }
 
@@ -61,11 +61,15 @@ class WindowFixture : public testing::Test {
     return fresh;
   }
 
-  DateTexts Fields() const { return GetDateTexts(); }
+  DateTexts Fields() const { return form_->GetDateTexts(); }
+  // The window's routines, on the window open.
+  void SetDateTexts(const DateTexts& texts) { form_->SetDateTexts(texts); }
+  void SavePlotTo(const std::string& path) { form_->SavePlotTo(path); }
+  std::string DataText() const { return form_->DataText(); }
 
   bool ButtonsEnabled() const {
-    for (QPushButton* b :
-         {form_->Button1, form_->Button2, form_->Button3, form_->Button4, form_->Button5, form_->Button6})
+    for (QPushButton* b : {form_->redrawButton, form_->readDataButton, form_->previousButton, form_->nextButton,
+                           form_->resetButton, form_->bestFitButton})
       if (!b->isEnabled()) return false;
     return true;
   }
@@ -74,7 +78,7 @@ class WindowFixture : public testing::Test {
 
   // True when no pixel of the image differs from white.
   bool PlainWhite() const {
-    const Bitmap* picture = form_->Image1->Picture();
+    const Bitmap* picture = form_->plotImage->Picture();
     if (picture == nullptr) return true;
     for (int y = 0; y < picture->Height(); ++y)
       for (int x = 0; x < picture->Width(); ++x)
@@ -82,11 +86,11 @@ class WindowFixture : public testing::Test {
     return true;
   }
 
-  Color PixelAt(int x, int y) const { return form_->Image1->Picture()->Pixel(x, y); }
+  Color PixelAt(int x, int y) const { return form_->plotImage->Picture()->Pixel(x, y); }
 
   TempWorkDir dir_;
   std::unique_ptr<ConsoleCapture> console_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<TermStructureWindow> form_;
   std::vector<Message> messages_;
   std::size_t seen_ = 0;
 };

@@ -240,15 +240,15 @@ class BadFileTest : public WindowFixture, public testing::WithParamInterface<Bad
 TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
   const BadFile& c = GetParam();
   Open(goodFile);
-  const punten before = AppState.points;
-  const QImage shown = form_->Image1->Picture()->Image();
+  const punten before = form_->DataSet();
+  const QImage shown = form_->plotImage->Picture()->Image();
   ASSERT_EQ(before.size(), 12u);
   const std::string skip = c.make(dir_);
   if (!skip.empty()) GTEST_SKIP() << skip;
 
   // The window: the date is read again from the file of the case.
   Console();
-  form_->Button2->click();
+  form_->readDataButton->click();
   Lines console = {"200111.09"};
   console.insert(console.end(), c.console.begin(), c.console.end());
   EXPECT_EQ(Console(), console);
@@ -259,8 +259,8 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
     // A data file that cannot be opened: the window adds where it looked.
     const std::string text = c.message.starts_with("cannot open ") ? c.message + DataFileHint(dir_.Path()) : c.message;
     EXPECT_EQ(messages_, (std::vector<Message>{{caption, text}}));
-    EXPECT_EQ(AppState.points, before);
-    EXPECT_EQ(form_->Image1->Picture()->Image(), shown);
+    EXPECT_EQ(form_->DataSet(), before);
+    EXPECT_EQ(form_->plotImage->Picture()->Image(), shown);
   }
   Close();
 
@@ -855,11 +855,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Char26Test, TheWindowsConsoleStaysAsItIs) {
   Open(char26File);
   Console();
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), (Lines{"200111.09", " Term Rate", "    3 1.83", "    6 1.82", "   12 2.02"}));
   SetDateTexts({"01", "11", "12"});
   Console();
-  form_->Button2->click();
+  form_->readDataButton->click();
   EXPECT_EQ(Console(), (Lines{"200111.12", "Not Found"}));
   EXPECT_TRUE(messages_.empty());
 }

@@ -8,8 +8,8 @@
 #include "CommandLine.h"
 #include "Days.h"
 #include "Kinds.h"
+#include "model/LifeTime.h"
 #include "platform/Errors.h"
-#include "state/AppState.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "model/Fit.h"
 #include "model/LifeTime.h"
 #include "platform/Console.h"
-#include "plot/StateScope.h"
 #include "termdata/TermDataLayout.h"
 
 namespace {
@@ -145,12 +144,10 @@ struct WindowFit {
 };
 
 std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const std::string& path = dataFileName) {
-  const StateScope state(StateUse::Fit, path);
   const ConsoleRedirect console(nullptr);
-  AppState.points = ReadDataSet(texts, path);
-  AppState.kind = kind;
+  const punten points = ReadDataSet(texts, path);
   std::optional<WindowFit> fit;
-  if (const std::optional<double> tau = BestFitSearch()) {
+  if (const std::optional<BestFit> best = BestFitOf(points, kind)) {
     // The distances on the scaled axis, stretched by the day's rate range
     // (read afresh, unscaled): (y - model) * (highest - lowest).
     const std::string key = (std::stoi(texts[0]) >= 62 ? "19" : "20") + texts[0] + texts[1] + "." + texts[2];
@@ -159,16 +156,14 @@ std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const 
     int valid = 0;
     double squares = 0;
     double largest = 0;
-    const double objective = FitObjective(*tau);
-    for (std::size_t i = 1; i < AppState.points.size(); ++i) {
-      if (!AppState.points[i].valid) continue;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      if (!points[i].valid) continue;
       ++valid;
-      const double bp =
-          (AppState.points[i].y - LifeTimeModel(AppState.points[i].x)) * (bounds.maxY - bounds.minY) * 100;
+      const double bp = (points[i].y - LifeTimeModel(kind, best->tau, points[i].x)) * (bounds.maxY - bounds.minY) * 100;
       squares += bp * bp;
       largest = std::max(largest, std::abs(bp));
     }
-    fit = WindowFit{*tau, objective, valid, std::sqrt(squares / valid), largest};
+    fit = WindowFit{best->tau, best->objective, valid, std::sqrt(squares / valid), largest};
   }
   return fit;
 }
@@ -637,11 +632,11 @@ TEST_F(FitCommandWindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults)
     SCOPED_TRACE(row.date + " " + row.kind);
     SetDateTexts(FieldsOf(row.date));
     const int kind = static_cast<int>(std::find(kKindNames.begin(), kKindNames.end(), row.kind) - kKindNames.begin());
-    form_->RadioGroup1->Item(kind)->click();
-    form_->Button2->click();
-    form_->SpinEdit1->setValue(kind % 2 == 0 ? 1 : 100);  // so that Best Fit must write it
-    form_->Button6->click();
-    EXPECT_EQ(form_->SpinEdit1->value(), row.percent);
+    form_->lifeTimesGroup->Item(kind)->click();
+    form_->readDataButton->click();
+    form_->mtbfSpin->setValue(kind % 2 == 0 ? 1 : 100);  // so that Best Fit must write it
+    form_->bestFitButton->click();
+    EXPECT_EQ(form_->mtbfSpin->value(), row.percent);
     EXPECT_TRUE(messages_.empty());
   }
 
@@ -650,8 +645,8 @@ TEST_F(FitCommandWindowTest, BestFitOfTheWindowShowsTheRowsPercentagesAndFaults)
     SCOPED_TRACE(iso);
     messages_.clear();
     SetDateTexts(FieldsOf(iso));
-    form_->Button2->click();
-    form_->Button6->click();
+    form_->readDataButton->click();
+    form_->bestFitButton->click();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ("termfit fit: " + iso + ": " + messages_[0].text, fault);
   }

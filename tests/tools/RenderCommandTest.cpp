@@ -37,12 +37,6 @@ const std::string kFile = TermFile({
 
 CommandOutcome Render(const Lines& args) { return RunCommand(RunRender, args); }
 
-// What the window's start-up fills and RunRender must leave empty again.
-bool StateIsEmpty() {
-  return AppState.points.empty() && AppState.dates == nullptr && AppState.image == nullptr &&
-         AppState.shade == nullptr && AppState.dataFile == nullptr && AppState.frame == PlotFrame{};
-}
-
 std::string Describe(QRgb pixel) {
   return "(" + std::to_string(qRed(pixel)) + ", " + std::to_string(qGreen(pixel)) + ", " +
          std::to_string(qBlue(pixel)) + ")";
@@ -101,13 +95,13 @@ class RenderTest : public WindowFixture, public testing::WithParamInterface<Rend
   QImage WindowImage(const RenderCase& c) {
     Open(kFile);
     SetDateTexts(FieldsOf(c.date));
-    form_->RadioGroup1->Item(c.kind)->click();
-    form_->SpinEdit1->setValue(c.mtbf);
-    form_->CheckBox1->setChecked(c.bleeding);
-    form_->Button2->click();
-    if (c.fit) form_->Button6->click();
+    form_->lifeTimesGroup->Item(c.kind)->click();
+    form_->mtbfSpin->setValue(c.mtbf);
+    form_->bleedingCheck->setChecked(c.bleeding);
+    form_->readDataButton->click();
+    if (c.fit) form_->bestFitButton->click();
     EXPECT_TRUE(messages_.empty());
-    const Bitmap* picture = form_->Image1->Picture();
+    const Bitmap* picture = form_->plotImage->Picture();
     return picture == nullptr ? QImage() : picture->Image().convertToFormat(QImage::Format_RGB32);
   }
 };
@@ -121,7 +115,6 @@ TEST_P(RenderTest, PngEqualsTheWindowsImageAfterTheSameClicks) {
   ASSERT_EQ(render.status, 0) << render.err;
   EXPECT_EQ(render.out, "");
   EXPECT_EQ(render.err, "");
-  EXPECT_TRUE(StateIsEmpty());
   const QImage written = ReadPng(dir_.Path() / "plot.png");
   ASSERT_EQ(written.size(), QSize(393, 505));
   EXPECT_TRUE(SameImage(written, WindowImage(c)));
@@ -219,7 +212,6 @@ TEST_F(RenderFailureTest, DaysWithoutDataOrWithAFaultWriteNoFile) {
     EXPECT_EQ(render.out, "");
     EXPECT_EQ(render.err, c.err);
     EXPECT_FALSE(Written());
-    EXPECT_TRUE(StateIsEmpty());
   }
 }
 
@@ -228,7 +220,6 @@ TEST_F(RenderFailureTest, AnOutputThatCannotBeWrittenGivesTheIoError) {
   EXPECT_EQ(render.status, 1);
   EXPECT_EQ(render.err, "termfit render: 2001-11-09: cannot create \"absent/plot.png\": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "absent"));
-  EXPECT_TRUE(StateIsEmpty());
 }
 
 TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
@@ -248,7 +239,6 @@ TEST_F(RenderFailureTest, AWriteFailingHalfWayLeavesTheOldImage) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"plot.png", "termdata.txt"}));
-  EXPECT_TRUE(StateIsEmpty());
 }
 
 TEST_F(RenderFailureTest, DataOptionReadsAnotherFile) {
@@ -265,7 +255,6 @@ TEST_F(RenderFailureTest, AnExistingOutputIsReplacedOnlyWithForceAsByImport) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "termfit render: \"plot.png\" exists already; give --force to replace it\n");
   EXPECT_EQ(ReadFile(dir_.Path() / "plot.png"), "old image");
-  EXPECT_TRUE(StateIsEmpty());
   const CommandOutcome forced = Render({"--date", "2001-11-09", "--out", "plot.png", "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_FALSE(ReadPng(dir_.Path() / "plot.png").isNull());

@@ -21,7 +21,6 @@
 #include "curves/Curves.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "plot/StateScope.h"
 #include "termdata/TermData.h"
 #include "termdata/TextFile.h"
 
@@ -211,7 +210,6 @@ std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& re
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force);
-  const StateScope state(StateUse::Fit, request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   ChartSpec chart;
   chart.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();

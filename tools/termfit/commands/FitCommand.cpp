@@ -28,8 +28,6 @@
 #include "model/LifeTime.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "plot/StateScope.h"
-#include "state/AppState.h"
 #include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
@@ -116,12 +114,12 @@ int ValidPoints(const punten& points) {
 }
 
 // The root mean square and the largest distance, in basis points, of the
-// valid rates of `raw` from the current model curve (AppState.kind at
-// AppState.mtbf) taken back to rates: rate = lowest + y * (highest -
-// lowest), the scaling of `scaled`, the day's data set.
-std::pair<double, double> RateDistances(const punten& raw, const punten& scaled) {
+// valid rates of `raw` from the model curve of `kind` at `tau` taken back to
+// rates: rate = lowest + y * (highest - lowest), the scaling of `scaled`,
+// the day's data set.
+std::pair<double, double> RateDistances(const punten& raw, const punten& scaled, int kind, double tau) {
   const PointBounds bounds = BoundsOf(raw);
-  const LifeTimeSteps steps = StepsOf(AppState.kind, AppState.mtbf);  // once for all points
+  const LifeTimeSteps steps = StepsOf(kind, tau);  // once for all points
   double squares = 0.0;
   double largest = 0.0;
   int count = 0;
@@ -142,15 +140,13 @@ std::pair<double, double> RateDistances(const punten& raw, const punten& scaled)
 void AddRows(const std::string& iso, const punten& raw, const punten& scaled, const std::vector<int>& kinds,
              DayFit& fit) {
   for (int kind : kinds) {
-    AppState.points = scaled;
-    AppState.kind = kind;
-    const std::optional<double> tau = BestFitSearch();
-    if (!tau) continue;
-    const double objective = FitObjective(*tau);
-    const auto [rmse, largest] = RateDistances(raw, scaled);
-    fit.rows += iso + ',' + kindNames[kind] + ',' + std::to_string(MtbfPercent(*tau)) + ',' + SeventeenDigits(*tau) +
-                ',' + SeventeenDigits(objective) + ',' + std::to_string(ValidPoints(scaled)) + ',' +
-                (AtBracketEnd(*tau) ? '1' : '0') + ',' + SeventeenDigits(rmse) + ',' + SeventeenDigits(largest) + '\n';
+    const std::optional<BestFit> best = BestFitOf(scaled, kind);
+    if (!best) continue;
+    const auto [rmse, largest] = RateDistances(raw, scaled, kind, best->tau);
+    fit.rows += iso + ',' + kindNames[kind] + ',' + std::to_string(MtbfPercent(best->tau)) + ',' +
+                SeventeenDigits(best->tau) + ',' + SeventeenDigits(best->objective) + ',' +
+                std::to_string(ValidPoints(scaled)) + ',' + (best->atBound ? '1' : '0') + ',' + SeventeenDigits(rmse) +
+                ',' + SeventeenDigits(largest) + '\n';
     ++fit.rowCount;
   }
 }
@@ -207,7 +203,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
 }
 
 // Fits one day as `request` asks, for each of its kinds through the data
-// set and Best Fit routines of the window (it uses AppState), or for its
+// set and Best Fit routines of the window, or for its
 // curve model from the day's points as read. A fault of the day's numbers
 // (FloatError, ConversionError) or a line of the day too long to be read
 // (LongLineError) becomes its problem (DayProblemOf); other errors of reading the file
@@ -409,7 +405,6 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
 
 int Fit(const FitRequest& request, const CommandStreams& streams) {
   RefuseToReplace(request.target, request.force);
-  const StateScope state(StateUse::Fit, request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   CsvOutput csv(request, streams.out);
   const int rows = FitDays(request, csv, streams);

@@ -20,7 +20,6 @@
 #include "CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "plot/StateScope.h"
 
 namespace {
 
@@ -168,7 +167,6 @@ class DayBoard {
   }
 
   void Work() {
-    const StateScope state;
     for (;;) {
       Batch batch;
       {

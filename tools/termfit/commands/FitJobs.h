@@ -25,10 +25,9 @@ std::size_t BatchSize(std::size_t window, unsigned threads);
 
 // Runs fitDay(i) for each day i from 0 to count - 1 and, day by day in the
 // order of i, deliver(i); fitDay keeps what it gives where deliver(i) finds
-// it. With one job both run here, on the calling thread with its AppState
-// and console, one day after the other. With more, fitDay runs on
-// min(jobs, count) threads of its own, each with its own AppState, that of
-// a StateScope it holds, and its own console, which keeps a day's lines for
+// it. With one job both run here, on the calling thread with its console,
+// one day after the other. With more, fitDay runs on min(jobs, count)
+// threads of its own, each with its own console, which keeps a day's lines for
 // the calling thread when captureConsole and discards them otherwise; on
 // the calling thread, as soon as a day and all before it are done, the
 // day's console lines are written with WriteConsoleLine, then the exception

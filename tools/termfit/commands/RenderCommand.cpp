@@ -27,8 +27,6 @@
 #include "plot/CurveOverlay.h"
 #include "plot/Plot.h"
 #include "plot/PlotTexts.h"
-#include "plot/StateScope.h"
-#include "state/AppState.h"
 #include "termdata/TermData.h"
 
 const CommandSpec renderCommand = {
@@ -178,33 +176,34 @@ class NoDataSet : public PlatformError {
   using PlatformError::PlatformError;
 };
 
-// Draws the plot of `day` that `request` asks for in the image of the
-// scope and gives the PNG text chunks that say what it shows; a note on a
-// cut line on `err`. Throws NoDataSet when the day has no data.
+// Draws the plot of `day` that `request` asks for in `image`, with `shade`
+// the bitmap of its shading, and gives the PNG text chunks that say what it
+// shows; a note on a cut line on `err`. Throws NoDataSet when the day has no
+// data.
 std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, const Day& day,
-                                                               std::ostream& err) {
-  punten raw;
+                                                               TImage& image, Bitmap& shade, std::ostream& err) {
+  const PlotFrame frame = StartPlot(image, shade);
   // The one lookup of the day's key, which also says why it has no data or
   // where a character 26 cut its line. Its key line goes on the console
   // first, as LoadForKey writes it.
-  DataLineLookup found;
-  StartPlot([&] {
-    WriteConsoleLine(day.key);
-    found = LookUpDataLine(day.key, request.path);
-    raw = PointsOfLookup(found, day.key, request.path);
-    return raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
-  });
-  if (AppState.points.empty()) throw NoDataSet(NoDataSetReason(day, request.path, found));
+  WriteConsoleLine(day.key);
+  const DataLineLookup found = LookUpDataLine(day.key, request.path);
+  const punten raw = PointsOfLookup(found, day.key, request.path);
+  const punten scaled = raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
+  if (scaled.empty()) throw NoDataSet(NoDataSetReason(day, request.path, found));
   const std::string cut = CutLineNote(day, request.path, found);
   if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
   ShownPlot shown{day.iso, request.kind, request.mtbf, std::nullopt, request.path, "termfit"};
-  RedrawPlot(request.kind, shown.mtbfPercent);
-  // BestFitSearch finds a tau for every day with data, the only days drawn.
+  RedrawPlot(image, frame, scaled, request.kind, shown.mtbfPercent / 100.0);
+  // BestFitOf finds a tau for every day with data, the only days drawn.
   if (request.fit) {
-    if (const std::optional<double> tau = BestFitSearch()) {
-      shown.mtbfPercent = MtbfPercent(*tau);
-      DrawFitPlot(request.bleeding, request.kind, shown.mtbfPercent);
-      shown.fit = PlotFit{*tau, FitObjective(*tau)};
+    if (const std::optional<BestFit> fit = BestFitOf(scaled, request.kind)) {
+      shown.mtbfPercent = MtbfPercent(fit->tau);
+      // The shading scores against the search's last trial of tau, as the window's does.
+      std::optional<ShadingModel> bleeding;
+      if (request.bleeding) bleeding = ShadingModel{request.kind, fit->lastTrial, fit->precision};
+      DrawFitPlot(image, shade, frame, scaled, bleeding, request.kind, shown.mtbfPercent / 100.0);
+      shown.fit = PlotFit{fit->tau, fit->objective};
     }
   }
   std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
@@ -212,7 +211,7 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
     const std::vector<CurvePoint> points = CurvePointsOf(raw);
     if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points)) {
       const PointBounds bounds = BoundsOf(raw);
-      DrawCurveOverlay(*fit, bounds.minY, bounds.maxY);
+      DrawCurveOverlay(image.GetCanvas(), frame, *fit, bounds.minY, bounds.maxY);
       texts.emplace_back("Overlay", CurveModelName(fit->model));
       texts.emplace_back("Overlay fit", OverlayText(*fit));
     } else {
@@ -222,18 +221,19 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
   return texts;
 }
 
-// Renders `day` into its file, in a state of its own, as a run of one day
-// does, so that the file is the same byte for byte. Gives false after a
+// Renders `day` into its file, on an image and a shade bitmap of its own,
+// as a run of one day does, so that the file is the same byte for byte. Gives false after a
 // line on `err` when the day has no data (without one for a day of --from
 // and --to, as fit passes such days over) or a fault ends its drawing;
 // throws IoError when its file cannot be written.
 bool RenderDay(const RenderRequest& request, const Day& day, const std::string& format, std::ostream& out,
                std::ostream& err) {
-  StateScope state(StateUse::Draw, request.path);  // ends before Qt
-  state.Image().resize(plotImageWidth, plotImageHeight);
+  TImage image;  // ends before Qt
+  Bitmap shade;
+  image.resize(plotImageWidth, plotImageHeight);
   std::vector<std::pair<std::string, std::string>> texts;
   try {
-    texts = DrawRequested(request, day, err);
+    texts = DrawRequested(request, day, image, shade, err);
   } catch (const IoError&) {
     throw;
   } catch (const NoDataSet& error) {
@@ -245,7 +245,7 @@ bool RenderDay(const RenderRequest& request, const Day& day, const std::string& 
   }
   // Written through WriteOutput: a failing write is seen and leaves no
   // broken image behind.
-  WriteOutput(TargetOf(request, day), state.Image().Picture()->Encoded(format, texts), out, request.force);
+  WriteOutput(TargetOf(request, day), image.Picture()->Encoded(format, texts), out, request.force);
   return true;
 }
 

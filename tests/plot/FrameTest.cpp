@@ -1,5 +1,5 @@
-// The plot frame that the shared state derives from an image size.
-#include "state/AppState.h"
+// The plot frame of an image size.
+#include "plot/Plot.h"
 
 #include <gtest/gtest.h>
 

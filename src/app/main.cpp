@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindow.h"
 #include "app/StartArguments.h"
-#include "app/Unit1.h"
 #include "platform/Window.h"
 
 namespace {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   // Names the menu entry, whose icon a Wayland task bar shows for the window.
   QGuiApplication::setDesktopFileName("termstructure");
-  TForm1 window(dataFile);
+  TermStructureWindow window(dataFile);
   SetMainWindow(&window);
   window.show();
   return QApplication::exec();

@@ -1,4 +1,4 @@
-// Gedaald: the golden-section search, its trial points, its calls of the
+// The golden-section search, its trial points, its calls of the
 // objective and its end.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "model/Gedaald.h"
+#include "model/GoldenSection.h"
 
 namespace {
 
