@@ -22,7 +22,7 @@ namespace {
 // as the window scales them.
 struct RealDay {
   std::vector<CurvePoint> points;
-  punten scaled;
+  DataPoints scaled;
 };
 
 const std::vector<RealDay>& RealDays() {
@@ -32,7 +32,7 @@ const std::vector<RealDay>& RealDays() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return all;
     ForEachDataLine(path, [&](std::string_view line) {
-      punten points = LineToPoints(line);
+      DataPoints points = LineToPoints(line);
       RealDay day{CurvePointsOf(points), {}};
       const PointBounds bounds = BoundsOf(points);
       for (std::size_t i = 1; i < points.size(); ++i) {

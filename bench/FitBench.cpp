@@ -29,18 +29,18 @@ namespace {
 const double dayMonths[] = {3, 6, 12, 24, 36, 60, 84, 120, 240, 240, 360};
 const double dayRates[] = {1.83, 1.82, 2.02, 2.45, 2.86, 3.62, 4.09, 4.34, 0.0, 5.05, 4.88};
 
-punten RealisticDay() {
+DataPoints RealisticDay() {
   const double lowest = 1.82;
   const double highest = 5.05;
-  punten points(12);
+  DataPoints points(12);
   for (int i = 1; i < 12; ++i) {
-    points[i] = punt{i != 9, dayMonths[i - 1] / 360.0, (dayRates[i - 1] - lowest) / (highest - lowest)};
+    points[i] = DataPoint{i != 9, dayMonths[i - 1] / 360.0, (dayRates[i - 1] - lowest) / (highest - lowest)};
   }
   return points;
 }
 
 void BM_BestFitOf(benchmark::State& state) {
-  const punten points = RealisticDay();
+  const DataPoints points = RealisticDay();
   const int kind = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::optional<BestFit> fit = BestFitOf(points, kind);

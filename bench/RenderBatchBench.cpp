@@ -33,8 +33,8 @@ std::vector<std::string> SampleDays(const std::string& data, std::size_t count) 
   std::vector<std::string> days;
   ForEachDataLine(data, [&](std::string_view line) {
     const std::optional<Day> day = DayOfKey(KeyOfLine(line));
-    const punten points = LineToPoints(line);
-    const bool hasData = std::any_of(points.begin() + 1, points.end(), [](const punt& p) { return p.valid; });
+    const DataPoints points = LineToPoints(line);
+    const bool hasData = std::any_of(points.begin() + 1, points.end(), [](const DataPoint& p) { return p.valid; });
     if (day && hasData && day->iso >= "2001-01-01") days.push_back(day->iso);
     return days.size() < count;
   });

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(line == PlainFindInText(k, text), "FindDataLine gives the plain line");
     if (line.empty()) continue;
     try {
-      const punten points = PointsOfLine(line, k, path);
+      const DataPoints points = PointsOfLine(line, k, path);
       Check(points.empty() || points.size() == 12, "twelve points or none");
     } catch (const FloatOverflow&) {
     } catch (const ConversionError&) {

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = FindDataLine(key, outPath);
     Check(!line.empty(), "every date has its line");
     const LinePieces pieces = DataFields(line);
-    const punten points = LineToPoints(line);
+    const DataPoints points = LineToPoints(line);
     for (std::size_t f = 1; f < fields.size(); ++f) {
       const std::size_t column =
           static_cast<std::size_t>(std::find(columns.begin(), columns.end(), header[f]) - columns.begin());

@@ -338,9 +338,9 @@ FileLastDay TermStructureWindow::LastDayOfDataFile() const {
   return FileLastDay([this] { return LastDayOf(DataFile()); });
 }
 
-punten TermStructureWindow::ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
+DataPoints TermStructureWindow::ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
 
-punten TermStructureWindow::ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
+DataPoints TermStructureWindow::ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
     DayData day = ReadDayData(texts, fileLastDay, DataFile());
     dataSetDay_ = std::move(day.day);

@@ -114,13 +114,13 @@ class TermStructureWindow : public QWidget {
   FileLastDay LastDayOfDataFile() const;
   // The data set of the date in the fields:
   // ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()).
-  punten ReadDataSet();
+  DataPoints ReadDataSet();
   // The data set of the date `texts`, read from DataFile() with the years the
   // file's last day `fileLastDay` opens, as the window reads every date: the
   // walk of "Previous" and "Next" reads the dates it steps to without writing
   // them into the fields. When the file cannot be opened, the OpenError thrown
   // names the folder looked in and how to point the window at data.
-  punten ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
+  DataPoints ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
   // The step of "Previous" and "Next": moves `date` by `days` days. Nothing
   // moves for a date IsValid refuses for `fileLastDay` (it writes its message)
   // or for day 0. The walk steps its own copy of the date, not the fields.
@@ -150,10 +150,10 @@ class TermStructureWindow : public QWidget {
 
   // The data set the commands draw and fit: the last one read that had data
   // or none, normalised (ScaleDataSet).
-  const punten& DataSet() const { return points_; }
+  const DataPoints& DataSet() const { return points_; }
   // Makes `points` the data set, as a read that succeeds does (for a set no
   // data file gives).
-  void SetDataSet(punten points) { points_ = std::move(points); }
+  void SetDataSet(DataPoints points) { points_ = std::move(points); }
   // The plot's frame and its shade bitmap, as StartUp made them.
   const PlotFrame& Frame() const { return frame_; }
   const Bitmap& Shade() const { return shade_; }
@@ -214,7 +214,7 @@ class TermStructureWindow : public QWidget {
 
   const Calendar dates_{};  // the date routines
   std::string dataFile_;
-  punten points_;
+  DataPoints points_;
   PlotFrame frame_;
   Bitmap shade_;  // the off-screen bitmap of "Bleeding"
   int drawnKind_ = 0;
@@ -225,7 +225,7 @@ class TermStructureWindow : public QWidget {
   // what the plot image shows, for the texts "Save Plot…" writes with it.
   // Each read that succeeds and each drawing sets them.
   std::string dataSetDay_;
-  punten dataSetRaw_;
+  DataPoints dataSetRaw_;
   ShownPlot shownPlot_;
   // The control that had the window's focus when the running command began.
   QPointer<QWidget> focusBeforeBusy_;

@@ -584,7 +584,7 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
 
 int ParameterCount(CurveModel model) { return model == CurveModel::NelsonSiegel ? 4 : 6; }
 
-std::vector<CurvePoint> CurvePointsOf(const punten& raw) {
+std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw) {
   std::vector<CurvePoint> points;
   for (std::size_t i = 1; i < raw.size(); ++i)
     if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});

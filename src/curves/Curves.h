@@ -20,7 +20,7 @@ struct CurvePoint {
 // months, rate in percent), for a curve model: the elements 1 to
 // raw.size() - 1 that are valid, in their order, each as years = months / 12
 // and its rate. Empty when `raw` is empty or holds no valid point.
-std::vector<CurvePoint> CurvePointsOf(const punten& raw);
+std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw);
 
 // The fitted curve of one day. For Nelson-Siegel b3 is 0 and t2 is 0.
 struct CurveFit {

@@ -24,7 +24,7 @@ namespace {
 const Calendar dates{};
 
 // ScaleDataSet of the raw points `raw` of `key`, unless there are none.
-punten ScaledUnlessEmpty(punten raw, std::string_view key, const std::string& path) {
+DataPoints ScaledUnlessEmpty(DataPoints raw, std::string_view key, const std::string& path) {
   if (raw.empty()) return raw;
   return ScaleDataSet(std::move(raw), key, path);
 }
@@ -68,14 +68,14 @@ std::int32_t LastDayOf(const std::string& path) {
   return lastDay;
 }
 
-punten LoadForKey(const std::string& key, const std::string& path) {
+DataPoints LoadForKey(const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
   return LoadPoints(key, path);
 }
 
 std::string ListingLine(double term, double rate) { return FixedField(term, 0) + FixedField(rate, 2); }
 
-punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
+DataPoints ScaleDataSet(DataPoints raw, std::string_view key, const std::string& path) {
   PointBounds bounds = BoundsOf(raw);
   bounds.minX = 0;
   bounds.maxX = 360;
@@ -85,7 +85,7 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
   // The listing is formatted only when the console is read.
   const bool listed = ConsoleIsRead();
   for (std::size_t i = 1; i < raw.size(); ++i) {
-    punt& p = raw[i];
+    DataPoint& p = raw[i];
     if (!p.valid) continue;
     if (listed) WriteConsoleLine(ListingLine(p.x, p.y));
     p.x = (p.x - bounds.minX) / termRange;
@@ -100,7 +100,7 @@ punten ScaleDataSet(punten raw, std::string_view key, const std::string& path) {
   return raw;
 }
 
-punten ReadDataSetOfKey(const std::string& key, const std::string& path) {
+DataPoints ReadDataSetOfKey(const std::string& key, const std::string& path) {
   return ScaledUnlessEmpty(LoadForKey(key, path), key, path);
 }
 
@@ -115,20 +115,20 @@ DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, cons
   return data;
 }
 
-punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
+DataPoints ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
   return ReadDayData(texts, fileLastDay, path).points;
 }
 
-punten ReadDataSet(const DateTexts& texts, const std::string& path) {
+DataPoints ReadDataSet(const DateTexts& texts, const std::string& path) {
   return ReadDataSet(texts, FileLastDay([&] { return LastDayOf(path); }), path);
 }
 
-punten LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
+DataPoints LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
   return PointsOfLookup(found, key, path);
 }
 
-punten LoadForLine(std::string_view line, const std::string& key, const std::string& path) {
+DataPoints LoadForLine(std::string_view line, const std::string& key, const std::string& path) {
   WriteConsoleLine(key);
   return PointsOfLine(line, key, path);
 }

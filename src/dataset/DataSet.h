@@ -22,30 +22,30 @@ std::int32_t LastDayOf(const std::string& path = dataFileName);
 // The raw points of the row of `key`: writes the key line on the console,
 // then gives LoadPoints of the key (which may write "Not Found" or "No Data"
 // and give the empty set).
-punten LoadForKey(const std::string& key, const std::string& path = dataFileName);
+DataPoints LoadForKey(const std::string& key, const std::string& path = dataFileName);
 
 // The raw points of one data line of `path` whose key is `key`: writes the
 // key line on the console, then gives its points (PointsOfLine: "No Data"
 // and the empty set when the line holds no number).
-punten LoadForLine(std::string_view line, const std::string& key, const std::string& path);
+DataPoints LoadForLine(std::string_view line, const std::string& key, const std::string& path);
 
 // Lists the raw points `raw` of the row `key` of the file `path` (" Term
 // Rate", then one line per valid point) and scales every valid point:
 // x = term / 360, y = (rate - lowest) / (highest - lowest). Throws
 // InvalidOperation, after the first listing line, when all valid rates are
 // equal; its message names the key and the file.
-punten ScaleDataSet(punten raw, std::string_view key, const std::string& path);
+DataPoints ScaleDataSet(DataPoints raw, std::string_view key, const std::string& path);
 
 // The normalised data set of the row `key`: LoadForKey, then, when it gave
 // points, ScaleDataSet of them. Empty when the row is missing or holds no
 // number. Any key serves, also one of a year the date fields refuse.
-punten ReadDataSetOfKey(const std::string& key, const std::string& path = dataFileName);
+DataPoints ReadDataSetOfKey(const std::string& key, const std::string& path = dataFileName);
 
 // The data set of a day as read, with what the window keeps of it.
 struct DayData {
-  punten points;    // the normalised data set
-  punten raw;       // its points as the file gives them, before scaling
-  std::string day;  // the day, YYYY-MM-DD; "" when the data set is empty
+  DataPoints points;  // the normalised data set
+  DataPoints raw;     // its points as the file gives them, before scaling
+  std::string day;    // the day, YYYY-MM-DD; "" when the data set is empty
 };
 
 // The data of `texts`: nothing after IsValid's message for a date refused
@@ -55,16 +55,16 @@ struct DayData {
 DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // The normalised data set of ReadDayData.
-punten ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
+DataPoints ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
 
 // ReadDataSet of `texts` for the last day of `path`, found afresh
 // (LastDayOf) when the date needs it: the read of one date by one command.
-punten ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
+DataPoints ReadDataSet(const DateTexts& texts, const std::string& path = dataFileName);
 
 // The raw points of the line that `found` holds for `key`: writes the key
 // line on the console, then gives PointsOfLookup of it ("Not Found" or
 // "No Data" and the empty set when it has nothing to give).
-punten LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path);
+DataPoints LoadForLookup(const DataLineLookup& found, const std::string& key, const std::string& path);
 
 // One listing line: the term right-aligned in 5 characters without decimals,
 // then at once the rate right-aligned in 5 characters with 2 decimals

@@ -26,13 +26,13 @@ double Likelihood(int kind, double tau, double precision, double x, double y);
 // deviations of x and of y; nullopt when `points` has no elements. Throws
 // InvalidOperation when no element is valid and DivisionByZero when the
 // valid points do not spread (one valid point).
-std::optional<double> ComputePrecision(const punten& points);
+std::optional<double> ComputePrecision(const DataPoints& points);
 
 // The number Best Fit minimises for the trial tau: 1 minus the mean
 // Likelihood (of `kind` at tau, with `precision`) of the valid points of
 // `points` (elements 1 onwards), or 1 when the set has no elements. Throws
 // InvalidOperation when the set has elements but no valid one.
-double FitObjective(const punten& points, int kind, double precision, double tau);
+double FitObjective(const DataPoints& points, int kind, double precision, double tau);
 
 // What "Best Fit" found for a data set and a kind.
 struct BestFit {
@@ -47,7 +47,7 @@ struct BestFit {
 // nullopt, nullopt; else the search GoldenSectionOf(FitObjective of the set,
 // kind and precision, 0.01, 0.99, 0.001), then FitObjective at its result.
 // Faults of ComputePrecision and of the objective pass to the caller.
-std::optional<BestFit> BestFitOf(const punten& points, int kind);
+std::optional<BestFit> BestFitOf(const DataPoints& points, int kind);
 
 // The whole percentage the MTBF control shows for tau: tau * 100 rounded
 // half to even.

@@ -31,7 +31,7 @@ void DrawTriangle(Canvas& canvas, const PlotFrame& f, double x, double y, double
   canvas.LineTo(apexX, apexY);
 }
 
-bool DrawPoints(Canvas& canvas, const PlotFrame& f, const punten& points) {
+bool DrawPoints(Canvas& canvas, const PlotFrame& f, const DataPoints& points) {
   if (points.empty()) return false;
   for (std::size_t i = 1; i < points.size(); ++i) {
     if (points[i].valid) DrawTriangle(canvas, f, points[i].x, points[i].y, markerSize);

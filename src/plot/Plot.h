@@ -68,7 +68,7 @@ void DrawTriangle(Canvas& canvas, const PlotFrame& f, double x, double y, double
 
 // A triangle of size 0.01 for each valid element 1 .. size - 1 of `points`.
 // False, drawing nothing, only when the set has no elements.
-bool DrawPoints(Canvas& canvas, const PlotFrame& f, const punten& points);
+bool DrawPoints(Canvas& canvas, const PlotFrame& f, const DataPoints& points);
 
 // The red model curve of `kind` (the radio group's index, -1 for none) at
 // `tau`, one vertex per column from left to right, and the grey overlay of
@@ -109,10 +109,10 @@ void DrawShading(Bitmap& shade, TImage& image, const PlotFrame& f, const Shading
 
 // The redraw sequence on `image`: ClearPlot; if DrawPoints of `points`:
 // DrawAxes, DrawModel(kind, tau) and true; else false (a plain white image).
-bool RedrawPlot(TImage& image, const PlotFrame& f, const punten& points, int kind, double tau);
+bool RedrawPlot(TImage& image, const PlotFrame& f, const DataPoints& points, int kind, double tau);
 
 // The drawing of "Best Fit": DrawShading into `shade` with `bleeding` when
 // it is given, else ClearPlot; then as RedrawPlot after its ClearPlot:
 // DrawPoints, and when true DrawAxes and DrawModel(kind, tau).
-void DrawFitPlot(TImage& image, Bitmap& shade, const PlotFrame& f, const punten& points,
+void DrawFitPlot(TImage& image, Bitmap& shade, const PlotFrame& f, const DataPoints& points,
                  const std::optional<ShadingModel>& bleeding, int kind, double tau);

@@ -5,16 +5,16 @@
 // One point: `valid` says the column held a number; `x` is the term in
 // months as loaded (a fraction of 360 months after scaling), `y` the rate in
 // percent as loaded (a fraction of the day's rate range after scaling).
-struct punt {
+struct DataPoint {
   bool valid = false;
   double x = 0.0;
   double y = 0.0;
-  friend bool operator==(const punt&, const punt&) = default;
+  friend bool operator==(const DataPoint&, const DataPoint&) = default;
 };
 
 // A data set: twelve elements or none. Element 0 is never a point; readers
 // walk the elements 1 to size - 1 and use only the valid ones.
-using punten = std::vector<punt>;
+using DataPoints = std::vector<DataPoint>;
 
 // Smallest and largest term and rate of the valid points; all 0 when none is valid.
 struct PointBounds {

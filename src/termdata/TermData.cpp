@@ -50,9 +50,9 @@ std::string_view WithoutBlanks(std::string_view piece) {
 
 }  // namespace
 
-punten LineToPoints(std::string_view line) {
+DataPoints LineToPoints(std::string_view line) {
   const LinePieces pieces = DataFields(line);
-  punten points(pieces.size());
+  DataPoints points(pieces.size());
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     SetScanText(pieces[i]);
     ScanNumber();
@@ -134,11 +134,11 @@ DataLineLookup LookUpDataLine(std::string_view key, const std::string& path) {
 
 std::string FindDataLine(std::string_view key, const std::string& path) { return LookUpDataLine(key, path).line; }
 
-punten LoadPoints(std::string_view key, const std::string& path) {
+DataPoints LoadPoints(std::string_view key, const std::string& path) {
   return PointsOfLookup(LookUpDataLine(key, path), key, path);
 }
 
-punten PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path) {
+DataPoints PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path) {
   if (found.line.empty()) {
     WriteConsoleLine("Not Found");
     return {};
@@ -146,8 +146,8 @@ punten PointsOfLookup(const DataLineLookup& found, std::string_view key, const s
   return PointsOfLine(found.line, key, path);
 }
 
-punten PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {
-  punten points;
+DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {
+  DataPoints points;
   try {
     points = LineToPoints(line);
   } catch (PlatformError& e) {
@@ -161,7 +161,7 @@ punten PointsOfLine(std::string_view line, std::string_view key, const std::stri
   return {};
 }
 
-PointBounds BoundsOf(const punten& points) {
+PointBounds BoundsOf(const DataPoints& points) {
   PointBounds b;
   for (std::size_t i = 1; i < points.size(); ++i) {
     if (!points[i].valid) continue;
@@ -169,7 +169,7 @@ PointBounds BoundsOf(const punten& points) {
     break;
   }
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const punt& p = points[i];
+    const DataPoint& p = points[i];
     if (!p.valid) continue;
     if (b.minX > p.x) b.minX = p.x;
     if (b.minY > p.y) b.minY = p.y;

@@ -42,7 +42,7 @@ LinePieces DataFields(std::string_view line);
 // ' for "<piece>"' added to its message, and ConversionError
 // '"<piece>" holds a digit run beyond the 32-bit range' when a digit run of
 // a piece (also piece 9) overflows; <piece> is the piece without its blanks.
-punten LineToPoints(std::string_view line);
+DataPoints LineToPoints(std::string_view line);
 
 // Reads the data file `path` once from the top: skips the headerLines (41)
 // header lines unread, whatever their length, then calls visit(line) for each data line
@@ -101,19 +101,19 @@ std::string FindDataLine(std::string_view key, const std::string& path = dataFil
 // "No Data" (no valid point). Throws IoError as FindDataLine does, and
 // the errors of LineToPoints with the file and the key added to their
 // message.
-punten LoadPoints(std::string_view key, const std::string& path = dataFileName);
+DataPoints LoadPoints(std::string_view key, const std::string& path = dataFileName);
 
 // The points of what the lookup `found` of `key` in the file `path` found,
 // as LoadPoints gives them: empty after "Not Found" when it found no line,
 // else PointsOfLine of its line.
-punten PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path);
+DataPoints PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path);
 
 // The points of the data line `line`, whose key is `key`, of the file
 // `path`: LineToPoints of it when a point is valid, else the empty array
 // after the console line "No Data". Throws the errors of LineToPoints with
 // ' (in "<path>", line <key>)' added to their message.
-punten PointsOfLine(std::string_view line, std::string_view key, const std::string& path);
+DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path);
 
 // Smallest and largest x and y of the valid elements 1 to size - 1, seeded
 // from the first valid one; all 0 when none is valid. Element 0 is ignored.
-PointBounds BoundsOf(const punten& points);
+PointBounds BoundsOf(const DataPoints& points);

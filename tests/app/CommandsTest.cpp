@@ -71,7 +71,7 @@ TEST_F(WindowCommandsTest, StartUpWithoutARowLeavesAPlainWhitePlot) {
 TEST_F(WindowCommandsTest, RedrawDoesNotRereadTheFile) {
   Open(walkFile);
   Console();
-  const punten before = form_->DataSet();
+  const DataPoints before = form_->DataSet();
   dir_.Write("termdata.txt", TermFile({}));
   form_->redrawButton->click();
   EXPECT_TRUE(Console().empty());
@@ -86,7 +86,7 @@ TEST_F(WindowCommandsTest, ReadDataReadsTheDateInTheFields) {
   SetDateTexts({"01", "11", "13"});
   form_->readDataButton->click();
   EXPECT_EQ(Console(), TwoPointRecord("200111.13"));
-  EXPECT_EQ(form_->DataSet()[3], (punt{true, 12.0 / 360, 0.0}));
+  EXPECT_EQ(form_->DataSet()[3], (DataPoint{true, 12.0 / 360, 0.0}));
   EXPECT_TRUE(Idle());
 }
 
@@ -116,7 +116,7 @@ TEST_F(WindowCommandsTest, ReadDataOfAMissingOrInvalidDateEmptiesThePlot) {
 TEST_F(WindowCommandsTest, ReadDataOfADayWithEqualRatesKeepsTheDataSet) {
   Open(TermFile({line20011109, "200111.13   ND 4.25 ND ND ND ND ND ND ND ND ND ND"}));
   Console();
-  const punten before = form_->DataSet();
+  const DataPoints before = form_->DataSet();
   SetDateTexts({"01", "11", "13"});
   form_->readDataButton->click();
   EXPECT_EQ(Console(), (Lines{"200111.13", " Term Rate", "    3 4.25"}));
@@ -166,7 +166,7 @@ TEST_P(WalkTest, StepsToTheNearestDayWithData) {
   const Walk& w = GetParam();
   Open(walkFile);
   Console();
-  const punten before = form_->DataSet();
+  const DataPoints before = form_->DataSet();
   SetDateTexts(w.from);
   (w.next ? form_->nextButton : form_->previousButton)->click();
   EXPECT_EQ(Fields(), w.to);
@@ -256,7 +256,7 @@ TEST_F(WindowCommandsTest, NextOnTheRealFileSkipsTheWeekendAndTheHoliday) {
 TEST_F(WindowCommandsTest, WalkFromAnInvalidDateTouchesNothing) {
   Open(walkFile);
   Console();
-  const punten before = form_->DataSet();
+  const DataPoints before = form_->DataSet();
   SetDateTexts({"01", "13", "09"});
   form_->previousButton->click();
   EXPECT_EQ(Console(), Lines{"Invalid Date"});
@@ -282,7 +282,7 @@ TEST_F(WindowCommandsTest, GuardResetsAllFieldsOnANonDigit) {
   Open(walkFile);
   SetDateTexts({"95", "03", "07"});
   Console();
-  const punten before = form_->DataSet();
+  const DataPoints before = form_->DataSet();
   form_->dayEdit->setFocus();
   form_->dayEdit->end(false);
   QTest::keyClicks(form_->dayEdit, "a");
@@ -361,12 +361,12 @@ TEST_F(WindowCommandsTest, BestFitOnAnEmptySetChangesNothing) {
 
 TEST_F(WindowCommandsTest, BestFitFaultsLeaveControlAndPlotUnchanged) {
   struct Case {
-    punten points;
+    DataPoints points;
     const char* prefix;
   } cases[] = {
-      {punten(12), "invalid floating-point operation"},
+      {DataPoints(12), "invalid floating-point operation"},
       {[] {
-         punten p(12);
+         DataPoints p(12);
          p[4] = {true, 24.0 / 360, 0.5};
          return p;
        }(),

@@ -67,10 +67,10 @@ TEST(ListingLineTest, KeepsTheDecimalPointUnderACommaLocale) {
 TEST_F(DataSetTest, SuccessfulReadListsRawPointsAndScalesThem) {
   dir_.Write("termdata.txt", TermFile({"200111.08   1 2 3 4 5 6 7 8 9 ND 10 11", line20011109}));
   ConsoleCapture console;
-  const punten points = ReadDataSet({"01", "11", "09"});
+  const DataPoints points = ReadDataSet({"01", "11", "09"});
   EXPECT_EQ(console.Lines(), listing20011109);
   ASSERT_EQ(points.size(), 12u);
-  EXPECT_EQ(points[0], (punt{false, 0, 0}));
+  EXPECT_EQ(points[0], (DataPoint{false, 0, 0}));
   EXPECT_FALSE(points[9].valid);
   EXPECT_EQ(points[1].x, 3.0 / 360);
   EXPECT_EQ(points[11].x, 1.0);
@@ -82,10 +82,10 @@ TEST_F(DataSetTest, SuccessfulReadListsRawPointsAndScalesThem) {
 TEST_F(DataSetTest, TermRangeIsFixedAndTwoPointsSpanTheUnitRange) {
   dir_.Write("termdata.txt", TermFile({"199001.02   ND ND ND 2.00 ND ND ND ND 6.00 ND ND ND"}));
   ConsoleCapture console;
-  const punten points = ReadDataSet({"90", "01", "02"});
+  const DataPoints points = ReadDataSet({"90", "01", "02"});
   EXPECT_EQ(console.Lines(), (Lines{"199001.02", " Term Rate", "   12 2.00", "  120 6.00"}));
-  EXPECT_EQ(points[3], (punt{true, 12.0 / 360, 0.0}));
-  EXPECT_EQ(points[8], (punt{true, 120.0 / 360, 1.0}));
+  EXPECT_EQ(points[3], (DataPoint{true, 12.0 / 360, 0.0}));
+  EXPECT_EQ(points[8], (DataPoint{true, 120.0 / 360, 1.0}));
 }
 
 TEST_F(DataSetTest, EmptyResultsWriteOnlyTheirMessages) {
@@ -112,7 +112,7 @@ TEST_F(DataSetTest, EmptyResultsWriteOnlyTheirMessages) {
 TEST_F(DataSetTest, ReadDataSetOfKeyReachesYearsTheFieldsRefuse) {
   dir_.Write("termdata.txt", TermFile({line20011109, "201506.01" + line20011109.substr(9)}));
   ConsoleCapture console;
-  const punten window = ReadDataSet({"01", "11", "09"});
+  const DataPoints window = ReadDataSet({"01", "11", "09"});
   const Lines record = console.Lines();
   ASSERT_EQ(record.size(), 12u);  // the key, " Term Rate" and ten points
   EXPECT_EQ(ReadDataSetOfKey("201506.01"), window);
@@ -275,7 +275,7 @@ TEST_F(DataSetTest, ReadDataSetFollowsTheFileLastDay) {
 TEST_F(DataSetTest, RealFileRecordOf20011109) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
   ConsoleCapture console;
-  const punten points = ReadDataSet({"01", "11", "09"}, path.string());
+  const DataPoints points = ReadDataSet({"01", "11", "09"}, path.string());
   EXPECT_EQ(console.Lines(), listing20011109);
   EXPECT_EQ(points.size(), 12u);
   EXPECT_EQ(LastDayOf(path.string()), lastDayOf2002);

@@ -17,11 +17,11 @@ using testing::ThrowsMessage;
 
 // A twelve-element data set as the data file gives it, element 0 and
 // element 9 invalid, with the rates exactly on the curve of `kind` for `tau`.
-punten PointsOnCurve(int kind, double tau) {
-  punten points(12);
+DataPoints PointsOnCurve(int kind, double tau) {
+  DataPoints points(12);
   for (std::size_t i = 1; i < columnCount; ++i) {
     const double x = columnMonths[i] / 360.0;
-    points[i] = punt{i != unusedColumn, x, LifeTimeModel(kind, tau, x)};
+    points[i] = DataPoint{i != unusedColumn, x, LifeTimeModel(kind, tau, x)};
   }
   return points;
 }
@@ -72,14 +72,14 @@ TEST_F(FitTest, PrecisionIsTwiceTheValidPointsOverTheSquaredDeviations) {
 TEST_F(FitTest, PrecisionOfAnEmptySetIsNone) { EXPECT_EQ(ComputePrecision({}), std::nullopt); }
 
 TEST_F(FitTest, PrecisionFaultsSayWhy) {
-  const punten none(12);
-  punten one = none;
+  const DataPoints none(12);
+  DataPoints one = none;
   one[4] = {true, 24.0 / 360.0, 0.25};
-  punten twoEqual = one;
+  DataPoints twoEqual = one;
   twoEqual[7] = one[4];
   struct Case {
     const char* what;
-    punten points;
+    DataPoints points;
     ErrorMatcher fault;
   };
   const Case cases[] = {
@@ -108,7 +108,7 @@ TEST_F(FitTest, ObjectiveIsZeroForPointsOnTheCurve) {
 TEST_F(FitTest, ObjectiveIsOneMinusTheMeanScoreOfTheValidPoints) {
   // One point on the curve scores 1, one far from it 0; element 0 and the
   // invalid element, far from the curve, must not count.
-  const punten points = {{true, 0.0, 1.0}, {true, 0.25, 0.25}, {false, 0.5, 0.0}, {true, 0.75, 0.0}};
+  const DataPoints points = {{true, 0.0, 1.0}, {true, 0.25, 0.25}, {false, 0.5, 0.0}, {true, 0.75, 0.0}};
   EXPECT_DOUBLE_EQ(FitObjective(points, Calibrate, 1e6, 0.42), 0.5);
 }
 
@@ -117,7 +117,7 @@ TEST_F(FitTest, ObjectiveIsTheMeanOfTheScoresOfTheModelPointByPoint) {
   // must score as Likelihood scores it with the model evaluated afresh.
   const double precision = 3.7;
   for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
-    const punten points = PointsOnCurve(QuarterCircle + Single - kind, 0.45);
+    const DataPoints points = PointsOnCurve(QuarterCircle + Single - kind, 0.45);
     for (const double tau : {0.01, 0.2360679, 0.3, 0.61803, 0.99}) {
       double sum = 0.0;
       std::size_t valid = 0;
@@ -135,7 +135,7 @@ TEST_F(FitTest, ObjectiveIsTheMeanOfTheScoresOfTheModelPointByPoint) {
 TEST_F(FitTest, ObjectiveOfAnEmptySetIsOne) { EXPECT_EQ(FitObjective({}, Single, 6.4, 0.66), 1.0); }
 
 TEST_F(FitTest, ObjectiveWithoutAValidPointIsAFault) {
-  EXPECT_THAT([] { FitObjective(punten(12), Single, 6.4, 0.5); },
+  EXPECT_THAT([] { FitObjective(DataPoints(12), Single, 6.4, 0.5); },
               ThrowsMessage<InvalidOperation>(
                   "invalid floating-point operation: computing the fit of the model: no valid point"));
 }
@@ -163,7 +163,7 @@ TEST_F(FitTest, BestFitRecoversTheTauOfTheCurve) {
 
 TEST_F(FitTest, BestFitGivesThePrecisionAndTheObjectiveAtItsTau) {
   for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
-    const punten points = PointsOnCurve(QuarterCircle + Single - kind, 0.45);
+    const DataPoints points = PointsOnCurve(QuarterCircle + Single - kind, 0.45);
     const std::optional<BestFit> fit = BestFitOf(points, kind);
     ASSERT_TRUE(fit.has_value());
     EXPECT_EQ(fit->precision, *ComputePrecision(points)) << "kind " << kind;
@@ -203,7 +203,7 @@ TEST(AtBracketEnd, WithinTheToleranceOfEitherEnd) {
 TEST_F(FitTest, BestFitOfAnEmptySetFindsNothing) { EXPECT_FALSE(BestFitOf({}, Single).has_value()); }
 
 TEST_F(FitTest, BestFitFaultEndsBeforeTheSearch) {
-  punten points(12);
+  DataPoints points(12);
   points[3] = {true, 12.0 / 360.0, 0.5};
   EXPECT_THAT([&] { BestFitOf(points, Single); },
               ThrowsMessage<DivisionByZero>(

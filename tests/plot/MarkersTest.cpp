@@ -52,17 +52,17 @@ TEST_F(MarkersTest, TriangleCornersRoundHalfToEven) {
 }
 
 TEST_F(MarkersTest, DrawPointsMarksTheValidElementsAfterElementZero) {
-  const punt centre{true, 0.5, 0.5};
-  const punt invalid{false, 0.5, 0.5};
+  const DataPoint centre{true, 0.5, 0.5};
+  const DataPoint invalid{false, 0.5, 0.5};
   struct Case {
     const char* name;
-    punten points;
+    DataPoints points;
     bool result;
     bool marked;  // the triangle of (0.5, 0.5) drawn
   } cases[] = {
       {"no elements", {}, false, false},
       {"element 0 only, valid", {centre}, true, false},
-      {"no valid element", punten(12, invalid), true, false},
+      {"no valid element", DataPoints(12, invalid), true, false},
       {"element 1 valid", {invalid, centre}, true, true},
   };
   for (const Case& c : cases) {
@@ -208,13 +208,13 @@ TEST_F(MarkersTest, DegenerateDrawingsAreFloatingPointFaults) {
 }
 
 TEST_F(MarkersTest, RedrawOfAnEmptySetLeavesAPlainWhiteImage) {
-  ASSERT_TRUE(RedrawPlot(image_, frame_, {punt{}, punt{true, 0.5, 0.5}}, Single, 0.3));
+  ASSERT_TRUE(RedrawPlot(image_, frame_, {DataPoint{}, DataPoint{true, 0.5, 0.5}}, Single, 0.3));
   EXPECT_FALSE(RedrawPlot(image_, frame_, {}, Single, 0.3));
   EXPECT_EQ(CountOf(Picture(), clWhite), width * height);
 }
 
 TEST_F(MarkersTest, RedrawDrawsMarkersThenFrameThenCurve) {
-  ASSERT_TRUE(RedrawPlot(image_, frame_, {punt{}, punt{true, 0, 0}}, Calibrate, 0.3));
+  ASSERT_TRUE(RedrawPlot(image_, frame_, {DataPoint{}, DataPoint{true, 0, 0}}, Calibrate, 0.3));
   EXPECT_EQ(At(39, 440), clBlue);   // a corner of the marker outside the frame
   EXPECT_EQ(At(43, 434), clBlack);  // its apex under the left side
   EXPECT_EQ(At(43, 438), clRed);    // the curve's start over the frame's corner

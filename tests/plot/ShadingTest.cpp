@@ -123,7 +123,7 @@ TEST_F(ShadingTest, FitPlotWithoutBleedingClearsAndKeepsTheShadeBitmap) {
   canvas.FillRect(0, 0, width, height);
   ImageCanvas().SetBrushColor(clBlue);
   ImageCanvas().FillRect(0, 0, width, height);
-  DrawFitPlot(image_, shade_, frame_, {punt{}, punt{true, 0.5, 0.5}}, std::nullopt, Calibrate, 0.3);
+  DrawFitPlot(image_, shade_, frame_, {DataPoint{}, DataPoint{true, 0.5, 0.5}}, std::nullopt, Calibrate, 0.3);
   EXPECT_EQ(CountOf(shade_, green), width * height);
   EXPECT_EQ(At(211, 300), clWhite);
   EXPECT_EQ(At(5, 5), clWhite);
@@ -134,7 +134,8 @@ TEST_F(ShadingTest, FitPlotWithoutBleedingClearsAndKeepsTheShadeBitmap) {
 
 TEST_F(ShadingTest, FitPlotWithBleedingDrawsMarkersAxesAndCurveOverTheShading) {
   // The shading scores against its own model, the curve is drawn with another.
-  DrawFitPlot(image_, shade_, frame_, {punt{}, punt{true, 0.5, 0.5}}, ShadingModel{Single, 0.3, 0}, Calibrate, 0.3);
+  DrawFitPlot(image_, shade_, frame_, {DataPoint{}, DataPoint{true, 0.5, 0.5}}, ShadingModel{Single, 0.3, 0}, Calibrate,
+              0.3);
   EXPECT_EQ(At(211, 300), fullShade);
   EXPECT_EQ(At(5, 5), clWhite);
   EXPECT_EQ(At(211, 227), clBlue);

@@ -25,7 +25,9 @@
 using namespace std::string_literals;
 
 // Found by argument-dependent lookup, so they stand beside the types.
-static void PrintTo(const punt& p, std::ostream* os) { *os << "{" << p.valid << ", " << p.x << ", " << p.y << "}"; }
+static void PrintTo(const DataPoint& p, std::ostream* os) {
+  *os << "{" << p.valid << ", " << p.x << ", " << p.y << "}";
+}
 static void PrintTo(const PointBounds& b, std::ostream* os) {
   *os << "{" << b.minX << ", " << b.maxX << ", " << b.minY << ", " << b.maxY << "}";
 }
@@ -103,34 +105,34 @@ TEST(DataFields, DataPartStartsAtCharacter13) {
 // ---------------------------------------------------------------- points
 
 TEST(LineToPoints, ExampleLine) {
-  const punten expected = {{false, 0, 0},    {true, 3, 1.0},    {true, 6, 2.0},    {true, 12, 3.0},
-                           {true, 24, 4.0},  {true, 36, 5.0},   {true, 60, 6.0},   {true, 84, 7.0},
-                           {true, 120, 8.0}, {false, 240, 9.0}, {true, 240, 10.0}, {true, 360, 11.0}};
+  const DataPoints expected = {{false, 0, 0},    {true, 3, 1.0},    {true, 6, 2.0},    {true, 12, 3.0},
+                               {true, 24, 4.0},  {true, 36, 5.0},   {true, 60, 6.0},   {true, 84, 7.0},
+                               {true, 120, 8.0}, {false, 240, 9.0}, {true, 240, 10.0}, {true, 360, 11.0}};
   EXPECT_EQ(LineToPoints("200111.09   A 1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 10.0 11.0"), expected);
 }
 
 TEST(LineToPoints, PiecesWithoutNumberAndMissingPieces) {
   // Piece 1 is ' 4.05 ' (after the run of blanks), piece 2 'n.a.', piece 3 '-',
   // pieces 5 to 11 are missing.
-  const punten points = LineToPoints("200111.09   X  4.05 n.a. - 7");
-  const punten expected = {{false, 0, 0},   {true, 3, 4.05}, {false, 6, 0},   {false, 12, 0},
-                           {true, 24, 7.0}, {false, 36, 0},  {false, 60, 0},  {false, 84, 0},
-                           {false, 120, 0}, {false, 240, 0}, {false, 240, 0}, {false, 360, 0}};
+  const DataPoints points = LineToPoints("200111.09   X  4.05 n.a. - 7");
+  const DataPoints expected = {{false, 0, 0},   {true, 3, 4.05}, {false, 6, 0},   {false, 12, 0},
+                               {true, 24, 7.0}, {false, 36, 0},  {false, 60, 0},  {false, 84, 0},
+                               {false, 120, 0}, {false, 240, 0}, {false, 240, 0}, {false, 360, 0}};
   EXPECT_EQ(points, expected);
 }
 
 TEST(LineToPoints, ShortLineGivesTwelveInvalidPointsWithTheirTerms) {
-  const punten points = LineToPoints("200111.09");
+  const DataPoints points = LineToPoints("200111.09");
   ASSERT_EQ(points.size(), 12u);
-  EXPECT_EQ(points[0], (punt{false, 0, 0}));
+  EXPECT_EQ(points[0], (DataPoint{false, 0, 0}));
   for (std::size_t i = 1; i < points.size(); ++i) {
-    EXPECT_EQ(points[i], (punt{false, static_cast<double>(columnMonths[i]), 0})) << "point " << i;
+    EXPECT_EQ(points[i], (DataPoint{false, static_cast<double>(columnMonths[i]), 0})) << "point " << i;
   }
 }
 
 struct BoundsCase {
   const char* name;
-  punten points;
+  DataPoints points;
   PointBounds bounds;
 };
 
@@ -181,7 +183,7 @@ TEST_P(FileTable, FindAndLoad) {
   EXPECT_EQ(FindDataLine(c.key), c.line);
 
   ConsoleCapture console;
-  const punten points = LoadPoints(c.key);
+  const DataPoints points = LoadPoints(c.key);
   EXPECT_EQ(console.Lines(), c.console);
   if (c.console.empty()) {
     EXPECT_EQ(points, LineToPoints(c.line));
@@ -268,10 +270,10 @@ TEST(TermDataFile, VeryLongLinesAcrossBlocks) {
   content += longMatch + "\r\n";
   dir.Write("termdata.txt", content);
   EXPECT_EQ(FindDataLine(key), longMatch);
-  const punten points = LoadPoints(key);
+  const DataPoints points = LoadPoints(key);
   ASSERT_EQ(points.size(), 12u);
-  EXPECT_EQ(points[1], (punt{true, 3, 1.25}));
-  EXPECT_EQ(points[2], (punt{false, 6, 0}));
+  EXPECT_EQ(points[1], (DataPoint{true, 3, 1.25}));
+  EXPECT_EQ(points[2], (DataPoint{false, 6, 0}));
 }
 
 TEST(TermDataFile, ForEachDataLineGivesEveryLineAcrossBlockBoundaries) {
@@ -327,9 +329,9 @@ TEST(TermDataFile, ExplicitPathIsReadInsteadOfTheDefault) {
   const std::string path = (dir.Path() / "sub" / "other.txt").string();
   EXPECT_EQ(FindDataLine(key, path), "200111.09   X 3.5");
   ConsoleCapture console;
-  const punten points = LoadPoints(key, path);
+  const DataPoints points = LoadPoints(key, path);
   ASSERT_EQ(points.size(), 12u);
-  EXPECT_EQ(points[1], (punt{true, 3, 3.5}));
+  EXPECT_EQ(points[1], (DataPoint{true, 3, 3.5}));
   EXPECT_TRUE(console.Lines().empty());
 }
 
@@ -555,9 +557,9 @@ TEST(TermDataFile, DigitRunBeyond32BitsIsAConversionError) {
     dir.Write("termdata.txt", TermFile({"200111.09   X 1.0 " + c.piece + " 3.0"}));
     if (c.refused.empty()) {
       ConsoleCapture console;
-      const punten points = LoadPoints(key);
+      const DataPoints points = LoadPoints(key);
       ASSERT_EQ(points.size(), 12u) << c.piece;
-      EXPECT_EQ(points[2], (punt{true, 6, c.rate})) << c.piece;
+      EXPECT_EQ(points[2], (DataPoint{true, 6, c.rate})) << c.piece;
     } else {
       ExpectError<ConversionError>(
           [] { LoadPoints(key); },
@@ -596,11 +598,11 @@ TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
 TEST(RealTermData, Day20011109HasTenValidPoints) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
   ConsoleCapture console;
-  const punten points = LoadPoints("200111.09", path.string());
+  const DataPoints points = LoadPoints("200111.09", path.string());
   EXPECT_TRUE(console.Lines().empty());
   ASSERT_EQ(points.size(), 12u);
   const double rates[12] = {0, 1.83, 1.82, 2.02, 2.45, 2.86, 3.62, 4.09, 4.34, 0, 5.05, 4.88};
-  EXPECT_EQ(points[0], (punt{false, 0, 0}));
+  EXPECT_EQ(points[0], (DataPoint{false, 0, 0}));
   for (std::size_t i = 1; i < points.size(); ++i) {
     EXPECT_EQ(points[i].valid, i != 9) << "point " << i;
     EXPECT_EQ(points[i].x, columnMonths[i]) << "point " << i;

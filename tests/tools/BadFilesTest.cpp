@@ -240,7 +240,7 @@ class BadFileTest : public WindowFixture, public testing::WithParamInterface<Bad
 TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
   const BadFile& c = GetParam();
   Open(goodFile);
-  const punten before = form_->DataSet();
+  const DataPoints before = form_->DataSet();
   const QImage shown = form_->plotImage->Picture()->Image();
   ASSERT_EQ(before.size(), 12u);
   const std::string skip = c.make(dir_);

@@ -145,13 +145,13 @@ struct WindowFit {
 
 std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const std::string& path = dataFileName) {
   const ConsoleRedirect console(nullptr);
-  const punten points = ReadDataSet(texts, path);
+  const DataPoints points = ReadDataSet(texts, path);
   std::optional<WindowFit> fit;
   if (const std::optional<BestFit> best = BestFitOf(points, kind)) {
     // The distances on the scaled axis, stretched by the day's rate range
     // (read afresh, unscaled): (y - model) * (highest - lowest).
     const std::string key = (std::stoi(texts[0]) >= 62 ? "19" : "20") + texts[0] + texts[1] + "." + texts[2];
-    const punten raw = LoadPoints(key, path);
+    const DataPoints raw = LoadPoints(key, path);
     const PointBounds bounds = BoundsOf(raw);
     int valid = 0;
     double squares = 0;

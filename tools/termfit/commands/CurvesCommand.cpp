@@ -143,13 +143,13 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
 // the day's line, whose points are then those before it. The one lookup of
 // the day's key gives all three; its key line goes on the console first, as
 // LoadForKey writes it. A line of the day too long to be read ends the run.
-std::optional<punten> PointsOf(const Day& day, const std::string& path, std::ostream& err) {
-  std::optional<punten> points;
+std::optional<DataPoints> PointsOf(const Day& day, const std::string& path, std::ostream& err) {
+  std::optional<DataPoints> points;
   const std::string fault = DayProblemOf(
       [&] {
         WriteConsoleLine(day.key);
         const DataLineLookup found = LookUpDataLine(day.key, path);
-        punten read = PointsOfLookup(found, day.key, path);
+        DataPoints read = PointsOfLookup(found, day.key, path);
         if (read.empty()) {
           err << "termfit curves: " << day.iso << ": " << NoDataSetReason(day, path, found) << '\n';
           return;
@@ -222,7 +222,7 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   std::string drawn;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];
-    const std::optional<punten> points = PointsOf(day, request.path, streams.err);
+    const std::optional<DataPoints> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
     chart.series.push_back(CurveOf(day, valid, i));

@@ -109,15 +109,15 @@ struct DayFit {
   std::string note;  // for standard error besides its rows
 };
 
-int ValidPoints(const punten& points) {
-  return static_cast<int>(std::count_if(points.begin() + 1, points.end(), [](const punt& p) { return p.valid; }));
+int ValidPoints(const DataPoints& points) {
+  return static_cast<int>(std::count_if(points.begin() + 1, points.end(), [](const DataPoint& p) { return p.valid; }));
 }
 
 // The root mean square and the largest distance, in basis points, of the
 // valid rates of `raw` from the model curve of `kind` at `tau` taken back to
 // rates: rate = lowest + y * (highest - lowest), the scaling of `scaled`,
 // the day's data set.
-std::pair<double, double> RateDistances(const punten& raw, const punten& scaled, int kind, double tau) {
+std::pair<double, double> RateDistances(const DataPoints& raw, const DataPoints& scaled, int kind, double tau) {
   const PointBounds bounds = BoundsOf(raw);
   const LifeTimeSteps steps = StepsOf(kind, tau);  // once for all points
   double squares = 0.0;
@@ -137,7 +137,7 @@ std::pair<double, double> RateDistances(const punten& raw, const punten& scaled,
 // The CSV rows of one day, `raw` its points as read and `scaled` its data
 // set, one per kind: Best Fit as the button runs it, then the objective and
 // the distances of the rates at the fitted tau.
-void AddRows(const std::string& iso, const punten& raw, const punten& scaled, const std::vector<int>& kinds,
+void AddRows(const std::string& iso, const DataPoints& raw, const DataPoints& scaled, const std::vector<int>& kinds,
              DayFit& fit) {
   for (int kind : kinds) {
     const std::optional<BestFit> best = BestFitOf(scaled, kind);
@@ -155,7 +155,8 @@ void AddRows(const std::string& iso, const punten& raw, const punten& scaled, co
 // `raw`, the day's points as read (term in years = months / 12, rate in
 // percent), with the decay parameters `decays`; a day with fewer points
 // than the model's parameters gets its problem instead.
-void AddCurveRow(const std::string& iso, const punten& raw, CurveModel model, const FixedDecays& decays, DayFit& fit) {
+void AddCurveRow(const std::string& iso, const DataPoints& raw, CurveModel model, const FixedDecays& decays,
+                 DayFit& fit) {
   const std::vector<CurvePoint> points = CurvePointsOf(raw);
   const std::optional<CurveFit> curve = FitCurve(model, points, decays);
   if (!curve) {
@@ -218,7 +219,7 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
     return fit;
   }
   std::string fault = DayProblemOf([&] {
-    const punten raw =
+    const DataPoints raw =
         toFit.named ? LoadForLookup(toFit.found, day.key, path) : LoadForLine(toFit.found.line, day.key, path);
     fit.hasData = !raw.empty();
     if (fit.hasData) {

@@ -31,7 +31,7 @@ std::optional<int> TermOf(std::string_view text) {
   return months;
 }
 
-double RateOf(const punten& points, int months) {
+double RateOf(const DataPoints& points, int months) {
   const std::size_t i = PointOfTerm(months);
   return points[i].valid ? points[i].y : std::numeric_limits<double>::quiet_NaN();
 }
@@ -42,7 +42,7 @@ double RateOf(const punten& points, int months) {
 std::string ReadValues(const DataLine& line, const std::vector<RateLine>& lines, std::vector<double>& values) {
   if (line.tooLong) return line.problem;
   return DayProblemOf([&] {
-    const punten points = LineToPoints(line.text);
+    const DataPoints points = LineToPoints(line.text);
     for (std::size_t i = 0; i < lines.size(); ++i)
       values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
   });

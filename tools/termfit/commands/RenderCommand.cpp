@@ -188,8 +188,8 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
   // first, as LoadForKey writes it.
   WriteConsoleLine(day.key);
   const DataLineLookup found = LookUpDataLine(day.key, request.path);
-  const punten raw = PointsOfLookup(found, day.key, request.path);
-  const punten scaled = raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
+  const DataPoints raw = PointsOfLookup(found, day.key, request.path);
+  const DataPoints scaled = raw.empty() ? raw : ScaleDataSet(raw, day.key, request.path);
   if (scaled.empty()) throw NoDataSet(NoDataSetReason(day, request.path, found));
   const std::string cut = CutLineNote(day, request.path, found);
   if (!cut.empty()) err << "termfit render: " << day.iso << ": " << cut << '\n';
