@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FitCommand.h"
+#include "FitJobs.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
@@ -25,7 +27,7 @@ const std::string kUsage =
     "usage: termfit render [--date YYYY-MM-DD ...] [--from YYYY-MM-DD]\n"
     "                      [--to YYYY-MM-DD] --out FILE [--force] [--data FILE]\n"
     "                      [--kind KIND] [--mtbf N] [--fit [--bleeding]]\n"
-    "                      [--overlay MODEL] [--verbose]\n";
+    "                      [--overlay MODEL] [--jobs N] [--verbose]\n";
 
 const std::string kFile = TermFile({
     line20011109,
@@ -400,6 +402,68 @@ TEST_F(RenderFailureTest, ManyDaysInOneRunWriteTheFilesOfSingleRuns) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"09.11.2001.png", "13.11.2001.png"}));
+}
+
+// Many days on several jobs, their drawing finished in or out of their
+// order: the same files, byte for byte, and the same lines as on one job;
+// when a day's file cannot be written the run ends there, and no file of a
+// later day is written, though it may have been drawn.
+TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
+  struct Run {
+    const char* jobs;
+    bool reversed;  // each worker begins the last day in flight (ReversedDayStart)
+  };
+  const Run runs[] = {{"1", false}, {"4", false}, {"4", true}, {"1", true}, {"2", true}};
+  struct Case {
+    const char* what;
+    Lines args;
+    Lines folders;                   // made before the run: the files go to out%Y/%m-%d.png
+    std::vector<std::string> files;  // written
+  };
+  const Case cases[] = {
+      {"a span with a day that cannot be drawn",
+       {"--from", "2001-11-01", "--to", "2001-11-30", "--fit", "--bleeding"},
+       {"out2001"},
+       {"out2001/11-09.png", "out2001/11-13.png"}},
+      {"named days, a fault on the second and a day without data",
+       {"--date", "2001-11-09", "--date", "2001-11-14", "--date", "1962-01-02", "--date", "2001-11-12", "--verbose"},
+       {"out2001", "out1962"},
+       {"out1962/01-02.png", "out2001/11-09.png"}},
+      {"a write failing on the second day, its folder missing",
+       {"--date", "2001-11-09", "--date", "1962-01-02", "--date", "2001-11-13"},
+       {"out2001"},
+       {"out2001/11-09.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CommandOutcome> outcomes;
+    std::vector<std::vector<std::string>> images;
+    for (const Run& run : runs) {
+      SCOPED_TRACE(std::string(run.jobs) + (run.reversed ? " jobs, reversed" : " jobs"));
+      for (const char* folder : {"out2001", "out1962"}) std::filesystem::remove_all(dir_.Path() / folder);
+      for (const std::string& folder : c.folders) std::filesystem::create_directory(dir_.Path() / folder);
+      Lines args = c.args;
+      args.insert(args.end(), {"--out", "out%Y/%m-%d.png", "--jobs", run.jobs});
+      std::optional<ReversedDayStart> reversed;
+      if (run.reversed) reversed.emplace();
+      outcomes.push_back(Render(args));
+      std::vector<std::string> names;
+      std::vector<std::string> bytes;
+      for (const std::string& folder : c.folders)
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / folder))
+          names.push_back(folder + "/" + entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, c.files);
+      for (const std::string& name : names) bytes.push_back(ReadFile(dir_.Path() / name));
+      images.push_back(bytes);
+    }
+    for (std::size_t r = 1; r < outcomes.size(); ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(outcomes[r].status, outcomes[0].status);
+      EXPECT_EQ(outcomes[r].err, outcomes[0].err);
+      EXPECT_TRUE(images[r] == images[0]) << "the files differ";
+    }
+  }
 }
 
 TEST_F(RenderFailureTest, ManyDaysSayWhichFailedAndCheckEveryOutputFirst) {

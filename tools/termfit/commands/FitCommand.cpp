@@ -55,9 +55,7 @@ const CommandSpec fitCommand = {
             .Fallback("single"),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days before this one"),
         Valued("--to", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days after this one"),
-        Valued("--jobs", ValueKind::Whole, "N",
-               "fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same")
-            .Range(1, static_cast<int>(maxJobs)),
+        JobsOption("fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same"),
         Valued("--out", ValueKind::Path, "FILE",
                "write the CSV to FILE, whole or not at all, and only when a row was fitted (\"-\": standard "
                "output, the default)"),
@@ -196,7 +194,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
   for (const Date& date : parsed.Operands<Date>()) request.named.push_back(DayOfDate(date));
-  request.jobs = parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
+  request.jobs = JobsOf(parsed);
   request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
   request.force = parsed.Has("--force");
   request.verbose = parsed.Has("--verbose");

@@ -280,9 +280,10 @@ void OrderedFits::DeliverNext() {
 }
 
 void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
-                    const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver) {
+                    const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver,
+                    std::size_t window) {
   if (count == 0) return;
-  OrderedFits fits(jobs, count, captureConsole, fitDay, deliver);
+  OrderedFits fits(jobs, window == 0 ? count : window, captureConsole, fitDay, deliver);
   for (std::size_t i = 0; i < count; ++i) fits.Add();
   fits.Finish();
 }

@@ -34,9 +34,12 @@ std::size_t BatchSize(std::size_t window, unsigned threads);
 // that escaped fitDay(i) is rethrown, if one did, or else deliver(i) is
 // called. Either way the console lines, the deliveries and the exception
 // come in the same order. Days not yet begun when an exception leaves are
-// never fitted; all threads have ended when the call returns or throws.
+// never fitted; all threads have ended when the call returns or throws. At
+// most `window` days are in flight (taken and not yet delivered; 0: all of
+// them), so that fitDay may keep day i in place i % window.
 void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
-                    const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver);
+                    const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver,
+                    std::size_t window = 0);
 
 // The days of a run fitted as they come, for a caller that reads them one
 // by one: as FitDaysInOrder, with at most `window` days in flight (taken
