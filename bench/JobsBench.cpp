@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "FitJobs.h"
+#include "DayJobs.h"
 #include "Programs.h"
 #include "RealFile.h"
 
@@ -183,7 +183,7 @@ void BM_HandOverOfADay(benchmark::State& state) {
   std::vector<std::size_t> places(64 * std::size_t{jobs});
   std::size_t sum = 0;
   for (auto _ : state) {
-    OrderedFits fits(
+    OrderedDays fits(
         jobs, places.size(), false, [&](std::size_t i) { places[i % places.size()] = i; },
         [&](std::size_t i) { sum += places[i % places.size()]; });
     for (std::size_t i = 0; i < days; ++i) fits.Add();

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "DayJobs.h"
 #include "Days.h"
 #include "FitCommand.h"
-#include "FitJobs.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "dataset/DataSet.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "DayJobs.h"
 #include "FitCommand.h"
-#include "FitJobs.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"

@@ -15,9 +15,9 @@
 
 #include "CommandLine.h"
 #include "ConsoleRecord.h"
+#include "DayJobs.h"
 #include "Days.h"
 #include "FileOutput.h"
-#include "FitJobs.h"
 #include "Kinds.h"
 #include "Models.h"
 #include "Progress.h"
@@ -379,7 +379,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
       progress.Step(i + 1);
     }
   };
-  OrderedFits ordered(request.jobs, window, request.verbose, fitDay, deliver, bytesPerJob * request.jobs);
+  OrderedDays ordered(request.jobs, window, request.verbose, fitDay, deliver, bytesPerJob * request.jobs);
   const auto take = [&](DayToFit&& day) {
     // Add first delivers the day whose place this one takes, if it is in flight.
     const std::size_t bytes = day.found.line.size();

@@ -12,9 +12,9 @@
 
 #include "CommandLine.h"
 #include "ConsoleRecord.h"
+#include "DayJobs.h"
 #include "Days.h"
 #include "FileOutput.h"
-#include "FitJobs.h"
 #include "Kinds.h"
 #include "Models.h"
 #include "OffscreenQt.h"
@@ -299,7 +299,7 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
     next = i + 1;
   };
   try {
-    FitDaysInOrder(request.days.size(), request.jobs, request.verbose, drawDay, deliver, drawn.size());
+    RunDaysInOrder(request.days.size(), request.jobs, request.verbose, drawDay, deliver, drawn.size());
   } catch (const IoError& error) {
     progress.Break();
     err << "termfit render: " << request.days[next].iso << ": " << error.what() << '\n';

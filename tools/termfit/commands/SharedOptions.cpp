@@ -1,7 +1,7 @@
 // The options that several commands share.
 #include "SharedOptions.h"
 
-#include "FitJobs.h"
+#include "DayJobs.h"
 #include "termdata/TermData.h"
 
 OptionSpec DataOption() {
