@@ -151,7 +151,7 @@ class Columns {
     }
     UseFirstDecay(t1, true);
     if (TooInflated()) return std::numeric_limits<double>::infinity();
-    return basis_.BetasWithin(bounds_).sse;
+    return basis_.SseWithin(bounds_);
   }
 
   // Svensson's sse at t2, the basis holding the columns of t1.
@@ -159,7 +159,7 @@ class Columns {
     FillHump(t2, hump2_);
     if (bounds_.empty()) return basis_.SseWith(hump2_);
     basis_.Add(hump2_);
-    const double sse = TooInflated() ? std::numeric_limits<double>::infinity() : basis_.BetasWithin(bounds_).sse;
+    const double sse = TooInflated() ? std::numeric_limits<double>::infinity() : basis_.SseWithin(bounds_);
     basis_.Truncate(3);
     return sse;
   }
@@ -287,11 +287,77 @@ std::vector<std::size_t> BestLocalMinima(const std::vector<double>& values, int 
   return minima;
 }
 
+// The least f(s) over [a, b] by Brent's method from x inside it, f(x) =
+// fx: a parabola through the three best points so far where its vertex
+// falls well inside the bracket and the steps shrink, a golden-section
+// step otherwise (also where a value is infinite), until the bracket
+// around the best is within `tolerance`. Gives the best s and f(s).
+template <class F>
+Trial BrentOf(F&& f, double a, double b, double x, double fx, double tolerance) {
+  constexpr double goldenShare = 0.3819660112501051;
+  constexpr int mostSteps = 100;
+  const double tol1 = tolerance / 2;
+  double w = x, v = x, fw = fx, fv = fx;
+  double d = 0.0, e = 0.0;
+  for (int step = 0; step < mostSteps; ++step) {
+    const double middle = (a + b) / 2;
+    if (std::abs(x - middle) <= tolerance - (b - a) / 2) break;
+    bool golden = true;
+    if (std::abs(e) > tol1 && std::isfinite(fx) && std::isfinite(fw) && std::isfinite(fv)) {
+      const double r = (x - w) * (fx - fv);
+      double q = (x - v) * (fx - fw);
+      double p = (x - v) * q - (x - w) * r;
+      q = 2 * (q - r);
+      if (q > 0) {
+        p = -p;
+      } else {
+        q = -q;
+      }
+      const double before = e;
+      if (std::abs(p) < std::abs(q * before / 2) && p > q * (a - x) && p < q * (b - x)) {
+        e = d;
+        d = p / q;
+        if (x + d - a < tolerance || b - x - d < tolerance) d = middle > x ? tol1 : -tol1;
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = (x >= middle ? a : b) - x;
+      d = goldenShare * e;
+    }
+    const double u = std::abs(d) >= tol1 ? x + d : x + (d > 0 ? tol1 : -tol1);
+    const double fu = f(u);
+    if (fu <= fx) {
+      (u >= x ? a : b) = x;
+      v = w;
+      fv = fw;
+      w = x;
+      fw = fx;
+      x = u;
+      fx = fu;
+    } else {
+      (u < x ? a : b) = u;
+      if (fu <= fw || w == x) {
+        v = w;
+        fv = fw;
+        w = u;
+        fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u;
+        fv = fu;
+      }
+    }
+  }
+  return {x, fx};
+}
+
 // The t of [lower, upper] with the least sse(t): the grid of `gridCount`
-// values, then the golden section in log(t) between the neighbours of each
-// of the best local minima; the grid value stands when no refinement beats it.
+// values, then, between the neighbours of each of the best local minima,
+// the golden section in log(t), or with `parabolic` Brent's method, which
+// needs far fewer values of a smooth sse; the grid value stands when no
+// refinement beats it.
 template <class Sse>
-Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refined) {
+Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refined, bool parabolic) {
   if (!(lower < upper)) return {lower, sse(lower)};
   const std::vector<double> grid = LogGrid(lower, upper, gridCount);
   std::vector<double> values(grid.size());
@@ -307,7 +373,13 @@ Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refi
     first = false;
     const double a = std::log(grid[j > 0 ? j - 1 : j]);
     const double b = std::log(grid[j + 1 < grid.size() ? j + 1 : j]);
-    const double t = std::exp(GoldenSectionOf([&](double s) { return sse(std::exp(s)); }, a, b, refineTolerance));
+    const auto inLog = [&](double s) { return sse(std::exp(s)); };
+    if (parabolic) {
+      const Trial bottom = BrentOf(inLog, a, b, std::log(grid[j]), values[j], refineTolerance);
+      if (bottom.sse < best.sse) best = {std::exp(bottom.t), bottom.sse};
+      continue;
+    }
+    const double t = std::exp(GoldenSectionOf(inLog, a, b, refineTolerance));
     const double value = sse(t);
     if (value < best.sse) best = {t, value};
   }
@@ -622,7 +694,7 @@ CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<doubl
     fit.t1 = *fixedT1;
   } else {
     fit.t1 = SearchDecay([&](double t) { return columns.NelsonSiegelSse(t); }, range.lowest, range.highest, range.grid,
-                         nelsonSiegelRefined)
+                         nelsonSiegelRefined, !bounds.empty())
                  .t;
     fit.atBound = NearAnEnd(fit.t1, range);
   }
@@ -641,7 +713,8 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, cons
     fit.t1 = *fixed.t1;
     columns.UseFirstDecay(fit.t1, true);
     fit.t2 = SearchDecay([&](double t) { return columns.SecondHumpSse(t); }, decayRatio * fit.t1,
-                         std::max(decayRatio * fit.t1, range.SecondHighest()), range.grid, nelsonSiegelRefined)
+                         std::max(decayRatio * fit.t1, range.SecondHighest()), range.grid, nelsonSiegelRefined,
+                         !bounds.empty())
                  .t;
   } else {
     const DecayPoint best = SearchBothDecays(columns);

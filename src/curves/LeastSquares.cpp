@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -19,6 +20,13 @@ double SumOfSquares(const double* v, std::size_t n) {
 double Dot(std::span<const double> a, std::span<const double> b) {
   double s = 0.0;
   for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+  return s;
+}
+
+// The dot product of the first k values of a and b.
+double DotOfFirst(const QrBasis::ColumnValues& a, const QrBasis::ColumnValues& b, std::size_t k) {
+  double s = 0.0;
+  for (std::size_t i = 0; i < k; ++i) s += a[i] * b[i];
   return s;
 }
 
@@ -218,34 +226,46 @@ std::vector<double> QrBasis::Betas() const {
 // The bounds in the metric of R at the unbounded betas.
 struct QrBasis::BoundsInR {
   std::size_t count = 0;
-  std::vector<std::vector<double>> u;  // R^-T of the weights on the kept columns
-  BoundValues slack{};                 // lowest - weights . betas
-  BoundValues size{};                  // |lowest| + the sum of |weight * beta|
-  BoundValues nextWeight{};            // the weight on the next column to be given
-  BoundMatrix uu{};                    // u_i . u_j
+  std::array<ColumnValues, maxBetaBounds> u{};  // R^-T of the weights on the kept columns
+  BoundValues slack{};                          // lowest - weights . betas
+  BoundValues size{};                           // |lowest| + the sum of |weight * beta|
+  BoundValues nextWeight{};                     // the weight on the next column to be given
+  BoundMatrix uu{};                             // u_i . u_j
 };
 
-QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const std::vector<double>& betas) const {
+QrBasis::ColumnValues QrBasis::KeptBetas() const {
+  if (rank_ > maxBoundedColumns) throw std::length_error("more kept columns than a bounded fit takes");
+  const double* q = Qty(rank_);
+  ColumnValues kept{};
+  for (std::size_t j = rank_; j-- > 0;) {
+    double s = q[j];
+    for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * kept[l];
+    kept[j] = s / r_[j * maxColumns_ + j];
+  }
+  return kept;
+}
+
+QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const ColumnValues& betas) const {
   BoundsInR in;
   in.count = std::min(bounds.size(), maxBetaBounds);
-  in.u.assign(in.count, std::vector<double>(rank_, 0.0));
   for (std::size_t i = 0; i < in.count; ++i) {
     const BetaBound& bound = bounds[i];
     // The weights on the kept columns, and the slack over all.
-    std::vector<double> g;
+    ColumnValues g{};
     double dot = 0.0;
     double size = std::abs(bound.lowest);
-    for (std::size_t column = 0; column < kept_.size(); ++column) {
-      const double w = column < BetaBound::maxWeights ? bound.weights[column] : 0.0;
-      if (kept_[column]) g.push_back(w);
-      dot += w * betas[column];
-      size += std::abs(w * betas[column]);
+    for (std::size_t column = 0, j = 0; column < kept_.size() && column < BetaBound::maxWeights; ++column) {
+      if (!kept_[column]) continue;
+      g[j] = bound.weights[column];
+      dot += g[j] * betas[j];
+      size += std::abs(g[j] * betas[j]);
+      ++j;
     }
     in.slack[i] = bound.lowest - dot;
     in.size[i] = size;
     in.nextWeight[i] = kept_.size() < BetaBound::maxWeights ? bound.weights[kept_.size()] : 0.0;
     // R^T u = g by forward substitution; R(l, j) is r_[j * maxColumns_ + l].
-    std::vector<double>& u = in.u[i];
+    ColumnValues& u = in.u[i];
     for (std::size_t j = 0; j < rank_; ++j) {
       double s = g[j];
       for (std::size_t l = 0; l < j; ++l) s -= r_[j * maxColumns_ + l] * u[l];
@@ -253,7 +273,7 @@ QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const std::ve
     }
   }
   for (std::size_t i = 0; i < in.count; ++i)
-    for (std::size_t j = 0; j < in.count; ++j) in.uu[i][j] = Dot(in.u[i], in.u[j]);
+    for (std::size_t j = 0; j < in.count; ++j) in.uu[i][j] = DotOfFirst(in.u[i], in.u[j], rank_);
   return in;
 }
 
@@ -266,61 +286,71 @@ ShortestStep ShortestStepOf(const QrBasis::BoundsInR& in) {
 }
 
 // z = the sum over the bounds of lambda_i u_i.
-std::vector<double> Combined(const QrBasis::BoundsInR& in, const ShortestStep& step) {
-  std::vector<double> z(in.u.empty() ? 0 : in.u[0].size(), 0.0);
+QrBasis::ColumnValues Combined(const QrBasis::BoundsInR& in, const ShortestStep& step) {
+  QrBasis::ColumnValues z{};
   for (std::size_t i = 0; i < in.count; ++i)
     for (std::size_t j = 0; j < z.size(); ++j) z[j] += step.lambda[i] * in.u[i][j];
   return z;
 }
 
+double QrBasis::SseWithin(std::span<const BetaBound> bounds) const {
+  return Sse() + ShortestStepOf(InR(bounds, KeptBetas())).squared;
+}
+
 BoundedBetas QrBasis::BetasWithin(std::span<const BetaBound> bounds) const {
-  BoundedBetas bounded{Betas(), Sse(), 0};
-  const BoundsInR in = InR(bounds, bounded.betas);
+  ColumnValues kept = KeptBetas();
+  BoundedBetas bounded{std::vector<double>(kept_.size(), 0.0), Sse(), 0};
+  const BoundsInR in = InR(bounds, kept);
   const ShortestStep step = ShortestStepOf(in);
-  if (step.active == 0) return bounded;
-  // R move = z by back substitution; R(j, l) is r_[l * maxColumns_ + j].
-  std::vector<double> move = Combined(in, step);
-  for (std::size_t j = rank_; j-- > 0;) {
-    double s = move[j];
-    for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * move[l];
-    move[j] = s / r_[j * maxColumns_ + j];
+  if (step.active != 0) {
+    // R move = z by back substitution; R(j, l) is r_[l * maxColumns_ + j].
+    ColumnValues move = Combined(in, step);
+    for (std::size_t j = rank_; j-- > 0;) {
+      double s = move[j];
+      for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * move[l];
+      move[j] = s / r_[j * maxColumns_ + j];
+      kept[j] += move[j];
+    }
+    bounded.sse += step.squared;
+    bounded.active = step.active;
   }
   std::size_t j = 0;
   for (std::size_t column = 0; column < kept_.size(); ++column)
-    if (kept_[column]) bounded.betas[column] += move[j++];
-  bounded.sse += step.squared;
-  bounded.active = step.active;
+    if (kept_[column]) bounded.betas[column] = kept[j++];
   return bounded;
 }
 
-std::vector<double> QrBasis::InverseOfR() const {
-  // Column l of R^-1 by back substitution of R x = e_l; R(j, l) is
-  // r_[l * maxColumns_ + j].
-  std::vector<double> inverse(rank_ * rank_, 0.0);
-  for (std::size_t l = 0; l < rank_; ++l) {
-    for (std::size_t j = l + 1; j-- > 0;) {
-      double s = j == l ? 1.0 : 0.0;
-      for (std::size_t m = j + 1; m <= l; ++m) s -= r_[m * maxColumns_ + j] * inverse[m * rank_ + l];
-      inverse[j * rank_ + l] = s / r_[j * maxColumns_ + j];
-    }
+QrBasis::ColumnValues QrBasis::InverseRow(std::size_t j) const {
+  // Row j of R^-1: R^T x = e_j by forward substitution (x is zero before j);
+  // R(l, m) is r_[m * maxColumns_ + l].
+  ColumnValues x{};
+  for (std::size_t m = j; m < rank_; ++m) {
+    double s = m == j ? 1.0 : 0.0;
+    for (std::size_t l = j; l < m; ++l) s -= r_[m * maxColumns_ + l] * x[l];
+    x[m] = s / r_[m * maxColumns_ + m];
   }
-  return inverse;
+  return x;
 }
 
 double QrBasis::LargestInflation() const {
-  const std::vector<double> inverse = InverseOfR();
+  if (rank_ > maxBoundedColumns) throw std::length_error("more kept columns than a bounded fit takes");
   double largest = rank_ > 0 ? 1.0 : 0.0;
-  for (std::size_t j = 0; j < rank_; ++j)
-    largest = std::max(largest, sizes_[j] * SumOfSquares(&inverse[j * rank_], rank_));
+  for (std::size_t j = 0; j < rank_; ++j) {
+    const ColumnValues row = InverseRow(j);
+    largest = std::max(largest, sizes_[j] * DotOfFirst(row, row, rank_));
+  }
   return largest;
 }
 
 QrBasis::Projection QrBasis::Project(std::span<const BetaBound> bounds, double inflationLimit) const {
   Projection p = Project();
   p.inflationLimit = inflationLimit;
-  p.inverse = InverseOfR();
+  for (std::size_t j = 0; j < rank_; ++j) {
+    p.inverse.push_back(InverseRow(j));
+    p.rowSizes.push_back(DotOfFirst(p.inverse[j], p.inverse[j], rank_));
+  }
   p.sizes.assign(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(rank_));
-  const BoundsInR in = InR(bounds, Betas());
+  const BoundsInR in = InR(bounds, KeptBetas());
   for (std::size_t i = 0; i < in.count; ++i) p.bounds.push_back({in.u[i], in.slack[i], in.size[i], in.nextWeight[i]});
   p.uu = in.uu;
   return p;
@@ -328,13 +358,13 @@ QrBasis::Projection QrBasis::Project(std::span<const BetaBound> bounds, double i
 
 QrBasis::Projection QrBasis::ProjectWithin(std::span<const BetaBound> bounds) const {
   Projection p = Project();
-  const BoundsInR in = InR(bounds, Betas());
+  const BoundsInR in = InR(bounds, KeptBetas());
   const ShortestStep step = ShortestStepOf(in);
   if (step.active == 0) return p;
   // The bounded residual r - Q z, z = sum of lambda_i u_i, and the
   // directions Q u_i of the active bounds, made orthonormal.
   const std::size_t n = p.residual.size();
-  const std::vector<double> z = Combined(in, step);
+  const ColumnValues z = Combined(in, step);
   for (std::size_t j = 0; j < rank_; ++j)
     for (std::size_t i = 0; i < n; ++i) p.residual[i] -= p.q[j * n + i] * z[j];
   p.rr += step.squared;
@@ -396,7 +426,7 @@ double QrBasis::Projection::SseWithin(std::span<const double> column, double cc)
   if (bounds.empty() && !(inflationLimit > 0.0)) return SseWith(column, cc);
   const std::size_t n = residual.size();
   const double rc = Dot(residual, column);
-  std::vector<double> qc(rank);  // Q^T c
+  QrBasis::ColumnValues qc{};  // Q^T c
   double tail2 = cc;
   for (std::size_t j = 0; j < rank; ++j) {
     qc[j] = Dot(std::span<const double>(&q[j * n], n), column);
@@ -408,9 +438,8 @@ double QrBasis::Projection::SseWithin(std::span<const double> column, double cc)
     // end, and the new row is 1 / |tail|.
     double largest = dependent ? 1.0 : cc / tail2;
     for (std::size_t j = 0; j < rank; ++j) {
-      const std::span<const double> row(&inverse[j * rank], rank);
-      const double w = dependent ? 0.0 : Dot(row, qc);
-      largest = std::max(largest, sizes[j] * (Dot(row, row) + (dependent ? 0.0 : w * w / tail2)));
+      const double w = dependent ? 0.0 : DotOfFirst(inverse[j], qc, rank);
+      largest = std::max(largest, sizes[j] * (rowSizes[j] + w * w / tail2));
     }
     if (largest > inflationLimit) return std::numeric_limits<double>::infinity();
   }
@@ -427,7 +456,7 @@ double QrBasis::Projection::SseWithin(std::span<const double> column, double cc)
   bool outside = false;
   for (std::size_t i = 0; i < count; ++i) {
     const PreparedBound& bound = bounds[i];
-    const double uqc = Dot(bound.u, qc);
+    const double uqc = DotOfFirst(bound.u, qc, rank);
     d[i] = bound.slack + beta * (uqc - bound.nextWeight);
     tolerance[i] = slackTolerance * (bound.size + std::abs(beta * uqc) + std::abs(beta * bound.nextWeight));
     last[i] = dependent ? 0.0 : (bound.nextWeight - uqc) / root;

@@ -43,6 +43,12 @@ class QrBasis {
   // The relative size below which an added column counts as dependent.
   static constexpr double dependentTolerance = 1e-10;
 
+  // The most kept columns of a bounded fit (BetasWithin, SseWithin,
+  // LargestInflation, the projections with bounds); more throw
+  // std::length_error.
+  static constexpr std::size_t maxBoundedColumns = 8;
+  using ColumnValues = std::array<double, maxBoundedColumns>;
+
   // A basis without columns for the observations y, with room for
   // maxColumns columns.
   QrBasis(std::span<const double> y, int maxColumns);
@@ -75,6 +81,8 @@ class QrBasis {
   // d_i = lowest - weights . b_u), and the sum grows by |z|^2. A dropped
   // column keeps its beta 0. A bound's slack is checked to 1e-12 of its size.
   BoundedBetas BetasWithin(std::span<const BetaBound> bounds) const;
+  // BetasWithin(bounds).sse, without the betas.
+  double SseWithin(std::span<const BetaBound> bounds) const;
 
   // The largest variance inflation factor of the kept columns: for each,
   // |column|^2 times the squared norm of its row of R^-1, which is 1 /
@@ -117,7 +125,7 @@ class QrBasis {
     // columns, its slack d at the unbounded betas, and its weight on the
     // next column given.
     struct PreparedBound {
-      std::vector<double> u;
+      ColumnValues u;
       double slack = 0.0;
       double size = 0.0;  // the scale of the slack, for its tolerance
       double nextWeight = 0.0;
@@ -125,7 +133,8 @@ class QrBasis {
     std::vector<PreparedBound> bounds;
     std::array<std::array<double, maxBetaBounds>, maxBetaBounds> uu{};  // u_i . u_j
     double inflationLimit = 0.0;                                        // 0: none
-    std::vector<double> inverse;                                        // R^-1 of the kept columns, by rows
+    std::vector<ColumnValues> inverse;                                  // the rows of R^-1 of the kept columns
+    std::vector<double> rowSizes;                                       // their squared norms
     std::vector<double> sizes;                                          // |column|^2 of the kept columns
   };
   Projection Project() const;
@@ -140,15 +149,16 @@ class QrBasis {
   std::vector<double> Betas() const;
 
  private:
-  BoundsInR InR(std::span<const BetaBound> bounds, const std::vector<double>& betas) const;
+  BoundsInR InR(std::span<const BetaBound> bounds, const ColumnValues& betas) const;
   // Applies reflection j, H_j = I - vScale_[j] h h^T, to the n values
   // from `v` (h zero above row j, so rows j on).
   void Reflect(std::size_t j, double* v) const;
   // Copies `column` into scratch_ with the reflections of the kept columns
   // applied, and gives |column|^2 (before them).
   double Reflected(std::span<const double> column);
-  // R^-1 of the kept columns, rank by rank values by rows.
-  std::vector<double> InverseOfR() const;
+  // The betas of the kept columns; row j of R^-1.
+  ColumnValues KeptBetas() const;
+  ColumnValues InverseRow(std::size_t j) const;
   double* Qty(std::size_t level) { return &qty_[level * n_]; }
   const double* Qty(std::size_t level) const { return &qty_[level * n_]; }
 
