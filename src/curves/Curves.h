@@ -45,10 +45,12 @@ struct CurveFit {
 // What a fit holds its parameters to.
 enum class CurveConstraints {
   // The default: the level b0 and the instantaneous short rate b0 + b1
-  // (the curve at term 0) not below 0, and the decay parameters within the
-  // sound range below, where the loadings stay apart; then the betas keep
-  // their meaning. A free decay parameter needs one point more than the
-  // parameters fitted (FewestPoints).
+  // (the curve at term 0) not below 0; the searched decay parameters
+  // within the wide range where each hump peaks (at humpPeak t) within the
+  // day's terms, and where no loading is inflated beyond
+  // loadingInflationLimit, so that the loadings stay apart and the betas
+  // keep their meaning. A free decay parameter needs one point more than
+  // the parameters fitted (FewestPoints).
   Economic,
   // The plain least squares over the wide range, as the fits always were:
   // the parameters may lose their meaning where the loadings nearly
@@ -116,21 +118,24 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 // FewestPoints.
 //
 // The search of the free decay parameters is global over their range (the
-// wide one without constraints, the sound one with them), a grid even in
-// log(t) and a refinement from its best few local minima:
+// wide one without constraints; with them the part of it where each hump
+// peaks within the day's terms: t1 from the shortest term / humpPeak to
+// the longest / humpPeak, for Svensson to the longest / (1.5 humpPeak), t2
+// to the longest / humpPeak; where the loadings are inflated beyond
+// loadingInflationLimit the sum of squares counts as infinite), a grid
+// even in log(t) and a refinement from its best few local minima:
 // - one parameter (Nelson-Siegel's t1, Svensson's t2 with t1 fixed): 61
-//   values from end to end over the wide range, 41 over the sound one
-//   (about 10 % apart), then the golden section (GoldenSectionOf) in
-//   log(t) to 1e-6 between the neighbours of each of the 2 best local
-//   minima;
+//   values from end to end over the wide range (about 10 % apart; as
+//   dense over a narrower one), then between the neighbours of each of the
+//   2 best local minima the golden section (GoldenSectionOf) in log(t) to
+//   1e-6, with the constraints Brent's method to the same tolerance;
 // - Svensson's t1 and t2: those values of t1 by values of log(t2 / (1.5
 //   t1)) half as far apart, up to t2 = 1.5 times the highest t1 (3721
-//   pairs over the wide range, 1681 over the sound one), then from each of
-//   the 3 best local minima Levenberg-Marquardt steps of the variable
-//   projection (with the constraints active at the start held as
-//   equalities), held within the range, until a step moves less than 1e-6
-//   (the golden section along the axes crawls in the narrow, curved valleys
-//   of this surface).
+//   pairs over the wide range), then from each of the 3 best local minima
+//   Levenberg-Marquardt steps of the variable projection (the constraints
+//   active at each step held as equalities), held within the range, until
+//   a step moves less than 1e-6 (the golden section along the axes crawls
+//   in the narrow, curved valleys of this surface).
 // atBound when the best lies within 1e-5 in log(t) of an end of its range
 // (for t2 that includes 1.5 t1), or a constraint holds with equality.
 //

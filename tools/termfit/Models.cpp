@@ -48,9 +48,10 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
 
 OptionSpec ConstraintsOption(std::string_view within) {
   return Valued("--constraints", ValueKind::Word, "WHICH",
-                "economic (the default): the level b0 and the short rate b0 + b1 not below 0, t1 from 0.25 to 10 "
-                "years and t2 from 1.5 t1 to 15, and one valid point more than the parameters fitted; none: the "
-                "plain least squares, t1 from 0.1 to 30 years and t2 from 1.5 t1 to 45")
+                "economic (the default): the level b0 and the short rate b0 + b1 not below 0, each hump peaking "
+                "within the day's terms, no loading nearer than about 1 degree to the span of the others, and one "
+                "valid point more than the parameters fitted; none: the plain least squares, t1 from 0.1 to 30 "
+                "years and t2 from 1.5 t1 to 45")
       .Within(within)
       .Unlisted();
 }
