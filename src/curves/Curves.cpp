@@ -218,11 +218,29 @@ class Columns {
   }
 
   // The betas for t1 (and t2 for Svensson), b0, b1, b2 (, b3), within the
-  // bounds.
+  // bounds. Where the loadings are too near one another (only where no
+  // decay of the range keeps them apart), the columns from the constant on
+  // as far as they stay apart, the others' betas 0.
   BoundedBetas Betas(double t1, std::optional<double> t2) {
     UseFirstDecay(t1, true);
-    if (t2) basis_.Add(HumpColumn(*t2));
-    return basis_.BetasWithin(bounds_);
+    std::vector<double> hump2;
+    if (t2) {
+      hump2 = HumpColumn(*t2);
+      basis_.Add(hump2);
+    }
+    if (TooInflated()) {
+      basis_.Truncate(1);
+      for (const std::vector<double>* column : {&slope_, &hump_, &hump2}) {
+        if (column->empty()) break;
+        basis_.Add(*column);
+        if (!TooInflated()) continue;
+        basis_.Truncate(basis_.Columns() - 1);
+        break;
+      }
+    }
+    BoundedBetas bounded = basis_.BetasWithin(bounds_);
+    bounded.betas.resize(t2 ? 4 : 3, 0.0);
+    return bounded;
   }
 
  private:

@@ -252,6 +252,19 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
       {"one term", CurveModel::Svensson, oneTerm, true, 3.5, std::sqrt(17.5 / 7)},
       {"two terms", CurveModel::Svensson, twoTerms, true, NAN, 0},
   };
+  // Terms too close together for any decay to keep the loadings apart:
+  // with the constraints the betas of those that cannot be told apart are
+  // 0, and the others sound.
+  std::vector<CurvePoint> close;
+  for (int i = 0; i < 7; ++i) close.push_back({1.0 + 0.1 * i, 2.0 + 0.05 * i * i - 0.3 * (i % 2)});
+  for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
+    const std::optional<CurveFit> fit = FitCurve(model, close);
+    ASSERT_TRUE(fit);
+    ExpectFinite(*fit);
+    EXPECT_TRUE(fit->atBound);
+    for (const double beta : {fit->b0, fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 25.0);
+    EXPECT_EQ(fit->b3, 0.0);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Without constraints, and with them on the days with points enough.
