@@ -1,8 +1,10 @@
 // Every day of the real yield file fitted in one run: the window's "Best
-// Fit" with the Uniform kind beside Nelson-Siegel and Svensson, each as the
-// time per day (the counter per_day); the goal on one thread is a
-// Nelson-Siegel day within the time of a Uniform Best Fit, a Svensson day
-// within ten times that of the same days.
+// Fit" with the Uniform kind beside Nelson-Siegel and Svensson, with their
+// economic constraints (the default) and without, each as the time per day
+// (the counter per_day) over the days that fit takes; the goal on one
+// thread is a constrained Nelson-Siegel day within the time of a Uniform
+// Best Fit of the same days, a constrained Svensson day within twelve
+// times that of its days.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,8 +55,52 @@ const std::vector<RealDay>& RealDays() {
 }
 
 // What is fitted: the Uniform Best Fit of every day, or only of the days
-// that Svensson fits (six points or more), Nelson-Siegel, Svensson.
-enum Fitted { uniformBestFit, uniformBestFitOfSvenssonDays, nelsonSiegel, svensson };
+// that constrained Nelson-Siegel fits (five points or more) or Svensson
+// (seven or more); each curve model with its constraints and without.
+enum Fitted {
+  uniformBestFit,
+  uniformBestFitOfNelsonSiegelDays,
+  uniformBestFitOfSvenssonDays,
+  nelsonSiegel,
+  svensson,
+  nelsonSiegelUnconstrained,
+  svenssonUnconstrained,
+};
+
+// The label of `fitted`, and the fewest points of a day it fits.
+const char* LabelOf(Fitted fitted) {
+  switch (fitted) {
+    case uniformBestFit:
+      return "Uniform Best Fit";
+    case uniformBestFitOfNelsonSiegelDays:
+      return "Uniform Best Fit, Nelson-Siegel's days";
+    case uniformBestFitOfSvenssonDays:
+      return "Uniform Best Fit, Svensson's days";
+    case nelsonSiegel:
+      return "Nelson-Siegel";
+    case svensson:
+      return "Svensson";
+    case nelsonSiegelUnconstrained:
+      return "Nelson-Siegel, no constraints";
+    case svenssonUnconstrained:
+      return "Svensson, no constraints";
+  }
+  return "";
+}
+
+std::size_t FewestPointsOf(Fitted fitted) {
+  const auto fewest = [](CurveModel model) {
+    return static_cast<std::size_t>(FewestPoints(model, {}, CurveConstraints::Economic));
+  };
+  switch (fitted) {
+    case uniformBestFitOfNelsonSiegelDays:
+      return fewest(CurveModel::NelsonSiegel);
+    case uniformBestFitOfSvenssonDays:
+      return fewest(CurveModel::Svensson);
+    default:
+      return 0;
+  }
+}
 
 void BM_FitEveryRealDay(benchmark::State& state) {
   const std::vector<RealDay>& days = RealDays();
@@ -63,18 +109,23 @@ void BM_FitEveryRealDay(benchmark::State& state) {
     return;
   }
   const auto fitted = static_cast<Fitted>(state.range(0));
+  const bool uniform = fitted <= uniformBestFitOfSvenssonDays;
+  const CurveModel model =
+      fitted == nelsonSiegel || fitted == nelsonSiegelUnconstrained ? CurveModel::NelsonSiegel : CurveModel::Svensson;
+  const CurveConstraints constraints = fitted == nelsonSiegelUnconstrained || fitted == svenssonUnconstrained
+                                           ? CurveConstraints::None
+                                           : CurveConstraints::Economic;
   std::size_t fits = 0;
   for (auto _ : state) {
     fits = 0;
     for (const RealDay& day : days) {
-      if (fitted == uniformBestFitOfSvenssonDays && day.points.size() < 6) continue;
-      if (fitted == uniformBestFit || fitted == uniformBestFitOfSvenssonDays) {
+      if (day.points.size() < FewestPointsOf(fitted)) continue;
+      if (uniform) {
         std::optional<BestFit> best = BestFitOf(day.scaled, Uniform);
         benchmark::DoNotOptimize(best);
         ++fits;
       } else {
-        const CurveModel model = fitted == nelsonSiegel ? CurveModel::NelsonSiegel : CurveModel::Svensson;
-        std::optional<CurveFit> fit = FitCurve(model, day.points);
+        std::optional<CurveFit> fit = FitCurve(model, day.points, {}, constraints);
         benchmark::DoNotOptimize(fit);
         fits += fit ? 1 : 0;
       }
@@ -83,16 +134,10 @@ void BM_FitEveryRealDay(benchmark::State& state) {
   state.counters["days"] = static_cast<double>(fits);
   state.counters["per_day"] = benchmark::Counter(
       static_cast<double>(fits), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(fitted == uniformBestFit                 ? "Uniform Best Fit"
-                 : fitted == uniformBestFitOfSvenssonDays ? "Uniform Best Fit, Svensson's days"
-                 : fitted == nelsonSiegel                 ? "Nelson-Siegel"
-                                                          : "Svensson");
+  state.SetLabel(LabelOf(fitted));
 }
 BENCHMARK(BM_FitEveryRealDay)
-    ->Arg(uniformBestFit)
-    ->Arg(uniformBestFitOfSvenssonDays)
-    ->Arg(nelsonSiegel)
-    ->Arg(svensson)
+    ->DenseRange(uniformBestFit, svenssonUnconstrained)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChartImages.h"
@@ -161,12 +162,21 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
 }
 
 TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
-  const CommandOutcome curves = RunCommand(
-      RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel", "--out", "model.png"});
+  // A day with too few points keeps its lines: with the constraints (the
+  // default) one point more than the parameters is needed, without them as
+  // many.
+  for (const auto& [constraints, fewest] : {std::pair{"economic", "5"}, std::pair{"none", "4"}}) {
+    SCOPED_TRACE(constraints);
+    const CommandOutcome curves =
+        RunCommand(RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel",
+                               "--constraints", constraints, "--out", "model.png", "--force"});
+    ASSERT_EQ(curves.status, 0) << curves.err;
+    EXPECT_EQ(curves.err, std::string("termfit curves: 2001-11-13: 3 valid points, fewer than the ") + fewest +
+                              " that nelson-siegel fits; its points are joined by lines\n");
+  }
+  const CommandOutcome curves = RunCommand(RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model",
+                                                       "nelson-siegel", "--out", "model.png", "--force"});
   ASSERT_EQ(curves.status, 0) << curves.err;
-  EXPECT_EQ(curves.err,
-            "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its points are "
-            "joined by lines\n");
   const QImage image = Read("model.png");
   EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, termdata.txt, Nelson-Siegel fits");
   EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");

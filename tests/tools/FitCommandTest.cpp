@@ -420,6 +420,10 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
       {{"--model", "lifetime", "--tau", "2"}, "--tau goes with --model nelson-siegel or svensson"},
       {{"--model", "nelson-siegel", "--tau", "1,3"}, "--tau T1,T2 goes with --model svensson"},
       {{"--model", "svensson", "--kind", "all"}, "--kind goes with --model lifetime"},
+      {{"--constraints", "none"}, "--constraints goes only with --model"},
+      {{"--model", "lifetime", "--constraints", "none"}, "--constraints goes with --model nelson-siegel or svensson"},
+      {{"--model", "svensson", "--constraints", "loose"},
+       "--constraints: unknown constraints \"loose\" (economic or none)"},
       {{"--model", "svensson", "--tau", "0.05"}, "--tau: t1 \"0.05\" is not from 0.1 to 30 years"},
       {{"--model", "svensson", "--tau", "1,1.2"}, "--tau: t2 \"1.2\" is not from 1.5 times t1 to 45 years"},
       {{"--model", "svensson", "--tau", "1,2,3"}, "--tau: \"1,2,3\" is not T or T1,T2"},
@@ -437,6 +441,7 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
   EXPECT_NE(help.out.find("\n  --kind KIND,... "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\n  --constraints WHICH "), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 }
 
@@ -731,17 +736,51 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
     std::string t1;  // fixed by --tau, "" when searched
     std::string t2;
   };
+  // By default a searched decay needs a point more than the parameters,
+  // and the reason names --tau; without constraints the parameters do.
   const Case cases[] = {
       {{"--model", "nelson-siegel", "2001-11-09", "2001-11-13", "1962-01-02"},
+       {"2001-11-09"},
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 5 that nelson-siegel needs with its decay searched "
+       "(one more than its 4 parameters); --tau T fixes t1 and needs 4\n"
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 5 that nelson-siegel needs with its decay searched "
+       "(one more than its 4 parameters); --tau T fixes t1 and needs 4\n",
+       "",
+       ""},
+      {{"--model", "nelson-siegel", "--constraints", "none", "2001-11-09", "2001-11-13", "1962-01-02"},
        {"2001-11-09", "1962-01-02"},
        "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 parameters of nelson-siegel\n",
        "",
        ""},
+      {{"--model", "nelson-siegel", "--tau", "2", "2001-11-13", "1962-01-02"},
+       {"1962-01-02"},
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel needs with t1 fixed by --tau "
+       "(one more than its 3 betas)\n",
+       "2",
+       ""},
       {{"--model", "svensson", "1962-01-02", "2001-11-09"},
+       {"2001-11-09"},
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 7 that svensson needs with its decays searched (one "
+       "more than its 6 parameters); --tau T1,T2 fixes both and needs 5\n",
+       "",
+       ""},
+      {{"--model", "svensson", "--constraints", "none", "1962-01-02", "2001-11-09"},
        {"2001-11-09"},
        "termfit fit: 1962-01-02: 4 valid points, fewer than the 6 parameters of svensson\n",
        "",
        ""},
+      {{"--model", "svensson", "--tau", "1", "1962-01-02"},
+       {},
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 6 that svensson needs with t1 fixed by --tau and t2 "
+       "searched (one more than its 4 betas and t2)\n",
+       "1",
+       ""},
+      {{"--model", "svensson", "--tau", "1,4", "1962-01-02"},
+       {},
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 5 that svensson needs with both decays fixed by "
+       "--tau (one more than its 4 betas)\n",
+       "1",
+       "4"},
       {{"--model", "nelson-siegel", "--tau", "1.5", "2001-11-09"}, {"2001-11-09"}, "", "1.5", ""},
       {{"--model", "svensson", "--tau", "1,4", "2001-11-09"}, {"2001-11-09"}, "", "1", "4"},
       {{"--model", "svensson", "--tau", "1", "2001-11-09"}, {"2001-11-09"}, "", "1", ""},
@@ -749,11 +788,12 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const CommandOutcome fit = Fit(c.args);
-    EXPECT_EQ(fit.status, 0);
+    EXPECT_EQ(fit.status, c.dates.empty() ? 1 : 0);
     EXPECT_EQ(fit.err, c.err);
     const std::vector<Lines> rows = CurveRows(fit.out);
     ASSERT_EQ(rows.size(), c.dates.size());
     for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r][0], c.dates[r]);
+    if (rows.empty() || rows[0][0] != "2001-11-09") continue;
     const Lines& f = rows[0];
     const bool svensson = c.args[1] == "svensson";
     EXPECT_EQ(f[1], c.args[1]);

@@ -522,6 +522,10 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
        "--mtbf: \"3.5\" is not a whole number from 1 to 100"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--bleeding"}, "--bleeding goes only with --fit"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--overlay", "lifetime"}, "--overlay: unknown model \"lifetime\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--constraints", "none"},
+       "--constraints goes only with --overlay"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--overlay", "svensson", "--constraints", "all"},
+       "--constraints: unknown constraints \"all\" (economic or none)"},
       {{"--date", "2001-11-09", "--out", "plot.png", "extra"}, "unexpected \"extra\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "--fit=yes"}, "option --fit takes no value"},
       {{"--date", "2001-11-09", "--out"}, "option --out needs a value"},
@@ -614,16 +618,29 @@ TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
     EXPECT_NE(overlay.text("Overlay fit").toStdString().find("t1="), std::string::npos);
     EXPECT_EQ(overlay.text("Date").toStdString(), "2001-11-09");
   }
-  // Too few points for the model: the plot without the overlay, and why.
+  // Too few points for the model's fit: the plot without the overlay, and why.
   ASSERT_EQ(Render({"--date", "1962-01-02", "--out", "plain62.png"}).status, 0);
-  const CommandOutcome few = Render({"--date", "1962-01-02", "--out", "few.png", "--overlay", "svensson"});
-  EXPECT_EQ(few.status, 0);
-  EXPECT_EQ(few.err,
-            "termfit render: 1962-01-02: no overlay: 4 valid points, fewer than the 6 parameters of svensson\n");
   const QImage plain62(QString::fromStdString((dir_.Path() / "plain62.png").string()));
-  const QImage few62(QString::fromStdString((dir_.Path() / "few.png").string()));
-  EXPECT_TRUE(SameImage(few62, plain62));
-  EXPECT_EQ(few62.text("Overlay").toStdString(), "");
+  const std::pair<Lines, std::string> fewCases[] = {
+      {{"--overlay", "svensson"},
+       "4 valid points, fewer than the 7 that svensson needs with its decays searched (one more than its 6 "
+       "parameters)"},
+      {{"--overlay", "svensson", "--constraints", "none"}, "4 valid points, fewer than the 6 parameters of svensson"},
+      {{"--overlay", "nelson-siegel"},
+       "4 valid points, fewer than the 5 that nelson-siegel needs with its decay searched (one more than its 4 "
+       "parameters)"},
+  };
+  for (const auto& [options, reason] : fewCases) {
+    SCOPED_TRACE(reason);
+    Lines args = {"--date", "1962-01-02", "--out", "few.png", "--force"};
+    args.insert(args.end(), options.begin(), options.end());
+    const CommandOutcome few = Render(args);
+    EXPECT_EQ(few.status, 0);
+    EXPECT_EQ(few.err, "termfit render: 1962-01-02: no overlay: " + reason + "\n");
+    const QImage few62(QString::fromStdString((dir_.Path() / "few.png").string()));
+    EXPECT_TRUE(SameImage(few62, plain62));
+    EXPECT_EQ(few62.text("Overlay").toStdString(), "");
+  }
 }
 
 }  // namespace

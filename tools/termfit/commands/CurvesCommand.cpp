@@ -46,6 +46,7 @@ const CommandSpec curvesCommand = {
         Valued("--model", ValueKind::Word, "MODEL",
                "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
                "lines joining its points"),
+        ConstraintsOption("--model"),
         VerboseOption(),
     },
     {},
@@ -117,6 +118,7 @@ struct CurvesRequest {
   std::string path;  // the data file
   ImageSize size;
   std::optional<CurveModel> model;
+  CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
   bool verbose = false;
 };
 
@@ -135,6 +137,7 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
           DataFileIn(*parsed.Get<std::string>("--data")),
           *parsed.Get<ImageSize>("--size"),
           ModelOf(parsed),
+          ConstraintsOf(parsed),
           parsed.Has("--verbose")};
 }
 
@@ -172,15 +175,17 @@ constexpr int curveSteps = 600;
 // day `day` (in term order) that the last series of `chart` shows, as a
 // smooth series of its own in the same colour from the day's shortest term
 // to its longest (beyond them a fit says nothing), the day's points then
-// drawn without their joining lines; a day with fewer points than the
-// model's parameters keeps its lines after a line on `err`.
+// drawn without their joining lines; a day with fewer points than the fit
+// under `constraints` takes (FewestPoints) keeps its lines after a line on
+// `err`.
 void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
-                    std::ostream& err) {
+                    CurveConstraints constraints, std::ostream& err) {
   ChartSeries& points = chart.series.back();
-  const std::optional<CurveFit> fit = FitCurve(model, fitted);
+  const std::optional<CurveFit> fit = FitCurve(model, fitted, {}, constraints);
   if (!fit) {
     err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
-        << ParameterCount(model) << " that " << CurveModelName(model) << " fits; its points are joined by lines\n";
+        << FewestPoints(model, {}, constraints) << " that " << CurveModelName(model)
+        << " fits; its points are joined by lines\n";
     return;
   }
   points.line = false;
@@ -226,7 +231,7 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
     chart.series.push_back(CurveOf(day, valid, i));
-    if (request.model) AddFittedCurve(chart, day, valid, *request.model, streams.err);
+    if (request.model) AddFittedCurve(chart, day, valid, *request.model, request.constraints, streams.err);
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));

@@ -40,7 +40,8 @@ const CommandSpec fitCommand = {
     "end of its range, 0.01 or 0.99; rmse_bp and max_abs_bp the root mean square and the largest distance of the "
     "day's rates from the curve, in basis points). With --model nelson-siegel or svensson it fits that model instead: "
     "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
-    "in years, searched from 0.1 to 30 and from 1.5 t1 to 45; at_bound 1 when one ended at an end of that range).",
+    "in years, searched within the range of --constraints; at_bound 1 when one ended at an end of that range or a "
+    "constraint holds, b0 = 0 or b0 + b1 = 0).",
     {
         DataOption(),
         Valued("--model", ValueKind::Model, "MODEL",
@@ -49,6 +50,7 @@ const CommandSpec fitCommand = {
         Valued("--tau", ValueKind::Decays, "T[,T2]",
                "with nelson-siegel or svensson: t1 fixed at T years instead of searched (and t2 at T2 for svensson)")
             .Within("--model"),
+        ConstraintsOption("--model"),
         Valued("--kind", ValueKind::Kinds, "KIND,...",
                "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
                "quartercircle, or all for the five")
@@ -65,8 +67,10 @@ const CommandSpec fitCommand = {
     Operands("DATE", ValueKind::Day,
              "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
         .Repeated(),
-    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with fewer valid "
-    "points than the model has parameters (4 for nelson-siegel, 6 for svensson).",
+    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with too few valid "
+    "points: with the economic constraints one more than the parameters fitted (nelson-siegel 5, svensson 7; with "
+    "--tau the betas and the decays still searched, plus one), with none as many as the model has parameters (4 "
+    "for nelson-siegel, 6 for svensson).",
 };
 
 namespace {
@@ -151,14 +155,15 @@ void AddRows(const std::string& iso, const DataPoints& raw, const DataPoints& sc
 
 // The CSV row of the curve model `model` fitted to the valid points of
 // `raw`, the day's points as read (term in years = months / 12, rate in
-// percent), with the decay parameters `decays`; a day with fewer points
-// than the model's parameters gets its problem instead.
+// percent), with the decay parameters `decays` under `constraints`; a day
+// with fewer points than the fit takes (FewestPoints) gets its problem
+// instead.
 void AddCurveRow(const std::string& iso, const DataPoints& raw, CurveModel model, const FixedDecays& decays,
-                 DayFit& fit) {
+                 CurveConstraints constraints, DayFit& fit) {
   const std::vector<CurvePoint> points = CurvePointsOf(raw);
-  const std::optional<CurveFit> curve = FitCurve(model, points, decays);
+  const std::optional<CurveFit> curve = FitCurve(model, points, decays, constraints);
   if (!curve) {
-    fit.problem = TooFewPoints(points.size(), model);
+    fit.problem = TooFewPoints(points.size(), model, constraints, decays, true);
     return;
   }
   fit.rows += CurveRow(iso, *curve);
@@ -170,6 +175,7 @@ struct FitRequest {
   std::string path;                 // the data file
   std::optional<CurveModel> curve;  // the curve model to fit; nothing for the lifetime kinds
   FixedDecays decays;               // of --tau
+  CurveConstraints constraints = CurveConstraints::Economic;
   std::vector<int> kinds;
   DateSpan span;           // without named days
   std::vector<Day> named;  // the days named; none for every day of the file
@@ -191,6 +197,9 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
     request.decays.t1 = (*tau)[0];
     if (tau->size() == 2) request.decays.t2 = (*tau)[1];
   }
+  if (parsed.Has("--constraints") && !request.curve)
+    throw UsageError("--constraints goes with --model nelson-siegel or svensson");
+  request.constraints = ConstraintsOf(parsed);
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
   for (const Date& date : parsed.Operands<Date>()) request.named.push_back(DayOfDate(date));
@@ -222,7 +231,7 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
     fit.hasData = !raw.empty();
     if (fit.hasData) {
       if (request.curve) {
-        AddCurveRow(day.iso, raw, *request.curve, request.decays, fit);
+        AddCurveRow(day.iso, raw, *request.curve, request.decays, request.constraints, fit);
       } else {
         AddRows(day.iso, raw, ScaleDataSet(raw, day.key, path), request.kinds, fit);
       }

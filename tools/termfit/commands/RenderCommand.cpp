@@ -57,6 +57,7 @@ const CommandSpec renderCommand = {
         Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
         Valued("--overlay", ValueKind::Curve, "MODEL",
                "draw over the plot the day's fitted curve of nelson-siegel or svensson, in a colour of its own"),
+        ConstraintsOption("--overlay"),
         JobsOption("draw N days at a time, 1 to 256 (default: one per hardware thread); the files stay the same"),
         VerboseOption(),
     },
@@ -78,7 +79,8 @@ struct RenderRequest {
   int mtbf = 30;
   bool fit = false;
   bool bleeding = false;
-  std::optional<CurveModel> overlay;  // the curve model drawn over the plot
+  std::optional<CurveModel> overlay;                          // the curve model drawn over the plot
+  CurveConstraints constraints = CurveConstraints::Economic;  // of its fit
   bool verbose = false;
   unsigned jobs = 1;
 };
@@ -146,6 +148,7 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
   request.fit = parsed.Has("--fit");
   request.bleeding = parsed.Has("--bleeding");
   if (const std::optional<int> overlay = parsed.Get<int>("--overlay")) request.overlay = CurveModelOf(*overlay);
+  request.constraints = ConstraintsOf(parsed);
   request.verbose = parsed.Has("--verbose");
   request.jobs = JobsOf(parsed);
   const bool span = parsed.Has("--from") || parsed.Has("--to");
@@ -215,13 +218,14 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
   std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
   if (request.overlay) {
     const std::vector<CurvePoint> points = CurvePointsOf(raw);
-    if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points)) {
+    if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points, {}, request.constraints)) {
       const PointBounds bounds = BoundsOf(raw);
       DrawCurveOverlay(image.GetCanvas(), frame, *fit, bounds.minY, bounds.maxY);
       texts.emplace_back("Overlay", CurveModelName(fit->model));
       texts.emplace_back("Overlay fit", OverlayText(*fit));
     } else {
-      err << "termfit render: " << day.iso << ": no overlay: " << TooFewPoints(points.size(), *request.overlay) << '\n';
+      err << "termfit render: " << day.iso
+          << ": no overlay: " << TooFewPoints(points.size(), *request.overlay, request.constraints, {}, false) << '\n';
     }
   }
   return texts;
