@@ -49,7 +49,8 @@ const std::string& FredImport() {
   return path;
 }
 
-// The arguments of one workload for a program, with `jobs` as --jobs.
+// The arguments of one workload for a program, with `jobs` as --jobs (none
+// for 0).
 using Workload = std::function<std::vector<std::string>(const fs::path& folder, unsigned jobs)>;
 
 // The best time of runs of `program` with the workload's arguments.
@@ -66,8 +67,10 @@ struct Best {
 };
 
 // Runs the workload on one job and on every hardware thread, in turns,
-// three rounds an iteration, and sets the counters of the file comment.
-void OneJobAgainstAll(benchmark::State& state, const Workload& workload) {
+// three rounds an iteration, and sets the counters of the file comment. A
+// baseline without --jobs for the workload (`baselineTakesJobs` false) runs
+// it without the option.
+void OneJobAgainstAll(benchmark::State& state, const Workload& workload, bool baselineTakesJobs = true) {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
   const TempFolder folder;
@@ -77,8 +80,8 @@ void OneJobAgainstAll(benchmark::State& state, const Workload& workload) {
       one.Take(TS_TERMFIT, workload, folder.path, 1);
       all.Take(TS_TERMFIT, workload, folder.path, threads);
       if (baseline != nullptr) {
-        baseOne.Take(baseline, workload, folder.path, 1);
-        baseAll.Take(baseline, workload, folder.path, threads);
+        baseOne.Take(baseline, workload, folder.path, baselineTakesJobs ? 1 : 0);
+        baseAll.Take(baseline, workload, folder.path, baselineTakesJobs ? threads : 0);
       }
     }
   }
