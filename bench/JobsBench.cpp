@@ -168,11 +168,14 @@ BENCHMARK(BM_JobsFitSpan)->Iterations(1)->Unit(benchmark::kSecond);
 // 100 days of the sample data, each fitted and shaded, one file a day.
 void BM_JobsRenderHundredDays(benchmark::State& state) {
   const std::string data = (fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt").string();
-  OneJobAgainstAll(state, [data](const fs::path& folder, unsigned jobs) {
-    return std::vector<std::string>{
-        "render", "--data",     data,      "--from", "2001-01-01",         "--to",  "2001-05-18",
-        "--fit",  "--bleeding", "--force", "--jobs", std::to_string(jobs), "--out", (folder / "%Y-%m-%d.png").string()};
-  });
+  const auto render = [data](const fs::path& folder, unsigned jobs) {
+    std::vector<std::string> args = {"render",     "--data",  data,         "--from",
+                                     "2001-01-01", "--to",    "2001-05-18", "--fit",
+                                     "--bleeding", "--force", "--out",      (folder / "%Y-%m-%d.png").string()};
+    if (jobs != 0) args.insert(args.end(), {"--jobs", std::to_string(jobs)});
+    return args;
+  };
+  OneJobAgainstAll(state, render, false);
 }
 BENCHMARK(BM_JobsRenderHundredDays)->Iterations(1)->Unit(benchmark::kSecond);
 
