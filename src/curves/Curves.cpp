@@ -586,8 +586,8 @@ int ParameterCount(CurveModel model) { return model == CurveModel::NelsonSiegel 
 
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw) {
   std::vector<CurvePoint> points;
-  for (std::size_t i = 1; i < raw.size(); ++i)
-    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
+  for (const DataPoint& point : raw)
+    if (point.valid) points.push_back({point.x / 12, point.y});
   return points;
 }
 
