@@ -52,8 +52,14 @@ std::vector<double> SplineCurvature(const std::vector<double>& y, double firstSl
 
 }  // namespace
 
-ParCurve FittedParCurve(const CurveFit& fit) {
-  return [fit](double years) { return CurveRate(fit, years); };
+ParCurve FittedParCurve(const CurveFit& fit, double shortest, double longest) {
+  return [fit, shortest, longest](double years) { return CurveRate(fit, std::clamp(years, shortest, longest)); };
+}
+
+ParCurve FittedParCurve(const CurveFit& fit, std::span<const CurvePoint> points) {
+  const auto [shortest, longest] = std::minmax_element(
+      points.begin(), points.end(), [](const CurvePoint& a, const CurvePoint& b) { return a.years < b.years; });
+  return FittedParCurve(fit, shortest->years, longest->years);
 }
 
 DiscountCurve::DiscountCurve(ParCurve par) : par_(std::move(par)) {

@@ -21,6 +21,7 @@
 // 200 ln(1 + c/200) at every term.
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "curves/Curves.h"
@@ -29,8 +30,16 @@
 // lastKnot.
 using ParCurve = std::function<double(double years)>;
 
-// The par curve of a fitted model: CurveRate(fit, years).
-ParCurve FittedParCurve(const CurveFit& fit);
+// The par curve of a fitted model over the terms it was fitted to, from
+// `shortest` to `longest` years: CurveRate(fit, years) between them, and
+// beyond them the rate at the nearer one, as a fit says nothing beyond its
+// points (where a curve fitted to few terms may run far off, its bonds
+// would price at no positive discount factor).
+ParCurve FittedParCurve(const CurveFit& fit, double shortest, double longest);
+
+// The same over the terms of `points`, the points it was fitted to (at
+// least one).
+ParCurve FittedParCurve(const CurveFit& fit, std::span<const CurvePoint> points);
 
 // The half-years bootstrapped reach this term, five years beyond the longest
 // term a series is asked at, so that the spline's end condition leaves no
