@@ -54,6 +54,9 @@ const CommandSpec fitCommand = {
                "lifetime (the default: the kinds of --kind), nelson-siegel, svensson, or none with --series (the "
                "observed par yields, a monotone cubic between their terms)")
             .Fallback("lifetime"),
+        Valued("--tau", ValueKind::Decays, "T[,T2]",
+               "with nelson-siegel or svensson: t1 fixed at T years instead of searched (and t2 at T2 for svensson)")
+            .Within("--model"),
         Valued("--series", ValueKind::Series, "SERIES,...",
                "with nelson-siegel, svensson or none: the series of the day's discount function to add, separated "
                "by commas: par (the par yield), zero (zero-coupon, continuously compounded), forward "
@@ -63,9 +66,6 @@ const CommandSpec fitCommand = {
                "with --series: the terms in years to write them at, above 0 and at most 30 (default: every year "
                "from 1 to 30)")
             .Within("--series"),
-        Valued("--tau", ValueKind::Decays, "T[,T2]",
-               "with nelson-siegel or svensson: t1 fixed at T years instead of searched (and t2 at T2 for svensson)")
-            .Within("--model"),
         Valued("--kind", ValueKind::Kinds, "KIND,...",
                "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
                "quartercircle, or all for the five")
