@@ -3,7 +3,6 @@
 #include "curves/Bootstrap.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,16 +14,6 @@ struct Knots {
   std::vector<double> rates;
   std::vector<double> slopes;
 };
-
-// The slope at an end of a cubic whose first interval has the width h0 and
-// the slope s0, the next h1 and s1: the three-point formula, 0 where it turns
-// against s0 and at most 3 s0 where the slopes change sign.
-double EndSlope(double h0, double h1, double s0, double s1) {
-  const double slope = ((2 * h0 + h1) * s0 - h0 * s1) / (h0 + h1);
-  if (slope * s0 <= 0) return 0.0;
-  if (s0 * s1 < 0 && std::abs(slope) > 3 * std::abs(s0)) return 3 * s0;
-  return slope;
-}
 
 Knots KnotsOf(std::span<const CurvePoint> points) {
   std::vector<CurvePoint> sorted(points.begin(), points.end());
@@ -48,18 +37,13 @@ Knots KnotsOf(std::span<const CurvePoint> points) {
     widths[i] = knots.years[i + 1] - knots.years[i];
     secants[i] = (knots.rates[i + 1] - knots.rates[i]) / widths[i];
   }
-  if (n == 2) {
-    knots.slopes = {secants[0], secants[0]};
-    return knots;
-  }
+  // The end slopes stay 0.
   for (std::size_t i = 1; i + 1 < n; ++i) {
     if (secants[i - 1] * secants[i] <= 0) continue;
     const double w1 = 2 * widths[i] + widths[i - 1];
     const double w2 = widths[i] + 2 * widths[i - 1];
     knots.slopes[i] = (w1 + w2) / (w1 / secants[i - 1] + w2 / secants[i]);
   }
-  knots.slopes[0] = EndSlope(widths[0], widths[1], secants[0], secants[1]);
-  knots.slopes[n - 1] = EndSlope(widths[n - 2], widths[n - 3], secants[n - 2], secants[n - 3]);
   return knots;
 }
 

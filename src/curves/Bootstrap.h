@@ -12,8 +12,9 @@
 // Fritsch and Carlson, whose slopes at the observed terms are the weighted
 // harmonic means of the slopes on either side (0 where they differ in sign
 // or one is 0), so that it never overshoots the rates it joins and keeps
-// every run of rising or falling rates monotone; the end slopes from three
-// points, held to the same shape. Below the shortest term and beyond the
-// longest the rate of that term. Points at one term count as one, their
+// every run of rising or falling rates monotone. Below the shortest term and
+// beyond the longest the rate of that term, the slopes there 0, so that the
+// curve runs into its flat ends without a kink (which would put a jump into
+// the forward rates). Points at one term count as one, their
 // mean rate; the order of `points` does not matter.
 ParCurve ObservedParCurve(std::span<const CurvePoint> points);

@@ -52,14 +52,34 @@ std::vector<double> SplineCurvature(const std::vector<double>& y, double firstSl
 
 }  // namespace
 
-ParCurve FittedParCurve(const CurveFit& fit, double shortest, double longest) {
-  return [fit, shortest, longest](double years) { return CurveRate(fit, std::clamp(years, shortest, longest)); };
+ParCurve FittedParCurve(const CurveFit& fit) {
+  return [fit](double years) { return CurveRate(fit, years); };
 }
 
-ParCurve FittedParCurve(const CurveFit& fit, std::span<const CurvePoint> points) {
+ParCurve HeldParCurve(const CurveFit& fit, double shortest, double longest, double levelling) {
+  // The rate and the slope (by a difference within the terms) at each end.
+  const double first = CurveRate(fit, shortest);
+  const double last = CurveRate(fit, longest);
+  const double step = std::min(slopeStep, (longest - shortest) / 2);
+  const double firstSlope = step > 0 ? (CurveRate(fit, shortest + step) - first) / step : 0.0;
+  const double lastSlope = step > 0 ? (last - CurveRate(fit, longest - step)) / step : 0.0;
+  // How far the curve moves `beyond` years past an end where its slope is `slope`.
+  const auto levelled = [levelling](double slope, double beyond) {
+    return levelling > 0 ? slope * levelling * -std::expm1(-beyond / levelling) : 0.0;
+  };
+  return [=](double years) {
+    if (years < shortest) return first - levelled(firstSlope, shortest - years);
+    if (years > longest) return last + levelled(lastSlope, years - longest);
+    return CurveRate(fit, years);
+  };
+}
+
+DiscountCurve DiscountCurve::OfFit(const CurveFit& fit, std::span<const CurvePoint> points) {
   const auto [shortest, longest] = std::minmax_element(
       points.begin(), points.end(), [](const CurvePoint& a, const CurvePoint& b) { return a.years < b.years; });
-  return FittedParCurve(fit, shortest->years, longest->years);
+  DiscountCurve levelled(HeldParCurve(fit, shortest->years, longest->years));
+  if (levelled.Sound()) return levelled;
+  return DiscountCurve(HeldParCurve(fit, shortest->years, longest->years, 0.0));
 }
 
 DiscountCurve::DiscountCurve(ParCurve par) : par_(std::move(par)) {

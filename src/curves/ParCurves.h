@@ -30,16 +30,23 @@
 // lastKnot.
 using ParCurve = std::function<double(double years)>;
 
-// The par curve of a fitted model over the terms it was fitted to, from
-// `shortest` to `longest` years: CurveRate(fit, years) between them, and
-// beyond them the rate at the nearer one, as a fit says nothing beyond its
-// points (where a curve fitted to few terms may run far off, its bonds
-// would price at no positive discount factor).
-ParCurve FittedParCurve(const CurveFit& fit, double shortest, double longest);
+// The par curve of a fitted model: CurveRate(fit, years) at every term.
+ParCurve FittedParCurve(const CurveFit& fit);
 
-// The same over the terms of `points`, the points it was fitted to (at
-// least one).
-ParCurve FittedParCurve(const CurveFit& fit, std::span<const CurvePoint> points);
+// How soon the par curve of a fitted model levels out beyond the terms it
+// was fitted to, in years.
+inline constexpr double levellingYears = 5.0;
+
+// The par curve of a fitted model held to the terms it was fitted to, from
+// `shortest` to `longest` years, as a fit says nothing beyond its points:
+// CurveRate(fit, years) between them, and beyond each end e the curve run on
+// from there with its slope s at e and levelled out within about
+// `levelling` years,
+// r(e) + s * levelling * (1 - e^(-|t - e| / levelling)) * sign(t - e),
+// so that its slope has no jump (which would put a jump into the forward
+// rates) and it moves at most |s| * levelling beyond its points; with
+// `levelling` 0 the rate r(e) itself.
+ParCurve HeldParCurve(const CurveFit& fit, double shortest, double longest, double levelling = levellingYears);
 
 // The half-years bootstrapped reach this term, five years beyond the longest
 // term a series is asked at, so that the spline's end condition leaves no
@@ -74,6 +81,14 @@ class DiscountCurve {
   // 2 * lastKnot) recomputed from the discount factors,
   // 200 (1 - d(k/2)) / sum over j <= k of d(j/2).
   double ParOfDiscount(int halfYears) const;
+
+  // The discount function of the fitted curve `fit` of the points `points`
+  // (at least one), over their terms: of HeldParCurve levelled out beyond
+  // them, and, where that prices the bonds at no positive discount factor
+  // (a fit that runs off steeply at an end of its terms), held at its end
+  // rates instead; which may still not be Sound where the fit runs off
+  // between its points.
+  static DiscountCurve OfFit(const CurveFit& fit, std::span<const CurvePoint> points);
 
  private:
   // ln d(t) and its slope.

@@ -40,8 +40,8 @@ std::vector<NamedCurve> Curves() {
       {"flat 5", [](double) { return 5.0; }},
       {"rising", [](double t) { return 1 + 4 * (1 - std::exp(-t / 4)); }},
       {"inverted", [](double t) { return 9 - 3 * (1 - std::exp(-t / 2)); }},
-      {"nelson-siegel humped", FittedParCurve(Curve(CurveModel::NelsonSiegel, 6, -2, 3, 0, 1.8, 0), 0, lastKnot)},
-      {"svensson", FittedParCurve(Curve(CurveModel::Svensson, 5.5, -1.5, -2, 3, 1.2, 9), 0, lastKnot)},
+      {"nelson-siegel humped", FittedParCurve(Curve(CurveModel::NelsonSiegel, 6, -2, 3, 0, 1.8, 0))},
+      {"svensson", FittedParCurve(Curve(CurveModel::Svensson, 5.5, -1.5, -2, 3, 1.2, 9))},
       {"observed 2001-11-09", ObservedParCurve(std::vector<CurvePoint>{{1.0 / 12, 2.02},
                                                                        {0.25, 1.95},
                                                                        {0.5, 1.93},
@@ -149,8 +149,8 @@ TEST(ParCurvesTest, ZeroAndForwardRatesLieBeyondParOnASlopingCurve) {
   const std::vector<Case> cases = {
       {"rising", [](double t) { return 2 + 0.1 * t; }, 1.0},
       {"inverted", [](double t) { return 8 - 0.12 * t; }, -1.0},
-      {"rising nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, 7, -5, 1, 0, 4, 0), 0, lastKnot), 1.0},
-      {"inverted nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, 6, 4, -1, 0, 3, 0), 0, lastKnot), -1.0},
+      {"rising nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, 7, -5, 1, 0, 4, 0)), 1.0},
+      {"inverted nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, 6, 4, -1, 0, 3, 0)), -1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,11 +206,14 @@ TEST(BootstrapTest, TakesPointsInAnyOrderAndAtOneTermTheirMean) {
   const ParCurve a = ObservedParCurve(sorted);
   const ParCurve b = ObservedParCurve(shuffled);
   for (double t = 0; t <= 6; t += 0.25) EXPECT_DOUBLE_EQ(a(t), b(t)) << t;
-  // One point: a flat curve; two: the line between them.
+  // One point: a flat curve; two: a step smoothed between them, level at
+  // both ends.
   const ParCurve one = ObservedParCurve(std::vector<CurvePoint>{{10, 4}});
   EXPECT_DOUBLE_EQ(one(0.5), 4);
   const ParCurve two = ObservedParCurve(std::vector<CurvePoint>{{1, 2}, {3, 4}});
   EXPECT_DOUBLE_EQ(two(2), 3);
+  EXPECT_NEAR(two(1 + 1e-4), 2, 1e-7);
+  EXPECT_NEAR(two(3 - 1e-4), 4, 1e-7);
 }
 
 }  // namespace

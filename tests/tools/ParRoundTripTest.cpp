@@ -21,12 +21,11 @@
 
 namespace {
 
-// The largest |par(k/2) - ParOfDiscount(k)| of `par` over the half-years to
-// 30 years.
-double LargestRoundTripError(const ParCurve& par) {
-  const DiscountCurve curve(par);
+// The largest |par(k/2) - ParOfDiscount(k)| of `curve` over the half-years
+// to 30 years.
+double LargestRoundTripError(const DiscountCurve& curve) {
   double largest = 0.0;
-  for (int k = 1; k <= 60; ++k) largest = std::max(largest, std::abs(curve.ParOfDiscount(k) - par(k / 2.0)));
+  for (int k = 1; k <= 60; ++k) largest = std::max(largest, std::abs(curve.ParOfDiscount(k) - curve.Par(k / 2.0)));
   return largest;
 }
 
@@ -44,11 +43,11 @@ TEST(ParRoundTripTest, ParThroughTheDiscountFactorsAndBackOnEveryDayOfTheImport)
     ++days;
     if (points.front().years == 1.0 / 12) ++withOneMonth;
     const std::string key(KeyOfLine(line));
-    EXPECT_LE(LargestRoundTripError(ObservedParCurve(points)), 1e-10) << key << " observed";
+    EXPECT_LE(LargestRoundTripError(DiscountCurve(ObservedParCurve(points))), 1e-10) << key << " observed";
     for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
       const std::optional<CurveFit> fit = FitCurve(model, points);
       if (fit) {
-        EXPECT_LE(LargestRoundTripError(FittedParCurve(*fit, points)), 1e-10) << key;
+        EXPECT_LE(LargestRoundTripError(DiscountCurve::OfFit(*fit, points)), 1e-10) << key;
       }
     }
     return true;

@@ -231,9 +231,8 @@ void AddCurveRow(const std::string& iso, const DataPoints& raw, const FitRequest
     fit.problem = TooFewPoints(points.size(), *request.curve);
     return;
   }
-  fit.rows +=
-      CurveRow(iso, *curve,
-               request.series ? request.series->Fields(DiscountCurve(FittedParCurve(*curve, points))) : std::string());
+  fit.rows += CurveRow(iso, *curve,
+                       request.series ? request.series->Fields(DiscountCurve::OfFit(*curve, points)) : std::string());
   ++fit.rowCount;
 }
 
