@@ -54,8 +54,8 @@ const CommandSpec chartCommand = {
                "termdata.txt)")
             .Fallback(dataFileName),
         Valued("--terms", ValueKind::Word, "M,M...",
-               "the rates in % of these terms in months (3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the data "
-               "file; a day without a rate leaves a gap"),
+               "the rates in % of these terms in months (1, 3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the "
+               "data file; a day without a rate leaves a gap"),
         Valued("--spread", ValueKind::Word, "L-S,...",
                "the rate of L months less that of S months, in percentage points, with a zero line"),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
