@@ -45,7 +45,9 @@ const CommandSpec fitCommand = {
     "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
     "in years, searched from 0.1 to 30 and from 1.5 t1 to 45; at_bound 1 when one ended at an end of that range; "
     "the day's points include its 1-month yield where the file has one). With --series the model's curve is taken as "
-    "the day's par curve and bootstrapped, and each series at each term of --at (every year from 1 to 30 without it) "
+    "the day's par curve and bootstrapped (semiannual par bonds at the half-years, bills on the same basis below six "
+    "months, a spline of ln d between; zero and forward rates continuously compounded, in percent; man termfit "
+    "says more), and each series at each term of --at (every year from 1 to 30 without it) "
     "adds a column SERIES_TERMy after at_bound: zero_10y, forward1y_4y, par_0.5y. --model none bootstraps the "
     "observed par yields without a model: date,model,points and the series' columns.",
     {
