@@ -5,6 +5,7 @@
 // par yields without a model.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,16 +16,9 @@
 
 namespace {
 
-CurveFit Curve(CurveModel model, double b0, double b1, double b2, double b3, double t1, double t2) {
-  CurveFit c;
-  c.model = model;
-  c.b0 = b0;
-  c.b1 = b1;
-  c.b2 = b2;
-  c.b3 = b3;
-  c.t1 = t1;
-  c.t2 = t2;
-  return c;
+// The curve of `model` with the betas b and decays t.
+CurveFit Curve(CurveModel model, std::array<double, 4> b, double t1, double t2) {
+  return {.model = model, .b0 = b[0], .b1 = b[1], .b2 = b[2], .b3 = b[3], .t1 = t1, .t2 = t2};
 }
 
 // A par curve of the table and its name.
@@ -40,8 +34,8 @@ std::vector<NamedCurve> Curves() {
       {"flat 5", [](double) { return 5.0; }},
       {"rising", [](double t) { return 1 + 4 * (1 - std::exp(-t / 4)); }},
       {"inverted", [](double t) { return 9 - 3 * (1 - std::exp(-t / 2)); }},
-      {"nelson-siegel humped", FittedParCurve(Curve(CurveModel::NelsonSiegel, 6, -2, 3, 0, 1.8, 0))},
-      {"svensson", FittedParCurve(Curve(CurveModel::Svensson, 5.5, -1.5, -2, 3, 1.2, 9))},
+      {"nelson-siegel humped", FittedParCurve(Curve(CurveModel::NelsonSiegel, {6, -2, 3, 0}, 1.8, 0))},
+      {"svensson", FittedParCurve(Curve(CurveModel::Svensson, {5.5, -1.5, -2, 3}, 1.2, 9))},
       {"observed 2001-11-09", ObservedParCurve(std::vector<CurvePoint>{{1.0 / 12, 2.02},
                                                                        {0.25, 1.95},
                                                                        {0.5, 1.93},
@@ -149,8 +143,8 @@ TEST(ParCurvesTest, ZeroAndForwardRatesLieBeyondParOnASlopingCurve) {
   const std::vector<Case> cases = {
       {"rising", [](double t) { return 2 + 0.1 * t; }, 1.0},
       {"inverted", [](double t) { return 8 - 0.12 * t; }, -1.0},
-      {"rising nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, 7, -5, 1, 0, 4, 0)), 1.0},
-      {"inverted nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, 6, 4, -1, 0, 3, 0)), -1.0},
+      {"rising nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, {7, -5, 1, 0}, 4, 0)), 1.0},
+      {"inverted nelson-siegel", FittedParCurve(Curve(CurveModel::NelsonSiegel, {6, 4, -1, 0}, 3, 0)), -1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -190,6 +191,22 @@ const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSie
 // The steps of a fitted curve from the day's shortest term to its longest.
 constexpr int curveSteps = 600;
 
+// A smooth series of `value` in `colour`, curveSteps steps from the
+// shortest term of `fitted` (in term order) to its longest.
+ChartSeries SmoothCurve(QRgb colour, const std::vector<CurvePoint>& fitted,
+                        const std::function<double(double years)>& value) {
+  ChartSeries curve;
+  curve.colour = colour;
+  curve.smooth = true;
+  const double shortest = fitted.front().years;
+  const double longest = fitted.back().years;
+  for (int step = 0; step <= curveSteps; ++step) {
+    const double years = shortest + (longest - shortest) * step / curveSteps;
+    curve.points.push_back({years, value(years)});
+  }
+  return curve;
+}
+
 // The fitted curve of `model` through `fitted`, the valid points of the
 // day `day` (in term order) that the last series of `chart` shows, as a
 // smooth series of its own in the same colour from the day's shortest term
@@ -207,16 +224,7 @@ void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoi
   }
   points.line = false;
   points.legendLine = true;
-  ChartSeries curve;
-  curve.colour = points.colour;
-  curve.smooth = true;
-  const double shortest = fitted.front().years;
-  const double longest = fitted.back().years;
-  for (int step = 0; step <= curveSteps; ++step) {
-    const double years = shortest + (longest - shortest) * step / curveSteps;
-    curve.points.push_back({years, CurveRate(*fit, years)});
-  }
-  chart.series.push_back(std::move(curve));
+  chart.series.push_back(SmoothCurve(points.colour, fitted, [&](double years) { return CurveRate(*fit, years); }));
 }
 
 // The day's curve of `request.show` from the discount function of its
@@ -242,16 +250,8 @@ void AddDerivedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePo
   points.line = false;
   points.legendLine = true;
   for (ChartPoint& point : points.points) point.y = ValueOf(curve, request.show, point.x);
-  ChartSeries line;
-  line.colour = points.colour;
-  line.smooth = true;
-  const double shortest = fitted.front().years;
-  const double longest = fitted.back().years;
-  for (int step = 0; step <= curveSteps; ++step) {
-    const double years = shortest + (longest - shortest) * step / curveSteps;
-    line.points.push_back({years, ValueOf(curve, request.show, years)});
-  }
-  chart.series.push_back(std::move(line));
+  chart.series.push_back(
+      SmoothCurve(points.colour, fitted, [&](double years) { return ValueOf(curve, request.show, years); }));
 }
 
 // The words of the picture for the curve it shows: the title's beginning
