@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "CurveSeries.h"
 #include "Days.h"
 #include "FitCommand.h"
 #include "FitJobs.h"
@@ -924,6 +925,21 @@ TEST_F(FitCommandTest, TheCurveModelsReadTheOneMonthColumnWhereTheFileHasIt) {
   const CommandOutcome lifetime = Fit({"--data", "days.txt", "2018-07-25"});
   ASSERT_EQ(Rows(lifetime.out).size(), 1u);
   EXPECT_NE(lifetime.out.find(",10,"), std::string::npos) << lifetime.out;
+}
+
+TEST(SeriesColumnsTest, AValueTheCurveCannotGiveIsEmpty) {
+  // Par yields climbing to 100 %: no positive discount factor prices the
+  // long bonds, and their columns stay empty.
+  const DiscountCurve curve([](double t) { return 5 + 3 * t; });
+  ASSERT_FALSE(curve.Sound());
+  const SeriesColumns columns{{CurveSeries::zero, CurveSeries::par}, {1, 30}};
+  EXPECT_EQ(columns.Header(), ",zero_1y,zero_30y,par_1y,par_30y");
+  const Lines fields = Split(columns.Fields(curve).substr(1), ',');
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_FALSE(fields[0].empty());
+  EXPECT_TRUE(fields[1].empty());
+  EXPECT_EQ(fields[2], "8");
+  EXPECT_EQ(fields[3], "95");
 }
 
 }  // namespace
