@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DayJobs.h"
+#include "FredImport.h"
 #include "Programs.h"
 #include "RealFile.h"
 
@@ -25,29 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string fredTable = std::string(TS_SHARED_DATA_DIR) + "/fred-treasury-daily.tsv";
-
-// A folder of its own for the outputs, removed at the end.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ts-bench-jobs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() { fs::remove_all(path); }
-};
-
-// The term data file that termfit import makes of FRED's table, made once
-// for the run; "" when it cannot be made.
-const std::string& FredImport() {
-  static const TempFolder folder;
-  static const std::string path = [] {
-    const std::string out = (folder.path / "fred.txt").string();
-    return RunProgram({TS_TERMFIT, "import", "--force", "--out", out, fredTable}).ok ? out : std::string();
-  }();
-  return path;
-}
 
 // The arguments of one workload for a program, with `jobs` as --jobs (none
 // for 0).

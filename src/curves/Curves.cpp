@@ -756,8 +756,8 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw) {
   std::vector<CurvePoint> points;
-  for (std::size_t i = 1; i < raw.size(); ++i)
-    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
+  for (const DataPoint& point : raw)
+    if (point.valid) points.push_back({point.x / 12, point.y});
   return points;
 }
 

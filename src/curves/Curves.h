@@ -17,9 +17,11 @@ struct CurvePoint {
 };
 
 // The valid points of `raw`, a day's points as read (unscaled: term in
-// months, rate in percent), for a curve model: the elements 1 to
-// raw.size() - 1 that are valid, in their order, each as years = months / 12
-// and its rate. Empty when `raw` is empty or holds no valid point.
+// months, rate in percent), for a curve model: the elements that are valid,
+// in their order, each as years = months / 12 and its rate. Element 0 is
+// valid only where the reader set it to the 1-month column (OneMonthPoint);
+// the point records of LineToPoints leave it out. Empty when `raw` is empty
+// or holds no valid point.
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw);
 
 // The fitted curve of one day. For Nelson-Siegel b3 is 0 and t2 is 0.

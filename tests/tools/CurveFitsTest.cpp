@@ -42,7 +42,9 @@ TEST(CurveFitsTest, WithoutConstraintsWriteWhatTheyAlwaysWrote) {
   const TempWorkDir dir;
   ImportFred(table);
   // Standard output then standard error of `fit --data FILE --model MODEL`
-  // as the build before the constraints wrote them: their hash and size.
+  // as the build before the constraints wrote them: their hash and size. Up
+  // to 30 July 2001: from 31 July 2001 on the days have a 1-month yield,
+  // which the fits take now and that build left out.
   struct Case {
     std::string data;
     const char* model;
@@ -50,14 +52,15 @@ TEST(CurveFitsTest, WithoutConstraintsWriteWhatTheyAlwaysWrote) {
     std::size_t size;
   };
   const Case cases[] = {
-      {h15.string(), "nelson-siegel", 0x82ded779b7b9df4bu, 1512078},
-      {h15.string(), "svensson", 0xab84ac30af702351u, 1471246},
-      {"fred.txt", "nelson-siegel", 0x468aab942b4a8314u, 2087338},
-      {"fred.txt", "svensson", 0x1f6d52a15360ef70u, 2165283},
+      {h15.string(), "nelson-siegel", 0x9a7458ba7a8ba2cau, 1460014},
+      {h15.string(), "svensson", 0x4cf97cce65303fe4u, 1409266},
+      {"fred.txt", "nelson-siegel", 0x9a7458ba7a8ba2cau, 1460014},
+      {"fred.txt", "svensson", 0x4cf97cce65303fe4u, 1409266},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data + " " + c.model);
-    const CommandOutcome fit = RunCommand(RunFit, {"--data", c.data, "--model", c.model, "--constraints", "none"});
+    const CommandOutcome fit =
+        RunCommand(RunFit, {"--data", c.data, "--model", c.model, "--constraints", "none", "--to", "2001-07-30"});
     EXPECT_EQ(fit.status, 0);
     const std::string written = fit.out + fit.err;
     EXPECT_EQ(written.size(), c.size);

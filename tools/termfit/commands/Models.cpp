@@ -15,7 +15,7 @@ std::optional<CurveModel> CurveModelOf(int model) {
 const char* CurveModelName(CurveModel model) { return fitModelNames[model == CurveModel::NelsonSiegel ? 1 : 2]; }
 
 Checked<int> ReadModel(std::string_view text, bool withLifetime) {
-  for (int model = withLifetime ? 0 : 1; model < 3; ++model)
+  for (int model = withLifetime ? 0 : 1; model < (withLifetime ? 4 : 3); ++model)
     if (text == fitModelNames[model]) return {model, ""};
   return {std::nullopt, "unknown model " + Quoted(text)};
 }
@@ -101,12 +101,13 @@ std::string OverlayText(const CurveFit& fit) {
   return text + ", rmse_bp=" + SeventeenDigits(100 * fit.rmse);
 }
 
-std::string CurveRow(const std::string& iso, const CurveFit& fit) {
+std::string CurveRow(const std::string& iso, const CurveFit& fit, std::string_view more) {
   const bool svensson = fit.model == CurveModel::Svensson;
   return iso + ',' + CurveModelName(fit.model) + ',' + SeventeenDigits(fit.b0) + ',' + SeventeenDigits(fit.b1) + ',' +
          SeventeenDigits(fit.b2) + ',' + (svensson ? SeventeenDigits(fit.b3) : "") + ',' + SeventeenDigits(fit.t1) +
          ',' + (svensson ? SeventeenDigits(fit.t2) : "") + ',' + SeventeenDigits(100 * fit.rmse) + ',' +
-         SeventeenDigits(100 * fit.maxAbs) + ',' + std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') + '\n';
+         SeventeenDigits(100 * fit.maxAbs) + ',' + std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') +
+         std::string(more) + '\n';
 }
 
 constinit const KindOfValue ValueKind::Model{

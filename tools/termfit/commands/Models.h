@@ -10,18 +10,21 @@
 #include "CommandLine.h"
 #include "curves/Curves.h"
 
-// The models by name, in this order: 0 lifetime, 1 nelson-siegel, 2 svensson.
-inline constexpr const char* fitModelNames[] = {"lifetime", "nelson-siegel", "svensson"};
+// The models by name, in this order: 0 lifetime, 1 nelson-siegel, 2
+// svensson, 3 none (the bootstrap of the observed par yields, no model).
+inline constexpr const char* fitModelNames[] = {"lifetime", "nelson-siegel", "svensson", "none"};
 inline constexpr int lifetimeModel = 0;
+inline constexpr int bootstrapModel = 3;
 
-// The curve model of the model number `model`; nothing for lifetime.
+// The curve model of the model number `model`; nothing for lifetime and none.
 std::optional<CurveModel> CurveModelOf(int model);
 
 // The name of `model` as the command line and the CSV write it.
 const char* CurveModelName(CurveModel model);
 
 // The model number that `text` names: any of fitModelNames, or only the curve
-// models when not `withLifetime`. Refused: any other name ("unknown model
+// models when not `withLifetime` (nor none, which goes with lifetime in
+// fit's --model). Refused: any other name ("unknown model
 // \"cubic\"").
 Checked<int> ReadModel(std::string_view text, bool withLifetime);
 
@@ -64,11 +67,16 @@ inline constexpr std::string_view curveCsvHeader = "date,model,b0,b1,b2,b3,t1,t2
 // The CSV row of `fit` on the day `iso`, with its line end: every number
 // with 17 significant digits, b3 and t2 empty for Nelson-Siegel, rmse_bp
 // and max_abs_bp = 100 * rmse and 100 * maxAbs, at_bound 1 for atBound (a
-// decay at an end of its range, or a constraint holding).
-std::string CurveRow(const std::string& iso, const CurveFit& fit);
+// decay at an end of its range, or a constraint holding), then `more`,
+// further fields each with the comma before it.
+std::string CurveRow(const std::string& iso, const CurveFit& fit, std::string_view more = {});
+
+// The header line of the CSV of the bootstrap without a model, before the
+// columns of its series.
+inline constexpr std::string_view bootstrapCsvHeader = "date,model,points";
 
 namespace ValueKind {
-// A model by name: lifetime, nelson-siegel or svensson; a curve model by
+// A model by name: lifetime, nelson-siegel, svensson or none; a curve model by
 // name: nelson-siegel or svensson (ReadModel): the model's number, an int.
 extern const KindOfValue Model;
 extern const KindOfValue Curve;

@@ -217,7 +217,8 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
   }
   std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
   if (request.overlay) {
-    const std::vector<CurvePoint> points = CurvePointsOf(raw);
+    // The model's points, as fit takes them: with the 1-month yield, which the plot leaves out.
+    const std::vector<CurvePoint> points = CurvePointsOf(WithOneMonth(raw, found.line));
     if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points, {}, request.constraints)) {
       const PointBounds bounds = BoundsOf(raw);
       DrawCurveOverlay(image.GetCanvas(), frame, *fit, bounds.minY, bounds.maxY);
