@@ -4,9 +4,11 @@
 // (the counter per_day) over the days that fit takes; the goal on one
 // thread is a constrained Nelson-Siegel day within the time of a Uniform
 // Best Fit of the same days, a constrained Svensson day within twelve
-// times that of its days. `termfit fit --model svensson` with four series at every year of 1 to 30 against the plain
-// fit, of FRED's table as termfit imports it (goal: series_vs_plain at most 2). The least-squares solves of the fits,
-// the hand-written Householder QR (QrBasis) against Eigen's, where the project has Eigen: the grid of the two decay
+// times that of its days. `termfit fit --model svensson` with four series
+// at every year of 1 to 30 against the plain fit, of FRED's table as
+// termfit imports it (goal: series_vs_plain at most 2). The least-squares
+// solves of the fits, the hand-written Householder QR (QrBasis) against
+// Eigen's, where the project has Eigen: the grid of the two decay
 // parameters and the damped step of Levenberg-Marquardt.
 #include <benchmark/benchmark.h>
 

@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // The arguments of one workload for a program, with `jobs` as --jobs (none
 // for 0).
 using Workload = std::function<std::vector<std::string>(const fs::path& folder, unsigned jobs)>;

@@ -131,7 +131,7 @@ struct CurvesRequest {
   ImageSize size;
   std::optional<CurveModel> model;
   CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
-  CurveSeries show = CurveSeries::par;  // par, zero, forward or discount
+  CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
   bool verbose = false;
 };
 
