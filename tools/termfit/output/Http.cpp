@@ -165,7 +165,7 @@ Failure FailureOf(CURLcode code, const Answer& answer, const char* detail, const
     case CURLE_TOO_MANY_REDIRECTS:
       return {"too many redirects", false};
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return {"a redirect to an address that is not HTTPS", false};
+      return {"a redirect to a protocol that is not allowed (HTTP or HTTPS, and from HTTPS only HTTPS)", false};
     case CURLE_FILESIZE_EXCEEDED:
       return {"the answer is larger than " + std::to_string(limits.maxBytes) + " bytes", false};
     case CURLE_WRITE_ERROR:
