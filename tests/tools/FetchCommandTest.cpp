@@ -370,6 +370,29 @@ TEST_F(FetchTest, ATreasuryUpdateAsksFromTheYearOfTheLastDay) {
   EXPECT_EQ(server.Requests().size(), asked + static_cast<std::size_t>(ThisYear() - 2018 + 1));
 }
 
+TEST_F(FetchTest, TreasuryYearsWithoutADayAddNothing) {
+  // Every year has the header alone, as early in January.
+  const CommandOutcome none = Fetch({"--out", "t.txt", "--source", "treasury", "--from", "2020-01-01"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "termfit fetch: the tables from \"127.0.0.1\" cannot be imported: no dates to write from 2020-01-01\n");
+  EXPECT_FALSE(fs::exists(dir.Path() / "t.txt"));
+
+  // Over a file, that is no fault: there is nothing to add.
+  const std::string existing = TermFile({"202012.31   ND ND ND ND ND ND ND ND 0.93 ND ND ND"});
+  dir.Write("t.txt", existing);
+  const CommandOutcome upToDate = Fetch({"--out", "t.txt", "--source", "treasury"});
+  ASSERT_EQ(upToDate.status, 0) << upToDate.err;
+  EXPECT_EQ(upToDate.out, "\"t.txt\" is up to date: the source has no date after 2020-12-31\n");
+  EXPECT_EQ(ReadFile(dir.Path() / "t.txt"), existing);
+  EXPECT_EQ(Targets().back(), "/ust/" + std::to_string(ThisYear()) + ".csv");
+
+  const std::string later = std::to_string(ThisYear() + 1);
+  const CommandOutcome future = Fetch({"--out", "u.txt", "--source", "treasury", "--from", later + "-01-01"});
+  EXPECT_EQ(future.status, 1);
+  EXPECT_EQ(future.err, "termfit fetch: the Treasury has no table of " + later + " or later yet\n");
+}
+
 // A fault of the network or of the tables, and what fetch says of it.
 struct Fault {
   const char* what;
@@ -380,7 +403,7 @@ struct Fault {
 };
 
 const std::string kCannot = "cannot download from \"127.0.0.1\": ";
-const std::string kUnreadable = "what \"127.0.0.1\" gave cannot be read: ";
+const std::string kUnreadable = "the tables from \"127.0.0.1\" cannot be imported: ";
 
 const std::vector<Fault>& Faults() {
   using Shape = HttpReply::Shape;

@@ -62,10 +62,6 @@ const CommandSpec fetchCommand = {
 
 namespace {
 
-// The series of FRED that make the columns of the term data file.
-constexpr std::array<std::string_view, 11> fredSeries = {"DGS1MO", "DGS3MO", "DGS6MO", "DGS1",  "DGS2", "DGS3",
-                                                         "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
-
 // The first year of the Treasury's daily par yield curve tables.
 constexpr int firstTreasuryYear = 1990;
 
@@ -101,8 +97,7 @@ std::vector<TableToFetch> FredTables(const std::optional<std::string>& key) {
   const std::string base =
       Environment("TERMFIT_FRED_URL").value_or(std::string(key ? fredServiceAddress : fredCsvAddress));
   std::vector<TableToFetch> tables;
-  for (const std::string_view id : fredSeries) {
-    const std::string series(id);
+  for (const std::string& series : FredSeries()) {
     const std::string query = key ? "?series_id=" + series + "&api_key=" + *key + "&file_type=json" : "?id=" + series;
     tables.push_back({series, base + query, series + ".csv"});
   }
@@ -332,6 +327,13 @@ void NameDays(const std::vector<Date>& dates, const std::string& what, std::ostr
     err << "termfit fetch: and " << CountOf(dates.size() - daysNamed, "more day") << " so\n";
 }
 
+// Says that the file `target`, whose last day is `last`, is up to date,
+// and gives exitOk.
+int UpToDate(const std::string& target, const Date& last, const CommandStreams& streams) {
+  streams.out << QuotedName(target) << " is up to date: the source has no date after " << IsoText(last) << '\n';
+  return exitOk;
+}
+
 // Brings `existing` (the file request.target) up to date with `fetched`.
 int Update(const FetchRequest& request, const ExistingFile& existing, const TermDataImport& fetched,
            const CommandStreams& streams) {
@@ -356,11 +358,7 @@ int Update(const FetchRequest& request, const ExistingFile& existing, const Term
   }
   NameDays(changed, "has other values at the source; its line is kept as it was", streams.err);
   NameDays(missing, "is at the source but not in the file, before its last day; it is left out", streams.err);
-  if (added.empty()) {
-    streams.out << QuotedName(request.target) << " is up to date: the source has no date after "
-                << IsoText(existing.last) << '\n';
-    return exitOk;
-  }
+  if (added.empty()) return UpToDate(request.target, existing.last, streams);
   WriteOutput(request.target, text, streams.out, true);
   streams.out << "added " << CountOf(added.size(), "date") << " (" << IsoText(added.front()) << " to "
               << IsoText(added.back()) << ") to " << QuotedName(request.target) << '\n';
@@ -386,22 +384,20 @@ int FetchBody(const ParsedArgs& parsed, const CommandStreams& streams) {
     std::int64_t first =
         request.from ? std::max<std::int64_t>(request.from->year, firstTreasuryYear) : firstTreasuryYear;
     if (existing) first = std::max(first, existing->last.year);
+    if (first > ThisYear())
+      throw ImportError("the Treasury has no table of " + std::to_string(first) + " or later yet");
     tables = TreasuryTables(static_cast<int>(first), ThisYear());
   } else {
     tables = FredTables(key);
   }
   const std::vector<ImportSource> sources = DownloadTables(tables, request.treasury, key, streams);
-  if (existing && sources.empty()) {  // only years without a day yet
-    streams.out << QuotedName(request.target) << " is up to date: the source has no date after "
-                << IsoText(existing->last) << '\n';
-    return exitOk;
-  }
-  const std::string host = tables.empty() ? std::string() : HostOf(tables.front().url);
+  if (existing && sources.empty()) return UpToDate(request.target, existing->last, streams);  // years without a day
+  const std::string host = HostOf(tables.front().url);
   TermDataImport fetched;
   try {
     fetched = ImportTables(sources, {request.from, std::nullopt});
   } catch (ImportError& error) {
-    throw ImportError("what " + QuotedName(host) + " gave cannot be read: " + error.what());
+    throw ImportError("the tables from " + QuotedName(host) + " cannot be imported: " + error.what());
   }
   for (const std::string& note : fetched.notes) streams.err << "termfit fetch: " << note << '\n';
   if (existing) return Update(request, *existing, fetched, streams);

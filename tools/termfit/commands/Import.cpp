@@ -675,6 +675,8 @@ std::string TermDataImport::Summary(const std::string& target) const {
          QuotedName(target);
 }
 
+std::vector<std::string> FredSeries() { return {seriesNames.begin(), seriesNames.end()}; }
+
 TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
   std::vector<SourceTable> tables;
   std::vector<bool> seen(datePlaces);

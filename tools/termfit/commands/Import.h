@@ -61,6 +61,10 @@ struct TermDataImport {
 // errors of LineReader when a file cannot be read.
 TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span);
 
+// The FRED series of the columns of a term data file, in their order:
+// DGS1MO, DGS3MO, DGS6MO, DGS1, DGS2, DGS3, DGS5, DGS7, DGS10, DGS20, DGS30.
+std::vector<std::string> FredSeries();
+
 // Runs `termfit import` with the arguments after the word "import". Writes a
 // one-line summary on `out` (on `err` when "--out -" sends the file itself
 // to `out`) and gives exitOk when the file was written. A

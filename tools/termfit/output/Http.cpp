@@ -174,6 +174,8 @@ Failure FailureOf(CURLcode code, const Answer& answer, const char* detail, const
     case CURLE_PARTIAL_FILE:
       return {"the connection closed before the whole answer came", true};
     case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
       return {"the connection was dropped", true};
