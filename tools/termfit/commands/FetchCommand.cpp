@@ -119,9 +119,10 @@ std::vector<TableToFetch> TreasuryTables(int from, int to) {
   return tables;
 }
 
-// The first line of `text`, without its line end.
+// The first line of `text`, without its line end and a UTF-8 byte order mark.
 std::string_view FirstLine(std::string_view text) {
   std::string_view line = text.substr(0, text.find('\n'));
+  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   if (line.ends_with('\r')) line.remove_suffix(1);
   return line;
 }

@@ -158,8 +158,9 @@ Failure FailureOf(CURLcode code, const Answer& answer, const char* detail, const
       return {"no whole answer within " + Seconds(limits.totalTimeout), false};
     }
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
       return {"its certificate cannot be verified", false};
+    case CURLE_SSL_CACERT_BADFILE:
+      return {"the certificate authorities cannot be read (is ca-certificates installed?)", false};
     case CURLE_SSL_CONNECT_ERROR:
       return {"the secure connection failed", false};
     case CURLE_TOO_MANY_REDIRECTS:
