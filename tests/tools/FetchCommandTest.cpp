@@ -332,9 +332,13 @@ TEST_F(FetchTest, AnUpdateAddsTheNewDaysAndKeepsEveryLine) {
 TEST_F(FetchTest, AChangedOldValueIsNamedAndKept) {
   ServeFred(7);
   ASSERT_EQ(Fetch({"--out", "t.txt"}).status, 0);
-  const std::string before = ReadFile(dir.Path() / "t.txt");
-  // The source revises 10-year yield of 1 March and drops 4 March, then
-  // gains a day.
+  // The file has lost 4 March, which the source still has.
+  const std::vector<std::string> lines = Lines(ReadFile(dir.Path() / "t.txt"));
+  std::string before;
+  for (const std::string& line : lines)
+    if (!line.starts_with("202403.04")) before += line + "\r\n";
+  dir.Write("t.txt", before);
+  // The source revises the 10-year yield of 1 March and gains a day.
   std::string dgs10 = FredCsv(8, 8, kDateAndDot);
   dgs10 = Replaced(dgs10, "2024-03-01," + Value(8, 1), "2024-03-01,9.99");
   Serve("/fred?id=DGS10", {Ok(dgs10)});
@@ -342,11 +346,13 @@ TEST_F(FetchTest, AChangedOldValueIsNamedAndKept) {
     if (kSeries[s] != "DGS10") Serve("/fred?id=" + kSeries[s], {Ok(FredCsv(s, 8, kDateAndDot))});
   const CommandOutcome update = Fetch({"--out", "t.txt"});
   ASSERT_EQ(update.status, 0) << update.err;
-  EXPECT_EQ(update.err, "termfit fetch: 2024-03-01 has other values at the source; its line is kept as it was\n");
+  EXPECT_EQ(update.err,
+            "termfit fetch: 2024-03-01 has other values at the source; its line is kept as it was\n"
+            "termfit fetch: 2024-03-04 is at the source but not in the file, before its last day; it is left out\n");
   EXPECT_EQ(update.out, "added 1 date (2024-03-11 to 2024-03-11) to \"t.txt\"\n");
   const std::string after = ReadFile(dir.Path() / "t.txt");
   EXPECT_TRUE(after.starts_with(before));
-  EXPECT_EQ(Lines(after).size(), headerLines + 8);
+  EXPECT_EQ(Lines(after).size(), headerLines + 7);
 
   // --force builds it anew from the source as it now is.
   const CommandOutcome rebuilt = Fetch({"--out", "t.txt", "--force"});

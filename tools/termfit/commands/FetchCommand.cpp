@@ -106,7 +106,8 @@ std::vector<TableToFetch> FredTables(const std::optional<std::string>& key) {
 
 // The addresses of the Treasury's tables of the years `from` to `to`.
 std::vector<TableToFetch> TreasuryTables(int from, int to) {
-  const std::optional<std::string> base = Environment("TERMFIT_TREASURY_URL");
+  std::optional<std::string> base = Environment("TERMFIT_TREASURY_URL");
+  if (base && base->ends_with('/')) base->pop_back();
   std::vector<TableToFetch> tables;
   for (int year = from; year <= to; ++year) {
     const std::string y = std::to_string(year);
@@ -251,8 +252,9 @@ std::vector<ImportSource> DownloadTables(const std::vector<TableToFetch>& tables
                           Quoted(header));
       if (!HasRows(body)) continue;  // a year without a day yet
     } else {
+      // Its date column is import's to check.
       const std::vector<std::string_view> fields = SplitAt(header, ',');
-      if (fields.size() != 2 || (fields[0] != "DATE" && fields[0] != "observation_date") || fields[1] != table.label)
+      if (fields.size() != 2 || fields[1] != table.label)
         throw ImportError("the answer for " + table.label + from + " is not its table: its first line is " +
                           Quoted(header));
       if (!HasRows(body)) throw ImportError("the answer for " + table.label + from + " holds no dates");
@@ -265,7 +267,7 @@ std::vector<ImportSource> DownloadTables(const std::vector<TableToFetch>& tables
 // A term data file that exists: its text and the lines of its days by date.
 struct ExistingFile {
   std::string text;
-  std::map<Date, std::string_view> days;  // each line without its line end
+  std::map<Date, std::string> days;  // each line without its line end
   Date last;
 };
 
@@ -295,7 +297,7 @@ ExistingFile ReadExisting(const std::string& path) {
     if (++lineNumber <= headerLines) continue;
     const std::optional<Date> date = DateOfKey(KeyOfLine(line));
     if (!date) throw refuse("line " + std::to_string(lineNumber) + " has no date key");
-    if (!file.days.emplace(*date, line).second)
+    if (!file.days.emplace(*date, std::string(line)).second)
       throw refuse("line " + std::to_string(lineNumber) + " repeats " + IsoText(*date));
   }
   if (file.days.empty()) throw refuse("no data line after its " + std::to_string(headerLines) + " header lines");
@@ -325,7 +327,7 @@ void NameDays(const std::vector<Date>& dates, const std::string& what, std::ostr
   for (std::size_t i = 0; i < dates.size() && i < daysNamed; ++i)
     err << "termfit fetch: " << IsoText(dates[i]) << ' ' << what << '\n';
   if (dates.size() > daysNamed)
-    err << "termfit fetch: and " << CountOf(dates.size() - daysNamed, "more day") << " so\n";
+    err << "termfit fetch: and " << CountOf(dates.size() - daysNamed, "more day") << " likewise\n";
 }
 
 // Says that the file `target`, whose last day is `last`, is up to date,
