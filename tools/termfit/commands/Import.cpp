@@ -1,4 +1,5 @@
-// `termfit import`: reading FRED tables and writing them as a term data file.
+// `termfit import`: reading FRED and Treasury tables and writing them as a
+// term data file.
 #include "Import.h"
 
 #include <unistd.h>
@@ -16,22 +17,24 @@
 
 #include "CommandLine.h"
 #include "FileOutput.h"
+#include "TreasuryTable.h"
 #include "calendar/Calendar.h"
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec importCommand = {
     "import",
-    "build a term data file from FRED tables",
+    "build a term data file from FRED or Treasury tables",
     "Builds a term data file from FRED tables: tab-separated multi-series tables and single-series CSV files (DATE "
-    "or observation_date, then DGS* columns), combined by date.",
+    "or observation_date, then DGS* columns), and from the Treasury's daily par yield curve CSV files (Date, then "
+    "terms such as \"1 Mo\" or \"10 Yr\"), combined by date.",
     {
         Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
         ForceOption(),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
         Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
     },
-    Operands("SOURCE", ValueKind::Path, "the FRED tables to read").Required().Repeated(),
+    Operands("SOURCE", ValueKind::Path, "the FRED or Treasury tables to read").Required().Repeated(),
     "",
 };
 
@@ -61,11 +64,17 @@ struct Decimal {
 // The shapes: 1 + 90 * negative + 10 * (whole digits - 1) + fraction digits.
 constexpr int shapesPerSign = 90;
 
-// One FRED table as read from its file: a row per date, in the order of
-// the file, each with one value per series column (missing ones empty).
+// One FRED or Treasury table as read from its file: a row per date, in the
+// order of the file, each with one value per series column (missing ones
+// empty). A Treasury table's columns are those of its terms that the layout
+// has a column for.
 struct SourceTable {
   std::string file;
+  bool treasury = false;              // a Treasury table, not a FRED one
   std::vector<std::size_t> series;    // the seriesNames index of each column after the date
+  std::vector<std::size_t> fields;    // of each field after the date, its column, or leftOut
+  std::vector<std::string> names;     // of each field after the date, its name in the header
+  std::vector<std::string> leftOut;   // the names of the Treasury terms that have no column
   std::vector<Date> dates;            // of each row
   std::vector<std::uint64_t> lines;   // of each row
   std::vector<std::uint64_t> digits;  // of each value, row by row (Decimal::digits)
@@ -85,13 +94,36 @@ ImportError AtLine(const std::string& file, std::size_t line, const std::string&
   return ImportError(QuotedName(file) + ", line " + std::to_string(line) + ": " + problem);
 }
 
-// Takes the next line of a source: up to its line feed, without a carriage
-// return before it. The last line needs no line feed. False at the end.
-bool NextLine(LineReader& reader, std::string_view& line) {
-  if (!reader.NextRaw(line)) return false;
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  return true;
-}
+// The lines of a source, read from its file or from the text it holds.
+class SourceLines {
+ public:
+  explicit SourceLines(const ImportSource& source) {
+    if (source.text) {
+      rest_ = *source.text;
+    } else {
+      reader_.emplace(source.name, false);
+    }
+  }
+
+  // Takes the next line: up to its line feed, without a carriage return
+  // before it. The last line needs no line feed. False at the end.
+  bool Next(std::string_view& line) {
+    if (reader_) {
+      if (!reader_->NextRaw(line)) return false;
+    } else {
+      if (rest_.empty()) return false;
+      const std::size_t end = rest_.find('\n');
+      line = rest_.substr(0, end);
+      rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    }
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::optional<LineReader> reader_;
+  std::string_view rest_;  // of a text held in memory, from the next line on
+};
 
 // The value of the digits `run`, 1 to maxDigits of them; nothing otherwise.
 std::optional<std::uint64_t> DigitRun(std::string_view run) {
@@ -197,9 +229,50 @@ std::size_t SeriesIndex(std::string_view name) {
   return static_cast<std::size_t>(std::find(seriesNames.begin(), seriesNames.end(), name) - seriesNames.begin());
 }
 
+// The place of a field that has no column in SourceTable::fields.
+constexpr std::size_t leftOut = std::numeric_limits<std::size_t>::max();
+
+// The seriesNames index of the term of `months` months, or seriesNames.size()
+// for a term that the layout has no column for.
+std::size_t SeriesOfMonths(int months) {
+  for (std::size_t column = 0; column < columnCount; ++column) {
+    if (column == unusedColumn || columnMonths[column] != months) continue;
+    return column < unusedColumn ? column : column - 1;
+  }
+  return seriesNames.size();
+}
+
+// Reads the header line of a Treasury table: Date, then the terms. A term
+// that the layout has no column for is left out; any other name is refused.
+void ParseTreasuryHeader(const std::vector<std::string_view>& fields, SourceTable& table) {
+  table.treasury = true;
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    const std::string_view name = Unquoted(fields[i]);
+    const std::optional<int> months = TreasuryTermMonths(name);
+    if (!months) throw AtLine(table.file, 1, "unknown column " + Quoted(name));
+    table.names.emplace_back(name);
+    const std::size_t index = SeriesOfMonths(*months);
+    if (index == seriesNames.size()) {
+      table.fields.push_back(leftOut);
+      table.leftOut.emplace_back(name);
+      continue;
+    }
+    if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
+      throw AtLine(table.file, 1, "duplicate term " + Quoted(name));
+    }
+    table.fields.push_back(table.series.size());
+    table.series.push_back(index);
+  }
+}
+
 // Reads the header line: the date column, then the series columns.
 void ParseHeader(std::string_view header, char separator, SourceTable& table) {
   const std::vector<std::string_view> fields = SplitAt(header, separator);
+  if (IsTreasuryHeader(fields[0])) {
+    if (fields.size() == 1) throw AtLine(table.file, 1, "no term column after Date");
+    ParseTreasuryHeader(fields, table);
+    return;
+  }
   if (fields[0] != "DATE" && fields[0] != "observation_date") {
     throw AtLine(table.file, 1, "not a FRED table: the first line does not begin with DATE or observation_date");
   }
@@ -210,6 +283,8 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
     if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
       throw AtLine(table.file, 1, "duplicate series " + Quoted(fields[i]));
     }
+    table.fields.push_back(table.series.size());
+    table.names.emplace_back(fields[i]);
     table.series.push_back(index);
   }
 }
@@ -218,25 +293,28 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
 // to the rows of `table`.
 void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, SourceTable& table) {
   const std::size_t fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1;
-  const std::size_t expected = table.series.size() + 1;
+  const std::size_t expected = table.fields.size() + 1;
   if (fields != expected) {
     throw AtLine(table.file, lineNumber,
                  CountOf(fields, "field") + " where the header has " + std::to_string(expected));
   }
   std::size_t end = line.find(separator);
-  const std::string_view date = line.substr(0, end);
-  const std::optional<Date> calendarDate = ParseIsoDate(date);
+  const std::string_view date = table.treasury ? Unquoted(line.substr(0, end)) : line.substr(0, end);
+  const std::optional<Date> calendarDate = table.treasury ? ParseTreasuryDate(date) : ParseIsoDate(date);
   if (!calendarDate) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(date));
-  for (std::size_t column = 0; column < table.series.size(); ++column) {
+  for (std::size_t field = 0; field < table.fields.size(); ++field) {
     const std::size_t start = end + 1;
     end = line.find(separator, start);
-    const std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (table.fields[field] == leftOut) continue;
+    std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (table.treasury) value = Unquoted(value);
     Decimal decimal;
-    if (!value.empty() && value != ".") {
+    if (table.treasury ? !IsTreasuryMissing(value) : !value.empty() && value != ".") {
       const std::optional<Decimal> plain = PlainDecimal(value);
       if (!plain) {
         throw AtLine(table.file, lineNumber,
-                     "malformed value " + Quoted(value) + " for " + std::string(seriesNames[table.series[column]]));
+                     "malformed value " + Quoted(value) + " for " +
+                         (table.treasury ? Quoted(table.names[field]) : table.names[field]));
       }
       decimal = *plain;
     }
@@ -247,13 +325,14 @@ void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, S
   table.lines.push_back(lineNumber);
 }
 
-// Reads and checks one source file. The separator is a tab when the header
+// Reads and checks one source. The separator is a tab when the header
 // line holds one, otherwise a comma. Empty lines are passed over. `seen`
 // has a place for each date (DatePlace), all false, and is left so.
-SourceTable ParseTable(const std::string& file, std::vector<bool>& seen) {
-  LineReader reader(file, false);
+SourceTable ParseTable(const ImportSource& source, std::vector<bool>& seen) {
+  const std::string& file = source.name;
+  SourceLines reader(source);
   std::string_view header;
-  NextLine(reader, header);
+  reader.Next(header);
   if (header.starts_with("\xEF\xBB\xBF")) header.remove_prefix(3);  // a UTF-8 byte order mark
 
   SourceTable table;
@@ -270,7 +349,7 @@ SourceTable ParseTable(const std::string& file, std::vector<bool>& seen) {
   } forget{seen, table};
   bool inOrder = true;
   std::string_view line;
-  for (std::uint64_t lineNumber = 2; NextLine(reader, line); ++lineNumber) {
+  for (std::uint64_t lineNumber = 2; reader.Next(line); ++lineNumber) {
     if (line.empty()) continue;
     ParseRow(line, lineNumber, separator, table);
     const Date date = table.dates.back();
@@ -351,16 +430,40 @@ class CombinedDays {
   std::priority_queue<std::pair<Date, std::size_t>, std::vector<std::pair<Date, std::size_t>>, std::greater<>> next_;
 };
 
+// The first header lines: where the yields come from, by the kinds of
+// `tables`, FRED's, the Treasury's or both.
+std::vector<std::string> SourceLinesOf(const std::vector<SourceTable>& tables) {
+  const bool treasury = std::any_of(tables.begin(), tables.end(), [](const SourceTable& t) { return t.treasury; });
+  const bool fred = std::any_of(tables.begin(), tables.end(), [](const SourceTable& t) { return !t.treasury; });
+  if (!treasury) {
+    return {
+        "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
+        "Source: Board of Governors of the Federal Reserve System, release H.15 Selected",
+        "Interest Rates, as distributed by FRED (Federal Reserve Bank of St. Louis).",
+        "Made by termfit import from these FRED tables, with the series each gave:",
+    };
+  }
+  if (!fred) {
+    return {
+        "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
+        "Source: U.S. Department of the Treasury, Daily Treasury Par Yield Curve Rates,",
+        "the yields of the H.15 series below as the Treasury publishes them.",
+        "Made by termfit import from these Treasury tables, with the series each gave:",
+    };
+  }
+  return {
+      "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
+      "Sources: release H.15 of the Federal Reserve Board as distributed by FRED, and",
+      "the Daily Treasury Par Yield Curve Rates of the U.S. Department of the Treasury.",
+      "Made by termfit import from these tables, with the series each gave:",
+  };
+}
+
 // The headerLines (41) header lines: what the file is, the sources and their series, the
 // span of dates and the layout, padded with empty lines.
 std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
                                      const std::string& last, std::size_t count) {
-  std::vector<std::string> lines = {
-      "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
-      "Source: Board of Governors of the Federal Reserve System, release H.15 Selected",
-      "Interest Rates, as distributed by FRED (Federal Reserve Bank of St. Louis).",
-      "Made by termfit import from these FRED tables, with the series each gave:",
-  };
+  std::vector<std::string> lines = SourceLinesOf(tables);
   const std::vector<std::string> after = {
       "Dates " + first + " to " + last + ", " + CountOf(count, "line") + ".",
       "",
@@ -431,12 +534,19 @@ std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& fi
   return notes;
 }
 
-// What an import gave: the summary line for standard output and any notes
-// for standard error.
-struct Imported {
-  std::string summary;
-  std::vector<std::string> notes;
-};
+// The note for standard error on the terms of Treasury tables that the
+// layout has no column for, naming them once each; none when there are none.
+std::vector<std::string> LeftOutNotes(const std::vector<SourceTable>& tables) {
+  std::vector<std::string> names;
+  for (const SourceTable& table : tables)
+    for (const std::string& name : table.leftOut)
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  if (names.empty()) return {};
+  std::string note = "note: left out the Treasury's ";
+  note += names.size() == 1 ? "term " : "terms ";
+  for (std::size_t i = 0; i < names.size(); ++i) note += (i == 0 ? "" : ", ") + Quoted(names[i]);
+  return {note + ", which the term data layout has no column for"};
+}
 
 // What `termfit import` is asked to do.
 struct ImportRequest {
@@ -539,33 +649,47 @@ std::string TermDataText(const std::vector<SourceTable>& tables, const DateSpan&
 }
 
 // The import itself; the file written to standard output when it is "-".
-Imported Import(const ImportRequest& request, std::ostream& out) {
+TermDataImport Import(const ImportRequest& request, std::ostream& out) {
   RefuseToReplace(request.target, request.force);
-
-  std::vector<SourceTable> tables;
-  std::vector<bool> seen(datePlaces);
-  for (const std::string& source : request.sources) tables.push_back(ParseTable(source, seen));
-
-  const DatesSurvey survey = SurveyDates(tables, request.span);
-  WriteOutput(request.target, TermDataText(tables, request.span, survey), out, request.force);
-  const std::string first = IsoText(survey.first);
-  const std::string last = IsoText(survey.last);
-  return {
-      "wrote " + CountOf(survey.count, "date") + " (" + first + " to " + last + ") to " + QuotedName(request.target),
-      ReachNotes(survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", last, survey.outside)};
+  std::vector<ImportSource> sources;
+  for (const std::string& source : request.sources) sources.push_back({source, std::nullopt});
+  TermDataImport imported = ImportTables(sources, request.span);
+  WriteOutput(request.target, imported.text, out, request.force);
+  return imported;
 }
 
 int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   const ImportRequest request{*parsed.Get<std::string>("--out"), parsed.Has("--force"), SpanOf(parsed),
                               parsed.Operands<std::string>()};
-  const Imported imported = Import(request, streams.out);
+  const TermDataImport imported = Import(request, streams.out);
   // The summary stays off standard output when the file itself goes there.
-  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.summary << '\n';
+  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.Summary(request.target) << '\n';
   for (const std::string& note : imported.notes) streams.err << "termfit import: " << note << '\n';
   return exitOk;
 }
 
 }  // namespace
+
+std::string TermDataImport::Summary(const std::string& target) const {
+  return "wrote " + CountOf(dates, "date") + " (" + IsoText(first) + " to " + IsoText(last) + ") to " +
+         QuotedName(target);
+}
+
+std::vector<std::string> FredSeries() { return {seriesNames.begin(), seriesNames.end()}; }
+
+TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
+  std::vector<SourceTable> tables;
+  std::vector<bool> seen(datePlaces);
+  for (const ImportSource& source : sources) tables.push_back(ParseTable(source, seen));
+
+  const DatesSurvey survey = SurveyDates(tables, span);
+  TermDataImport imported{TermDataText(tables, span, survey), survey.count, survey.first, survey.last,
+                          LeftOutNotes(tables)};
+  const std::vector<std::string> reach = ReachNotes(
+      survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
+  imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
+  return imported;
+}
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return RunImport(args, {STDIN_FILENO, out, err});
