@@ -76,10 +76,11 @@ class ChartTest : public testing::Test {
   TempWorkDir dir_;
 };
 
-// A chart of 456 x 356 pixels has its frame from x 27 to 448 (421 pixels
-// for the span) and from y 46 to 321 (275 pixels for 0 to 100 %): a day d of
-// the span first .. last at x = 27 + R((d - first) / (last - first) * 421),
-// p % at y = 321 - R(p / 100 * 275).
+// A chart of 456 x 356 pixels has its frame from x 27 to 448 and from y 46
+// to 321, and its axes 5 pixels inside it (411 pixels for the span, 265 for
+// 0 to 100 %): a day d of the span first .. last at
+// x = 32 + R((d - first) / (last - first) * 411), p % at
+// y = 316 - R(p / 100 * 265). No marker touches the frame.
 TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
   const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356"});
   ASSERT_EQ(chart.status, 0) << chart.err;
@@ -94,26 +95,28 @@ TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
     QRgb colour;
   };
   const Case cases[] = {
-      {"the frame's top left corner", 27, 46, 0x000000},
+      {"the frame's top side by its left corner", 28, 46, 0x000000},
       {"the frame's left side", 27, 250, 0x000000},
       {"the frame's right side", 448, 250, 0x000000},
       {"the frame's top side", 300, 46, 0x000000},
       {"the frame's bottom side", 300, 321, 0x000000},
-      {"single at 50 % (y 321 - 138), on the line between days 0 and 4", 132, 183, singleColour},
-      {"single on the first day", 28, 183, singleColour},
-      {"single on day 4 of 8 (x 27 + 210)", 237, 183, singleColour},
-      {"single on the last day", 447, 183, singleColour},
-      {"the lone calibrate fit of day 2 at 99 % (x 27 + 105, y 321 - 272)", 132, 49, calibrateColour},
-      {"the lone linear fit of day 6 at 1 % (x 27 + 316, y 321 - 3)", 343, 318, linearColour},
-      {"nothing 3 pixels above a fit inside the bracket", 237, 180, 0xFFFFFF},
+      {"single at 50 % (y 316 - 132), on the line between days 0 and 4", 132, 184, singleColour},
+      {"single on the first day", 33, 184, singleColour},
+      {"single on day 4 of 8 (x 32 + 206)", 238, 184, singleColour},
+      {"single on the last day", 442, 184, singleColour},
+      {"the lone calibrate fit of day 2 at 99 % (x 32 + 103, y 316 - 262)", 135, 54, calibrateColour},
+      {"the lone linear fit of day 6 at 1 % (x 32 + 308, y 316 - 3)", 340, 313, linearColour},
+      {"nothing 3 pixels above a fit inside the bracket", 238, 181, 0xFFFFFF},
+      {"the frame left of the first day's marker", 27, 184, 0x000000},
+      {"the frame right of the last day's marker", 448, 184, 0x000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(Near(image.pixel(c.x, c.y), c.colour)) << std::hex << (image.pixel(c.x, c.y) & 0xFFFFFF);
   }
   // The ring of the linear fit at a bound, some 3 pixels round it.
-  EXPECT_GT(CountTinted(image, linearColour, 339, 313, 347, 315), 0);
-  EXPECT_EQ(CountTinted(image, singleColour, 233, 177, 241, 180), 0);
+  EXPECT_GT(CountTinted(image, linearColour, 336, 308, 344, 310), 0);
+  EXPECT_EQ(CountTinted(image, singleColour, 234, 178, 242, 181), 0);
   // The legend, in the rows between the title and the plot area, shows the
   // kinds present and no other; no pixel anywhere has an absent kind's colour.
   for (const QRgb present : {calibrateColour, singleColour, linearColour})
@@ -124,23 +127,25 @@ TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
   EXPECT_EQ(image.text("Source").toStdString(), "\"fits.csv\"");
 }
 
+// The axis spans the days drawn within --from and --to, not the days the
+// options name, and the title gives that span.
 TEST_F(ChartTest, TheSpanFollowsFromAndToAndTheKindsChosen) {
-  // 1999-12-24 to 2000-01-09: 16 days, so 2000-01-05 stands at x 27 + 316.
+  // The days drawn are 2000-01-01 to 2000-01-07: 2000-01-05 stands at x 32 + R(4 / 6 * 411).
   const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356", "--from", "1999-12-24",
-                                      "--to", "2000-01-09", "--kinds", "single,linear"});
+                                      "--to", "2000-01-07", "--kinds", "single,linear"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("chart.png");
-  EXPECT_TRUE(Near(image.pixel(343, 183), singleColour));
-  EXPECT_FALSE(Near(image.pixel(200, 183), singleColour)) << "the line begins at 2000-01-01, x 27 + 210";
-  EXPECT_TRUE(Near(image.pixel(27 + 368, 318), linearColour)) << "2000-01-07, day 14 of 16";
+  EXPECT_TRUE(Near(image.pixel(33, 184), singleColour)) << "2000-01-01 at the axis's start";
+  EXPECT_TRUE(Near(image.pixel(306, 184), singleColour)) << "2000-01-05, day 4 of 6";
+  EXPECT_TRUE(Near(image.pixel(443, 313), linearColour)) << "2000-01-07 at the axis's end";
   EXPECT_EQ(CountColour(image, calibrateColour, 0, image.height() - 1), 0);
-  EXPECT_EQ(image.text("Title").toStdString(), "Fitted MTBF in % of 360 months, 1999-12-24 to 2000-01-09");
+  EXPECT_EQ(image.text("Title").toStdString(), "Fitted MTBF in % of 360 months, 2000-01-01 to 2000-01-07");
 
   // A span that leaves out the first single fit moves the others.
   ASSERT_EQ(Chart({"fits.csv", "--out", "later.png", "--size", "456x356", "--from", "2000-01-05"}).status, 0);
   const QImage later = Read("later.png");
-  EXPECT_TRUE(Near(later.pixel(28, 183), singleColour)) << "2000-01-05 is the first day";
-  EXPECT_TRUE(Near(later.pixel(27 + 210, 318), linearColour)) << "2000-01-07, day 2 of 4";
+  EXPECT_TRUE(Near(later.pixel(33, 184), singleColour)) << "2000-01-05 is the first day";
+  EXPECT_TRUE(Near(later.pixel(32 + 206, 313), linearColour)) << "2000-01-07, day 2 of 4";
 }
 
 TEST_F(ChartTest, StandardInputServesAsWellAsAFile) {
@@ -207,8 +212,9 @@ TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   const std::string usage =
       "usage: termfit chart --out FILE [--force] [--size WxH] [--column NAME]\n"
       "                     [--kinds KIND,...] [--data FILE] [--terms M,M...]\n"
-      "                     [--spread L-S,...] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
-      "                     [--every PERIOD] [FITS.csv | -]\n";
+      "                     [--spread L-S,...] [--surface] [--from YYYY-MM-DD]\n"
+      "                     [--to YYYY-MM-DD] [--every PERIOD] [--title TEXT]\n"
+      "                     [--y-range LOW,HIGH] [FITS.csv | -]\n";
   struct Case {
     Lines args;
     std::string problem;
@@ -282,14 +288,14 @@ TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
   EXPECT_EQ(quality.text("Title").toStdString(),
             "Fitted rmse_bp, root mean square error in basis points, 2000-01-01 to 2000-01-09");
   // The value axis of 10 to 30 basis points: the line rises corner to corner.
-  const Frame frame{FrameOf(quality)};
+  const Frame frame = PlotFrameOf(quality);
   EXPECT_TRUE(Passes(quality, frame.X(0.5), frame.Y(0.5), singleColour));
   EXPECT_TRUE(Passes(quality, frame.X(0.25), frame.Y(0.25), singleColour));
 
   const CommandOutcome b0 = Chart({"models.csv", "--column", "b0", "--out", "b0.png"});
   ASSERT_EQ(b0.status, 0) << b0.err;
   const QImage betas = Read("b0.png");
-  const Frame modelFrame{FrameOf(betas)};
+  const Frame modelFrame = PlotFrameOf(betas);
   // b0 from 5 to 7 on an axis of 5 to 7: svensson (black) corner to corner,
   // nelson-siegel (sky blue) to the middle.
   EXPECT_TRUE(Passes(betas, modelFrame.X(0.5), modelFrame.Y(0.5), 0x000000));
@@ -324,7 +330,7 @@ TEST_F(ChartTest, TheSeriesColumnsOfFitAreDrawnByTheirNames) {
   const QImage image = Read("zero.png");
   EXPECT_EQ(image.text("Title").toStdString(),
             "Fitted zero_10y, the zero-coupon yield at 10 years in %, 2000-01-01 to 2000-01-09");
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.5), PaletteColour(Palette::blue)));
   const CommandOutcome discount = Chart({"none.csv", "--column", "discount_0.5y", "--out", "discount.png"});
   ASSERT_EQ(discount.status, 0) << discount.err;
@@ -351,7 +357,7 @@ TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
   const QImage image = Read("months.png");
   EXPECT_EQ(image.text("Title").toStdString(),
             "Fitted MTBF in % of 360 months, 2000-01-01 to 2000-02-29, monthly means");
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   // January's mean at its middle (day 15 of 59), February's at day 45.
   EXPECT_TRUE(Passes(image, frame.X(15.0 / 59), frame.Y(0.30), singleColour));
   EXPECT_TRUE(Passes(image, frame.X(45.0 / 59), frame.Y(0.70), singleColour));
@@ -365,7 +371,7 @@ TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
   const CommandOutcome bad = Chart({"months.csv", "--every", "fortnight", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
-            "termfit chart: --every takes week, month, quarter or year, not \"fortnight\"");
+            "termfit chart: --every takes day, week, month, quarter or year, not \"fortnight\"");
 }
 
 // Three days of the data file: 24 months 2.00, none, 6.00; 120 months 4.00,
@@ -384,7 +390,7 @@ TEST_F(ChartTest, RatesOfTermsLeaveGapsForMissingDays) {
   const QImage image = Read("terms.png");
   EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
   // The value axis runs from 2 to 6 %: 120 months from 4 % through 4.5 % to 5 %.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const QRgb first = SeriesColour(0);
   const QRgb second = SeriesColour(1);
   EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.625), second));
@@ -408,7 +414,7 @@ TEST_F(ChartTest, TheOneMonthRateIsDrawnWhereTheFileHasIt) {
   const QImage image = Read("terms.png");
   EXPECT_EQ(image.text("Title").toStdString(), "Yields at 1 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
   // The 1-month rate from 2 % to 6 %, a gap on the middle day; 120 months as before.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), SeriesColour(0)));
   EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(1), SeriesColour(0)));
   EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.625), SeriesColour(1)));
@@ -444,7 +450,7 @@ TEST_F(ChartTest, ALineTooLongIsTheReasonOfItsDay) {
   EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
   // On an axis of 2 to 6 %: 24 months at 2 and 6 %, 120 months at 4 and 5 %,
   // each day a dot with nothing between them.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   for (const QRgb colour : {SeriesColour(0), SeriesColour(1)})
     EXPECT_EQ(CountTinted(image, colour, frame.X(0.1), frame.box.top() + 5, frame.X(0.9), frame.box.bottom() - 5), 0);
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), SeriesColour(0)));
@@ -462,7 +468,7 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   EXPECT_EQ(image.text("Title").toStdString(), "Spreads of 120 - 24 months, rates.txt, 2001-11-05 to 2001-11-07");
   // Spreads of 2 and -1 points on an axis of -1 to 2: the zero line, grey,
   // at a third of the height, across the frame.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const int zero = frame.Y(1.0 / 3);
   for (const double share : {0.2, 0.5, 0.8}) EXPECT_EQ(image.pixel(frame.X(share), zero) & 0xFFFFFF, 0x808080u);
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(1), SeriesColour(0)));
@@ -479,9 +485,10 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
       {{"--terms", "24,100", "--out", "x.png"},
        "--terms takes terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360, not \"100\""},
       {{"--terms", "24", "--spread", "120-24", "--out", "x.png"},
-       "--terms and --spread draw on axes of their own: give one of them"},
-      {{"--data", "rates.txt", "--out", "x.png"}, "--data FILE needs --terms or --spread"},
-      {{"fits.csv", "--terms", "24", "--out", "x.png"}, "--terms and --spread read the data file, not a CSV"},
+       "--terms, --spread and --surface draw on axes of their own: give one of them"},
+      {{"--data", "rates.txt", "--out", "x.png"}, "--data FILE needs --terms, --spread or --surface"},
+      {{"fits.csv", "--terms", "24", "--out", "x.png"},
+       "--terms, --spread and --surface read the data file, not a CSV"},
       {{"--terms", "24", "--column", "b0", "--out", "x.png"},
        "--column and --kinds choose from fit's CSV, not from the data file"},
   };

@@ -48,7 +48,7 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
   EXPECT_EQ(image.text("Dates").toStdString(), "2001-11-09,2001-11-13");
   // The term axis runs from 0 to 30 years, the rate axis from 1.5 to 6 %
   // (1.83 to 6 in steps of 0.5).
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const auto at = [&](double years, double rate) { return QPoint(frame.X(years / 30), frame.Y((rate - 1.5) / 4.5)); };
   const QRgb first = SeriesColour(0);
   const QRgb second = SeriesColour(1);
@@ -178,11 +178,26 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
                                                        "nelson-siegel", "--out", "model.png", "--force"});
   ASSERT_EQ(curves.status, 0) << curves.err;
   const QImage image = Read("model.png");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, termdata.txt, Nelson-Siegel fits");
+  // The title and the legend say which day was drawn as its points joined.
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Yield curves, termdata.txt, Nelson-Siegel fits, the points joined for 1 day");
   EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");
+  const struct {
+    Lines days;
+    std::string title;
+  } drawn[] = {
+      {{"--date", "2001-11-15"}, "Yield curves, termdata.txt, Nelson-Siegel fits"},
+      {{"--date", "2001-11-13"}, "Yield curves, termdata.txt, the points joined, too few for Nelson-Siegel fits"},
+  };
+  for (const auto& [days, title] : drawn) {
+    Lines args = days;
+    args.insert(args.end(), {"--model", "nelson-siegel", "--out", "drawn.png", "--force"});
+    ASSERT_EQ(RunCommand(RunCurves, args).status, 0);
+    EXPECT_EQ(Read("drawn.png").text("Title").toStdString(), title);
+  }
   // The axis of 2 to 6 %; the fitted curve passes 15 years, where the day
   // has no point, at the curve's own 4.8656 %, and 1.5 years at 3.3518 %.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const auto at = [&](double years, double rate) { return QPoint(frame.X(years / 30), frame.Y((rate - 2) / 4)); };
   for (const QPoint& point : {at(15, 4.865634242509058), at(1.5, 3.3517556315059904)}) {
     SCOPED_TRACE(point.x());
@@ -247,7 +262,7 @@ TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
     const QImage image = Read(c.show + ".png");
     EXPECT_EQ(image.text("Title").toStdString(), c.title);
     EXPECT_EQ(image.text("Curve").toStdString(), c.show);
-    const Frame frame{FrameOf(image)};
+    const Frame frame = PlotFrameOf(image);
     for (std::size_t day = 0; day < 2; ++day) {
       const double early = RowOfColour(image, SeriesColour(day), frame.X(5.0 / 30));
       const double late = RowOfColour(image, SeriesColour(day), frame.X(25.0 / 30));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "ChartFile.h"
 #include "ChartPicture.h"
@@ -60,6 +61,8 @@ const CommandSpec curvesCommand = {
                "forward (instantaneous forward rates) or discount (discount factors)")
             .Fallback("par"),
         VerboseOption(),
+        TitleOption(),
+        YRangeOption(),
     },
     {},
     "A day without data gets a line on standard error; the others are drawn.",
@@ -117,6 +120,7 @@ ChartSeries CurveOf(const Day& day, const std::vector<CurvePoint>& points, std::
   ChartSeries series;
   series.name = day.iso;
   series.colour = SeriesColour(index);
+  series.dash = SeriesDash(index);
   series.marker = SeriesMarker(index);
   for (const CurvePoint& point : points) series.points.push_back({point.years, point.rate});
   return series;
@@ -133,6 +137,8 @@ struct CurvesRequest {
   CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
   CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
   bool verbose = false;
+  std::string title;  // not empty: the title instead of the one made
+  std::optional<std::pair<double, double>> valueRange;
 };
 
 // The curve model --model names. Throws UsageError for another name.
@@ -161,7 +167,9 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
           ModelOf(parsed),
           ConstraintsOf(parsed),
           ShowOf(parsed),
-          parsed.Has("--verbose")};
+          parsed.Has("--verbose"),
+          parsed.Has("--title") ? parsed.Text("--title") : "",
+          YRangeOf(parsed)};
 }
 
 // The points of `day` in the data file, or nothing after a line on `err`
@@ -194,12 +202,14 @@ const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSie
 // The steps of a fitted curve from the day's shortest term to its longest.
 constexpr int curveSteps = 600;
 
-// A smooth series of `value` in `colour`, curveSteps steps from the
-// shortest term of `fitted` (in term order) to its longest.
-ChartSeries SmoothCurve(QRgb colour, const std::vector<CurvePoint>& fitted,
+// A smooth series of `value` in the colour and dash of the day's series
+// `day`, curveSteps steps from the shortest term of `fitted` (in term order)
+// to its longest.
+ChartSeries SmoothCurve(const ChartSeries& day, const std::vector<CurvePoint>& fitted,
                         const std::function<double(double years)>& value) {
   ChartSeries curve;
-  curve.colour = colour;
+  curve.colour = day.colour;
+  curve.dash = day.dash;
   curve.smooth = true;
   const double shortest = fitted.front().years;
   const double longest = fitted.back().years;
@@ -216,8 +226,8 @@ ChartSeries SmoothCurve(QRgb colour, const std::vector<CurvePoint>& fitted,
 // to its longest (beyond them a fit says nothing), the day's points then
 // drawn without their joining lines; a day with fewer points than the fit
 // under `constraints` takes (FewestPoints) keeps its lines after a line on
-// `err`.
-void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
+// `err`. True when the day was fitted.
+bool AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
                     CurveConstraints constraints, std::ostream& err) {
   ChartSeries& points = chart.series.back();
   const std::optional<CurveFit> fit = FitCurve(model, fitted, {}, constraints);
@@ -225,11 +235,12 @@ void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoi
     err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
         << FewestPoints(model, {}, constraints) << " that " << CurveModelName(model)
         << " fits; its points are joined by lines\n";
-    return;
+    return false;
   }
   points.line = false;
   points.legendLine = true;
-  chart.series.push_back(SmoothCurve(points.colour, fitted, [&](double years) { return CurveRate(*fit, years); }));
+  chart.series.push_back(SmoothCurve(points, fitted, [&](double years) { return CurveRate(*fit, years); }));
+  return true;
 }
 
 // The day's curve of `request.show` from the discount function of its
@@ -238,8 +249,9 @@ void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoi
 // line on `err`). The day's last series of `chart` gets its markers at the
 // observed terms, on the curve; the curve, a smooth series of its own in the
 // same colour, runs from the day's shortest term to its longest, up to where
-// no positive discount factor prices its bonds.
-void AddDerivedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted,
+// no positive discount factor prices its bonds. True when the curve is of
+// the fit.
+bool AddDerivedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted,
                      const CurvesRequest& request, std::ostream& err) {
   std::optional<CurveFit> fit;
   if (request.model) {
@@ -256,7 +268,18 @@ void AddDerivedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePo
   points.legendLine = true;
   for (ChartPoint& point : points.points) point.y = ValueOf(curve, request.show, point.x);
   chart.series.push_back(
-      SmoothCurve(points.colour, fitted, [&](double years) { return ValueOf(curve, request.show, years); }));
+      SmoothCurve(points, fitted, [&](double years) { return ValueOf(curve, request.show, years); }));
+  return fit.has_value();
+}
+
+// What the title says was drawn with --model `model`: its fits, or the
+// observed points for the `unfitted` days of `days` (their legend marks
+// them "(points)"), or both.
+std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t days) {
+  const std::string fits = std::string(ModelTitle(model)) + " fits";
+  if (unfitted == 0) return ", " + fits;
+  if (unfitted == days) return ", the points joined, too few for " + fits;
+  return ", " + fits + ", the points joined for " + CountOf(unfitted, "day");
 }
 
 // The words of the picture for the curve it shows: the title's beginning
@@ -297,28 +320,45 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   ChartSpec chart;
   const ShownCurve shown = ShownCurveOf(request.show);
   chart.title = shown.title + (", " + std::filesystem::path(request.path).filename().string());
-  if (request.model) chart.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
   if (!request.model && request.show != CurveSeries::par) chart.title += ", bootstrapped from the observed yields";
   chart.valueTitle = shown.valueTitle;
   chart.xTitle = "Term in years";
   chart.timeAxis = false;
   chart.xFirst = 0;
   chart.xLast = 30;
+  chart.fixedValues = request.valueRange.has_value();
+  if (request.valueRange) std::tie(chart.lowest, chart.highest) = *request.valueRange;
   std::string drawn;
+  std::size_t days = 0;
+  std::size_t unfitted = 0;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];
     const std::optional<DataPoints> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
+    const std::size_t index = chart.series.size();
     chart.series.push_back(CurveOf(day, valid, i));
+    bool fitted = true;
     if (request.show != CurveSeries::par) {
-      AddDerivedCurve(chart, day, valid, request, streams.err);
+      fitted = AddDerivedCurve(chart, day, valid, request, streams.err) || !request.model;
     } else if (request.model) {
-      AddFittedCurve(chart, day, valid, *request.model, request.constraints, streams.err);
+      fitted = AddFittedCurve(chart, day, valid, *request.model, request.constraints, streams.err);
+    }
+    ++days;
+    if (!fitted) {
+      ++unfitted;
+      chart.series[index].name += " (points)";
     }
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
+  if (request.model) {
+    chart.title += DrawnText(*request.model, unfitted, days);
+    // (A legend marks the days drawn otherwise only among days that differ.)
+    if (unfitted == days)
+      for (ChartSeries& series : chart.series) series.name = series.name.substr(0, series.name.find(" (points)"));
+  }
+  if (!request.title.empty()) chart.title = request.title;
   WriteChart(chart, request.size, format, TextsOf(request, chart.title, drawn), request.target, request.force,
              streams.out);
   return exitOk;
