@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr std::size_t blockSize = 256 * 1024;
+// The kernel copies a block it reads fastest to a place on this boundary.
+constexpr std::size_t blockAlignment = 64;
 constexpr std::size_t keyLength = 9;
 constexpr char endOfFileChar = 26;
 
@@ -124,28 +127,36 @@ std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::size_t offset
 }
 
 LineReader::LineReader(const std::string& path, bool char26EndsFile, Takes takes)
-    : file_(path, takes),
-      char26EndsFile_(char26EndsFile),
-      capacity_(blockSize),
-      buffer_(std::make_unique_for_overwrite<char[]>(blockSize)) {}
+    : file_(path, takes), char26EndsFile_(char26EndsFile), capacity_(blockSize), buffer_(NewBuffer(blockSize)) {}
 
 LineReader::LineReader(StandardInput input)
-    : file_(input),
-      char26EndsFile_(false),
-      capacity_(blockSize),
-      buffer_(std::make_unique_for_overwrite<char[]>(blockSize)) {}
+    : file_(input), char26EndsFile_(false), capacity_(blockSize), buffer_(NewBuffer(blockSize)) {}
+
+void LineReader::FreeBuffer::operator()(char* buffer) const {
+  ::operator delete[](buffer, std::align_val_t{blockAlignment});
+}
+
+LineReader::Buffer LineReader::NewBuffer(std::size_t size) {
+  return Buffer(static_cast<char*>(::operator new[](size, std::align_val_t{blockAlignment})));
+}
 
 // Moves the bytes not yet handed out to the front of the buffer and reads the
 // next block behind them; the buffer must have room. False when nothing more
-// came. The new bytes are not yet looked at for a character 26.
+// came. The new bytes are not yet looked at for a character 26. Fewer than
+// blockAlignment bytes kept (the start of a key or of a line) go right
+// before the first boundary of blockAlignment they can reach, moving only
+// towards the front, so that the block lands on that boundary.
 bool LineReader::FillMore() {
   if (atEnd_) return false;
   const std::size_t rest = end_ - begin_;
-  std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
-  bufferStart_ += begin_;
-  checked_ -= begin_;
-  begin_ = 0;
-  end_ = rest;
+  const std::size_t toBoundary = (blockAlignment - rest % blockAlignment) % blockAlignment;
+  const std::size_t to = rest < blockAlignment && toBoundary <= begin_ ? toBoundary : 0;
+  std::memmove(buffer_.get() + to, buffer_.get() + begin_, rest);
+  const std::size_t dropped = begin_ - to;
+  bufferStart_ += dropped;
+  checked_ -= dropped;
+  begin_ = to;
+  end_ = to + rest;
   const std::size_t got = file_.Read(buffer_.get() + end_, capacity_ - end_);
   if (got == 0) {
     atEnd_ = true;
@@ -208,7 +219,7 @@ bool LineReader::HoldLine(std::string_view& line, bool dropCr) {
       // The line fills the buffer: grow it, never beyond what the longest
       // line and its line feed need.
       const std::size_t larger = std::min(capacity_ * 2, maxLineLength + 1);
-      auto grown = std::make_unique_for_overwrite<char[]>(larger);
+      Buffer grown = NewBuffer(larger);
       std::memcpy(grown.get(), buffer_.get(), end_);
       buffer_ = std::move(grown);
       capacity_ = larger;

@@ -128,6 +128,15 @@ class LineReader {
   bool LastLineCut() const { return lastLineCut_; }
 
  private:
+  // Frees a buffer of NewBuffer.
+  struct FreeBuffer {
+    void operator()(char* buffer) const;
+  };
+  using Buffer = std::unique_ptr<char[], FreeBuffer>;
+
+  // `size` bytes, not set, that begin on a 64-byte boundary.
+  static Buffer NewBuffer(std::size_t size);
+
   bool FillMore();
   void LookForChar26(std::size_t to);
   void EndDataAt(std::size_t at);
@@ -140,7 +149,7 @@ class LineReader {
   InputFile file_;
   bool char26EndsFile_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  Buffer buffer_;
   std::size_t begin_ = 0;        // the first byte not yet handed out
   std::size_t end_ = 0;          // one past the last byte read
   std::size_t checked_ = 0;      // the bytes before this have been looked at for a character 26
