@@ -70,10 +70,13 @@ InputFile::InputFile(const std::string& path, Takes takes) : name_(QuotedName(pa
     ::close(fd_);
     throw;
   }
-  // The descriptor is its own, so the waiting reads of a pipe can be had
-  // back without touching anyone else's.
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  // O_NONBLOCK does not change how a regular file reads, so only a pipe has
+  // its waiting reads back; the descriptor is its own, so that touches no
+  // one else's.
+  if (!regular_) {
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  }
 }
 
 InputFile::InputFile(StandardInput input) : name_("standard input") {
