@@ -51,7 +51,7 @@ bool IsUnnamedPipe(int fd) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path, Takes takes) : name_(QuotedName(path)) {
+InputFile::InputFile(const std::string& path, Takes takes) : path_(path) {
   // O_NONBLOCK: opening a FIFO without a writer or a device would otherwise
   // wait; O_NOCTTY: a terminal does not become the controlling one.
   fd_ = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
@@ -79,7 +79,7 @@ InputFile::InputFile(const std::string& path, Takes takes) : name_(QuotedName(pa
   }
 }
 
-InputFile::InputFile(StandardInput input) : name_("standard input") {
+InputFile::InputFile(StandardInput input) {
   fd_ = ::fcntl(input.fd, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) throw IoError(std::string("cannot read standard input: ") + std::strerror(errno));
   struct stat status {};
@@ -109,6 +109,9 @@ void InputFile::TakeOnly(Takes takes, const std::string& shown) {
 
 InputFile::~InputFile() { ::close(fd_); }
 
+// Quoted only for a message, not at every opening.
+std::string InputFile::Name() const { return path_.empty() ? "standard input" : QuotedName(path_); }
+
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = RetryInterrupted([&] { return ::read(fd_, buffer, size); });
@@ -119,13 +122,17 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
       pollfd ready{fd_, POLLIN, 0};
       if (RetryInterrupted([&] { return ::poll(&ready, 1, -1); }) >= 0) continue;
     }
-    throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
+    const int error = errno;
+    throw IoError("cannot read " + Name() + ": " + std::strerror(error));
   }
 }
 
 std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::size_t offset) {
   const ssize_t got = RetryInterrupted([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
-  if (got < 0) throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
+  if (got < 0) {
+    const int error = errno;
+    throw IoError("cannot read " + Name() + ": " + std::strerror(error));
+  }
   return static_cast<std::size_t>(got);
 }
 

@@ -64,12 +64,12 @@ class InputFile {
 
   // The file as messages name it: the path in double quotes, or
   // "standard input".
-  const std::string& Name() const { return name_; }
+  std::string Name() const;
 
  private:
   void TakeOnly(Takes takes, const std::string& shown);
 
-  std::string name_;
+  std::string path_;  // empty for standard input, as no file opens by that path
   int fd_ = -1;
   bool regular_ = true;
 };
