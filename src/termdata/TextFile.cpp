@@ -27,6 +27,8 @@ constexpr std::size_t blockSize = 256 * 1024;
 constexpr std::size_t blockAlignment = 64;
 constexpr std::size_t keyLength = 9;
 constexpr char endOfFileChar = 26;
+// How far Skip looks for a character 26 at once.
+constexpr std::size_t char26Stretch = 4096;
 
 // What a file of mode `mode` is, for the message that refuses it.
 const char* KindOf(mode_t mode) {
@@ -248,7 +250,9 @@ bool LineReader::Skip() {
     const char* data = buffer_.get();
     const void* lf = std::memchr(data + begin_, '\n', end_ - begin_);
     const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end_;
-    LookForChar26(stop);
+    // A stretch at a time rather than line by line: a character 26 found
+    // further on ends the data there all the same.
+    if (stop > checked_) LookForChar26(std::min(end_, std::max(stop, checked_ + char26Stretch)));
     if (lf != nullptr && stop <= end_) {
       begin_ = stop;
       ++lineFeeds_;
