@@ -47,6 +47,17 @@ inline SearchStop FinishBytewise(const char* data, std::size_t size, const char*
   return stop;
 }
 
+// Looks at the positions from 0 up to the first on a `width`-byte boundary
+// one by one, so that a vector form's loads of the line feeds are aligned;
+// leaves `i` there. True, with `stop` set, when the search ends before it.
+inline bool StopsBeforeBoundary(const char* data, std::size_t size, const char* key, std::size_t width, std::size_t& i,
+                                SearchStop& stop) {
+  for (i = 0; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
+    if (StopsAt(data, size, key, i, stop)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SearchStop SearchKeyOrChar26Bytewise(const char* data, std::size_t size, const char* key) {
@@ -76,12 +87,8 @@ SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char*
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
   };
   SearchStop stop{size, false};
-  // Up to the first position on a 16-byte boundary one by one, so that the
-  // loads of the line feeds are aligned.
   std::size_t i = 0;
-  for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
-    if (StopsAt(data, size, key, i, stop)) return stop;
-  }
+  if (StopsBeforeBoundary(data, size, key, width, i, stop)) return stop;
   for (; i + keyLength + 4 * width <= size; i += 4 * width) {
     const __m128i found0 = candidates(i);
     const __m128i found1 = candidates(i + width);
@@ -110,12 +117,10 @@ __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* dat
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)));
   };
   SearchStop stop{size, false};
-  // Up to the first position on a 32-byte boundary one by one, so that the
-  // loads of the line feeds never straddle two cache lines.
+  // From a 32-byte boundary on, the loads of the line feeds never straddle
+  // two cache lines.
   std::size_t i = 0;
-  for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
-    if (StopsAt(data, size, key, i, stop)) return stop;
-  }
+  if (StopsBeforeBoundary(data, size, key, width, i, stop)) return stop;
   // 128 bytes a round, tested for any candidate at once: candidates come
   // every few hundred bytes, so the branch that finds none is taken most of
   // the time.
@@ -156,12 +161,8 @@ __attribute__((target("avx512f,avx512bw"))) SearchStop SearchKeyOrChar26Avx512(c
     return static_cast<std::uint64_t>(_mm512_testn_epi8_mask(found, found));
   };
   SearchStop stop{size, false};
-  // Up to the first position on a 64-byte boundary one by one, so that the
-  // loads of the line feeds are aligned.
   std::size_t i = 0;
-  for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
-    if (StopsAt(data, size, key, i, stop)) return stop;
-  }
+  if (StopsBeforeBoundary(data, size, key, width, i, stop)) return stop;
   for (; i + keyLength + 2 * width <= size; i += 2 * width) {
     const __m512i found0 = stops(i);
     const __m512i found1 = stops(i + width);
