@@ -64,12 +64,12 @@ class InputFile {
 
   // The file as messages name it: the path in double quotes, or
   // "standard input".
-  const std::string& Name() const { return name_; }
+  std::string Name() const;
 
  private:
   void TakeOnly(Takes takes, const std::string& shown);
 
-  std::string name_;
+  std::string path_;  // empty for standard input, as no file opens by that path
   int fd_ = -1;
   bool regular_ = true;
 };
@@ -132,6 +132,15 @@ class LineReader {
   std::size_t Position() const { return bufferStart_ + begin_; }
 
  private:
+  // Frees a buffer of NewBuffer.
+  struct FreeBuffer {
+    void operator()(char* buffer) const;
+  };
+  using Buffer = std::unique_ptr<char[], FreeBuffer>;
+
+  // `size` bytes, not set, that begin on a 64-byte boundary.
+  static Buffer NewBuffer(std::size_t size);
+
   bool FillMore();
   void LookForChar26(std::size_t to);
   void EndDataAt(std::size_t at);
@@ -144,7 +153,7 @@ class LineReader {
   InputFile file_;
   bool char26EndsFile_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  Buffer buffer_;
   std::size_t begin_ = 0;        // the first byte not yet handed out
   std::size_t end_ = 0;          // one past the last byte read
   std::size_t checked_ = 0;      // the bytes before this have been looked at for a character 26
