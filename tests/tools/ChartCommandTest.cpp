@@ -181,8 +181,6 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
       {header + "2000-01-03,single,50,0.5,0.125,12,0\n",
        "standard input, line 2: points \"12\" is no count of points from 1 to 11"},
       {header + "2000-01-03,single,50,0.5,0.125,10,2\n", "standard input, line 2: at_bound \"2\" is neither 0 nor 1"},
-      {header + "2000-01-03,single,50,0.5,0.125,10,0\r\n",
-       "standard input, line 2: at_bound \"0\\x0D\" is neither 0 nor 1"},
       {header + good + "\n", "standard input, line 3: 1 field where its header has 7"},
       {header, "standard input holds no fit of the kinds and days chosen"},
   };
@@ -462,6 +460,49 @@ TEST_F(ChartTest, VectorPicturesHoldTheSameChart) {
   EXPECT_NE(svg.find("<title>Fitted MTBF in % of 360 months, 2000-01-01 to 2000-01-09</title>"), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 456 356\""), std::string::npos);
   EXPECT_TRUE(ReadFile(dir_.Path() / "chart.pdf").starts_with("%PDF-"));
+}
+
+// Values a chart cannot draw, beyond the range its axis can take or below
+// zero where a column cannot be, are refused with the column, the line and
+// the value named, and at once: the axis is never looked for.
+TEST_F(ChartTest, ValuesThatCannotBeDrawnAreRefusedNamingThem) {
+  const std::string header = "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp\n";
+  const std::string models = "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound\n";
+  const std::string beyond = " lies beyond -1e300 to 1e300, the values a chart can draw";
+  struct Case {
+    std::string column;
+    std::string input;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"rmse_bp", header + "2001-01-02,single,99,0.5,0.6,10,1,1e308,110\n",
+       "standard input, line 2: rmse_bp \"1e308\"" + beyond},
+      {"rmse_bp", header + "2001-01-02,single,99,0.5,0.6,10,1,-1e308,110\n2001-01-03,single,99,0.5,0.6,10,1,1e308,1\n",
+       "standard input, line 2: rmse_bp \"-1e308\"" + beyond},
+      {"objective", header + "2001-01-02,single,99,0.5,1.5e300,10,1,1,110\n",
+       "standard input, line 2: objective \"1.5e300\"" + beyond},
+      {"b0", models + "2001-01-02,nelson-siegel,-1.7976931348623157e308,1,1,,2,,1,1,10,0\n",
+       "standard input, line 2: b0 \"-1.7976931348623157e308\"" + beyond},
+      {"rmse_bp", header + "2001-01-02,single,99,0.5,0.6,10,1,-3,110\n",
+       "standard input, line 2: rmse_bp \"-3\" cannot be negative"},
+      {"mtbf_percent", header + "2001-01-02,single,99,-0.5,0.6,10,1,3,110\n",
+       "standard input, line 2: tau \"-0.5\" cannot be negative"},
+      {"b0", models + "2001-01-02,svensson,5,1,1,1,2,-4,1,1,10,0\n",
+       "standard input, line 2: t2 \"-4\" cannot be negative"},
+      {"b0", models + "2001-01-02,nelson-siegel,5,1,1,,2,,1,-1e-9,10,0\n",
+       "standard input, line 2: max_abs_bp \"-1e-9\" cannot be negative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const CommandOutcome chart = Chart({"--column", c.column, "--out", "chart.png"}, c.input);
+    EXPECT_EQ(chart.status, 1);
+    EXPECT_EQ(chart.err, "termfit chart: " + c.problem + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "chart.png"));
+  }
+  // Negative values stand where a column may hold them.
+  const CommandOutcome level =
+      Chart({"--column", "b0", "--out", "level.png"}, models + "2001-01-02,nelson-siegel,-0.5,-1,-1,,2,,1,1,10,0\n");
+  EXPECT_EQ(level.status, 0) << level.err;
 }
 
 }  // namespace

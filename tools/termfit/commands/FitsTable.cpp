@@ -23,6 +23,14 @@ std::optional<double> NumberOf(std::string_view text) {
   return value;
 }
 
+static_assert(largestAxisValue == 1e300, "the message of a value beyond it names it");
+
+// True for the columns whose values are sizes, times or errors: tau, t1,
+// t2, rmse_bp and max_abs_bp.
+bool CannotBeNegative(std::string_view name) {
+  return name == "tau" || name == "t1" || name == "t2" || name == "rmse_bp" || name == "max_abs_bp";
+}
+
 bool IsModel(std::string_view name) { return ReadModel(name, false).value.has_value(); }
 
 // The value of the field `text` of the column `name`, or the problem.
@@ -42,7 +50,11 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
   }
   if ((name == "b3" || name == "t2") && text.empty()) return "";
   value = NumberOf(text);
-  return value ? "" : std::string(name) + " " + Quoted(text) + " is no number";
+  const std::string field = std::string(name) + " " + Quoted(text);
+  if (!value) return field + " is no number";
+  if (std::fabs(*value) > largestAxisValue) return field + " lies beyond -1e300 to 1e300, the values a chart can draw";
+  if (*value < 0 && CannotBeNegative(name)) return field + " cannot be negative";
+  return "";
 }
 
 }  // namespace
