@@ -505,4 +505,28 @@ TEST_F(ChartTest, ValuesThatCannotBeDrawnAreRefusedNamingThem) {
   EXPECT_EQ(level.status, 0) << level.err;
 }
 
+// The form a spreadsheet saves, lines that end in CR LF and a UTF-8 byte
+// order mark before the header, is read as import reads it: the chart is
+// that of the plain CSV.
+TEST_F(ChartTest, ASpreadsheetsCsvIsReadAsImportReadsIt) {
+  const auto crlf = [](std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    return text;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string input;
+  };
+  const Case cases[] = {{"crlf.png", crlf(fits)}, {"bom.png", bom + fits}, {"both.png", bom + crlf(fits)}};
+  ASSERT_EQ(Chart({"fits.csv", "--out", "plain.png"}).status, 0);
+  const QImage plain = Read("plain.png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandOutcome chart = Chart({"--out", c.name}, c.input);
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_TRUE(Read(c.name) == plain);
+  }
+}
+
 }  // namespace
