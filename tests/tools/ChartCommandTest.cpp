@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -527,6 +528,73 @@ TEST_F(ChartTest, ASpreadsheetsCsvIsReadAsImportReadsIt) {
     ASSERT_EQ(chart.status, 0) << chart.err;
     EXPECT_TRUE(Read(c.name) == plain);
   }
+}
+
+// True when `text` holds a control character, C0, DEL or C1 (as UTF-8),
+// besides the line feeds of `allowed`.
+bool HoldsControl(std::string_view text, std::string_view allowed = "") {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (allowed.find(text[i]) != std::string_view::npos) continue;
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+
+// The problems of an SVG as an XML parser finds them; "" when it parses.
+std::string XmlProblem(const std::string& svg) {
+  QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  while (!xml.atEnd()) xml.readNext();
+  return xml.hasError() ? xml.errorString().toStdString() : "";
+}
+
+// Outside text (a column's name from the CSV's header, a file's name) that
+// holds escape sequences, a C1 control or XML's own characters reaches
+// neither the terminal nor a picture's texts as it stands: messages quote
+// it, an SVG holds it escaped and parses, a PNG's text chunks hold no
+// control character.
+TEST_F(ChartTest, OutsideTextReachesNoTerminalOrPictureRaw) {
+  const std::string hostile =
+      "x\033]0;PWNED\007\033[2J\xC2\x9B"
+      "2J\r<&>";
+  const std::string header = std::string(lifetimeCsvColumns) + "," + hostile + "\n";
+  const CommandOutcome refused = Chart({"--out", "x.png"}, header + "2000-01-01,single,50,0.5,0.125,10,0,abc\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "termfit chart: standard input, line 2: "
+            "\"x\\x1B]0;PWNED\\x07\\x1B[2J\\xC2\\x9B2J\\x0D<&>\" \"abc\" is no number\n");
+  EXPECT_FALSE(HoldsControl(refused.err, "\n"));
+
+  const std::string column = "y\033[2J<&>";
+  dir_.Write("hostile.csv", std::string(lifetimeCsvColumns) + "," + column +
+                                "\n2000-01-01,single,50,0.5,0.125,10,0,1\n" +
+                                "2000-01-02,single,50,0.5,0.125,10,0,2\n");
+  for (const char* name : {"column.svg", "column.png", "column.pdf"}) {
+    SCOPED_TRACE(name);
+    const CommandOutcome chart = Chart({"hostile.csv", "--column", column, "--out", name});
+    ASSERT_EQ(chart.status, 0) << chart.err;
+  }
+  const std::string svg = ReadFile(dir_.Path() / "column.svg");
+  EXPECT_EQ(XmlProblem(svg), "");
+  EXPECT_NE(svg.find("<title>Fitted y\\x1B[2J&lt;&amp;&gt;, 2000-01-01 to 2000-01-02</title>"), std::string::npos);
+  const QImage png = Read("column.png");
+  EXPECT_EQ(png.text("Title").toStdString(), "Fitted y\\x1B[2J<&>, 2000-01-01 to 2000-01-02");
+
+  const std::string file = "a<b&c\033[2J.txt";
+  dir_.Write(file, rates);
+  for (const char* name : {"rates.svg", "rates.png"}) {
+    SCOPED_TRACE(name);
+    const CommandOutcome chart = Chart({"--data", file, "--terms", "24", "--out", name});
+    ASSERT_EQ(chart.status, 0) << chart.err;
+  }
+  EXPECT_EQ(XmlProblem(ReadFile(dir_.Path() / "rates.svg")), "");
+  const QImage rateImage = Read("rates.png");
+  for (const QString& key : rateImage.textKeys()) {
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_FALSE(HoldsControl(rateImage.text(key).toStdString()));
+  }
+  EXPECT_EQ(rateImage.text("Source").toStdString(), "\"a<b&c\\x1B[2J.txt\"");
 }
 
 }  // namespace

@@ -31,6 +31,15 @@ bool CannotBeNegative(std::string_view name) {
   return name == "tau" || name == "t1" || name == "t2" || name == "rmse_bp" || name == "max_abs_bp";
 }
 
+// The column `name` of the header as a message names it: as it stands
+// when it is a word of lower-case letters, digits and "_", as the columns of
+// fit's CSV are, otherwise Quoted.
+std::string ColumnText(std::string_view name) {
+  const bool word =
+      !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
+  return word ? std::string(name) : Quoted(name);
+}
+
 bool IsModel(std::string_view name) { return ReadModel(name, false).value.has_value(); }
 
 // The value of the field `text` of the column `name`, or the problem.
@@ -50,7 +59,7 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
   }
   if ((name == "b3" || name == "t2") && text.empty()) return "";
   value = NumberOf(text);
-  const std::string field = std::string(name) + " " + Quoted(text);
+  const std::string field = ColumnText(name) + " " + Quoted(text);
   if (!value) return field + " is no number";
   if (std::fabs(*value) > largestAxisValue) return field + " lies beyond -1e300 to 1e300, the values a chart can draw";
   if (*value < 0 && CannotBeNegative(name)) return field + " cannot be negative";
