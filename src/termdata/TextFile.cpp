@@ -339,7 +339,13 @@ std::size_t LineReader::LineNumberHere() {
 void LineReader::RefuseLongLine() {
   const std::size_t line = LineNumberHere();
   std::string head(buffer_.get() + begin_, std::min(end_ - begin_, keyLength));
-  Skip();
+  if (file_.IsRegular()) {
+    Skip();
+  } else {
+    // A stream may never end its line (cat /dev/zero): its reading ends here.
+    begin_ = end_;
+    atEnd_ = true;
+  }
   // Skip counted the line feed of the long line; the count is right again
   // only when it was right before.
   throw LongLineError(

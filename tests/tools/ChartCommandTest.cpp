@@ -463,6 +463,35 @@ TEST_F(ChartTest, VectorPicturesHoldTheSameChart) {
   EXPECT_TRUE(ReadFile(dir_.Path() / "chart.pdf").starts_with("%PDF-"));
 }
 
+// A first line past the bound on standard input ends the reading with its
+// message at once, though the line never ends: the writer, whose input
+// would last for 256 MiB, finds the pipe closed long before.
+TEST_F(ChartTest, AnEndlessFirstLineOnStandardInputEndsTheRead) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  constexpr std::size_t endless = std::size_t{256} << 20;
+  std::size_t written = 0;
+  std::thread writer([&] {
+    const std::string zeros(64 * 1024, '\0');
+    while (written < endless) {
+      const ssize_t got = ::write(ends[1], zeros.data(), zeros.size());
+      if (got <= 0) break;  // the chart stopped reading
+      written += static_cast<std::size_t>(got);
+    }
+    ::close(ends[1]);
+  });
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunChart({"--out", "zero.png"}, ends[0], out, err);
+  ::close(ends[0]);
+  writer.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "termfit chart: standard input, line 1 is longer than 1048576 bytes\n");
+  EXPECT_LT(written, endless / 4);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "zero.png"));
+}
+
 // Values a chart cannot draw, beyond the range its axis can take or below
 // zero where a column cannot be, are refused with the column, the line and
 // the value named, and at once: the axis is never looked for.
