@@ -3,6 +3,7 @@
 // dates, days without data, a line cut by a character 26 and a fault of a
 // day's numbers said on standard error, and the dates refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <filesystem>
@@ -147,7 +148,6 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
       {{"--date", "2001-11-09", "--date", "2001-11-09", "--out", "x.png"}, "2001-11-09 named twice"},
       {thirteen, "13 days, more than the 12 one picture shows"},
       {{"--dates-from", "bad.txt", "--out", "x.png"}, "\"bad.txt\", line 2: \"2001-13-01\" is not a calendar day"},
-      {{"--dates-from", "absent.txt", "--out", "x.png"}, "cannot open \"absent.txt\": No such file or directory"},
       {{"--date", "2001-11-09", "--out", "x.xyz"},
        "--out \"x.xyz\" has the suffix \"xyz\", no image format Qt writes (svg, pdf,"},
   };
@@ -157,6 +157,32 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
     EXPECT_EQ(curves.status, 2);
     EXPECT_TRUE(curves.err.starts_with("termfit curves: " + c.problem)) << curves.err;
     EXPECT_NE(curves.err.find("\nusage: termfit curves [--date YYYY-MM-DD ...]"), std::string::npos);
+  }
+}
+
+// A dates file that cannot be read is an input that fails, as every
+// unreadable input is (exit 1), not a bad argument: no usage follows.
+TEST_F(CurvesTest, AnUnreadableDatesFileFailsWithoutTheUsage) {
+  std::filesystem::create_directory(dir_.Path() / "folder");
+  const bool fifo = ::mkfifo((dir_.Path() / "fifo").c_str(), 0644) == 0;
+  std::filesystem::create_symlink("/dev/zero", dir_.Path() / "device");
+  struct Case {
+    const char* file;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"absent.txt", "cannot open \"absent.txt\": No such file or directory"},
+      {"folder", "\"folder\" is a directory, not a regular file"},
+      {"fifo", "\"fifo\" is a FIFO, not a regular file"},
+      {"device", "\"device\" is a character device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (std::string_view(c.file) == "fifo" && !fifo) continue;
+    const CommandOutcome curves = RunCommand(RunCurves, {"--dates-from", c.file, "--out", "x.png"});
+    EXPECT_EQ(curves.status, 1);
+    EXPECT_EQ(curves.err, "termfit curves: " + c.problem + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "x.png"));
   }
 }
 
