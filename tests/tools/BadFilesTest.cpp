@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ChartCommand.h"
+#include "CurvesCommand.h"
 #include "FileOutput.h"
 #include "FitCommand.h"
 #include "FitsTable.h"
@@ -897,6 +898,34 @@ INSTANTIATE_TEST_SUITE_P(
                     LongLineCase{"SpanWithoutIt", {"--from", "2001-11-09"}, {0, ""}, 2},
                     LongLineCase{"NamedDays", {"2001-11-08", "2001-11-12"}, {0, "termfit fit: " + longLine1108}, 1}),
     [](const testing::TestParamInfo<LongLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A day named twice on the command line is refused alike by every command
+// that takes named days, as a bad argument, before anything is read or
+// written.
+TEST(RepeatedDay, IsRefusedAlikeByFitRenderAndCurves) {
+  struct Case {
+    const char* command;
+    CommandEntry entry;
+    Lines args;
+  };
+  const Case cases[] = {
+      {"fit", RunFit, {"2001-11-09", "2001-11-08", "2001-11-09"}},
+      {"fit", RunFit, {"--out", "fits.csv", "2001-11-09", "2001-11-09"}},
+      {"render", RunRender, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "%Y-%m-%d.png"}},
+      {"curves", RunCurves, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "curves.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempWorkDir dir;
+    dir.Write("termdata.txt", goodFile);
+    const CommandOutcome outcome = RunCommand(c.entry, c.args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(outcome.err.starts_with(std::string("termfit ") + c.command + ": 2001-11-09 named twice\n"))
+        << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  }
+}
 
 // What a reading of a large input holds stays far below the input: termfit
 // runs as a program of its own whose data may not grow beyond a third of

@@ -90,9 +90,7 @@ std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   if (days.size() > mostCurveDays)
     throw UsageError(CountOf(days.size(), "day") + ", more than the " + std::to_string(mostCurveDays) +
                      " one picture shows");
-  for (std::size_t i = 0; i < days.size(); ++i)
-    for (std::size_t j = 0; j < i; ++j)
-      if (days[i].iso == days[j].iso) throw UsageError(days[i].iso + " named twice");
+  RefuseRepeatedDays(days);
   return days;
 }
 

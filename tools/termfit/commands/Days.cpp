@@ -1,6 +1,8 @@
 // The days termfit reaches and the one check of the dates on its command line.
 #include "Days.h"
 
+#include <set>
+
 #include "termdata/TermData.h"
 
 Day DayOfDate(const Date& date) { return Day{IsoText(date), date, KeyText(date)}; }
@@ -26,6 +28,12 @@ bool FirstLines::IsFirst(const Day& day) {
   if (seen_[place]) return false;
   seen_[place] = true;
   return true;
+}
+
+void RefuseRepeatedDays(const std::vector<Day>& days) {
+  std::set<std::string_view> named;
+  for (const Day& day : days)
+    if (!named.insert(day.iso).second) throw UsageError(day.iso + " named twice");
 }
 
 std::string Char26Note(const std::string& path, std::size_t line) {

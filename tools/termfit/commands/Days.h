@@ -39,6 +39,12 @@ Day DayOfDate(const Date& date);
 // 13, 29 February of a common year, a year before 1962).
 std::optional<Day> DayOfKey(std::string_view key);
 
+// Refuses a day named twice among `days`, the days named on a command line
+// (fit's DATE operands, the --date of render and curves, with the days of
+// curves' --dates-from): throws UsageError "<YYYY-MM-DD> named twice" for
+// the first day named again.
+void RefuseRepeatedDays(const std::vector<Day>& days);
+
 // The days whose data line a reading of the data file has met, so that the
 // first line of a key counts, as in the window: a place for every day of
 // the years 1962 to 2061, 372 a year.

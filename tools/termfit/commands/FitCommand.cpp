@@ -196,6 +196,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
   for (const Date& date : parsed.Operands<Date>()) request.named.push_back(DayOfDate(date));
+  RefuseRepeatedDays(request.named);
   request.jobs = parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
   request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
   request.force = parsed.Has("--force");
