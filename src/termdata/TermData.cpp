@@ -61,7 +61,7 @@ DataPoints LineToPoints(std::string_view line) {
     points[i].x = columnMonths[i];
     try {
       points[i].y = NumberValue();
-    } catch (FloatOverflow& e) {
+    } catch (FloatError& e) {
       e.Append(" for " + Quoted(WithoutBlanks(pieces[i])));
       throw;
     }

@@ -38,8 +38,8 @@ LinePieces DataFields(std::string_view line);
 // Twelve points from a data line: point i (1 to 11) has the term of its
 // column, columnMonths[i] (TermDataLayout.h), is valid when piece i holds a
 // number and has that number as its rate (0 otherwise). Element 0 stays
-// (false, 0, 0); point 9 (unusedColumn) is always invalid. Throws FloatOverflow as NumberValue does, with
-// ' for "<piece>"' added to its message, and ConversionError
+// (false, 0, 0); point 9 (unusedColumn) is always invalid. Throws FloatOverflow and FloatUnderflow as NumberValue does,
+// with ' for "<piece>"' added to its message, and ConversionError
 // '"<piece>" holds a digit run beyond the 32-bit range' when a digit run of
 // a piece (also piece 9) overflows; <piece> is the piece without its blanks.
 DataPoints LineToPoints(std::string_view line);
