@@ -146,14 +146,17 @@ DataPoints PointsOfLookup(const DataLineLookup& found, std::string_view key, con
   return PointsOfLine(found.line, key, path);
 }
 
-DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {
-  DataPoints points;
+DataPoints PointsOfDataLine(std::string_view line, std::string_view key, const std::string& path) {
   try {
-    points = LineToPoints(line);
+    return LineToPoints(line);
   } catch (PlatformError& e) {
     e.AddContext("in " + QuotedName(path) + ", line " + std::string(key));
     throw;
   }
+}
+
+DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {
+  DataPoints points = PointsOfDataLine(line, key, path);
   for (std::size_t i = 1; i < points.size(); ++i) {
     if (points[i].valid) return points;
   }

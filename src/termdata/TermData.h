@@ -108,8 +108,13 @@ DataPoints LoadPoints(std::string_view key, const std::string& path = dataFileNa
 // else PointsOfLine of its line.
 DataPoints PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path);
 
+// LineToPoints of the data line `line`, whose key is `key`, of the file
+// `path`, its errors with ' (in "<path>", line <key>)' added to their
+// message.
+DataPoints PointsOfDataLine(std::string_view line, std::string_view key, const std::string& path);
+
 // The points of the data line `line`, whose key is `key`, of the file
-// `path`: LineToPoints of it when a point is valid, else the empty array
+// `path`: PointsOfDataLine of it when a point is valid, else the empty array
 // after the console line "No Data". Throws the errors of LineToPoints with
 // ' (in "<path>", line <key>)' added to their message.
 DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path);

@@ -408,6 +408,34 @@ TEST_F(ChartTest, ALineTooLongIsTheReasonOfItsDay) {
   EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(0.75), SeriesColour(1)));
 }
 
+// A data line whose numbers cannot be read is the reason of its day, named
+// with its file and line as fit names it.
+TEST_F(ChartTest, ADayThatCannotBeReadIsNamedAsFitNamesIt) {
+  struct Case {
+    std::string piece;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"1e999", "floating-point overflow: 10^999 for \"1e999\""},
+      {"1e-320", "floating-point underflow: 10^-320 for \"1e-320\""},
+      {"99999999999", "\"99999999999\" holds a digit run beyond the 32-bit range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    dir_.Write("termdata.txt", TermFile({
+                                   "200111.05   ND ND ND ND 2.00 ND ND ND 4.00 ND ND ND",
+                                   "200111.06   ND ND ND ND 3.00 ND ND ND " + c.piece + " ND ND ND",
+                                   "200111.07   ND ND ND ND 6.00 ND ND ND 5.00 ND ND ND",
+                               }));
+    const std::string where = " (in \"termdata.txt\", line 200111.06)\n";
+    const CommandOutcome chart = Chart({"--terms", "24,120", "--out", "day.png", "--force"});
+    EXPECT_EQ(chart.status, 0);
+    EXPECT_EQ(chart.err, "termfit chart: 2001-11-06: " + c.problem + where);
+    const CommandOutcome fit = RunCommand(RunFit, {"2001-11-06"});
+    EXPECT_EQ(fit.err, "termfit fit: 2001-11-06: " + c.problem + where);
+  }
+}
+
 TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   dir_.Write("rates.txt", rates);
   const CommandOutcome chart =

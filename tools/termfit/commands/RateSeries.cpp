@@ -36,13 +36,15 @@ double RateOf(const DataPoints& points, int months) {
   return points[i].valid ? points[i].y : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The values of `lines` on the day of the data line `line` into `values`,
-// or, leaving them as they are, why the line cannot be read: it is too long,
-// or its numbers are not (a fault of LineToPoints).
-std::string ReadValues(const DataLine& line, const std::vector<RateLine>& lines, std::vector<double>& values) {
+// The values of `lines` on the day of the data line `line` of the file
+// `path` into `values`, or, leaving them as they are, why the line cannot be
+// read, naming the file and the line as fit does: it is too long, or its
+// numbers are not (a fault of PointsOfDataLine).
+std::string ReadValues(const DataLine& line, const std::string& path, const std::vector<RateLine>& lines,
+                       std::vector<double>& values) {
   if (line.tooLong) return line.problem;
   return DayProblemOf([&] {
-    const DataPoints points = LineToPoints(line.text);
+    const DataPoints points = PointsOfDataLine(line.text, KeyOfLine(line.text), path);
     for (std::size_t i = 0; i < lines.size(); ++i)
       values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
   });
@@ -90,7 +92,7 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
     if (!span.Holds(day->date)) return true;
     RateDay rates{DaysSinceEpoch(day->date),
                   std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
-    const std::string problem = ReadValues(line, lines, rates.values);
+    const std::string problem = ReadValues(line, path, lines, rates.values);
     if (!problem.empty()) err << "termfit chart: " << day->iso << ": " << problem << '\n';
     days.push_back(std::move(rates));
     return true;
