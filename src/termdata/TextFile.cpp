@@ -260,6 +260,13 @@ std::string_view LineReader::HeadHere() {
   }
 }
 
+bool LineReader::NextHead(std::string& head) {
+  if (begin_ == end_ && !FillMore()) return false;
+  head = HeadHere();
+  Skip();
+  return true;
+}
+
 void LineReader::ForEachHead(const std::function<void(std::string_view head)>& visit) {
   while (begin_ < end_ || FillMore()) {
     LookForChar26(end_);

@@ -106,6 +106,12 @@ class LineReader {
   // the end of the file.
   bool Skip();
 
+  // The first nine characters of the next line (the whole line when
+  // shorter, its line end removed as Next does) into `head`, the rest of the
+  // line passed over without being held, however long; false at the end of
+  // the file.
+  bool NextHead(std::string& head);
+
   // Calls visit(head) for each line from the current one to the end of the
   // file, `head` being its first nine characters (the whole line when
   // shorter, its line end removed as Next does), a view that lasts until

@@ -899,6 +899,68 @@ INSTANTIATE_TEST_SUITE_P(
                     LongLineCase{"NamedDays", {"2001-11-08", "2001-11-12"}, {0, "termfit fit: " + longLine1108}, 1}),
     [](const testing::TestParamInfo<LongLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
+// A data file whose header is shorter than its 41 lines: the window reads
+// the first 41 lines as header, as it always has, and termfit does too, but
+// names the first of them that has the form of a data line, once.
+struct ShortHeaderCase {
+  const char* name;
+  std::size_t lines;      // of the header before the two days of 2001-11-08 and 09
+  std::string firstLine;  // the header's first line
+  std::size_t noted;      // the line termfit names; 0 for none
+};
+
+void PrintTo(const ShortHeaderCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortHeaderTest : public WindowFixture, public testing::WithParamInterface<ShortHeaderCase> {};
+
+TEST_P(ShortHeaderTest, TermfitNamesADataLineInTheHeaderOnce) {
+  const ShortHeaderCase& c = GetParam();
+  std::string file;
+  for (std::size_t i = 1; i <= c.lines; ++i) file += (i == 1 ? c.firstLine : "header") + "\r\n";
+  file += day1108 + "\r\n" + line20011109 + "\r\n";
+  for (std::size_t i = c.lines + 3; i <= headerLines; ++i) file += "more header\r\n";
+  file += day1112 + "\r\n";
+  dir_.Write("termdata.txt", file);
+  const std::string note = c.noted == 0 ? ""
+                                        : "\"termdata.txt\", line " + std::to_string(c.noted) +
+                                              " has the form of a data line, but the first 41 lines are the header "
+                                              "and are not read\n";
+  struct Run {
+    const char* command;
+    CommandEntry entry;
+    Lines args;
+  };
+  const Run runs[] = {
+      {"fit", RunFit, {"2001-11-12"}},
+      {"fit", RunFit, {}},
+      {"chart", RunChart, {"--terms", "120", "--out", "chart.png", "--force"}},
+      {"curves", RunCurves, {"--date", "2001-11-12", "--out", "curves.png", "--force"}},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.command);
+    const CommandOutcome outcome = RunCommand(run.entry, run.args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, note.empty() ? "" : std::string("termfit ") + run.command + ": " + note);
+  }
+  // The window's reading stays: a day within the header is not found.
+  if (c.lines == headerLines) return;
+  Open(file);
+  SetDateTexts({"01", "11", "09"});
+  Console();
+  form_->readDataButton->click();
+  EXPECT_EQ(Console(), (Lines{"200111.09", "Not Found"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, ShortHeaderTest,
+                         testing::Values(ShortHeaderCase{"None", 0, "", 1},
+                                         ShortHeaderCase{"TenLines", 10, "Treasury yields", 11},
+                                         ShortHeaderCase{"ADayOnItsFirstLine", 10, "200111.07   1.90", 1},
+                                         ShortHeaderCase{"ADateOfAnotherForm", 10, "2001-11-07 yields", 11},
+                                         ShortHeaderCase{"WholeWithAKeyOfNoDay", 41, "200113.07   1.90", 0}),
+                         [](const testing::TestParamInfo<ShortHeaderCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
+
 // A day named twice on the command line is refused alike by every command
 // that takes named days, as a bad argument, before anything is read or
 // written.

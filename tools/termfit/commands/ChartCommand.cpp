@@ -313,6 +313,7 @@ ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
 
 // The chart of the rates of the data file.
 int ChartRates(const ChartRequest& request, const std::string& format, const CommandStreams& streams) {
+  NoteHeaderDataLine(streams.err, "chart", request.dataPath);
   const std::vector<DaySeries> series = RateSeries(request, streams.err);
   const std::string source = QuotedName(request.dataPath);
   if (!AnyValue(series))

@@ -205,6 +205,7 @@ std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& re
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force);
+  NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   ChartSpec chart;
   chart.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();

@@ -36,6 +36,21 @@ void RefuseRepeatedDays(const std::vector<Day>& days) {
     if (!named.insert(day.iso).second) throw UsageError(day.iso + " named twice");
 }
 
+void NoteHeaderDataLine(std::ostream& err, std::string_view command, const std::string& path) {
+  std::size_t line = 0;
+  try {
+    LineReader reader(path, true);
+    std::string head;
+    for (std::size_t number = 1; line == 0 && number <= headerLines && reader.NextHead(head); ++number)
+      if (DayOfKey(head)) line = number;
+  } catch (const PlatformError&) {
+    return;
+  }
+  if (line != 0)
+    err << "termfit " << command << ": " << QuotedName(path) << ", line " << line
+        << " has the form of a data line, but the first " << headerLines << " lines are the header and are not read\n";
+}
+
 std::string Char26Note(const std::string& path, std::size_t line) {
   return QuotedName(path) + ": the data ends at a character 26 in line " + std::to_string(line);
 }

@@ -407,6 +407,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
 
 int Fit(const FitRequest& request, const CommandStreams& streams) {
   RefuseToReplace(request.target, request.force);
+  NoteHeaderDataLine(streams.err, "fit", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   CsvOutput csv(request, streams.out);
   const int rows = FitDays(request, csv, streams);
