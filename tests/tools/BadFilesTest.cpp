@@ -36,6 +36,7 @@
 #include "Import.h"
 #include "RenderCommand.h"
 #include "WindowFixture.h"
+#include "calendar/Date.h"
 
 namespace fs = std::filesystem;
 
@@ -1058,6 +1059,61 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "termfit chart: standard input, line 1 is longer than 1048576 bytes\n"}),
     [](const testing::TestParamInfo<MemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// What import holds follows what it writes: the rows of its span alone,
+// packed, and the file written as it is made. termfit runs as a program of
+// its own whose data may not grow beyond a share of its input (a share of
+// 2 for the whole import; of 1/8 for a span, a few times its output and
+// what any run of termfit needs), which an import that held every row as
+// text and value and then the whole file did not keep to.
+struct ImportMemoryCase {
+  const char* name;
+  Lines span;  // --from and --to
+  double share;
+  std::size_t dates;  // that it writes
+};
+
+void PrintTo(const ImportMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportMemoryTest : public testing::TestWithParam<ImportMemoryCase> {};
+
+TEST_P(ImportMemoryTest, FollowsTheOutput) {
+  const ImportMemoryCase& c = GetParam();
+  if (sanitized) GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for a limit of the data";
+  TempWorkDir dir;
+  {
+    // A FRED table of every series on 730000 days from 0001-01-01 on, 48 MB.
+    std::ofstream table(dir.Path() / "fred.tsv", std::ios::binary);
+    table << "DATE\tDGS1MO\tDGS3MO\tDGS6MO\tDGS1\tDGS2\tDGS3\tDGS5\tDGS7\tDGS10\tDGS20\tDGS30\n";
+    const int first = DaysSinceEpoch(Date{1, 1, 1});
+    std::string line;
+    for (int day = 0; day < 730000; ++day) {
+      line = IsoText(DateOfDaysSinceEpoch(first + day));
+      for (int k = 0; k < 11; ++k) {
+        const int value = (day * 7 + k * 13) % 1000;
+        line += '\t';
+        line += std::to_string(value / 100) + "." + std::to_string(value / 10 % 10) + std::to_string(value % 10);
+      }
+      table << line << '\n';
+    }
+  }
+  const auto limit = static_cast<rlim_t>(static_cast<double>(fs::file_size(dir.Path() / "fred.tsv")) * c.share);
+  Lines args = {"import", "--out", "out.txt"};
+  args.insert(args.end(), c.span.begin(), c.span.end());
+  args.push_back("fred.tsv");
+  Program program(args, "/dev/null", (dir.Path() / "summary.txt").string(), O_WRONLY | O_CREAT | O_TRUNC, limit);
+  const Program::Outcome outcome = program.Wait();
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(ReadFile(dir.Path() / "summary.txt").starts_with("wrote " + std::to_string(c.dates) + " dates"));
+  const std::string written = ReadFile(dir.Path() / "out.txt");
+  EXPECT_EQ(static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')), headerLines + c.dates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargeSources, ImportMemoryTest,
+    testing::Values(ImportMemoryCase{"Whole", {}, 2.0, 730000},
+                    ImportMemoryCase{"Span", {"--from", "1990-01-01", "--to", "1990-12-31"}, 0.125, 365}),
+    [](const testing::TestParamInfo<ImportMemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The names of standard output as outputs: written to the descriptor where
 // it stands, so that a log opened for appending keeps what it held; and
