@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QXmlStreamReader>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -184,6 +185,27 @@ TEST_F(CurvesTest, AnUnreadableDatesFileFailsWithoutTheUsage) {
     EXPECT_EQ(curves.err, "termfit curves: " + c.problem + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "x.png"));
   }
+}
+
+// A data file's name that holds an escape sequence and XML's own
+// characters: the SVG parses and names it escaped, the PNG's text chunks
+// hold no control character.
+TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
+  const std::string name = "a<b&c\033]0;x\007.txt";
+  dir_.Write(name, data);
+  for (const char* out : {"hostile.svg", "hostile.png"}) {
+    SCOPED_TRACE(out);
+    const CommandOutcome curves = RunCommand(RunCurves, {"--data", name, "--date", "2001-11-09", "--out", out});
+    ASSERT_EQ(curves.status, 0) << curves.err;
+  }
+  const std::string svg = ReadFile(dir_.Path() / "hostile.svg");
+  QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  while (!xml.atEnd()) xml.readNext();
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_NE(svg.find("<title>Yield curves, a&lt;b&amp;c\\x1B]0;x\\x07.txt</title>"), std::string::npos);
+  const QImage image = Read("hostile.png");
+  EXPECT_EQ(image.text("Data file").toStdString(), "a<b&c\\x1B]0;x\\x07.txt");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, a<b&c\\x1B]0;x\\x07.txt");
 }
 
 TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
