@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "DayJobs.h"
 #include "FitCommand.h"
-#include "FitJobs.h"
 #include "InTurns.h"
 #include "Programs.h"
 #include "RealFile.h"

@@ -17,7 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "FitJobs.h"
+#include "DayJobs.h"
+#include "FredImport.h"
 #include "Programs.h"
 #include "RealFile.h"
 
@@ -25,31 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string fredTable = std::string(TS_SHARED_DATA_DIR) + "/fred-treasury-daily.tsv";
-
-// A folder of its own for the outputs, removed at the end.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ts-bench-jobs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() { fs::remove_all(path); }
-};
-
-// The term data file that termfit import makes of FRED's table, made once
-// for the run; "" when it cannot be made.
-const std::string& FredImport() {
-  static const TempFolder folder;
-  static const std::string path = [] {
-    const std::string out = (folder.path / "fred.txt").string();
-    return RunProgram({TS_TERMFIT, "import", "--force", "--out", out, fredTable}).ok ? out : std::string();
-  }();
-  return path;
-}
-
-// The arguments of one workload for a program, with `jobs` as --jobs.
+// The arguments of one workload for a program, with `jobs` as --jobs (none
+// for 0).
 using Workload = std::function<std::vector<std::string>(const fs::path& folder, unsigned jobs)>;
 
 // The best time of runs of `program` with the workload's arguments.
@@ -66,8 +44,10 @@ struct Best {
 };
 
 // Runs the workload on one job and on every hardware thread, in turns,
-// three rounds an iteration, and sets the counters of the file comment.
-void OneJobAgainstAll(benchmark::State& state, const Workload& workload) {
+// three rounds an iteration, and sets the counters of the file comment. A
+// baseline without --jobs for the workload (`baselineTakesJobs` false) runs
+// it without the option.
+void OneJobAgainstAll(benchmark::State& state, const Workload& workload, bool baselineTakesJobs = true) {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
   const TempFolder folder;
@@ -77,8 +57,8 @@ void OneJobAgainstAll(benchmark::State& state, const Workload& workload) {
       one.Take(TS_TERMFIT, workload, folder.path, 1);
       all.Take(TS_TERMFIT, workload, folder.path, threads);
       if (baseline != nullptr) {
-        baseOne.Take(baseline, workload, folder.path, 1);
-        baseAll.Take(baseline, workload, folder.path, threads);
+        baseOne.Take(baseline, workload, folder.path, baselineTakesJobs ? 1 : 0);
+        baseAll.Take(baseline, workload, folder.path, baselineTakesJobs ? threads : 0);
       }
     }
   }
@@ -165,11 +145,14 @@ BENCHMARK(BM_JobsFitSpan)->Iterations(1)->Unit(benchmark::kSecond);
 // 100 days of the sample data, each fitted and shaded, one file a day.
 void BM_JobsRenderHundredDays(benchmark::State& state) {
   const std::string data = (fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt").string();
-  OneJobAgainstAll(state, [data](const fs::path& folder, unsigned jobs) {
-    return std::vector<std::string>{
-        "render", "--data",     data,      "--from", "2001-01-01",         "--to",  "2001-05-18",
-        "--fit",  "--bleeding", "--force", "--jobs", std::to_string(jobs), "--out", (folder / "%Y-%m-%d.png").string()};
-  });
+  const auto render = [data](const fs::path& folder, unsigned jobs) {
+    std::vector<std::string> args = {"render",     "--data",  data,         "--from",
+                                     "2001-01-01", "--to",    "2001-05-18", "--fit",
+                                     "--bleeding", "--force", "--out",      (folder / "%Y-%m-%d.png").string()};
+    if (jobs != 0) args.insert(args.end(), {"--jobs", std::to_string(jobs)});
+    return args;
+  };
+  OneJobAgainstAll(state, render, false);
 }
 BENCHMARK(BM_JobsRenderHundredDays)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -183,7 +166,7 @@ void BM_HandOverOfADay(benchmark::State& state) {
   std::vector<std::size_t> places(64 * std::size_t{jobs});
   std::size_t sum = 0;
   for (auto _ : state) {
-    OrderedFits fits(
+    OrderedDays fits(
         jobs, places.size(), false, [&](std::size_t i) { places[i % places.size()] = i; },
         [&](std::size_t i) { sum += places[i % places.size()]; });
     for (std::size_t i = 0; i < days; ++i) fits.Add();

@@ -12,7 +12,7 @@ namespace {
 
 void BM_Shading(benchmark::State& state) {
   const bool modelPerColumn = state.range(0) != 0;
-  TImage image;
+  ImageControl image;
   image.resize(393, 505);
   Bitmap shade;
   shade.SetHeight(505);

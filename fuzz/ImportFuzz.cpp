@@ -1,13 +1,14 @@
-// Fuzz target of termfit import: the input is one source table. When the
-// import accepts it, every value of the table must stand as written in the
-// column of its series on the line of its date, and read back through the
-// point records as the same number; when it refuses it, the message says so
-// on one line and no output is left.
+// Fuzz target of termfit import: the input is one source table, FRED's or
+// the Treasury's. When the import accepts it, every value of the table must
+// stand as written in the column of its series on the line of its date, and
+// read back through the point records as the same number; when it refuses
+// it, the message says so on one line and no output is left.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "FuzzSupport.h"
 #include "Import.h"
+#include "TreasuryTable.h"
 #include "platform/Console.h"
 #include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
@@ -49,6 +51,23 @@ std::vector<std::string> SourceLines(std::string_view text) {
   return lines;
 }
 
+// The key YYYYMM.DD of a date of a Treasury table, M/D/YYYY with or
+// without the leading zeros.
+std::string TreasuryKey(const std::string& date) {
+  const std::vector<std::string> parts = Split(date, '/');
+  const auto two = [](const std::string& digits) { return digits.size() == 1 ? "0" + digits : digits; };
+  return parts[2] + two(parts[0]) + "." + two(parts[1]);
+}
+
+// The column of the data file that the Treasury's term `name` fills, or
+// columns.size() for a term that has none.
+std::size_t TreasuryColumn(std::string_view name) {
+  const std::optional<int> months = TreasuryTermMonths(name);
+  for (std::size_t column = 0; column < columnCount; ++column)
+    if (column != unusedColumn && months && columnMonths[column] == *months) return column;
+  return columns.size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,20 +92,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
   const char separator = lines[0].find('\t') != std::string::npos ? '\t' : ',';
   const std::vector<std::string> header = Split(lines[0], separator);
+  const bool treasury = IsTreasuryHeader(header[0]);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    const std::vector<std::string> fields = Split(lines[i], separator);
+    std::vector<std::string> fields = Split(lines[i], separator);
+    if (treasury)
+      for (std::string& field : fields) field = std::string(Unquoted(field));
     const std::string& date = fields[0];
-    const std::string key = date.substr(0, 4) + date.substr(5, 2) + "." + date.substr(8, 2);
+    const std::string key =
+        treasury ? TreasuryKey(date) : date.substr(0, 4) + date.substr(5, 2) + "." + date.substr(8, 2);
     const std::string line = FindDataLine(key, outPath);
     Check(!line.empty(), "every date has its line");
     const LinePieces pieces = DataFields(line);
     const DataPoints points = LineToPoints(line);
     for (std::size_t f = 1; f < fields.size(); ++f) {
       const std::size_t column =
-          static_cast<std::size_t>(std::find(columns.begin(), columns.end(), header[f]) - columns.begin());
+          treasury ? TreasuryColumn(Unquoted(header[f]))
+                   : static_cast<std::size_t>(std::find(columns.begin(), columns.end(), header[f]) - columns.begin());
+      if (column == columns.size()) continue;  // a Treasury term left out
       const std::string& value = fields[f];
-      const bool missing = value.empty() || value == ".";
+      const bool missing = value.empty() || (treasury ? value == "N/A" : value == ".");
       std::string written = pieces[column];
       if (!written.empty() && written.back() == ' ') written.pop_back();
       Check(written == (missing ? noQuote : value), "the value stands as written");

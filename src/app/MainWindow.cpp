@@ -115,7 +115,7 @@ void TermStructureWindow::BuildLayout() {
   move(PlaceOnScreen(fixedPlace));
   // The client area: the plot image, then a column of 128 pixels for the controls.
   setFixedSize(plotImageWidth + 128, plotImageHeight);
-  plotImage = Place(new TImage(this), 0, 0, plotImageWidth, plotImageHeight);
+  plotImage = Place(new ImageControl(this), 0, 0, plotImageWidth, plotImageHeight);
   mtbfLabel = MakeLabel(this, "MTBF in % ", 464, 40, 54, 13);
   yearMonthSeparator = MakeLabel(this, "_", 432, 296, 6, 13);
   monthDaySeparator = MakeLabel(this, "_", 480, 296, 6, 13);

@@ -68,7 +68,7 @@ class TermStructureWindow : public QWidget {
   // The controls, in the order of the layout. The plot image fills the left;
   // the labels "MTBF in % ", the "_" between the year and month fields and
   // between the month and day fields, and "year", "month", "day" above them.
-  TImage* plotImage;
+  ImageControl* plotImage;
   QLabel* mtbfLabel;
   QLabel* yearMonthSeparator;
   QLabel* monthDaySeparator;

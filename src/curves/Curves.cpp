@@ -68,10 +68,26 @@ void Loadings(double x, double& slope, double& hump) {
   hump = slope - e;
 }
 
-// The search: grid sizes, how many local minima of the grid are refined,
-// and the tolerances in log(t).
-constexpr int nelsonSiegelGrid = 61;
-constexpr int svenssonGrid = 61;
+// The range of the decay parameters a search covers: t1 from `lowest` to
+// `highest`, t2 from decayRatio * t1 to decayRatio * highest; the values
+// of t1 on its grid, about 10 % apart.
+struct DecayRange {
+  double lowest = 0.0;
+  double highest = 0.0;
+  int grid = 0;
+  double lowestLog = 0.0;  // log(lowest), log(highest)
+  double highestLog = 0.0;
+  double SecondHighest() const { return decayRatio * highest; }
+};
+
+DecayRange RangeOf(double lowest, double highest, int grid) {
+  return {lowest, highest, grid, std::log(lowest), std::log(highest)};
+}
+
+const DecayRange wideRange = RangeOf(decayLowest, decayHighest, 61);
+
+// The search: how many local minima of the grid are refined, and the
+// tolerances in log(t).
 constexpr int nelsonSiegelRefined = 2;
 constexpr int svenssonFiner = 2;
 constexpr int svenssonRefined = 3;
@@ -82,7 +98,6 @@ constexpr double minimumDamping = 1e-12;
 constexpr double atSide = 1e-9;
 constexpr double refineTolerance = 1e-6;
 constexpr double boundTolerance = 1e-5;
-constexpr double secondDecayHighest = decayRatio * decayHighest;
 
 // A decay parameter and the residual sum of squares there.
 struct Trial {
@@ -90,11 +105,26 @@ struct Trial {
   double sse = 0.0;
 };
 
+// The bounds of the economic constraints on the betas b0, b1, ... of the
+// rates fitted: b0 >= lowest and b0 + b1 >= lowest, `lowest` the rate 0 on
+// their scale.
+std::vector<BetaBound> EconomicBounds(double lowest) {
+  return {{{1.0, 0.0, 0.0, 0.0}, lowest}, {{1.0, 1.0, 0.0, 0.0}, lowest}};
+}
+
 // The points of one fit, the QR basis of their rates that holds the
-// constant column of b0 first, and room for the loadings of a trial.
+// constant column of b0 first, room for the loadings of a trial, the range
+// of the decay parameters and the bounds on the betas (none without
+// constraints).
 class Columns {
  public:
-  explicit Columns(std::span<const CurvePoint> points) : years_(points.size()), basis_(Rates(points), 4) {
+  Columns(std::span<const CurvePoint> points, const DecayRange& range, std::span<const BetaBound> bounds,
+          double inflationLimit)
+      : years_(points.size()),
+        basis_(Rates(points), 4),
+        range_(range),
+        bounds_(bounds.begin(), bounds.end()),
+        inflationLimit_(inflationLimit) {
     for (std::size_t i = 0; i < points.size(); ++i) years_[i] = points[i].years;
     slope_.resize(years_.size());
     hump_.resize(years_.size());
@@ -111,16 +141,27 @@ class Columns {
     if (withHump) basis_.Add(hump_);
   }
 
+  const DecayRange& Range() const { return range_; }
+
   // Nelson-Siegel's sse at t1.
   double NelsonSiegelSse(double t1) {
-    UseFirstDecay(t1, false);
-    return basis_.SseWith(hump_);
+    if (bounds_.empty()) {
+      UseFirstDecay(t1, false);
+      return basis_.SseWith(hump_);
+    }
+    UseFirstDecay(t1, true);
+    if (TooInflated()) return std::numeric_limits<double>::infinity();
+    return basis_.SseWithin(bounds_);
   }
 
   // Svensson's sse at t2, the basis holding the columns of t1.
   double SecondHumpSse(double t2) {
     FillHump(t2, hump2_);
-    return basis_.SseWith(hump2_);
+    if (bounds_.empty()) return basis_.SseWith(hump2_);
+    basis_.Add(hump2_);
+    const double sse = TooInflated() ? std::numeric_limits<double>::infinity() : basis_.SseWithin(bounds_);
+    basis_.Truncate(3);
+    return sse;
   }
 
   // Svensson's sse at (t1, t2).
@@ -144,8 +185,8 @@ class Columns {
     std::vector<double> slope2(n);
     Fill(t2, slope2, hump2_);
     basis_.Add(hump2_);
-    const std::vector<double> b = basis_.Betas();
-    const QrBasis::Projection projection = basis_.Project();
+    const std::vector<double> b = bounds_.empty() ? basis_.Betas() : basis_.BetasWithin(bounds_).betas;
+    const QrBasis::Projection projection = bounds_.empty() ? basis_.Project() : basis_.ProjectWithin(bounds_);
     Linearization lin{projection.residual, std::vector<double>(n), std::vector<double>(n)};
     for (std::size_t i = 0; i < n; ++i) {
       const double x1 = years_[i] / t1;
@@ -162,10 +203,11 @@ class Columns {
     return lin;
   }
 
-  // The projection of the basis of b0, b1 and b2 for t1.
+  // The projection of the basis of b0, b1 and b2 for t1, with the bounds
+  // (QrBasis::Projection::SseWithin).
   QrBasis::Projection FirstDecayProjection(double t1) {
     UseFirstDecay(t1, true);
-    return basis_.Project();
+    return bounds_.empty() ? basis_.Project() : basis_.Project(bounds_, inflationLimit_);
   }
 
   // The hump column of t.
@@ -175,14 +217,36 @@ class Columns {
     return hump;
   }
 
-  // The betas for t1 (and t2 for Svensson): b0, b1, b2 (, b3).
-  std::vector<double> Betas(double t1, std::optional<double> t2) {
+  // The betas for t1 (and t2 for Svensson), b0, b1, b2 (, b3), within the
+  // bounds. Where the loadings are too near one another (only where no
+  // decay of the range keeps them apart), the columns from the constant on
+  // as far as they stay apart, the others' betas 0.
+  BoundedBetas Betas(double t1, std::optional<double> t2) {
     UseFirstDecay(t1, true);
-    if (t2) basis_.Add(HumpColumn(*t2));
-    return basis_.Betas();
+    std::vector<double> hump2;
+    if (t2) {
+      hump2 = HumpColumn(*t2);
+      basis_.Add(hump2);
+    }
+    if (TooInflated()) {
+      basis_.Truncate(1);
+      for (const std::vector<double>* column : {&slope_, &hump_, &hump2}) {
+        if (column->empty()) break;
+        basis_.Add(*column);
+        if (!TooInflated()) continue;
+        basis_.Truncate(basis_.Columns() - 1);
+        break;
+      }
+    }
+    BoundedBetas bounded = basis_.BetasWithin(bounds_);
+    bounded.betas.resize(t2 ? 4 : 3, 0.0);
+    return bounded;
   }
 
  private:
+  // True when the loadings in the basis are too near one another's span.
+  bool TooInflated() const { return inflationLimit_ > 0.0 && basis_.LargestInflation() > inflationLimit_; }
+
   static std::vector<double> Rates(std::span<const CurvePoint> points) {
     std::vector<double> rates(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) rates[i] = points[i].rate;
@@ -201,6 +265,9 @@ class Columns {
 
   std::vector<double> years_;
   QrBasis basis_;
+  DecayRange range_;
+  std::vector<BetaBound> bounds_;
+  double inflationLimit_;
   std::vector<double> slope_;
   std::vector<double> hump_;
   std::vector<double> hump2_;
@@ -238,11 +305,77 @@ std::vector<std::size_t> BestLocalMinima(const std::vector<double>& values, int 
   return minima;
 }
 
+// The least f(s) over [a, b] by Brent's method from x inside it, f(x) =
+// fx: a parabola through the three best points so far where its vertex
+// falls well inside the bracket and the steps shrink, a golden-section
+// step otherwise (also where a value is infinite), until the bracket
+// around the best is within `tolerance`. Gives the best s and f(s).
+template <class F>
+Trial BrentOf(F&& f, double a, double b, double x, double fx, double tolerance) {
+  constexpr double goldenShare = 0.3819660112501051;
+  constexpr int mostSteps = 100;
+  const double tol1 = tolerance / 2;
+  double w = x, v = x, fw = fx, fv = fx;
+  double d = 0.0, e = 0.0;
+  for (int step = 0; step < mostSteps; ++step) {
+    const double middle = (a + b) / 2;
+    if (std::abs(x - middle) <= tolerance - (b - a) / 2) break;
+    bool golden = true;
+    if (std::abs(e) > tol1 && std::isfinite(fx) && std::isfinite(fw) && std::isfinite(fv)) {
+      const double r = (x - w) * (fx - fv);
+      double q = (x - v) * (fx - fw);
+      double p = (x - v) * q - (x - w) * r;
+      q = 2 * (q - r);
+      if (q > 0) {
+        p = -p;
+      } else {
+        q = -q;
+      }
+      const double before = e;
+      if (std::abs(p) < std::abs(q * before / 2) && p > q * (a - x) && p < q * (b - x)) {
+        e = d;
+        d = p / q;
+        if (x + d - a < tolerance || b - x - d < tolerance) d = middle > x ? tol1 : -tol1;
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = (x >= middle ? a : b) - x;
+      d = goldenShare * e;
+    }
+    const double u = std::abs(d) >= tol1 ? x + d : x + (d > 0 ? tol1 : -tol1);
+    const double fu = f(u);
+    if (fu <= fx) {
+      (u >= x ? a : b) = x;
+      v = w;
+      fv = fw;
+      w = x;
+      fw = fx;
+      x = u;
+      fx = fu;
+    } else {
+      (u < x ? a : b) = u;
+      if (fu <= fw || w == x) {
+        v = w;
+        fv = fw;
+        w = u;
+        fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u;
+        fv = fu;
+      }
+    }
+  }
+  return {x, fx};
+}
+
 // The t of [lower, upper] with the least sse(t): the grid of `gridCount`
-// values, then the golden section in log(t) between the neighbours of each
-// of the best local minima; the grid value stands when no refinement beats it.
+// values, then, between the neighbours of each of the best local minima,
+// the golden section in log(t), or with `parabolic` Brent's method, which
+// needs far fewer values of a smooth sse; the grid value stands when no
+// refinement beats it.
 template <class Sse>
-Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refined) {
+Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refined, bool parabolic) {
   if (!(lower < upper)) return {lower, sse(lower)};
   const std::vector<double> grid = LogGrid(lower, upper, gridCount);
   std::vector<double> values(grid.size());
@@ -258,7 +391,13 @@ Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refi
     first = false;
     const double a = std::log(grid[j > 0 ? j - 1 : j]);
     const double b = std::log(grid[j + 1 < grid.size() ? j + 1 : j]);
-    const double t = std::exp(GoldenSectionOf([&](double s) { return sse(std::exp(s)); }, a, b, refineTolerance));
+    const auto inLog = [&](double s) { return sse(std::exp(s)); };
+    if (parabolic) {
+      const Trial bottom = BrentOf(inLog, a, b, std::log(grid[j]), values[j], refineTolerance);
+      if (bottom.sse < best.sse) best = {std::exp(bottom.t), bottom.sse};
+      continue;
+    }
+    const double t = std::exp(GoldenSectionOf(inLog, a, b, refineTolerance));
     const double value = sse(t);
     if (value < best.sse) best = {t, value};
   }
@@ -280,36 +419,35 @@ struct DecayPoint {
   double sse = 0.0;
 };
 
-// The ends of the range of log(t1), and of log(t2 / 1.5).
-const double lowestLog = std::log(decayLowest);
-const double highestLog = std::log(decayHighest);
-
-// The decay parameter e^s, the ends of the range exactly at its ends.
-double DecayAt(double s) { return s <= lowestLog ? decayLowest : s >= highestLog ? decayHighest : std::exp(s); }
+// The decay parameter e^s, the ends of `range` exactly at its ends.
+double DecayAt(const DecayRange& range, double s) {
+  return s <= range.lowestLog ? range.lowest : s >= range.highestLog ? range.highest : std::exp(s);
+}
 
 // t1 and t2 of a point.
-double FirstDecay(const DecayPoint& p) { return DecayAt(p.s1); }
-double SecondDecay(const DecayPoint& p) { return decayRatio * DecayAt(p.s1 + p.d); }
+double FirstDecay(const DecayRange& range, const DecayPoint& p) { return DecayAt(range, p.s1); }
+double SecondDecay(const DecayRange& range, const DecayPoint& p) { return decayRatio * DecayAt(range, p.s1 + p.d); }
 
 // The point of the range nearest to (s1, d), with its sse: s1 within the
-// range of log(t1), d from 0 (t2 = 1.5 t1) to t2 = 45 years.
+// range of log(t1), d from 0 (t2 = 1.5 t1) to t2 = 1.5 times the highest t1.
 DecayPoint PointAt(Columns& columns, double s1, double d) {
+  const DecayRange& range = columns.Range();
   DecayPoint p;
-  p.s1 = std::clamp(s1, lowestLog, highestLog);
-  p.d = std::clamp(d, 0.0, highestLog - p.s1);
-  p.sse = columns.SvenssonSse(FirstDecay(p), SecondDecay(p));
+  p.s1 = std::clamp(s1, range.lowestLog, range.highestLog);
+  p.d = std::clamp(d, 0.0, range.highestLog - p.s1);
+  p.sse = columns.SvenssonSse(FirstDecay(range, p), SecondDecay(range, p));
   return p;
 }
 
-// The grid of Svensson's search: t1 over [decayLowest, decayHighest] and d
-// over [0, log(decayHighest / t1)], d stepping svenssonFiner times finer
+// The grid of Svensson's search: t1 over its range and d over
+// [0, log(highest / t1)], d stepping svenssonFiner times finer
 // than log(t1). Cell (i, k) has t1 = t1[i] and t2 = 1.5 fine[svenssonFiner
 // i + k], fine being the grid of t1 made that much finer.
 struct BothDecaysGrid {
   std::vector<double> t1;
   std::size_t width = 0;    // cells a row: the values of the finer grid
   double dStep = 0.0;       // d from one cell of a row to the next
-  std::vector<double> sse;  // of cell (i, k) at i * width + k; infinity beyond t2 = 45 years
+  std::vector<double> sse;  // of cell (i, k) at i * width + k; infinity beyond the highest t2
 
   // Calls visit(cell) for each of the (up to) eight cells around `c`.
   template <class Visit>
@@ -330,13 +468,14 @@ struct BothDecaysGrid {
 // The grid with the sse of every cell, from the projection of the basis of
 // each t1 and the hump columns of every t2, each made once.
 BothDecaysGrid GridOfBothDecays(Columns& columns) {
+  const DecayRange& range = columns.Range();
   const std::size_t f = static_cast<std::size_t>(svenssonFiner);
   BothDecaysGrid grid;
-  grid.t1 = LogGrid(decayLowest, decayHighest, svenssonGrid);
+  grid.t1 = LogGrid(range.lowest, range.highest, range.grid);
   const std::size_t g = grid.t1.size();
-  const std::vector<double> fine = LogGrid(decayLowest, decayHighest, static_cast<int>(f * (g - 1) + 1));
+  const std::vector<double> fine = LogGrid(range.lowest, range.highest, static_cast<int>(f * (g - 1) + 1));
   grid.width = fine.size();
-  const double step = std::log(decayHighest / decayLowest) / static_cast<double>(g - 1);
+  const double step = std::log(range.highest / range.lowest) / static_cast<double>(g - 1);
   grid.dStep = step / static_cast<double>(f);
   std::vector<std::vector<double>> humps(fine.size());
   std::vector<double> humpSizes(fine.size());
@@ -348,7 +487,7 @@ BothDecaysGrid GridOfBothDecays(Columns& columns) {
   for (std::size_t i = 0; i < g; ++i) {
     const QrBasis::Projection projection = columns.FirstDecayProjection(grid.t1[i]);
     for (std::size_t k = 0; f * i + k < fine.size(); ++k)
-      grid.sse[i * grid.width + k] = projection.SseWith(humps[f * i + k], humpSizes[f * i + k]);
+      grid.sse[i * grid.width + k] = projection.SseWithin(humps[f * i + k], humpSizes[f * i + k]);
   }
   return grid;
 }
@@ -391,12 +530,12 @@ struct Reach {
   }
 };
 
-Reach ReachOf(const DecayPoint& p, double step1, double stepD) {
+Reach ReachOf(const DecayRange& range, const DecayPoint& p, double step1, double stepD) {
   Reach reach;
-  reach.Limit(p.s1 - lowestLog, -step1, 0.0, 1.0);
-  reach.Limit(highestLog - p.s1, step1, 0.0, 1.0);
+  reach.Limit(p.s1 - range.lowestLog, -step1, 0.0, 1.0);
+  reach.Limit(range.highestLog - p.s1, step1, 0.0, 1.0);
   reach.Limit(p.d, -stepD, 1.0, 1.0);
-  reach.Limit(highestLog - p.s1 - p.d, step1 + stepD, 1.0, 0.0);
+  reach.Limit(range.highestLog - p.s1 - p.d, step1 + stepD, 1.0, 0.0);
   return reach;
 }
 
@@ -413,7 +552,7 @@ DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const D
   const std::vector<double> delta = DampedSolution(lin.residual, jacobian);
   const double step1 = delta[0];
   const double stepD = delta[1] - delta[0];
-  const Reach reach = ReachOf(p, step1, stepD);
+  const Reach reach = ReachOf(columns.Range(), p, step1, stepD);
   DecayPoint next = PointAt(columns, p.s1 + reach.share * step1, p.d + reach.share * stepD);
   if (reach.share < atSide) {
     std::array<std::vector<double>, 1> along = {std::vector<double>(n + 1, 0.0)};
@@ -431,7 +570,7 @@ DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const D
 // maxDampingRaises tries), and then lowered fourfold (to minimumDamping at
 // the least). Nothing when no try lowers sse.
 std::optional<DecayPoint> DampedMove(Columns& columns, const DecayPoint& p, double& lambda) {
-  const Columns::Linearization lin = columns.Linearize(FirstDecay(p), SecondDecay(p));
+  const Columns::Linearization lin = columns.Linearize(FirstDecay(columns.Range(), p), SecondDecay(columns.Range(), p));
   for (int attempt = 0; attempt < maxDampingRaises; ++attempt) {
     const DecayPoint next = StepFrom(columns, lin, p, std::sqrt(lambda));
     if (next.sse < p.sse) {
@@ -526,36 +665,63 @@ std::vector<CurvePoint> Scaled(std::span<const CurvePoint> points, const RateSca
   return scaled;
 }
 
-// `fit` of the scaled rates taken back to the rates of `points`, measured on them.
-CurveFit Unscaled(CurveFit fit, const RateScale& s, std::span<const CurvePoint> points) {
+// `fit` of the scaled rates taken back to the rates of `points`, measured
+// on them. `bounded`: the constraints hold exactly, so that the rounding of
+// the way back leaves neither b0 nor b0 + b1 a hair below 0 (one that does
+// has its constraint at equality).
+CurveFit Unscaled(CurveFit fit, const RateScale& s, std::span<const CurvePoint> points, bool bounded) {
   fit.b0 = s.centre + s.scale * fit.b0;
   fit.b1 *= s.scale;
   fit.b2 *= s.scale;
   fit.b3 *= s.scale;
+  if (bounded) {
+    if (fit.levelAtZero || fit.b0 < 0.0) {
+      fit.b0 = 0.0;
+      fit.levelAtZero = true;
+    }
+    if (fit.shortRateAtZero || fit.b0 + fit.b1 < 0.0) {
+      fit.b1 = -fit.b0;
+      fit.shortRateAtZero = true;
+    }
+  }
   return Measured(fit, points);
 }
 
-CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1) {
-  Columns columns(points);
+// `fit` with the betas of `bounded` (three or four) and the constraints
+// they met: the first bound of Columns is b0's, the second b0 + b1's.
+CurveFit WithBetas(CurveFit fit, const BoundedBetas& bounded) {
+  const std::vector<double>& b = bounded.betas;
+  fit.b0 = b[0];
+  fit.b1 = b[1];
+  fit.b2 = b[2];
+  if (b.size() > 3) fit.b3 = b[3];
+  fit.levelAtZero = (bounded.active & 1u) != 0;
+  fit.shortRateAtZero = (bounded.active & 2u) != 0;
+  return fit;
+}
+
+// True when t lies within boundTolerance of an end of the range of t1.
+bool NearAnEnd(double t, const DecayRange& range) { return Near(t, range.lowest) || Near(t, range.highest); }
+
+CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1, const DecayRange& range,
+                         std::span<const BetaBound> bounds) {
+  Columns columns(points, range, bounds, bounds.empty() ? 0.0 : loadingInflationLimit);
   CurveFit fit;
   fit.model = CurveModel::NelsonSiegel;
   if (fixedT1) {
     fit.t1 = *fixedT1;
   } else {
-    fit.t1 = SearchDecay([&](double t) { return columns.NelsonSiegelSse(t); }, decayLowest, decayHighest,
-                         nelsonSiegelGrid, nelsonSiegelRefined)
+    fit.t1 = SearchDecay([&](double t) { return columns.NelsonSiegelSse(t); }, range.lowest, range.highest, range.grid,
+                         nelsonSiegelRefined, !bounds.empty())
                  .t;
-    fit.atBound = Near(fit.t1, decayLowest) || Near(fit.t1, decayHighest);
+    fit.atBound = NearAnEnd(fit.t1, range);
   }
-  const std::vector<double> betas = columns.Betas(fit.t1, std::nullopt);
-  fit.b0 = betas[0];
-  fit.b1 = betas[1];
-  fit.b2 = betas[2];
-  return fit;
+  return WithBetas(fit, columns.Betas(fit.t1, std::nullopt));
 }
 
-CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
-  Columns columns(points);
+CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, const DecayRange& range,
+                     std::span<const BetaBound> bounds) {
+  Columns columns(points, range, bounds, bounds.empty() ? 0.0 : loadingInflationLimit);
   CurveFit fit;
   fit.model = CurveModel::Svensson;
   if (fixed.t1 && fixed.t2) {
@@ -565,29 +731,33 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed) {
     fit.t1 = *fixed.t1;
     columns.UseFirstDecay(fit.t1, true);
     fit.t2 = SearchDecay([&](double t) { return columns.SecondHumpSse(t); }, decayRatio * fit.t1,
-                         std::max(decayRatio * fit.t1, secondDecayHighest), nelsonSiegelGrid, nelsonSiegelRefined)
+                         std::max(decayRatio * fit.t1, range.SecondHighest()), range.grid, nelsonSiegelRefined,
+                         !bounds.empty())
                  .t;
   } else {
     const DecayPoint best = SearchBothDecays(columns);
-    fit.t1 = FirstDecay(best);
-    fit.t2 = SecondDecay(best);
+    fit.t1 = FirstDecay(range, best);
+    fit.t2 = SecondDecay(range, best);
   }
-  const std::vector<double> betas = columns.Betas(fit.t1, fit.t2);
-  fit.b0 = betas[0];
-  fit.b1 = betas[1];
-  fit.b2 = betas[2];
-  fit.b3 = betas[3];
-  return fit;
+  return WithBetas(fit, columns.Betas(fit.t1, fit.t2));
 }
 
 }  // namespace
 
 int ParameterCount(CurveModel model) { return model == CurveModel::NelsonSiegel ? 4 : 6; }
 
+int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints constraints) {
+  if (constraints == CurveConstraints::None) return ParameterCount(model);
+  const bool nelsonSiegel = model == CurveModel::NelsonSiegel;
+  const int betas = nelsonSiegel ? 3 : 4;
+  const int freeDecays = nelsonSiegel ? (fixed.t1 ? 0 : 1) : (fixed.t2 ? 0 : fixed.t1 ? 1 : 2);
+  return betas + freeDecays + 1;
+}
+
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw) {
   std::vector<CurvePoint> points;
-  for (std::size_t i = 1; i < raw.size(); ++i)
-    if (raw[i].valid) points.push_back({raw[i].x / 12, raw[i].y});
+  for (const DataPoint& point : raw)
+    if (point.valid) points.push_back({point.x / 12, point.y});
   return points;
 }
 
@@ -614,22 +784,61 @@ double CurveRate(const CurveFit& fit, double years) {
   return r;
 }
 
-std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed) {
-  if (points.size() < static_cast<std::size_t>(ParameterCount(model))) return std::nullopt;
+namespace {
+
+// The range of the decay parameters of a fit of `model` to `points`: the
+// wide one without constraints; with them the part of it where each hump
+// peaks (at humpPeak t) within the day's terms, from the shortest above 0
+// to the longest, and t1 at least 1/humpPeak of the shortest (for Svensson
+// also 1.5 t1 at most 1/humpPeak of the longest); the grid as dense as the
+// wide one's.
+DecayRange RangeFor(CurveModel model, std::span<const CurvePoint> points, bool bounded) {
+  if (!bounded) return wideRange;
+  double shortest = std::numeric_limits<double>::infinity();
+  double longest = 0.0;
+  for (const CurvePoint& p : points) {
+    if (p.years > 0.0) shortest = std::min(shortest, p.years);
+    longest = std::max(longest, p.years);
+  }
+  const double secondRatio = model == CurveModel::Svensson ? decayRatio : 1.0;
+  const double lowest = std::clamp(shortest / humpPeak, decayLowest, decayHighest);
+  const double highest = std::clamp(longest / humpPeak / secondRatio, lowest, decayHighest);
+  const double wideStep = (wideRange.highestLog - wideRange.lowestLog) / (wideRange.grid - 1);
+  const int grid = std::max(2, static_cast<int>(std::ceil(std::log(highest / lowest) / wideStep)) + 1);
+  return RangeOf(lowest, highest, grid);
+}
+
+}  // namespace
+
+std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed,
+                                 CurveConstraints constraints) {
+  if (points.size() < static_cast<std::size_t>(FewestPoints(model, fixed, constraints))) return std::nullopt;
+  const bool bounded = constraints == CurveConstraints::Economic;
   const RateScale scale = ScaleOf(points);
   const std::vector<CurvePoint> scaled = Scaled(points, scale);
-  const CurveFit nelsonSiegel = Unscaled(FitNelsonSiegel(scaled, fixed.t1), scale, points);
-  if (model == CurveModel::NelsonSiegel) return nelsonSiegel;
-  CurveFit fit = Unscaled(FitSvensson(scaled, fixed), scale, points);
+  // The rate 0 on the scale of the rates fitted is the least b0 and b0 + b1.
+  const std::vector<BetaBound> bounds =
+      bounded ? EconomicBounds(-scale.centre / scale.scale) : std::vector<BetaBound>();
+  const DecayRange nelsonSiegelRange = RangeFor(CurveModel::NelsonSiegel, points, bounded);
+  CurveFit nelsonSiegel =
+      Unscaled(FitNelsonSiegel(scaled, fixed.t1, nelsonSiegelRange, bounds), scale, points, bounded);
+  if (model == CurveModel::NelsonSiegel) {
+    nelsonSiegel.atBound = nelsonSiegel.atBound || nelsonSiegel.levelAtZero || nelsonSiegel.shortRateAtZero;
+    return nelsonSiegel;
+  }
+  const DecayRange range = RangeFor(CurveModel::Svensson, points, bounded);
+  CurveFit fit = Unscaled(FitSvensson(scaled, fixed, range, bounds), scale, points, bounded);
   // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
   // points stands when the search did not beat it (by rmse where both sums
   // of squares are beyond the doubles).
-  if (nelsonSiegel.sse < fit.sse || (nelsonSiegel.sse == fit.sse && nelsonSiegel.rmse < fit.rmse)) {
+  const bool nested = nelsonSiegel.sse < fit.sse || (nelsonSiegel.sse == fit.sse && nelsonSiegel.rmse < fit.rmse);
+  if (nested) {
     fit = nelsonSiegel;
     fit.model = CurveModel::Svensson;
     fit.t2 = fixed.t2.value_or(decayRatio * fit.t1);
   }
-  fit.atBound = (!fixed.t1 && (Near(fit.t1, decayLowest) || Near(fit.t1, decayHighest))) ||
-                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, secondDecayHighest)));
+  fit.atBound = (!fixed.t1 && NearAnEnd(fit.t1, nested ? nelsonSiegelRange : range)) ||
+                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, range.SecondHighest()))) ||
+                fit.levelAtZero || fit.shortRateAtZero;
   return fit;
 }

@@ -17,9 +17,11 @@ struct CurvePoint {
 };
 
 // The valid points of `raw`, a day's points as read (unscaled: term in
-// months, rate in percent), for a curve model: the elements 1 to
-// raw.size() - 1 that are valid, in their order, each as years = months / 12
-// and its rate. Empty when `raw` is empty or holds no valid point.
+// months, rate in percent), for a curve model: the elements that are valid,
+// in their order, each as years = months / 12 and its rate. Element 0 is
+// valid only where the reader set it to the 1-month column (OneMonthPoint);
+// the point records of LineToPoints leave it out. Empty when `raw` is empty
+// or holds no valid point.
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw);
 
 // The fitted curve of one day. For Nelson-Siegel b3 is 0 and t2 is 0.
@@ -35,20 +37,49 @@ struct CurveFit {
   double rmse = 0.0;    // sqrt(sse / points), in percent
   double maxAbs = 0.0;  // the largest |rate - CurveRate| of the points, in percent
   int points = 0;
-  bool atBound = false;  // a searched decay parameter ended at an end of its range
+  // A searched decay parameter ended at an end of its range, or a
+  // constraint on the betas holds (levelAtZero, shortRateAtZero).
+  bool atBound = false;
+  bool levelAtZero = false;      // b0 >= 0 holds with equality: b0 is 0
+  bool shortRateAtZero = false;  // b0 + b1 >= 0 holds with equality: b1 is -b0
 };
 
-// The decay parameters the search allows: t1 from decayLowest to
-// decayHighest years; t2 from decayRatio * t1 to decayRatio * decayHighest
-// (45 years), so that the two humps stay apart (where t2 meets t1 they
-// become one and the betas run away) and every t1 has room for a second
-// hump above it.
+// What a fit holds its parameters to.
+enum class CurveConstraints {
+  // The default: the level b0 and the instantaneous short rate b0 + b1
+  // (the curve at term 0) not below 0; the searched decay parameters
+  // within the wide range where each hump peaks (at humpPeak t) within the
+  // day's terms, and where no loading is inflated beyond
+  // loadingInflationLimit, so that the loadings stay apart and the betas
+  // keep their meaning. A free decay parameter needs one point more than
+  // the parameters fitted (FewestPoints).
+  Economic,
+  // The plain least squares over the wide range, as the fits always were:
+  // the parameters may lose their meaning where the loadings nearly
+  // coincide, the betas growing huge and cancelling.
+  None,
+};
+
+// The decay parameters the search allows without constraints (the wide
+// range, which --tau also takes): t1 from decayLowest to decayHighest
+// years; t2 from decayRatio * t1 to decayRatio * decayHighest (45 years),
+// so that the two humps stay apart (where t2 meets t1 they become one and
+// the betas run away) and every t1 has room for a second hump above it.
 inline constexpr double decayLowest = 0.1;
 inline constexpr double decayHighest = 30.0;
 inline constexpr double decayRatio = 1.5;
 
-// The number of parameters of `model`, the fewest points it fits: 4 for
-// Nelson-Siegel (three betas, one decay), 6 for Svensson.
+// The term, in units of the decay parameter t, at which the hump loading
+// L(x) - e^(-x) peaks: the x where e^(-x) (1 + x + x^2) = 1.
+inline constexpr double humpPeak = 1.7933;
+
+// The most a loading's variance may be inflated by its nearness to the
+// others under CurveConstraints::Economic (QrBasis::LargestInflation): each
+// keeps an angle of at least about 1 degree to the span of the others.
+inline constexpr double loadingInflationLimit = 3000.0;
+
+// The number of parameters of `model`: 4 for Nelson-Siegel (three betas,
+// one decay), 6 for Svensson.
 int ParameterCount(CurveModel model);
 
 // L(x) = (1 - e^(-x)) / x, with L(0) = 1, for x >= 0: the slope loading.
@@ -72,31 +103,49 @@ struct FixedDecays {
   std::optional<double> t2;  // only with t1
 };
 
-// The least-squares fit of `model` to `points` (terms >= 0, finite rates):
-// the decay parameters that minimise sse, and for them the betas as the
-// exact linear least-squares solution (Householder QR, QrBasis), found on
-// the rates moved and stretched onto -1 to 1 and taken back.
-// Nothing when there are fewer points than ParameterCount(model).
+// The fewest points a fit of `model` takes, `fixed` the decay parameters
+// given: without constraints ParameterCount(model), whatever is fixed;
+// with them one more than the parameters fitted (the betas and the free
+// decay parameters), so that a free decay is never fitted without a degree
+// of freedom: Nelson-Siegel 5, or 4 with t1 fixed; Svensson 7, 6 with t1
+// fixed, 5 with both.
+int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints constraints);
+
+// The least-squares fit of `model` to `points` (terms >= 0, finite rates)
+// under `constraints`: the decay parameters that minimise sse, and for them
+// the betas as the exact linear least-squares solution (Householder QR,
+// QrBasis), held to b0 >= 0 and b0 + b1 >= 0 with the constraints
+// (QrBasis::BetasWithin), found on the rates moved and stretched onto -1
+// to 1 and taken back. Nothing when there are fewer points than
+// FewestPoints.
 //
-// The search of the free decay parameters is global over their range, a grid
+// The search of the free decay parameters is global over their range (the
+// wide one without constraints; with them the part of it where each hump
+// peaks within the day's terms: t1 from the shortest term / humpPeak to
+// the longest / humpPeak, for Svensson to the longest / (1.5 humpPeak), t2
+// to the longest / humpPeak; where the loadings are inflated beyond
+// loadingInflationLimit the sum of squares counts as infinite), a grid
 // even in log(t) and a refinement from its best few local minima:
 // - one parameter (Nelson-Siegel's t1, Svensson's t2 with t1 fixed): 61
-//   values from end to end (about 10 % apart), then the golden section
-//   (GoldenSectionOf) in log(t) to 1e-6 between the neighbours of each of
-//   the 2 best local minima;
-// - Svensson's t1 and t2: 61 values of t1 (about 10 % apart) by values of
-//   log(t2 / (1.5 t1)) half as far apart, up to t2 = 45 years (3721 pairs),
-//   then from each of the 3 best local minima
-//   Levenberg-Marquardt steps of the variable projection, held within the
-//   range, until a step moves less than 1e-6 (the golden section along the
-//   axes crawls in the narrow, curved valleys of this surface).
+//   values from end to end over the wide range (about 10 % apart; as
+//   dense over a narrower one), then between the neighbours of each of the
+//   2 best local minima the golden section (GoldenSectionOf) in log(t) to
+//   1e-6, with the constraints Brent's method to the same tolerance;
+// - Svensson's t1 and t2: those values of t1 by values of log(t2 / (1.5
+//   t1)) half as far apart, up to t2 = 1.5 times the highest t1 (3721
+//   pairs over the wide range), then from each of the 3 best local minima
+//   Levenberg-Marquardt steps of the variable projection (the constraints
+//   active at each step held as equalities), held within the range, until
+//   a step moves less than 1e-6 (the golden section along the axes crawls
+//   in the narrow, curved valleys of this surface).
 // atBound when the best lies within 1e-5 in log(t) of an end of its range
-// (for t2 that includes 1.5 t1).
+// (for t2 that includes 1.5 t1), or a constraint holds with equality.
 //
 // Svensson nests Nelson-Siegel (b3 = 0): when its search ends above the
-// Nelson-Siegel fit of the same points (and the same fixed t1), that fit is
-// given with b3 = 0 and t2 = 1.5 t1 (or the fixed t2), so its sse is never
-// the larger.
+// Nelson-Siegel fit of the same points (the same fixed t1, the same
+// constraints), that fit is given with b3 = 0 and t2 = 1.5 t1 (or the fixed
+// t2), so its sse is never the larger.
 // Points at one term, equal rates or loadings that coincide in rounding
 // give a dependent column, whose beta is 0: no NaN and no infinity.
-std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed = {});
+std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed = {},
+                                 CurveConstraints constraints = CurveConstraints::Economic);

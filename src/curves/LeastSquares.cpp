@@ -1,8 +1,12 @@
-// Householder QR least squares for a few columns, column by column.
+// Householder QR least squares for a few columns, column by column, and
+// held to lower bounds on combinations of the betas by the shortest move
+// into them in the metric of R.
 #include "curves/LeastSquares.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -11,6 +15,104 @@ double SumOfSquares(const double* v, std::size_t n) {
   double s = 0.0;
   for (std::size_t i = 0; i < n; ++i) s += v[i] * v[i];
   return s;
+}
+
+double Dot(std::span<const double> a, std::span<const double> b) {
+  double s = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+  return s;
+}
+
+// The dot product of the first k values of a and b.
+double DotOfFirst(const QrBasis::ColumnValues& a, const QrBasis::ColumnValues& b, std::size_t k) {
+  double s = 0.0;
+  for (std::size_t i = 0; i < k; ++i) s += a[i] * b[i];
+  return s;
+}
+
+using BoundValues = std::array<double, maxBetaBounds>;
+using BoundMatrix = std::array<BoundValues, maxBetaBounds>;
+
+// The relative size of a slack below which a bound counts as met.
+constexpr double slackTolerance = 1e-12;
+
+// The shortest z with w_i . z >= d_i for the `count` bounds i, given
+// gram[i][j] = w_i . w_j: z = sum over the active bounds of lambda_i w_i.
+struct ShortestStep {
+  BoundValues lambda{};
+  unsigned active = 0;
+  double squared = 0.0;  // |z|^2
+};
+
+// Solves gram restricted to the bounds of `subset` for lambda (0 beyond
+// them), lambda . gram = d on each of them; false when that system is
+// singular (its bounds dependent on one another).
+bool SolveSubset(const BoundMatrix& gram, const BoundValues& d, unsigned subset, std::size_t count,
+                 BoundValues& lambda) {
+  std::array<std::size_t, maxBetaBounds> index{};
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if ((subset >> i) & 1u) index[k++] = i;
+  std::array<std::array<double, maxBetaBounds + 1>, maxBetaBounds> a{};
+  double largest = 0.0;
+  for (std::size_t r = 0; r < k; ++r) {
+    for (std::size_t c = 0; c < k; ++c) a[r][c] = gram[index[r]][index[c]];
+    a[r][k] = d[index[r]];
+    largest = std::max(largest, a[r][r]);
+  }
+  // Gaussian elimination with partial pivoting, then back substitution.
+  for (std::size_t c = 0; c < k; ++c) {
+    std::size_t pivot = c;
+    for (std::size_t r = c + 1; r < k; ++r)
+      if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
+    if (!(std::abs(a[pivot][c]) > 1e-12 * largest)) return false;
+    std::swap(a[c], a[pivot]);
+    for (std::size_t r = c + 1; r < k; ++r) {
+      const double f = a[r][c] / a[c][c];
+      for (std::size_t j = c; j <= k; ++j) a[r][j] -= f * a[c][j];
+    }
+  }
+  lambda = {};
+  for (std::size_t c = k; c-- > 0;) {
+    double s = a[c][k];
+    for (std::size_t j = c + 1; j < k; ++j) s -= a[c][j] * lambda[index[j]];
+    lambda[index[c]] = s / a[c][c];
+  }
+  return true;
+}
+
+// The shortest step: none when every slack d_i is within its tolerance;
+// otherwise, of the subsets of bounds held as equalities, the one whose
+// step meets every other bound (to its tolerance) with the least |z|^2,
+// or, should rounding leave none, the one that misses them least.
+ShortestStep ShortestStepOf(const BoundMatrix& gram, const BoundValues& d, const BoundValues& tolerance,
+                            std::size_t count) {
+  ShortestStep best;
+  bool outside = false;
+  for (std::size_t i = 0; i < count; ++i) outside = outside || d[i] > tolerance[i];
+  if (!outside) return best;
+  double bestMiss = std::numeric_limits<double>::infinity();
+  for (unsigned subset = 1; subset < (1u << count); ++subset) {
+    BoundValues lambda{};
+    if (!SolveSubset(gram, d, subset, count, lambda)) continue;
+    double squared = 0.0;
+    double miss = 0.0;
+    for (std::size_t j = 0; j < count; ++j) {
+      if ((subset >> j) & 1u) {
+        squared += lambda[j] * d[j];
+        continue;
+      }
+      double reach = 0.0;
+      for (std::size_t i = 0; i < count; ++i) reach += gram[j][i] * lambda[i];
+      miss = std::max(miss, (d[j] - reach) - tolerance[j]);
+    }
+    miss = std::max(miss, 0.0);
+    if (miss < bestMiss || (miss == bestMiss && squared < best.squared)) {
+      best = {lambda, subset, std::max(squared, 0.0)};
+      bestMiss = miss;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -25,6 +127,7 @@ QrBasis::QrBasis(std::span<const double> y, int maxColumns)
       scratch_(n_) {
   std::copy(y.begin(), y.end(), qty_.begin());
   kept_.reserve(maxColumns_);
+  sizes_.reserve(maxColumns_);
 }
 
 void QrBasis::Reflect(std::size_t j, double* v) const {
@@ -69,6 +172,8 @@ bool QrBasis::Add(std::span<const double> column) {
   for (std::size_t i = k; i < n_; ++i) s += h[i] * q[i];
   s *= vScale_[k];
   for (std::size_t i = 0; i < n_; ++i) next[i] = i < k ? q[i] : q[i] - s * h[i];
+  if (sizes_.size() > rank_) sizes_.resize(rank_);
+  sizes_.push_back(size2);
   ++rank_;
   kept_.push_back(true);
   return true;
@@ -118,6 +223,170 @@ std::vector<double> QrBasis::Betas() const {
   return betas;
 }
 
+// The bounds in the metric of R at the unbounded betas.
+struct QrBasis::BoundsInR {
+  std::size_t count = 0;
+  std::array<ColumnValues, maxBetaBounds> u{};  // R^-T of the weights on the kept columns
+  BoundValues slack{};                          // lowest - weights . betas
+  BoundValues size{};                           // |lowest| + the sum of |weight * beta|
+  BoundValues nextWeight{};                     // the weight on the next column to be given
+  BoundMatrix uu{};                             // u_i . u_j
+};
+
+QrBasis::ColumnValues QrBasis::KeptBetas() const {
+  if (rank_ > maxBoundedColumns) throw std::length_error("more kept columns than a bounded fit takes");
+  const double* q = Qty(rank_);
+  ColumnValues kept{};
+  for (std::size_t j = rank_; j-- > 0;) {
+    double s = q[j];
+    for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * kept[l];
+    kept[j] = s / r_[j * maxColumns_ + j];
+  }
+  return kept;
+}
+
+QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const ColumnValues& betas) const {
+  BoundsInR in;
+  in.count = std::min(bounds.size(), maxBetaBounds);
+  for (std::size_t i = 0; i < in.count; ++i) {
+    const BetaBound& bound = bounds[i];
+    // The weights on the kept columns, and the slack over all.
+    ColumnValues g{};
+    double dot = 0.0;
+    double size = std::abs(bound.lowest);
+    for (std::size_t column = 0, j = 0; column < kept_.size() && column < BetaBound::maxWeights; ++column) {
+      if (!kept_[column]) continue;
+      g[j] = bound.weights[column];
+      dot += g[j] * betas[j];
+      size += std::abs(g[j] * betas[j]);
+      ++j;
+    }
+    in.slack[i] = bound.lowest - dot;
+    in.size[i] = size;
+    in.nextWeight[i] = kept_.size() < BetaBound::maxWeights ? bound.weights[kept_.size()] : 0.0;
+    // R^T u = g by forward substitution; R(l, j) is r_[j * maxColumns_ + l].
+    ColumnValues& u = in.u[i];
+    for (std::size_t j = 0; j < rank_; ++j) {
+      double s = g[j];
+      for (std::size_t l = 0; l < j; ++l) s -= r_[j * maxColumns_ + l] * u[l];
+      u[j] = s / r_[j * maxColumns_ + j];
+    }
+  }
+  for (std::size_t i = 0; i < in.count; ++i)
+    for (std::size_t j = 0; j < in.count; ++j) in.uu[i][j] = DotOfFirst(in.u[i], in.u[j], rank_);
+  return in;
+}
+
+// The shortest step into the bounds `in`, each slack checked to
+// slackTolerance of its size.
+ShortestStep ShortestStepOf(const QrBasis::BoundsInR& in) {
+  BoundValues tolerance{};
+  for (std::size_t i = 0; i < in.count; ++i) tolerance[i] = slackTolerance * in.size[i];
+  return ShortestStepOf(in.uu, in.slack, tolerance, in.count);
+}
+
+// z = the sum over the bounds of lambda_i u_i.
+QrBasis::ColumnValues Combined(const QrBasis::BoundsInR& in, const ShortestStep& step) {
+  QrBasis::ColumnValues z{};
+  for (std::size_t i = 0; i < in.count; ++i)
+    for (std::size_t j = 0; j < z.size(); ++j) z[j] += step.lambda[i] * in.u[i][j];
+  return z;
+}
+
+double QrBasis::SseWithin(std::span<const BetaBound> bounds) const {
+  return Sse() + ShortestStepOf(InR(bounds, KeptBetas())).squared;
+}
+
+BoundedBetas QrBasis::BetasWithin(std::span<const BetaBound> bounds) const {
+  ColumnValues kept = KeptBetas();
+  BoundedBetas bounded{std::vector<double>(kept_.size(), 0.0), Sse(), 0};
+  const BoundsInR in = InR(bounds, kept);
+  const ShortestStep step = ShortestStepOf(in);
+  if (step.active != 0) {
+    // R move = z by back substitution; R(j, l) is r_[l * maxColumns_ + j].
+    ColumnValues move = Combined(in, step);
+    for (std::size_t j = rank_; j-- > 0;) {
+      double s = move[j];
+      for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * move[l];
+      move[j] = s / r_[j * maxColumns_ + j];
+      kept[j] += move[j];
+    }
+    bounded.sse += step.squared;
+    bounded.active = step.active;
+  }
+  std::size_t j = 0;
+  for (std::size_t column = 0; column < kept_.size(); ++column)
+    if (kept_[column]) bounded.betas[column] = kept[j++];
+  return bounded;
+}
+
+QrBasis::ColumnValues QrBasis::InverseRow(std::size_t j) const {
+  // Row j of R^-1: R^T x = e_j by forward substitution (x is zero before j);
+  // R(l, m) is r_[m * maxColumns_ + l].
+  ColumnValues x{};
+  for (std::size_t m = j; m < rank_; ++m) {
+    double s = m == j ? 1.0 : 0.0;
+    for (std::size_t l = j; l < m; ++l) s -= r_[m * maxColumns_ + l] * x[l];
+    x[m] = s / r_[m * maxColumns_ + m];
+  }
+  return x;
+}
+
+double QrBasis::LargestInflation() const {
+  if (rank_ > maxBoundedColumns) throw std::length_error("more kept columns than a bounded fit takes");
+  double largest = rank_ > 0 ? 1.0 : 0.0;
+  for (std::size_t j = 0; j < rank_; ++j) {
+    const ColumnValues row = InverseRow(j);
+    largest = std::max(largest, sizes_[j] * DotOfFirst(row, row, rank_));
+  }
+  return largest;
+}
+
+QrBasis::Projection QrBasis::Project(std::span<const BetaBound> bounds, double inflationLimit) const {
+  Projection p = Project();
+  p.inflationLimit = inflationLimit;
+  for (std::size_t j = 0; j < rank_; ++j) {
+    p.inverse.push_back(InverseRow(j));
+    p.rowSizes.push_back(DotOfFirst(p.inverse[j], p.inverse[j], rank_));
+  }
+  p.sizes.assign(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(rank_));
+  const BoundsInR in = InR(bounds, KeptBetas());
+  for (std::size_t i = 0; i < in.count; ++i) p.bounds.push_back({in.u[i], in.slack[i], in.size[i], in.nextWeight[i]});
+  p.uu = in.uu;
+  return p;
+}
+
+QrBasis::Projection QrBasis::ProjectWithin(std::span<const BetaBound> bounds) const {
+  Projection p = Project();
+  const BoundsInR in = InR(bounds, KeptBetas());
+  const ShortestStep step = ShortestStepOf(in);
+  if (step.active == 0) return p;
+  // The bounded residual r - Q z, z = sum of lambda_i u_i, and the
+  // directions Q u_i of the active bounds, made orthonormal.
+  const std::size_t n = p.residual.size();
+  const ColumnValues z = Combined(in, step);
+  for (std::size_t j = 0; j < rank_; ++j)
+    for (std::size_t i = 0; i < n; ++i) p.residual[i] -= p.q[j * n + i] * z[j];
+  p.rr += step.squared;
+  for (std::size_t b = 0; b < in.count; ++b) {
+    if (!((step.active >> b) & 1u)) continue;
+    std::vector<double> e(n, 0.0);
+    for (std::size_t j = 0; j < rank_; ++j)
+      for (std::size_t i = 0; i < n; ++i) e[i] += p.q[j * n + i] * in.u[b][j];
+    const double size = std::sqrt(SumOfSquares(e.data(), n));
+    for (std::size_t f = 0; f * n < p.restored.size(); ++f) {
+      const std::span<const double> other(&p.restored[f * n], n);
+      const double c = Dot(other, e);
+      for (std::size_t i = 0; i < n; ++i) e[i] -= c * other[i];
+    }
+    const double left = std::sqrt(SumOfSquares(e.data(), n));
+    if (!(left > 1e-8 * size)) continue;  // along one restored already
+    for (double& v : e) v /= left;
+    p.restored.insert(p.restored.end(), e.begin(), e.end());
+  }
+  return p;
+}
+
 QrBasis::Projection QrBasis::Project() const {
   Projection p;
   p.rank = rank_;
@@ -153,11 +422,63 @@ double QrBasis::Projection::SseWith(std::span<const double> column, double cc) c
   return std::max(0.0, rr - rc * rc / tail2);
 }
 
+double QrBasis::Projection::SseWithin(std::span<const double> column, double cc) const {
+  if (bounds.empty() && !(inflationLimit > 0.0)) return SseWith(column, cc);
+  const std::size_t n = residual.size();
+  const double rc = Dot(residual, column);
+  QrBasis::ColumnValues qc{};  // Q^T c
+  double tail2 = cc;
+  for (std::size_t j = 0; j < rank; ++j) {
+    qc[j] = Dot(std::span<const double>(&q[j * n], n), column);
+    tail2 -= qc[j] * qc[j];
+  }
+  const bool dependent = !(tail2 > 1e-14 * cc);
+  if (inflationLimit > 0.0) {
+    // R^-1 with the column: its rows j gain (R^-1 Q^T c)_j / |tail| at the
+    // end, and the new row is 1 / |tail|.
+    double largest = dependent ? 1.0 : cc / tail2;
+    for (std::size_t j = 0; j < rank; ++j) {
+      const double w = dependent ? 0.0 : DotOfFirst(inverse[j], qc, rank);
+      largest = std::max(largest, sizes[j] * (rowSizes[j] + w * w / tail2));
+    }
+    if (largest > inflationLimit) return std::numeric_limits<double>::infinity();
+  }
+  const double sse = dependent ? rr : std::max(0.0, rr - rc * rc / tail2);
+  const double beta = dependent ? 0.0 : rc / tail2;
+  const double root = dependent ? 0.0 : std::sqrt(tail2);
+  // With the column, the betas so far move by -beta R^-1 (Q^T c), so each
+  // slack by beta (u . Q^T c - its weight on the column), and R^-T of the
+  // weights gains the last value (weight - u . Q^T c) / |the column's tail|.
+  const std::size_t count = bounds.size();
+  BoundValues d{};
+  BoundValues tolerance{};
+  BoundValues last{};
+  bool outside = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const PreparedBound& bound = bounds[i];
+    const double uqc = DotOfFirst(bound.u, qc, rank);
+    d[i] = bound.slack + beta * (uqc - bound.nextWeight);
+    tolerance[i] = slackTolerance * (bound.size + std::abs(beta * uqc) + std::abs(beta * bound.nextWeight));
+    last[i] = dependent ? 0.0 : (bound.nextWeight - uqc) / root;
+    outside = outside || d[i] > tolerance[i];
+  }
+  if (!outside) return sse;
+  BoundMatrix gram{};
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t j = 0; j < count; ++j) gram[i][j] = uu[i][j] + last[i] * last[j];
+  return sse + ShortestStepOf(gram, d, tolerance, count).squared;
+}
+
 void QrBasis::Projection::RemoveFrom(std::span<double> v) const {
   const std::size_t n = residual.size();
+  // The parts along the restored directions, which lie in the span of Q.
+  std::vector<double> back(restored.size() / std::max<std::size_t>(n, 1));
+  for (std::size_t f = 0; f < back.size(); ++f) back[f] = Dot(std::span<const double>(&restored[f * n], n), v);
   for (std::size_t j = 0; j < rank; ++j) {
     double b = 0.0;
     for (std::size_t i = 0; i < n; ++i) b += q[j * n + i] * v[i];
     for (std::size_t i = 0; i < n; ++i) v[i] -= b * q[j * n + i];
   }
+  for (std::size_t f = 0; f < back.size(); ++f)
+    for (std::size_t i = 0; i < n; ++i) v[i] += back[f] * restored[f * n + i];
 }

@@ -3,11 +3,11 @@
 
 #include <QPainter>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
 
 // The canvas is handed out for drawing, so the widget is marked for a repaint
 // each time; the repaint itself happens with the next paint of the window.
-Canvas& TImage::GetCanvas() {
+Canvas& ImageControl::GetCanvas() {
   if (!picture_) picture_ = std::make_unique<Bitmap>(width(), height());
   update();
   return picture_->GetCanvas();
@@ -15,13 +15,13 @@ Canvas& TImage::GetCanvas() {
 
 // The picture object stays the same once made, so a canvas obtained earlier
 // remains valid and draws on the new copy.
-void TImage::SetPicture(const Bitmap& bitmap) {
+void ImageControl::SetPicture(const Bitmap& bitmap) {
   if (!picture_) picture_ = std::make_unique<Bitmap>();
   picture_->Assign(bitmap);
   update();
 }
 
-void TImage::paintEvent(QPaintEvent* /*event*/) {
+void ImageControl::paintEvent(QPaintEvent* /*event*/) {
   if (!picture_ || picture_->Image().isNull()) return;
   QPainter painter(this);
   painter.drawImage(0, 0, picture_->Image());

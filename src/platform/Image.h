@@ -6,21 +6,24 @@
 #include <memory>
 
 #include "platform/Bitmap.h"
+#include "platform/Surface.h"
 
-class TImage : public QWidget {
+class ImageControl : public QWidget, public DrawingSurface {
   Q_OBJECT
  public:
-  explicit TImage(QWidget* parent = nullptr);
+  explicit ImageControl(QWidget* parent = nullptr);
 
+  // The control's own width and height.
+  int Width() const override { return width(); }
+  int Height() const override { return height(); }
   // The canvas of the picture; drawing on it changes what the image shows
   // (repainted with the window's next paint).
-  Canvas& GetCanvas();
+  Canvas& GetCanvas() override;
   // The image shows a copy of `bitmap` at the bitmap's size; later drawing on
   // the image's canvas changes the copy, never `bitmap`.
-  void SetPicture(const Bitmap& bitmap);
+  void SetPicture(const Bitmap& bitmap) override;
   // The picture, or null while the image has none.
-  const Bitmap* Picture() const { return picture_.get(); }
-  Bitmap* Picture() { return picture_.get(); }
+  const Bitmap* Picture() const override { return picture_.get(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -14,7 +14,7 @@
 
 class Bitmap;
 class Canvas;
-class TImage;
+class DrawingSurface;
 
 // The size of the plot image in pixels, the window's and termfit's alike.
 inline constexpr int plotImageWidth = 393;
@@ -39,7 +39,7 @@ PlotFrame MakePlotFrame(int width, int height);
 // The start-up of the plot, the window's and termfit's: gives `shade` the
 // current height, then the current width of `image`, and returns the frame
 // of that size (MakePlotFrame).
-PlotFrame StartPlot(const TImage& image, Bitmap& shade);
+PlotFrame StartPlot(const DrawingSurface& image, Bitmap& shade);
 
 // The title of the rate axis, "Interest Rate", written downwards one
 // character per line.
@@ -104,15 +104,15 @@ struct ShadingModel {
 // instead of once per pixel (kept for the benchmark's comparison; one loop
 // serves both). Throws DivisionByZero for a plot rectangle zero pixels wide
 // or high.
-void DrawShading(Bitmap& shade, TImage& image, const PlotFrame& f, const ShadingModel& model,
+void DrawShading(Bitmap& shade, DrawingSurface& image, const PlotFrame& f, const ShadingModel& model,
                  bool modelPerColumn = true);
 
 // The redraw sequence on `image`: ClearPlot; if DrawPoints of `points`:
 // DrawAxes, DrawModel(kind, tau) and true; else false (a plain white image).
-bool RedrawPlot(TImage& image, const PlotFrame& f, const DataPoints& points, int kind, double tau);
+bool RedrawPlot(DrawingSurface& image, const PlotFrame& f, const DataPoints& points, int kind, double tau);
 
 // The drawing of "Best Fit": DrawShading into `shade` with `bleeding` when
 // it is given, else ClearPlot; then as RedrawPlot after its ClearPlot:
 // DrawPoints, and when true DrawAxes and DrawModel(kind, tau).
-void DrawFitPlot(TImage& image, Bitmap& shade, const PlotFrame& f, const DataPoints& points,
+void DrawFitPlot(DrawingSurface& image, Bitmap& shade, const PlotFrame& f, const DataPoints& points,
                  const std::optional<ShadingModel>& bleeding, int kind, double tau);

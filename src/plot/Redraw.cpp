@@ -1,6 +1,6 @@
 // The two drawing sequences that put the whole plot together: the redraw,
 // and the drawing of "Best Fit" over the shading or a clear image.
-#include "platform/Image.h"
+#include "platform/Surface.h"
 #include "plot/Plot.h"
 
 namespace {
@@ -15,13 +15,13 @@ bool DrawPointsAxesAndModel(Canvas& canvas, const PlotFrame& f, const DataPoints
 
 }  // namespace
 
-bool RedrawPlot(TImage& image, const PlotFrame& f, const DataPoints& points, int kind, double tau) {
+bool RedrawPlot(DrawingSurface& image, const PlotFrame& f, const DataPoints& points, int kind, double tau) {
   Canvas& canvas = image.GetCanvas();
   ClearPlot(canvas, f);
   return DrawPointsAxesAndModel(canvas, f, points, kind, tau);
 }
 
-void DrawFitPlot(TImage& image, Bitmap& shade, const PlotFrame& f, const DataPoints& points,
+void DrawFitPlot(DrawingSurface& image, Bitmap& shade, const PlotFrame& f, const DataPoints& points,
                  const std::optional<ShadingModel>& bleeding, int kind, double tau) {
   if (bleeding) {
     DrawShading(shade, image, f, *bleeding);

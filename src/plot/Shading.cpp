@@ -6,12 +6,12 @@
 #include "model/LifeTime.h"
 #include "platform/Bitmap.h"
 #include "platform/Float.h"
-#include "platform/Image.h"
 #include "platform/Rounding.h"
+#include "platform/Surface.h"
 #include "platform/Window.h"
 #include "plot/Plot.h"
 
-void DrawShading(Bitmap& shade, TImage& image, const PlotFrame& f, const ShadingModel& m, bool modelPerColumn) {
+void DrawShading(Bitmap& shade, DrawingSurface& image, const PlotFrame& f, const ShadingModel& m, bool modelPerColumn) {
   const double ix = CheckedDivide(1, f.right - f.left, "the shading of a plot 0 pixels wide");
   const double iy = CheckedDivide(1, f.bottom - f.top, "the shading of a plot 0 pixels high");
 

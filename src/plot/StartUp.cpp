@@ -1,7 +1,7 @@
 // The start-up of the plot: the frame and the shade bitmap of the plot
 // image, for the window and for termfit alike.
 #include "platform/Bitmap.h"
-#include "platform/Image.h"
+#include "platform/Surface.h"
 #include "plot/Plot.h"
 
 PlotFrame MakePlotFrame(int width, int height) {
@@ -16,9 +16,9 @@ PlotFrame MakePlotFrame(int width, int height) {
   return f;
 }
 
-PlotFrame StartPlot(const TImage& image, Bitmap& shade) {
-  const int width = image.width();
-  const int height = image.height();
+PlotFrame StartPlot(const DrawingSurface& image, Bitmap& shade) {
+  const int width = image.Width();
+  const int height = image.Height();
   shade.SetHeight(height);
   shade.SetWidth(width);
   return MakePlotFrame(width, height);

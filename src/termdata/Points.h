@@ -12,7 +12,9 @@ struct DataPoint {
   friend bool operator==(const DataPoint&, const DataPoint&) = default;
 };
 
-// A data set: twelve elements or none. Element 0 is never a point; readers
+// A data set: twelve elements or none. Element 0, the 1-month column, is
+// never a point of the window: LineToPoints leaves it invalid, and only the
+// readers of the curve models set it (OneMonthPoint). The window's readers
 // walk the elements 1 to size - 1 and use only the valid ones.
 using DataPoints = std::vector<DataPoint>;
 

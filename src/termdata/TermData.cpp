@@ -48,27 +48,34 @@ std::string_view WithoutBlanks(std::string_view piece) {
   return piece.substr(first, piece.find_last_not_of(' ') - first + 1);
 }
 
+// The point of `piece`, the piece of the column of `months`.
+DataPoint PointOfPiece(const std::string& piece, int months) {
+  SetScanText(piece);
+  ScanNumber();
+  if (PartOverflowed()) throw ConversionError::DigitRunOutOfRange(WithoutBlanks(piece));
+  DataPoint point;
+  point.valid = IsNumber();
+  point.x = months;
+  try {
+    point.y = NumberValue();
+  } catch (FloatError& e) {
+    e.Append(" for " + Quoted(WithoutBlanks(piece)));
+    throw;
+  }
+  return point;
+}
+
 }  // namespace
 
 DataPoints LineToPoints(std::string_view line) {
   const LinePieces pieces = DataFields(line);
   DataPoints points(pieces.size());
-  for (std::size_t i = 1; i < pieces.size(); ++i) {
-    SetScanText(pieces[i]);
-    ScanNumber();
-    if (PartOverflowed()) throw ConversionError::DigitRunOutOfRange(WithoutBlanks(pieces[i]));
-    points[i].valid = IsNumber();
-    points[i].x = columnMonths[i];
-    try {
-      points[i].y = NumberValue();
-    } catch (FloatError& e) {
-      e.Append(" for " + Quoted(WithoutBlanks(pieces[i])));
-      throw;
-    }
-  }
+  for (std::size_t i = 1; i < pieces.size(); ++i) points[i] = PointOfPiece(pieces[i], columnMonths[i]);
   points[unusedColumn].valid = false;
   return points;
 }
+
+DataPoint OneMonthPoint(std::string_view line) { return PointOfPiece(DataFields(line)[0], columnMonths[0]); }
 
 namespace {
 

@@ -44,6 +44,13 @@ LinePieces DataFields(std::string_view line);
 // a piece (also piece 9) overflows; <piece> is the piece without its blanks.
 DataPoints LineToPoints(std::string_view line);
 
+// The 1-month column of `line` (piece 0 of its data part) as a point: valid
+// when the piece holds a number, with the term columnMonths[0] (1 month) and
+// that number as its rate; (false, 1, 0) otherwise. LineToPoints leaves the
+// column out, as the window reads it; the curve models take it from here.
+// Throws as LineToPoints does for a fault of the piece.
+DataPoint OneMonthPoint(std::string_view line);
+
 // Reads the data file `path` once from the top: skips the headerLines (41)
 // header lines unread, whatever their length, then calls visit(line) for each data line
 // (without its line end) until visit returns false or the file ends. Lines

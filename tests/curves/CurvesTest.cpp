@@ -1,9 +1,12 @@
 // Nelson-Siegel and Svensson: the loadings near 0 and far out, the recovery
 // of known curves with and without noise, fixed decay parameters against an
-// independent solution, the nesting of the two models, and the degenerate
-// days.
+// independent solution, the economic constraints against a brute-force
+// search with their least squares solved here, the points a fit takes, the
+// nesting of the two models, and the degenerate days.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -234,9 +237,9 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
     double level;  // b0 when fitted
     double rmse;
   };
-  const std::vector<CurvePoint> flat = {{0.25, 5}, {1, 5}, {2, 5}, {5, 5}, {10, 5}, {30, 5}};
-  const std::vector<CurvePoint> oneTerm = {{10, 1}, {10, 2}, {10, 3}, {10, 4}, {10, 5}, {10, 6}};
-  const std::vector<CurvePoint> twoTerms = {{1, 2}, {1, 2}, {10, 4}, {10, 4}, {1, 2}, {10, 4}};
+  const std::vector<CurvePoint> flat = {{0.25, 5}, {1, 5}, {2, 5}, {5, 5}, {10, 5}, {30, 5}, {20, 5}};
+  const std::vector<CurvePoint> oneTerm = {{10, 1}, {10, 2}, {10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 3.5}};
+  const std::vector<CurvePoint> twoTerms = {{1, 2}, {1, 2}, {10, 4}, {10, 4}, {1, 2}, {10, 4}, {1, 2}};
   const Case cases[] = {
       {"no points", CurveModel::NelsonSiegel, {}, false, 0, 0},
       {"three points", CurveModel::NelsonSiegel, {{1, 2}, {5, 3}, {10, 4}}, false, 0, 0},
@@ -245,12 +248,34 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
       {"all rates equal", CurveModel::NelsonSiegel, flat, true, 5, 0},
       {"all rates equal", CurveModel::Svensson, flat, true, 5, 0},
       // One term: only the level, at the mean, off by the spread.
-      {"one term", CurveModel::NelsonSiegel, oneTerm, true, 3.5, std::sqrt(17.5 / 6)},
-      {"one term", CurveModel::Svensson, oneTerm, true, 3.5, std::sqrt(17.5 / 6)},
+      {"one term", CurveModel::NelsonSiegel, oneTerm, true, 3.5, std::sqrt(17.5 / 7)},
+      {"one term", CurveModel::Svensson, oneTerm, true, 3.5, std::sqrt(17.5 / 7)},
       {"two terms", CurveModel::Svensson, twoTerms, true, NAN, 0},
   };
+  // Terms too close together for any decay to keep the loadings apart:
+  // with the constraints the betas of those that cannot be told apart are
+  // 0, and the others sound.
+  std::vector<CurvePoint> close;
+  for (int i = 0; i < 7; ++i) close.push_back({1.0 + 0.1 * i, 2.0 + 0.05 * i * i - 0.3 * (i % 2)});
+  for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
+    const std::optional<CurveFit> fit = FitCurve(model, close);
+    ASSERT_TRUE(fit);
+    ExpectFinite(*fit);
+    EXPECT_TRUE(fit->atBound);
+    for (const double beta : {fit->b0, fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 25.0);
+    EXPECT_EQ(fit->b3, 0.0);
+  }
   for (const Case& c : cases) {
-    const std::optional<CurveFit> fit = FitCurve(c.model, c.points);
+    SCOPED_TRACE(c.name);
+    // Without constraints, and with them on the days with points enough.
+    const std::optional<CurveFit> fit = FitCurve(c.model, c.points, {}, CurveConstraints::None);
+    const std::optional<CurveFit> bounded = FitCurve(c.model, c.points);
+    EXPECT_EQ(bounded.has_value(), c.fitted && c.points.size() > static_cast<std::size_t>(ParameterCount(c.model)));
+    if (bounded) {
+      ExpectFinite(*bounded);
+      EXPECT_NEAR(bounded->rmse, c.rmse, 1e-6);
+      EXPECT_GE(bounded->b0, 0.0);
+    }
     ASSERT_EQ(fit.has_value(), c.fitted) << c.name;
     if (!fit) continue;
     ExpectFinite(*fit);
@@ -260,6 +285,183 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
     EXPECT_NEAR(fit->rmse, c.rmse, 1e-6) << c.name;
     EXPECT_GE(fit->t1, decayLowest) << c.name;
     EXPECT_LE(fit->t1, decayHighest) << c.name;
+  }
+}
+
+TEST(FitCurveTest, TakesOnePointMoreThanTheParametersFitted) {
+  struct Case {
+    CurveModel model;
+    FixedDecays fixed;
+    CurveConstraints constraints;
+    int fewest;
+  };
+  const Case cases[] = {
+      {CurveModel::NelsonSiegel, {}, CurveConstraints::Economic, 5},
+      {CurveModel::NelsonSiegel, {1.5, {}}, CurveConstraints::Economic, 4},
+      {CurveModel::Svensson, {}, CurveConstraints::Economic, 7},
+      {CurveModel::Svensson, {1.0, {}}, CurveConstraints::Economic, 6},
+      {CurveModel::Svensson, {1.0, 8.0}, CurveConstraints::Economic, 5},
+      {CurveModel::NelsonSiegel, {}, CurveConstraints::None, 4},
+      {CurveModel::NelsonSiegel, {1.5, {}}, CurveConstraints::None, 4},
+      {CurveModel::Svensson, {}, CurveConstraints::None, 6},
+      {CurveModel::Svensson, {1.0, 8.0}, CurveConstraints::None, 6},
+  };
+  const CurveFit truth = Curve(CurveModel::Svensson, 5, -2, 3, -2, 1, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.model == CurveModel::Svensson ? "svensson " : "nelson-siegel ")
+                                    << c.fixed.t1.has_value() + c.fixed.t2.has_value() << " fixed, "
+                                    << (c.constraints == CurveConstraints::None ? "none" : "economic"));
+    EXPECT_EQ(FewestPoints(c.model, c.fixed, c.constraints), c.fewest);
+    std::vector<CurvePoint> points = PointsOf(truth);
+    points.resize(static_cast<std::size_t>(c.fewest));
+    EXPECT_TRUE(FitCurve(c.model, points, c.fixed, c.constraints));
+    points.pop_back();
+    EXPECT_FALSE(FitCurve(c.model, points, c.fixed, c.constraints));
+  }
+}
+
+// The least squares of the betas of `model` at fixed decays under b0 >= 0
+// and b0 + b1 >= 0, solved here on its own: for each set of constraints
+// held as equalities (none; b0 = 0; b1 = -b0; both) the normal equations
+// of the columns left, in long double, and of the solutions within both
+// constraints the one with the least sum of squares.
+struct BoundedSolution {
+  std::array<double, 4> b{};
+  double sse = INFINITY;
+};
+
+BoundedSolution BoundedLeastSquares(CurveModel model, const std::vector<CurvePoint>& points, double t1, double t2) {
+  const bool svensson = model == CurveModel::Svensson;
+  BoundedSolution best;
+  for (int held = 0; held < 4; ++held) {
+    const bool level = (held & 1) != 0;      // b0 = 0
+    const bool shortRate = (held & 2) != 0;  // b0 + b1 = 0
+    // The free betas of this set, each a column: b0 (as 1, or 1 - L with
+    // b1 = -b0), b1 (L), b2, b3.
+    std::vector<int> free;
+    if (!level) free.push_back(0);
+    if (!shortRate && !(level && shortRate)) free.push_back(1);
+    if (level && shortRate) free.clear();
+    free.push_back(2);
+    if (svensson) free.push_back(3);
+    const auto column = [&](int beta, double m) -> long double {
+      const long double x = m / static_cast<long double>(t1);
+      const long double slope = -std::expm1(-x) / x;
+      const long double x2 = m / static_cast<long double>(t2);
+      switch (beta) {
+        case 0:
+          return shortRate ? 1.0L - slope : 1.0L;
+        case 1:
+          return slope;
+        case 2:
+          return slope - std::exp(-x);
+        default:
+          return -std::expm1(-x2) / x2 - std::exp(-x2);
+      }
+    };
+    const std::size_t k = free.size();
+    std::vector<std::vector<long double>> g(k, std::vector<long double>(k + 1, 0.0L));
+    for (const CurvePoint& p : points)
+      for (std::size_t i = 0; i < k; ++i) {
+        g[i][k] += column(free[i], p.years) * p.rate;
+        for (std::size_t j = 0; j < k; ++j) g[i][j] += column(free[i], p.years) * column(free[j], p.years);
+      }
+    for (std::size_t c = 0; c < k; ++c)  // Gauss-Jordan, well conditioned here
+      for (std::size_t r = 0; r < k; ++r) {
+        if (r == c) continue;
+        const long double f = g[r][c] / g[c][c];
+        for (std::size_t j = c; j <= k; ++j) g[r][j] -= f * g[c][j];
+      }
+    std::array<double, 4> b{};
+    for (std::size_t i = 0; i < k; ++i) b[static_cast<std::size_t>(free[i])] = static_cast<double>(g[i][k] / g[i][i]);
+    if (shortRate && !level) b[1] = -b[0];
+    if (b[0] < -1e-12 || b[0] + b[1] < -1e-12) continue;
+    CurveFit curve = Curve(model, b[0], b[1], b[2], b[3], t1, t2);
+    const double sse = SseOf(curve, points);
+    if (sse < best.sse) best = {b, sse};
+  }
+  return best;
+}
+
+TEST(FitCurveTest, GivesTheOptimumWithinTheEconomicConstraints) {
+  // Days whose least-squares curve breaks a constraint: the fit lies on
+  // it, and no decay of a far finer grid does better within both.
+  struct Case {
+    const char* name;
+    CurveFit truth;
+    FixedDecays fixed;
+    bool level;      // b0 >= 0 holds at equality
+    bool shortRate;  // b0 + b1 >= 0 holds at equality
+  };
+  const Case cases[] = {
+      {"short rate below 0", Curve(CurveModel::NelsonSiegel, 3, -3.6, 1, 0, 1, 0), {}, false, true},
+      {"level below 0", Curve(CurveModel::NelsonSiegel, -0.6, 3, 7, 0, 4, 0), {}, true, false},
+      {"short rate below 0, second hump", Curve(CurveModel::Svensson, 4, -4.5, 2, -1, 0.8, 6), {0.8, {}}, false, true},
+  };
+  const std::vector<double> noise = {0.01, -0.01, 0.01, 0.01, -0.01, -0.01, 0.01, -0.01, 0.01, -0.01};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<CurvePoint> points = PointsOf(c.truth, noise);
+    const std::optional<CurveFit> plain = FitCurve(c.truth.model, points, c.fixed, CurveConstraints::None);
+    const std::optional<CurveFit> fit = FitCurve(c.truth.model, points, c.fixed);
+    ASSERT_TRUE(plain && fit);
+    // The unconstrained optimum breaks the constraint.
+    EXPECT_LT(c.level ? plain->b0 : plain->b0 + plain->b1, 0.0);
+    EXPECT_EQ(fit->levelAtZero, c.level);
+    EXPECT_EQ(fit->shortRateAtZero, c.shortRate);
+    EXPECT_TRUE(fit->atBound);
+    if (c.level) {
+      EXPECT_EQ(fit->b0, 0.0);
+    }
+    if (c.shortRate) {
+      EXPECT_EQ(fit->b0 + fit->b1, 0.0);
+    }
+    EXPECT_GE(fit->b0, 0.0);
+    EXPECT_GE(fit->b0 + fit->b1, 0.0);
+    EXPECT_NEAR(fit->sse, SseOf(*fit, points), 1e-14);
+    // Brute force over 4001 values of the searched decay, even in log,
+    // across the range where its hump peaks within the terms (0.25 to 30
+    // years); for Svensson with t1 fixed, t2 from 1.5 t1 up.
+    const bool second = c.fixed.t1.has_value();
+    const double lowest = second ? decayRatio * *c.fixed.t1 : 0.25 / humpPeak;
+    const double highest = 30 / humpPeak;
+    BoundedSolution best;
+    double bestT = 0;
+    for (int j = 0; j < 4001; ++j) {
+      const double t = lowest * std::pow(highest / lowest, j / 4000.0);
+      const BoundedSolution at = second ? BoundedLeastSquares(c.truth.model, points, *c.fixed.t1, t)
+                                        : BoundedLeastSquares(c.truth.model, points, t, 0);
+      if (at.sse < best.sse) {
+        best = at;
+        bestT = t;
+      }
+    }
+    EXPECT_LE(fit->sse, best.sse * (1 + 1e-9));
+    EXPECT_NEAR(fit->sse, best.sse, 1e-3 * best.sse);
+    EXPECT_NEAR(second ? fit->t2 : fit->t1, bestT, 2e-3 * bestT);
+    const double got[] = {fit->b0, fit->b1, fit->b2, fit->b3};
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], best.b[k], 1e-2) << "beta " << k;
+    EXPECT_GT(fit->sse, plain->sse);
+  }
+}
+
+TEST(FitCurveTest, KeepsTheEconomicFitsOfKnownCurvesInsideTheConstraints) {
+  // The known curves lie within the constraints: with them each is found
+  // as without them, and its Svensson fit is never above its Nelson-Siegel
+  // fit under the same constraints.
+  const std::vector<double> noise = {0.01, -0.01, 0.01, 0.01, -0.01, -0.01, 0.01, -0.01, 0.01, -0.01};
+  for (const KnownCurve& known : knownCurves) {
+    SCOPED_TRACE(known.name);
+    const std::vector<CurvePoint> points = PointsOf(known.curve, noise);
+    const std::optional<CurveFit> plain = FitCurve(known.curve.model, points, {}, CurveConstraints::None);
+    const std::optional<CurveFit> fit = FitCurve(known.curve.model, points);
+    ASSERT_TRUE(plain && fit);
+    EXPECT_NEAR(fit->sse, plain->sse, 1e-9 * plain->sse + 1e-15);
+    EXPECT_FALSE(fit->levelAtZero || fit->shortRateAtZero);
+    const std::optional<CurveFit> ns = FitCurve(CurveModel::NelsonSiegel, points);
+    const std::optional<CurveFit> sv = FitCurve(CurveModel::Svensson, points);
+    ASSERT_TRUE(ns && sv);
+    EXPECT_LE(sv->sse, ns->sse);
   }
 }
 

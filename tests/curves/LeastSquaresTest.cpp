@@ -1,8 +1,12 @@
 // QrBasis: least-squares solutions against known answers, dependent columns,
-// the trial of a last column and going back, and a system whose normal
-// equations would lose every digit.
+// the trial of a last column and going back, a system whose normal
+// equations would lose every digit, solutions within lower bounds on the
+// betas against their answers by hand, and the variance inflation of nearly
+// dependent columns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "curves/LeastSquares.h"
@@ -81,6 +85,115 @@ TEST(QrBasisTest, KeepsTheDigitsTheNormalEquationsLose) {
   const std::vector<double> b = basis.Betas();
   EXPECT_NEAR(b[0], 2.0, 1e-7);
   EXPECT_NEAR(b[1], 3.0, 1e-7);
+}
+
+// The sum of squares of observed - b0 - b1 * terms.
+double SseAt(double b0, double b1) {
+  double s = 0.0;
+  for (std::size_t i = 0; i < observed.size(); ++i) {
+    const double e = observed[i] - b0 - b1 * terms[i];
+    s += e * e;
+  }
+  return s;
+}
+
+TEST(QrBasisTest, HoldsTheBetasWithinLowerBounds) {
+  // 1 + 2x plus the orthogonal wobble: the least squares within the bounds,
+  // by hand. With b0 = 2 held, b1 = sum x (y - 2) / sum x^2 = 22 / 14; with
+  // b0 + b1 = 4, b0 (1 - x) + 4x fits y and b0 = 14 / 6.
+  struct Case {
+    const char* name;
+    std::vector<BetaBound> bounds;
+    double b0;
+    double b1;
+    unsigned active;
+  };
+  const Case cases[] = {
+      {"none", {}, 1, 2, 0},
+      {"met", {{{1, 0}, 0.5}}, 1, 2, 0},
+      {"b0 >= 2", {{{1, 0}, 2}}, 2, 22.0 / 14, 1},
+      {"b1 <= 1.5", {{{0, -1}, -1.5}}, 1.75, 1.5, 1},
+      {"b0 >= 2 met, then b1 >= 2", {{{0, 1}, 1.9}, {{1, 0}, 2}, {{0, 1}, 2}}, 2, 2, 6},
+      {"b0 + b1 >= 4", {{{1, 1}, 4}}, 7.0 / 3, 5.0 / 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QrBasis basis(observed, 3);
+    basis.Add(ones);
+    basis.Add(terms);
+    const BoundedBetas bounded = basis.BetasWithin(c.bounds);
+    ASSERT_EQ(bounded.betas.size(), 2u);
+    EXPECT_NEAR(bounded.betas[0], c.b0, 1e-12);
+    EXPECT_NEAR(bounded.betas[1], c.b1, 1e-12);
+    EXPECT_EQ(bounded.active, c.active);
+    EXPECT_NEAR(bounded.sse, SseAt(bounded.betas[0], bounded.betas[1]), 1e-12);
+    EXPECT_NEAR(basis.SseWithin(c.bounds), bounded.sse, 1e-12);
+    // The same with the second column tried from the projection of the
+    // first alone.
+    QrBasis first(observed, 3);
+    first.Add(ones);
+    EXPECT_NEAR(first.Project(c.bounds, 0.0).SseWithin(terms, 14.0), bounded.sse, 1e-12);
+    // The projection within the bounds: its residual is y less the bounded
+    // fit, which no free move of the betas lowers.
+    const QrBasis::Projection within = basis.ProjectWithin(c.bounds);
+    std::vector<double> residual = within.residual;
+    for (std::size_t i = 0; i < residual.size(); ++i)
+      EXPECT_NEAR(residual[i], observed[i] - bounded.betas[0] - bounded.betas[1] * terms[i], 1e-12);
+    EXPECT_NEAR(within.rr, bounded.sse, 1e-12);
+    within.RemoveFrom(residual);
+    for (std::size_t i = 0; i < residual.size(); ++i) EXPECT_NEAR(residual[i], within.residual[i], 1e-12);
+  }
+  // With b0 held, the free moves are those of b1 alone: x is taken off
+  // whole, the constant keeps its part orthogonal to x.
+  QrBasis basis(observed, 2);
+  basis.Add(ones);
+  basis.Add(terms);
+  const std::vector<BetaBound> held = {{{1, 0}, 2}};
+  const QrBasis::Projection within = basis.ProjectWithin(held);
+  std::vector<double> x = terms;
+  within.RemoveFrom(x);
+  for (double v : x) EXPECT_NEAR(v, 0.0, 1e-12);
+  std::vector<double> constant = ones;
+  within.RemoveFrom(constant);
+  for (std::size_t i = 0; i < constant.size(); ++i) EXPECT_NEAR(constant[i], 1 - terms[i] * 6 / 14, 1e-12);
+  // A dropped column keeps its beta 0 whatever the bound says of it.
+  QrBasis dropped(observed, 3);
+  dropped.Add(ones);
+  dropped.Add(terms);
+  dropped.Add(std::vector<double>{1, 3, 5, 7});
+  const BoundedBetas withDropped = dropped.BetasWithin(std::vector<BetaBound>{{{1, 0, 1}, 2}});
+  EXPECT_EQ(withDropped.betas[2], 0.0);
+  EXPECT_NEAR(withDropped.betas[0], 2.0, 1e-12);
+}
+
+TEST(QrBasisTest, InflatesTheVarianceOfNearlyDependentColumns) {
+  // Two columns at an angle theta, 1 and 1 + e x: each inflated 1 / sin^2
+  // theta.
+  for (const double e : {1.0, 0.1, 1e-3}) {
+    SCOPED_TRACE(e);
+    std::vector<double> tilted;
+    for (double x : terms) tilted.push_back(1 + e * x);
+    QrBasis basis(observed, 2);
+    basis.Add(ones);
+    basis.Add(tilted);
+    double dot = 0.0, size = 0.0;
+    for (double v : tilted) {
+      dot += v;
+      size += v * v;
+    }
+    const double cos2 = dot * dot / (4.0 * size);
+    EXPECT_NEAR(basis.LargestInflation(), 1 / (1 - cos2), 1e-6 / (1 - cos2));
+    // The same from the projection of the first column, and the limit.
+    QrBasis first(observed, 2);
+    first.Add(ones);
+    const double inflation = 1 / (1 - cos2);
+    EXPECT_TRUE(std::isfinite(first.Project({}, inflation * 1.01).SseWithin(tilted, size)));
+    EXPECT_EQ(first.Project({}, inflation * 0.99).SseWithin(tilted, size), std::numeric_limits<double>::infinity());
+  }
+  QrBasis orthogonal(std::vector<double>{1, 2}, 2);
+  orthogonal.Add(std::vector<double>{1, 0});
+  orthogonal.Add(std::vector<double>{0, 1});
+  EXPECT_NEAR(orthogonal.LargestInflation(), 1.0, 1e-15);
 }
 
 }  // namespace

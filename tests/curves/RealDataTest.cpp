@@ -1,6 +1,8 @@
-// The fits of the real yield data: the search against brute force over much
-// finer grids of the decay parameters, and Svensson's nesting of
-// Nelson-Siegel over every day. Skipped when the data file is absent.
+// The fits of the real yield data: the unconstrained search against brute
+// force over much finer grids of the decay parameters, Svensson's nesting
+// of Nelson-Siegel over every day, and the economic fits of every day within
+// their constraints with betas of sound size. Skipped when the data file is
+// absent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,7 +42,7 @@ int ExpectNotAboveBruteForce(CurveModel model, const std::vector<std::vector<Cur
                              Brute&& brute) {
   int checked = 0;
   for (std::size_t d = 0; d < days.size(); d += stride) {
-    const std::optional<CurveFit> fit = FitCurve(model, days[d]);
+    const std::optional<CurveFit> fit = FitCurve(model, days[d], {}, CurveConstraints::None);
     if (!fit) continue;
     EXPECT_LE(fit->sse, brute(days[d]) * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
     ++checked;
@@ -54,7 +56,9 @@ TEST(RealDataTest, NelsonSiegelIsNotAboveAFarFinerGrid) {
   const auto brute = [](const std::vector<CurvePoint>& day) {
     double least = INFINITY;
     for (int j = 0; j < 10001; ++j)
-      least = std::min(least, FitCurve(CurveModel::NelsonSiegel, day, {LogStep(0.1, 30, j, 10001), {}})->sse);
+      least = std::min(
+          least,
+          FitCurve(CurveModel::NelsonSiegel, day, {LogStep(0.1, 30, j, 10001), {}}, CurveConstraints::None)->sse);
     return least;
   };
   EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::NelsonSiegel, DaysOf(path), 101, brute), 90);
@@ -71,7 +75,7 @@ TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
       for (int k = 0; i + k < count; ++k) {
         const double t1 = LogStep(0.1, 30, i, count);
         const double t2 = decayRatio * LogStep(0.1, 30, i + k, count);
-        least = std::min(least, FitCurve(CurveModel::Svensson, day, {t1, t2})->sse);
+        least = std::min(least, FitCurve(CurveModel::Svensson, day, {t1, t2}, CurveConstraints::None)->sse);
       }
     return least;
   };
@@ -80,16 +84,47 @@ TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
 
 TEST(RealDataTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  int compared = 0;
-  for (const std::vector<CurvePoint>& day : DaysOf(path)) {
-    const std::optional<CurveFit> sv = FitCurve(CurveModel::Svensson, day);
-    if (!sv) continue;
-    const std::optional<CurveFit> ns = FitCurve(CurveModel::NelsonSiegel, day);
-    ASSERT_TRUE(ns);
-    EXPECT_LE(sv->sse, ns->sse) << day.size() << " points, first rate " << day[0].rate;
-    ++compared;
+  const std::vector<std::vector<CurvePoint>> days = DaysOf(path);
+  for (const CurveConstraints constraints : {CurveConstraints::None, CurveConstraints::Economic}) {
+    int compared = 0;
+    for (const std::vector<CurvePoint>& day : days) {
+      const std::optional<CurveFit> sv = FitCurve(CurveModel::Svensson, day, {}, constraints);
+      if (!sv) continue;
+      const std::optional<CurveFit> ns = FitCurve(CurveModel::NelsonSiegel, day, {}, constraints);
+      ASSERT_TRUE(ns);
+      EXPECT_LE(sv->sse, ns->sse) << day.size() << " points, first rate " << day[0].rate;
+      ++compared;
+    }
+    EXPECT_GT(compared, 6000);
   }
-  EXPECT_GT(compared, 6000);
+}
+
+TEST(RealDataTest, EconomicFitsKeepTheirParametersSound) {
+  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
+  // Every day: level and short rate from 0 to 25 %, no other beta beyond 50,
+  // each constraint at equality exactly when at_bound can say so.
+  for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
+    int fitted = 0;
+    for (const std::vector<CurvePoint>& day : DaysOf(path)) {
+      const std::optional<CurveFit> fit = FitCurve(model, day);
+      if (!fit) {
+        EXPECT_LT(day.size(), static_cast<std::size_t>(ParameterCount(model) + 1));
+        continue;
+      }
+      const std::string where = std::to_string(day.size()) + " points, first rate " + std::to_string(day[0].rate);
+      EXPECT_GE(fit->b0, 0.0) << where;
+      EXPECT_LE(fit->b0, 25.0) << where;
+      EXPECT_GE(fit->b0 + fit->b1, 0.0) << where;
+      EXPECT_LE(fit->b0 + fit->b1, 25.0) << where;
+      for (const double beta : {fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 50.0) << where;
+      EXPECT_EQ(fit->levelAtZero, fit->b0 == 0.0) << where;
+      if (fit->levelAtZero || fit->shortRateAtZero) {
+        EXPECT_TRUE(fit->atBound) << where;
+      }
+      ++fitted;
+    }
+    EXPECT_GT(fitted, 6000);
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ bool AllWhite(const Bitmap& bitmap) {
 }
 
 TEST(ImageTest, TheFirstCanvasIsAWhiteBitmapOfTheImagesSize) {
-  TImage image;
+  ImageControl image;
   image.resize(7, 5);
   EXPECT_EQ(image.Picture(), nullptr);
   Canvas& canvas = image.GetCanvas();
@@ -40,7 +40,7 @@ TEST(ImageTest, TheFirstCanvasIsAWhiteBitmapOfTheImagesSize) {
 }
 
 TEST(ImageTest, SetPictureShowsACopyAtTheBitmapsSize) {
-  TImage image;
+  ImageControl image;
   image.resize(10, 10);
   Canvas& before = image.GetCanvas();
   before.SetPenColor(clRed);
@@ -70,7 +70,7 @@ TEST(ImageTest, SetPictureShowsACopyAtTheBitmapsSize) {
 }
 
 TEST(ImageTest, SetPictureOnAnImageWithoutPicture) {
-  TImage image;
+  ImageControl image;
   image.resize(9, 9);
   Bitmap source(2, 2);
   source.GetCanvas().SetPixel(0, 1, shade);
@@ -82,7 +82,7 @@ TEST(ImageTest, SetPictureOnAnImageWithoutPicture) {
 }
 
 TEST(ImageTest, PaintsThePictureAtTheTopLeftAndTheBackgroundBeyond) {
-  TImage image;
+  ImageControl image;
   image.resize(6, 5);
   Bitmap source(3, 2);
   source.GetCanvas().SetPixel(0, 0, clRed);
@@ -101,7 +101,7 @@ TEST(ImageTest, PaintsThePictureAtTheTopLeftAndTheBackgroundBeyond) {
 }
 
 TEST(ImageTest, WithoutPictureItPaintsOnlyTheBackground) {
-  TImage image;
+  ImageControl image;
   image.resize(4, 4);
   const QImage shown = image.grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0), image.palette().color(QPalette::Window).rgb());
@@ -109,14 +109,14 @@ TEST(ImageTest, WithoutPictureItPaintsOnlyTheBackground) {
 }
 
 // Counts its paints, to see when a repaint happens.
-class CountingImage : public TImage {
+class CountingImage : public ImageControl {
  public:
   int paints = 0;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     ++paints;
-    TImage::paintEvent(event);
+    ImageControl::paintEvent(event);
   }
 };
 

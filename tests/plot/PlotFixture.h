@@ -61,7 +61,7 @@ class PlotTest : public testing::Test {
     return n;
   }
 
-  TImage image_;
+  ImageControl image_;
   Bitmap shade_;
   PlotFrame frame_;
 };

@@ -310,6 +310,33 @@ TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
             "termfit chart: \"bad.csv\", line 2: model \"cubic\" is no curve model\n");
 }
 
+TEST_F(ChartTest, TheSeriesColumnsOfFitAreDrawnByTheirNames) {
+  // The bootstrap without a model (none, in blue) and svensson's series, a
+  // value empty where no discount factor priced the day's bonds.
+  dir_.Write("none.csv",
+             "date,model,points,zero_10y,discount_0.5y\n"
+             "2000-01-01,none,11,3,0.98\n"
+             "2000-01-05,none,11,,\n"
+             "2000-01-09,none,11,5,0.97\n");
+  const CommandOutcome zero = Chart({"none.csv", "--column", "zero_10y", "--out", "zero.png"});
+  ASSERT_EQ(zero.status, 0) << zero.err;
+  const QImage image = Read("zero.png");
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Fitted zero_10y, the zero-coupon yield at 10 years in %, 2000-01-01 to 2000-01-09");
+  const Frame frame{FrameOf(image)};
+  EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.5), PaletteColour(Palette::blue)));
+  const CommandOutcome discount = Chart({"none.csv", "--column", "discount_0.5y", "--out", "discount.png"});
+  ASSERT_EQ(discount.status, 0) << discount.err;
+  EXPECT_EQ(Read("discount.png").text("Title").toStdString(),
+            "Fitted discount_0.5y, the discount factor at 0.5 years, 2000-01-01 to 2000-01-09");
+  dir_.Write("svensson.csv",
+             "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound,forward1y_1y\n"
+             "2000-01-01,svensson,5,-2,1,0.5,1.5,3,2,5,10,0,4\n"
+             "2000-01-09,svensson,7,-2,1,0.5,1.5,3,2,5,10,0,x\n");
+  EXPECT_EQ(Chart({"svensson.csv", "--column", "forward1y_1y", "--out", "f.png"}).err,
+            "termfit chart: \"svensson.csv\", line 3: forward1y_1y \"x\" is no number\n");
+}
+
 TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
   // Two months: January at 20 and 40 (mean 30), February at 60 and 80.
   dir_.Write("months.csv", std::string(lifetimeCsvColumns) +
@@ -367,6 +394,23 @@ TEST_F(ChartTest, RatesOfTermsLeaveGapsForMissingDays) {
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), first));
   EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(1), first));
   EXPECT_EQ(image.text("Source").toStdString(), "\"termdata.txt\"");
+}
+
+TEST_F(ChartTest, TheOneMonthRateIsDrawnWhereTheFileHasIt) {
+  dir_.Write("termdata.txt", TermFile({
+                                 "200111.05   2.00 ND ND ND 2.00 ND ND ND 4.00 ND ND ND",
+                                 "200111.06   ND ND ND ND ND ND ND ND 4.50 ND ND ND",
+                                 "200111.07   6.00 ND ND ND 6.00 ND ND ND 5.00 ND ND ND",
+                             }));
+  const CommandOutcome chart = Chart({"--terms", "1,120", "--out", "terms.png"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("terms.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 1 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
+  // The 1-month rate from 2 % to 6 %, a gap on the middle day; 120 months as before.
+  const Frame frame{FrameOf(image)};
+  EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), SeriesColour(0)));
+  EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(1), SeriesColour(0)));
+  EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.625), SeriesColour(1)));
 }
 
 // A character 26 ends the data where it stands (the last day is left out),
@@ -457,10 +501,10 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   };
   const Case cases[] = {
       {{"--spread", "120-120", "--out", "x.png"},
-       "--spread takes LONG-SHORT, two different terms in months (3, 6, 12, 24, 36, 60, 84, 120, 240 or 360), not "
+       "--spread takes LONG-SHORT, two different terms in months (1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360), not "
        "\"120-120\""},
       {{"--terms", "24,100", "--out", "x.png"},
-       "--terms takes terms in months, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360, not \"100\""},
+       "--terms takes terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360, not \"100\""},
       {{"--terms", "24", "--spread", "120-24", "--out", "x.png"},
        "--terms and --spread draw on axes of their own: give one of them"},
       {{"--data", "rates.txt", "--out", "x.png"}, "--data FILE needs --terms or --spread"},

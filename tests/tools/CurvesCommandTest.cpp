@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChartImages.h"
@@ -209,12 +210,21 @@ TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
 }
 
 TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
-  const CommandOutcome curves = RunCommand(
-      RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel", "--out", "model.png"});
+  // A day with too few points keeps its lines: with the constraints (the
+  // default) one point more than the parameters is needed, without them as
+  // many.
+  for (const auto& [constraints, fewest] : {std::pair{"economic", "5"}, std::pair{"none", "4"}}) {
+    SCOPED_TRACE(constraints);
+    const CommandOutcome curves =
+        RunCommand(RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel",
+                               "--constraints", constraints, "--out", "model.png", "--force"});
+    ASSERT_EQ(curves.status, 0) << curves.err;
+    EXPECT_EQ(curves.err, std::string("termfit curves: 2001-11-13: 3 valid points, fewer than the ") + fewest +
+                              " that nelson-siegel fits; its points are joined by lines\n");
+  }
+  const CommandOutcome curves = RunCommand(RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model",
+                                                       "nelson-siegel", "--out", "model.png", "--force"});
   ASSERT_EQ(curves.status, 0) << curves.err;
-  EXPECT_EQ(curves.err,
-            "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its points are "
-            "joined by lines\n");
   const QImage image = Read("model.png");
   EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, termdata.txt, Nelson-Siegel fits");
   EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");
@@ -233,6 +243,92 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-15", "--model", "cubic", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_TRUE(bad.err.starts_with("termfit curves: --model: unknown model \"cubic\"\n"));
+}
+
+// The rows of `image` where the colour `colour` tints the column `x`, top
+// to bottom, as their mean; -1 where it does not.
+double RowOfColour(const QImage& image, QRgb colour, int x) {
+  double sum = 0;
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    if (Near(image.pixel(x, y), colour)) {
+      sum += y;
+      ++count;
+    }
+  return count == 0 ? -1 : sum / count;
+}
+
+TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
+  // Two flat days, at 5 % and at 3 %: their zero and forward curves are flat
+  // at 200 ln(1 + c/200), their discount functions fall.
+  dir_.Write("flat.txt", TermFile({"200111.16   5.00 5.00 5.00 5.00 5.00 5.00 5.00 5.00 5.00 ND 5.00 5.00",
+                                   "200111.19   ND 3.00 3.00 3.00 3.00 3.00 3.00 3.00 3.00 ND 3.00 3.00"}));
+  struct Case {
+    Lines model;
+    std::string show;
+    std::string title;
+    std::string valueTitle;
+    bool flat;
+  };
+  const Case cases[] = {
+      {{},
+       "zero",
+       "Zero-coupon yield curves, flat.txt, bootstrapped from the observed yields",
+       "Zero-coupon yield in %, continuously compounded",
+       true},
+      {{"--model", "nelson-siegel"},
+       "forward",
+       "Instantaneous forward rate curves, flat.txt, Nelson-Siegel fits",
+       "Forward rate in %, continuously compounded",
+       true},
+      {{}, "discount", "Discount functions, flat.txt, bootstrapped from the observed yields", "Discount factor", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.show);
+    Lines args = {"--data", "flat.txt", "--date", "2001-11-16", "--date", "2001-11-19", "--show", c.show};
+    args.insert(args.end(), c.model.begin(), c.model.end());
+    Lines png = args;
+    png.insert(png.end(), {"--out", c.show + ".png"});
+    const CommandOutcome curves = RunCommand(RunCurves, png);
+    ASSERT_EQ(curves.status, 0) << curves.err;
+    EXPECT_EQ(curves.err, "");
+    const QImage image = Read(c.show + ".png");
+    EXPECT_EQ(image.text("Title").toStdString(), c.title);
+    EXPECT_EQ(image.text("Curve").toStdString(), c.show);
+    const Frame frame{FrameOf(image)};
+    for (std::size_t day = 0; day < 2; ++day) {
+      const double early = RowOfColour(image, SeriesColour(day), frame.X(5.0 / 30));
+      const double late = RowOfColour(image, SeriesColour(day), frame.X(25.0 / 30));
+      ASSERT_GT(early, 0);
+      ASSERT_GT(late, 0);
+      if (c.flat) {
+        EXPECT_NEAR(early, late, 1.0) << day;
+      } else {
+        EXPECT_GT(late, early + 50) << day;  // lower on the picture
+      }
+    }
+    // The higher rates above the lower, or their discount factors below.
+    const double five = RowOfColour(image, SeriesColour(0), frame.X(15.0 / 30));
+    const double three = RowOfColour(image, SeriesColour(1), frame.X(15.0 / 30));
+    EXPECT_EQ(five < three, c.flat);
+    // The value axis and the legend say which curve it is.
+    args.insert(args.end(), {"--out", c.show + ".svg"});
+    ASSERT_EQ(RunCommand(RunCurves, args).status, 0);
+    const std::string svg = ReadFile(dir_.Path() / (c.show + ".svg"));
+    EXPECT_NE(svg.find(">" + c.valueTitle + "</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">2001-11-16 " + c.show + "</text>"), std::string::npos);
+  }
+
+  const CommandOutcome fewPoints =
+      RunCommand(RunCurves, {"--date", "2001-11-13", "--model", "nelson-siegel", "--show", "zero", "--out", "z.png"});
+  ASSERT_EQ(fewPoints.status, 0);
+  EXPECT_EQ(fewPoints.err,
+            "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its curve comes "
+            "from its observed yields\n");
+  const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-15", "--show", "forward1y", "--out", "x.png"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(bad.err.starts_with("termfit curves: --show takes par, zero, forward or discount, not \"forward1y\"\n"))
+      << bad.err;
 }
 
 }  // namespace

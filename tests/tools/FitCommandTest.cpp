@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -15,9 +16,10 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "CurveSeries.h"
+#include "DayJobs.h"
 #include "Days.h"
 #include "FitCommand.h"
-#include "FitJobs.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "dataset/DataSet.h"
@@ -31,7 +33,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit fit [--data FILE] [--model MODEL [--tau T[,T2]]]\n"
+    "usage: termfit fit [--data FILE]\n"
+    "                   [--model MODEL [--tau T[,T2]] [--series SERIES,... [--at YEARS,...]]]\n"
     "                   [--kind KIND,...] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
     "                   [--jobs N] [--out FILE [--force]] [--verbose] [DATE ...]\n";
 const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp";
@@ -420,11 +423,31 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
       {{"--model", "lifetime", "--tau", "2"}, "--tau goes with --model nelson-siegel or svensson"},
       {{"--model", "nelson-siegel", "--tau", "1,3"}, "--tau T1,T2 goes with --model svensson"},
       {{"--model", "svensson", "--kind", "all"}, "--kind goes with --model lifetime"},
+      {{"--constraints", "none"}, "--constraints goes only with --model"},
+      {{"--model", "lifetime", "--constraints", "none"}, "--constraints goes with --model nelson-siegel or svensson"},
+      {{"--model", "svensson", "--constraints", "loose"},
+       "--constraints: unknown constraints \"loose\" (economic or none)"},
       {{"--model", "svensson", "--tau", "0.05"}, "--tau: t1 \"0.05\" is not from 0.1 to 30 years"},
       {{"--model", "svensson", "--tau", "1,1.2"}, "--tau: t2 \"1.2\" is not from 1.5 times t1 to 45 years"},
       {{"--model", "svensson", "--tau", "1,2,3"}, "--tau: \"1,2,3\" is not T or T1,T2"},
       {{"--model", "svensson", "--tau", "1e1"}, "--tau: \"1e1\" is not a number of years"},
       {{"--model", "svensson", "--tau", "nan"}, "--tau: \"nan\" is not a number of years"},
+      {{"--model", "none"}, "--model none goes with --series"},
+      {{"--model", "none", "--tau", "2", "--series", "zero"}, "--tau goes with --model nelson-siegel or svensson"},
+      {{"--model", "none", "--kind", "all", "--series", "zero"}, "--kind goes with --model lifetime"},
+      {{"--series", "zero"}, "--series goes only with --model"},
+      {{"--model", "lifetime", "--series", "zero"}, "--series goes with --model nelson-siegel, svensson or none"},
+      {{"--model", "svensson", "--at", "1"}, "--at goes only with --series"},
+      {{"--model", "svensson", "--series", "spot"},
+       "--series: unknown series \"spot\" (par, zero, forward, forward1y, discount)"},
+      {{"--model", "svensson", "--series", "zero,par,zero"}, "--series: series \"zero\" named twice"},
+      {{"--model", "svensson", "--series", "zero", "--at", "0"},
+       "--at: \"0\" is not a term in years above 0 and at most 30"},
+      {{"--model", "svensson", "--series", "zero", "--at", "30.5"},
+       "--at: \"30.5\" is not a term in years above 0 and at most 30"},
+      {{"--model", "svensson", "--series", "zero", "--at", "1e1"},
+       "--at: \"1e1\" is not a term in years above 0 and at most 30"},
+      {{"--model", "svensson", "--series", "zero", "--at", "1,2,1.0"}, "--at: term \"1.0\" named twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -437,6 +460,7 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, kUsage.size()), kUsage);
   EXPECT_NE(help.out.find("\n  --kind KIND,... "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\n  --constraints WHICH "), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 }
 
@@ -456,6 +480,11 @@ TEST_F(FitCommandTest, JobsWriteWhatOneThreadWrites) {
       {"svensson over the fixture", {"--model", "svensson", "--verbose"}},
       {"nelson-siegel over four years of the sample data",
        {"--data", TS_SAMPLE_DATA_FILE, "--model", "nelson-siegel", "--from", "1990-01-01", "--to", "1993-12-31"}},
+      {"svensson with every series over the fixture",
+       {"--model", "svensson", "--series", "par,zero,forward,forward1y,discount", "--verbose"}},
+      {"the bootstrap over four years of the sample data",
+       {"--data", TS_SAMPLE_DATA_FILE, "--model", "none", "--series", "zero,forward", "--at", "0.5,7,30", "--from",
+        "1990-01-01", "--to", "1993-12-31"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -721,9 +750,10 @@ std::vector<Lines> CurveRows(const std::string& text) {
 }
 
 TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
-  // The terms in years and the rates of line20011109.
-  const std::vector<double> years = {0.25, 0.5, 1, 2, 3, 5, 7, 10, 20, 30};
-  const std::vector<double> rates = {1.83, 1.82, 2.02, 2.45, 2.86, 3.62, 4.09, 4.34, 5.05, 4.88};
+  // The terms in years and the rates of line20011109, its 1-month yield
+  // among them.
+  const std::vector<double> years = {1.0 / 12, 0.25, 0.5, 1, 2, 3, 5, 7, 10, 20, 30};
+  const std::vector<double> rates = {1.92, 1.83, 1.82, 2.02, 2.45, 2.86, 3.62, 4.09, 4.34, 5.05, 4.88};
   struct Case {
     Lines args;
     Lines dates;
@@ -731,17 +761,51 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
     std::string t1;  // fixed by --tau, "" when searched
     std::string t2;
   };
+  // By default a searched decay needs a point more than the parameters,
+  // and the reason names --tau; without constraints the parameters do.
   const Case cases[] = {
       {{"--model", "nelson-siegel", "2001-11-09", "2001-11-13", "1962-01-02"},
+       {"2001-11-09"},
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 5 that nelson-siegel needs with its decay searched "
+       "(one more than its 4 parameters); --tau T fixes t1 and needs 4\n"
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 5 that nelson-siegel needs with its decay searched "
+       "(one more than its 4 parameters); --tau T fixes t1 and needs 4\n",
+       "",
+       ""},
+      {{"--model", "nelson-siegel", "--constraints", "none", "2001-11-09", "2001-11-13", "1962-01-02"},
        {"2001-11-09", "1962-01-02"},
        "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 parameters of nelson-siegel\n",
        "",
        ""},
+      {{"--model", "nelson-siegel", "--tau", "2", "2001-11-13", "1962-01-02"},
+       {"1962-01-02"},
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel needs with t1 fixed by --tau "
+       "(one more than its 3 betas)\n",
+       "2",
+       ""},
       {{"--model", "svensson", "1962-01-02", "2001-11-09"},
+       {"2001-11-09"},
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 7 that svensson needs with its decays searched (one "
+       "more than its 6 parameters); --tau T1,T2 fixes both and needs 5\n",
+       "",
+       ""},
+      {{"--model", "svensson", "--constraints", "none", "1962-01-02", "2001-11-09"},
        {"2001-11-09"},
        "termfit fit: 1962-01-02: 4 valid points, fewer than the 6 parameters of svensson\n",
        "",
        ""},
+      {{"--model", "svensson", "--tau", "1", "1962-01-02"},
+       {},
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 6 that svensson needs with t1 fixed by --tau and t2 "
+       "searched (one more than its 4 betas and t2)\n",
+       "1",
+       ""},
+      {{"--model", "svensson", "--tau", "1,4", "1962-01-02"},
+       {},
+       "termfit fit: 1962-01-02: 4 valid points, fewer than the 5 that svensson needs with both decays fixed by "
+       "--tau (one more than its 4 betas)\n",
+       "1",
+       "4"},
       {{"--model", "nelson-siegel", "--tau", "1.5", "2001-11-09"}, {"2001-11-09"}, "", "1.5", ""},
       {{"--model", "svensson", "--tau", "1,4", "2001-11-09"}, {"2001-11-09"}, "", "1", "4"},
       {{"--model", "svensson", "--tau", "1", "2001-11-09"}, {"2001-11-09"}, "", "1", ""},
@@ -749,17 +813,18 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const CommandOutcome fit = Fit(c.args);
-    EXPECT_EQ(fit.status, 0);
+    EXPECT_EQ(fit.status, c.dates.empty() ? 1 : 0);
     EXPECT_EQ(fit.err, c.err);
     const std::vector<Lines> rows = CurveRows(fit.out);
     ASSERT_EQ(rows.size(), c.dates.size());
     for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r][0], c.dates[r]);
+    if (rows.empty() || rows[0][0] != "2001-11-09") continue;
     const Lines& f = rows[0];
     const bool svensson = c.args[1] == "svensson";
     EXPECT_EQ(f[1], c.args[1]);
     EXPECT_EQ(f[5].empty(), !svensson) << "b3";
     EXPECT_EQ(f[7].empty(), !svensson) << "t2";
-    EXPECT_EQ(f[10], "10");
+    EXPECT_EQ(f[10], "11");
     if (!c.t1.empty()) {
       EXPECT_EQ(f[6], c.t1);
     }
@@ -780,9 +845,141 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
       squares += bp * bp;
       largest = std::max(largest, std::abs(bp));
     }
-    EXPECT_NEAR(std::stod(f[8]), std::sqrt(squares / 10), 1e-8);
+    EXPECT_NEAR(std::stod(f[8]), std::sqrt(squares / 11), 1e-8);
     EXPECT_NEAR(std::stod(f[9]), largest, 1e-8);
   }
+}
+
+// The fields of the CSV lines of `text` by the names of its header.
+std::vector<std::map<std::string, std::string>> NamedRows(const std::string& text) {
+  std::vector<std::map<std::string, std::string>> rows;
+  const Lines lines = Split(text, '\n');
+  if (lines.empty()) return rows;
+  const Lines names = Split(lines[0], ',');
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const Lines fields = Split(lines[i], ',');
+    EXPECT_EQ(fields.size(), names.size()) << lines[i];
+    std::map<std::string, std::string> row;
+    for (std::size_t j = 0; j < names.size() && j < fields.size(); ++j) row[names[j]] = fields[j];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(FitCommandTest, SeriesAddTheirColumnsAfterTheModels) {
+  struct Case {
+    Lines args;
+    std::string header;
+  };
+  const std::string curveHeader = "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound";
+  std::string everyZero;
+  for (int year = 1; year <= 30; ++year) everyZero += ",zero_" + std::to_string(year) + "y";
+  const Case cases[] = {
+      {{"--model", "svensson", "--series", "par,zero,discount", "--at", "0.5,10"},
+       curveHeader + ",par_0.5y,par_10y,zero_0.5y,zero_10y,discount_0.5y,discount_10y"},
+      {{"--model", "nelson-siegel", "--series", "forward1y,forward", "--at", "30,0.25"},
+       curveHeader + ",forward1y_30y,forward1y_0.25y,forward_30y,forward_0.25y"},
+      {{"--model", "nelson-siegel", "--series", "zero"}, curveHeader + everyZero},
+      {{"--model", "none", "--series", "zero"}, "date,model,points" + everyZero},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Lines args = c.args;
+    args.push_back("2001-11-09");
+    const CommandOutcome fit = Fit(args);
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    EXPECT_EQ(Split(fit.out, '\n')[0], c.header);
+    // The model's columns are those of the fit without series.
+    if (c.args[1] != "none") {
+      const CommandOutcome plain = Fit({"--model", c.args[1], "2001-11-09"});
+      const std::string row = Split(fit.out, '\n')[1];
+      const std::string plainRow = Split(plain.out, '\n')[1];
+      EXPECT_EQ(row.substr(0, plainRow.size() + 1), plainRow + ',');
+    }
+  }
+}
+
+TEST_F(FitCommandTest, SeriesFollowFromTheFittedParCurve) {
+  const CommandOutcome fit = Fit({"--model", "svensson", "--series", "par,zero,forward1y,discount", "--at",
+                                  "0.25,1,2,5,6,10", "2001-11-09", "2001-11-08"});
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  for (const auto& row : NamedRows(fit.out)) {
+    SCOPED_TRACE(row.at("date"));
+    const double b0 = std::stod(row.at("b0")), b1 = std::stod(row.at("b1")), b2 = std::stod(row.at("b2"));
+    const double b3 = std::stod(row.at("b3")), t1 = std::stod(row.at("t1")), t2 = std::stod(row.at("t2"));
+    for (const char* term : {"0.25", "1", "2", "5", "6", "10"}) {
+      SCOPED_TRACE(term);
+      const double m = std::stod(term);
+      // The par yield is the row's own curve.
+      const double x1 = m / t1, x2 = m / t2;
+      const double par = b0 + b1 * L(x1) + b2 * (L(x1) - std::exp(-x1)) + b3 * (L(x2) - std::exp(-x2));
+      const std::string at = std::string("_") + term + "y";
+      EXPECT_NEAR(std::stod(row.at("par" + at)), par, 1e-12);
+      const double zero = std::stod(row.at("zero" + at));
+      EXPECT_NEAR(std::stod(row.at("discount" + at)), std::exp(-zero * m / 100), 1e-15);
+    }
+    // A bill of three months on the semiannual basis, d = (1 + p/200)^(-2t).
+    EXPECT_NEAR(std::stod(row.at("zero_0.25y")), 200 * std::log1p(std::stod(row.at("par_0.25y")) / 200), 1e-12);
+    // forward1y spans the zero yields of its ends, weighted by their terms.
+    EXPECT_NEAR(std::stod(row.at("forward1y_1y")), 2 * std::stod(row.at("zero_2y")) - std::stod(row.at("zero_1y")),
+                1e-12);
+    EXPECT_NEAR(std::stod(row.at("forward1y_5y")), 6 * std::stod(row.at("zero_6y")) - 5 * std::stod(row.at("zero_5y")),
+                1e-12);
+  }
+}
+
+TEST_F(FitCommandTest, TheBootstrapWithoutAModelKeepsTheObservedYields) {
+  const CommandOutcome fit =
+      Fit({"--model", "none", "--series", "par", "--at", "0.25,0.5,1,2,3,5,7,10,20,30", "2001-11-09", "1962-01-02"});
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  const auto rows = NamedRows(fit.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].at("model"), "none");
+  EXPECT_EQ(rows[0].at("points"), "11");
+  const Lines observed = {"1.83", "1.82", "2.02", "2.45", "2.86", "3.62", "4.09", "4.34", "5.05", "4.88"};
+  const Lines terms = {"0.25", "0.5", "1", "2", "3", "5", "7", "10", "20", "30"};
+  for (std::size_t i = 0; i < terms.size(); ++i)
+    EXPECT_DOUBLE_EQ(std::stod(rows[0].at("par_" + terms[i] + "y")), std::stod(observed[i])) << terms[i];
+  // 1962-01-02 has 1, 3, 5 and 10 years: flat beyond them.
+  EXPECT_EQ(rows[1].at("points"), "4");
+  EXPECT_DOUBLE_EQ(std::stod(rows[1].at("par_0.25y")), 3.22);
+  EXPECT_DOUBLE_EQ(std::stod(rows[1].at("par_3y")), 3.70);
+  EXPECT_DOUBLE_EQ(std::stod(rows[1].at("par_30y")), 4.06);
+}
+
+TEST_F(FitCommandTest, TheCurveModelsReadTheOneMonthColumnWhereTheFileHasIt) {
+  // Days of the real file: 2018-07-25 with all eleven maturities, 2001-07-30,
+  // the last day before the 1-month series began, with ten.
+  dir_.Write("days.txt", TermFile({"200107.30   ND 3.57 3.49 3.56 3.86 4.14 4.63 4.91 5.11 ND 5.63 5.53",
+                                   "201807.25   1.90 2.01 2.20 2.42 2.66 2.74 2.82 2.90 2.94 ND 3.00 3.06"}));
+  for (const char* model : {"nelson-siegel", "svensson", "none"}) {
+    SCOPED_TRACE(model);
+    const CommandOutcome fit = Fit({"--data", "days.txt", "--model", model, "--series", "par", "--at", "0.25"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    const auto rows = NamedRows(fit.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("points"), "10");
+    EXPECT_EQ(rows[1].at("points"), "11");
+  }
+  // The lifetime fits keep the window's ten columns.
+  const CommandOutcome lifetime = Fit({"--data", "days.txt", "2018-07-25"});
+  ASSERT_EQ(Rows(lifetime.out).size(), 1u);
+  EXPECT_NE(lifetime.out.find(",10,"), std::string::npos) << lifetime.out;
+}
+
+TEST(SeriesColumnsTest, AValueTheCurveCannotGiveIsEmpty) {
+  // Par yields climbing to 100 %: no positive discount factor prices the
+  // long bonds, and their columns stay empty.
+  const DiscountCurve curve([](double t) { return 5 + 3 * t; });
+  ASSERT_FALSE(curve.Sound());
+  const SeriesColumns columns{{CurveSeries::zero, CurveSeries::par}, {1, 30}};
+  EXPECT_EQ(columns.Header(), ",zero_1y,zero_30y,par_1y,par_30y");
+  const Lines fields = Split(columns.Fields(curve).substr(1), ',');
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_FALSE(fields[0].empty());
+  EXPECT_TRUE(fields[1].empty());
+  EXPECT_EQ(fields[2], "8");
+  EXPECT_EQ(fields[3], "95");
 }
 
 }  // namespace

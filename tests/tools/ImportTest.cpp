@@ -181,7 +181,7 @@ TEST_F(ImportTest, BadSourcesAreRefusedWithFileLineAndProblem) {
       {"series names are case-sensitive", "DATE\tDGS1\tdgs10\n", "line 1: unknown series \"dgs10\""},
       {"empty column name", "DATE,DGS10,\n", "line 1: unknown series \"\""},
       {"duplicate series", "DATE,DGS10,DGS1,DGS10\n", "line 1: duplicate series \"DGS10\""},
-      {"no date column", "Date,DGS10\n1962-01-02,4.06\n",
+      {"no date column", "date,DGS10\n1962-01-02,4.06\n",
        "line 1: not a FRED table: the first line does not begin with DATE or observation_date"},
       {"empty file", "", "line 1: not a FRED table: the first line does not begin with DATE or observation_date"},
       {"no series column", "DATE\n1962-01-02\n", "line 1: no series column after DATE"},

@@ -10,6 +10,7 @@
 
 #include "ChartCommand.h"
 #include "CurvesCommand.h"
+#include "FetchCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -50,11 +51,9 @@ struct Command {
   CommandEntry run;
   const CommandSpec& declared;
 };
-const Command commands[] = {{"import", RunImport, importCommand},
-                            {"fit", RunFit, fitCommand},
-                            {"render", RunRender, renderCommand},
-                            {"chart", RunChart, chartCommand},
-                            {"curves", RunCurves, curvesCommand}};
+const Command commands[] = {{"fetch", RunFetch, fetchCommand}, {"import", RunImport, importCommand},
+                            {"fit", RunFit, fitCommand},       {"render", RunRender, renderCommand},
+                            {"chart", RunChart, chartCommand}, {"curves", RunCurves, curvesCommand}};
 
 // The options that the --help of `command` names.
 std::set<std::string> HelpOptions(const Command& command) {

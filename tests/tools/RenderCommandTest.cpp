@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "DayJobs.h"
 #include "FitCommand.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
@@ -25,7 +27,7 @@ const std::string kUsage =
     "usage: termfit render [--date YYYY-MM-DD ...] [--from YYYY-MM-DD]\n"
     "                      [--to YYYY-MM-DD] --out FILE [--force] [--data FILE]\n"
     "                      [--kind KIND] [--mtbf N] [--fit [--bleeding]]\n"
-    "                      [--overlay MODEL] [--verbose]\n";
+    "                      [--overlay MODEL] [--jobs N] [--verbose]\n";
 
 const std::string kFile = TermFile({
     line20011109,
@@ -402,6 +404,68 @@ TEST_F(RenderFailureTest, ManyDaysInOneRunWriteTheFilesOfSingleRuns) {
   EXPECT_EQ(names, (std::vector<std::string>{"09.11.2001.png", "13.11.2001.png"}));
 }
 
+// Many days on several jobs, their drawing finished in or out of their
+// order: the same files, byte for byte, and the same lines as on one job;
+// when a day's file cannot be written the run ends there, and no file of a
+// later day is written, though it may have been drawn.
+TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
+  struct Run {
+    const char* jobs;
+    bool reversed;  // each worker begins the last day in flight (ReversedDayStart)
+  };
+  const Run runs[] = {{"1", false}, {"4", false}, {"4", true}, {"1", true}, {"2", true}};
+  struct Case {
+    const char* what;
+    Lines args;
+    Lines folders;                   // made before the run: the files go to out%Y/%m-%d.png
+    std::vector<std::string> files;  // written
+  };
+  const Case cases[] = {
+      {"a span with a day that cannot be drawn",
+       {"--from", "2001-11-01", "--to", "2001-11-30", "--fit", "--bleeding"},
+       {"out2001"},
+       {"out2001/11-09.png", "out2001/11-13.png"}},
+      {"named days, a fault on the second and a day without data",
+       {"--date", "2001-11-09", "--date", "2001-11-14", "--date", "1962-01-02", "--date", "2001-11-12", "--verbose"},
+       {"out2001", "out1962"},
+       {"out1962/01-02.png", "out2001/11-09.png"}},
+      {"a write failing on the second day, its folder missing",
+       {"--date", "2001-11-09", "--date", "1962-01-02", "--date", "2001-11-13"},
+       {"out2001"},
+       {"out2001/11-09.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CommandOutcome> outcomes;
+    std::vector<std::vector<std::string>> images;
+    for (const Run& run : runs) {
+      SCOPED_TRACE(std::string(run.jobs) + (run.reversed ? " jobs, reversed" : " jobs"));
+      for (const char* folder : {"out2001", "out1962"}) std::filesystem::remove_all(dir_.Path() / folder);
+      for (const std::string& folder : c.folders) std::filesystem::create_directory(dir_.Path() / folder);
+      Lines args = c.args;
+      args.insert(args.end(), {"--out", "out%Y/%m-%d.png", "--jobs", run.jobs});
+      std::optional<ReversedDayStart> reversed;
+      if (run.reversed) reversed.emplace();
+      outcomes.push_back(Render(args));
+      std::vector<std::string> names;
+      std::vector<std::string> bytes;
+      for (const std::string& folder : c.folders)
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / folder))
+          names.push_back(folder + "/" + entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, c.files);
+      for (const std::string& name : names) bytes.push_back(ReadFile(dir_.Path() / name));
+      images.push_back(bytes);
+    }
+    for (std::size_t r = 1; r < outcomes.size(); ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(outcomes[r].status, outcomes[0].status);
+      EXPECT_EQ(outcomes[r].err, outcomes[0].err);
+      EXPECT_TRUE(images[r] == images[0]) << "the files differ";
+    }
+  }
+}
+
 TEST_F(RenderFailureTest, ManyDaysSayWhichFailedAndCheckEveryOutputFirst) {
   // A named day without data is said, the others written, and the run fails.
   const CommandOutcome holiday = Render({"--date", "2001-11-09", "--date", "2001-11-12", "--out", "%Y%m%d.png"});
@@ -458,6 +522,10 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
        "--mtbf: \"3.5\" is not a whole number from 1 to 100"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--bleeding"}, "--bleeding goes only with --fit"},
       {{"--date", "2001-11-09", "--out", "plot.png", "--overlay", "lifetime"}, "--overlay: unknown model \"lifetime\""},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--constraints", "none"},
+       "--constraints goes only with --overlay"},
+      {{"--date", "2001-11-09", "--out", "plot.png", "--overlay", "svensson", "--constraints", "all"},
+       "--constraints: unknown constraints \"all\" (economic or none)"},
       {{"--date", "2001-11-09", "--out", "plot.png", "extra"}, "unexpected \"extra\""},
       {{"--date", "2001-11-09", "--out", "plot.png", "--fit=yes"}, "option --fit takes no value"},
       {{"--date", "2001-11-09", "--out"}, "option --out needs a value"},
@@ -550,16 +618,29 @@ TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
     EXPECT_NE(overlay.text("Overlay fit").toStdString().find("t1="), std::string::npos);
     EXPECT_EQ(overlay.text("Date").toStdString(), "2001-11-09");
   }
-  // Too few points for the model: the plot without the overlay, and why.
+  // Too few points for the model's fit: the plot without the overlay, and why.
   ASSERT_EQ(Render({"--date", "1962-01-02", "--out", "plain62.png"}).status, 0);
-  const CommandOutcome few = Render({"--date", "1962-01-02", "--out", "few.png", "--overlay", "svensson"});
-  EXPECT_EQ(few.status, 0);
-  EXPECT_EQ(few.err,
-            "termfit render: 1962-01-02: no overlay: 4 valid points, fewer than the 6 parameters of svensson\n");
   const QImage plain62(QString::fromStdString((dir_.Path() / "plain62.png").string()));
-  const QImage few62(QString::fromStdString((dir_.Path() / "few.png").string()));
-  EXPECT_TRUE(SameImage(few62, plain62));
-  EXPECT_EQ(few62.text("Overlay").toStdString(), "");
+  const std::pair<Lines, std::string> fewCases[] = {
+      {{"--overlay", "svensson"},
+       "4 valid points, fewer than the 7 that svensson needs with its decays searched (one more than its 6 "
+       "parameters)"},
+      {{"--overlay", "svensson", "--constraints", "none"}, "4 valid points, fewer than the 6 parameters of svensson"},
+      {{"--overlay", "nelson-siegel"},
+       "4 valid points, fewer than the 5 that nelson-siegel needs with its decay searched (one more than its 4 "
+       "parameters)"},
+  };
+  for (const auto& [options, reason] : fewCases) {
+    SCOPED_TRACE(reason);
+    Lines args = {"--date", "1962-01-02", "--out", "few.png", "--force"};
+    args.insert(args.end(), options.begin(), options.end());
+    const CommandOutcome few = Render(args);
+    EXPECT_EQ(few.status, 0);
+    EXPECT_EQ(few.err, "termfit render: 1962-01-02: no overlay: " + reason + "\n");
+    const QImage few62(QString::fromStdString((dir_.Path() / "few.png").string()));
+    EXPECT_TRUE(SameImage(few62, plain62));
+    EXPECT_EQ(few62.text("Overlay").toStdString(), "");
+  }
 }
 
 }  // namespace

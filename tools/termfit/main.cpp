@@ -11,6 +11,7 @@
 #include "ChartCommand.h"
 #include "CommandLine.h"
 #include "CurvesCommand.h"
+#include "FetchCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
 #include "RenderCommand.h"
@@ -27,11 +28,11 @@ struct Subcommand {
 };
 
 const Subcommand subcommands[] = {
-    {importCommand, RunImport}, {fitCommand, RunFit},       {renderCommand, RunRender},
-    {chartCommand, RunChart},   {curvesCommand, RunCurves},
+    {fetchCommand, RunFetch},   {importCommand, RunImport}, {fitCommand, RunFit},
+    {renderCommand, RunRender}, {chartCommand, RunChart},   {curvesCommand, RunCurves},
 };
 
-// "usage: termfit import|fit|render|chart|curves ARGUMENTS..." and the line of --help and --version.
+// "usage: termfit fetch|import|fit|render|chart|curves ARGUMENTS..." and the line of --help and --version.
 std::string ProgramUsage() {
   std::string names;
   for (const Subcommand& subcommand : subcommands)

@@ -54,8 +54,8 @@ const CommandSpec chartCommand = {
                "termdata.txt)")
             .Fallback(dataFileName),
         Valued("--terms", ValueKind::Word, "M,M...",
-               "the rates in % of these terms in months (3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the data "
-               "file; a day without a rate leaves a gap"),
+               "the rates in % of these terms in months (1, 3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the "
+               "data file; a day without a rate leaves a gap"),
         Valued("--spread", ValueKind::Word, "L-S,...",
                "the rate of L months less that of S months, in percentage points, with a zero line"),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
@@ -71,10 +71,11 @@ const CommandSpec chartCommand = {
 namespace {
 
 // The colour of each kind, in the order of the " LifeTimes " group, then of
-// each curve model, nelson-siegel and svensson.
+// each model of fitModelNames after lifetime: nelson-siegel, svensson and
+// none (whose rows share no CSV with the kinds').
 constexpr Palette kindColours[] = {Palette::orange, Palette::blue, Palette::bluishGreen, Palette::reddishPurple,
                                    Palette::vermillion};
-constexpr Palette modelColours[] = {Palette::skyBlue, Palette::black};
+constexpr Palette modelColours[] = {Palette::skyBlue, Palette::black, Palette::blue};
 
 // The input refused: the message names the source and the line.
 class ChartInputError : public PlatformError {
@@ -140,8 +141,8 @@ struct SeriesPlace {
 SeriesPlace PlaceOf(std::string_view name) {
   const int kind = KindOfName(name);
   if (kind >= 0) return {kind, PaletteColour(kindColours[kind])};
-  // The curve models are numbers 1 and 2 of fitModelNames.
-  const std::size_t model = static_cast<std::size_t>(*ReadModel(name, false).value - 1);
+  // The models of fit's CSV are numbers 1 to 3 of fitModelNames.
+  const std::size_t model = static_cast<std::size_t>(*ReadModel(name, true).value - 1);
   return {static_cast<int>(std::size(kindColours) + model), PaletteColour(modelColours[model])};
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,12 +14,15 @@
 #include "ChartPicture.h"
 #include "CommandLine.h"
 #include "ConsoleRecord.h"
+#include "CurveSeries.h"
 #include "Days.h"
 #include "FileOutput.h"
 #include "Models.h"
 #include "OffscreenQt.h"
 #include "SharedOptions.h"
+#include "curves/Bootstrap.h"
 #include "curves/Curves.h"
+#include "curves/ParCurves.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "termdata/TermData.h"
@@ -27,8 +31,12 @@
 const CommandSpec curvesCommand = {
     "curves",
     "draw the yield curves of several days on one term axis",
-    "Draws the yield curves of up to 12 days on one term axis of 0 to 30 years: each day's valid rates in a colour "
-    "and a marker of its own, joined by lines, a legend of the dates and a title naming the data file.",
+    "Draws the yield curves of up to 12 days on one term axis of 0 to 30 years: each day's valid rates (its 1-month "
+    "yield among them where the file has one) in a colour and a marker of its own, joined by lines, a legend of the "
+    "dates and a title naming the data file. With --show zero, forward or discount it draws each day's zero-coupon "
+    "yields, instantaneous forward rates or discount factors instead, bootstrapped from the day's fitted curve of "
+    "--model or, without it, from its observed yields (a monotone cubic between their terms), with a marker at each "
+    "observed term.",
     {
         Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day to draw, 1962 to 2061; give it once for each day")
             .Repeated(),
@@ -46,6 +54,11 @@ const CommandSpec curvesCommand = {
         Valued("--model", ValueKind::Word, "MODEL",
                "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
                "lines joining its points"),
+        ConstraintsOption("--model"),
+        Valued("--show", ValueKind::Word, "CURVE",
+               "par (the default: the yields as quoted), zero (zero-coupon yields, continuously compounded), "
+               "forward (instantaneous forward rates) or discount (discount factors)")
+            .Fallback("par"),
         VerboseOption(),
     },
     {},
@@ -112,6 +125,8 @@ struct CurvesRequest {
   std::string path;  // the data file
   ImageSize size;
   std::optional<CurveModel> model;
+  CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
+  CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
   bool verbose = false;
 };
 
@@ -123,6 +138,15 @@ std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) {
   return CurveModelOf(*model.value);
 }
 
+// The curve --show names. Throws UsageError for another name.
+CurveSeries ShowOf(const ParsedArgs& parsed) {
+  const std::string name = *parsed.Get<std::string>("--show");
+  const Checked<std::vector<CurveSeries>> shown = ReadSeries(name);
+  if (!shown.value || shown.value->size() != 1 || shown.value->front() == CurveSeries::forward1y)
+    throw UsageError("--show takes par, zero, forward or discount, not " + Quoted(name));
+  return shown.value->front();
+}
+
 CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
   return {DaysOf(parsed),
           *parsed.Get<std::string>("--out"),
@@ -130,6 +154,8 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
           DataFileIn(*parsed.Get<std::string>("--data")),
           *parsed.Get<ImageSize>("--size"),
           ModelOf(parsed),
+          ConstraintsOf(parsed),
+          ShowOf(parsed),
           parsed.Has("--verbose")};
 }
 
@@ -151,7 +177,7 @@ std::optional<DataPoints> PointsOf(const Day& day, const std::string& path, std:
         }
         const std::string cut = CutLineNote(day, path, found);
         if (!cut.empty()) err << "termfit curves: " << day.iso << ": " << cut << '\n';
-        points = std::move(read);
+        points = WithOneMonth(std::move(read), found.line);
       },
       LongLine::endsTheRun);
   if (!fault.empty()) err << "termfit curves: " << day.iso << ": " << fault << '\n';
@@ -163,33 +189,89 @@ const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSie
 // The steps of a fitted curve from the day's shortest term to its longest.
 constexpr int curveSteps = 600;
 
-// The fitted curve of `model` through `fitted`, the valid points of the
-// day `day` (in term order) that the last series of `chart` shows, as a
-// smooth series of its own in the same colour from the day's shortest term
-// to its longest (beyond them a fit says nothing), the day's points then
-// drawn without their joining lines; a day with fewer points than the
-// model's parameters keeps its lines after a line on `err`.
-void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
-                    std::ostream& err) {
-  ChartSeries& points = chart.series.back();
-  const std::optional<CurveFit> fit = FitCurve(model, fitted);
-  if (!fit) {
-    err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
-        << ParameterCount(model) << " that " << CurveModelName(model) << " fits; its points are joined by lines\n";
-    return;
-  }
-  points.line = false;
-  points.legendLine = true;
+// A smooth series of `value` in `colour`, curveSteps steps from the
+// shortest term of `fitted` (in term order) to its longest.
+ChartSeries SmoothCurve(QRgb colour, const std::vector<CurvePoint>& fitted,
+                        const std::function<double(double years)>& value) {
   ChartSeries curve;
-  curve.colour = points.colour;
+  curve.colour = colour;
   curve.smooth = true;
   const double shortest = fitted.front().years;
   const double longest = fitted.back().years;
   for (int step = 0; step <= curveSteps; ++step) {
     const double years = shortest + (longest - shortest) * step / curveSteps;
-    curve.points.push_back({years, CurveRate(*fit, years)});
+    curve.points.push_back({years, value(years)});
   }
-  chart.series.push_back(std::move(curve));
+  return curve;
+}
+
+// The fitted curve of `model` through `fitted`, the valid points of the
+// day `day` (in term order) that the last series of `chart` shows, as a
+// smooth series of its own in the same colour from the day's shortest term
+// to its longest (beyond them a fit says nothing), the day's points then
+// drawn without their joining lines; a day with fewer points than the fit
+// under `constraints` takes (FewestPoints) keeps its lines after a line on
+// `err`.
+void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
+                    CurveConstraints constraints, std::ostream& err) {
+  ChartSeries& points = chart.series.back();
+  const std::optional<CurveFit> fit = FitCurve(model, fitted, {}, constraints);
+  if (!fit) {
+    err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
+        << FewestPoints(model, {}, constraints) << " that " << CurveModelName(model)
+        << " fits; its points are joined by lines\n";
+    return;
+  }
+  points.line = false;
+  points.legendLine = true;
+  chart.series.push_back(SmoothCurve(points.colour, fitted, [&](double years) { return CurveRate(*fit, years); }));
+}
+
+// The day's curve of `request.show` from the discount function of its
+// points `fitted` (in term order): of the fitted curve of --model, or of the
+// observed yields without it or when the model cannot fit the day (after a
+// line on `err`). The day's last series of `chart` gets its markers at the
+// observed terms, on the curve; the curve, a smooth series of its own in the
+// same colour, runs from the day's shortest term to its longest, up to where
+// no positive discount factor prices its bonds.
+void AddDerivedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted,
+                     const CurvesRequest& request, std::ostream& err) {
+  std::optional<CurveFit> fit;
+  if (request.model) {
+    fit = FitCurve(*request.model, fitted, {}, request.constraints);
+    if (!fit)
+      err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
+          << ParameterCount(*request.model) << " that " << CurveModelName(*request.model)
+          << " fits; its curve comes from its observed yields\n";
+  }
+  const DiscountCurve curve = fit ? DiscountCurve::OfFit(*fit, fitted) : DiscountCurve(ObservedParCurve(fitted));
+  ChartSeries& points = chart.series.back();
+  points.name += std::string(" ") + NameOf(request.show);
+  points.line = false;
+  points.legendLine = true;
+  for (ChartPoint& point : points.points) point.y = ValueOf(curve, request.show, point.x);
+  chart.series.push_back(
+      SmoothCurve(points.colour, fitted, [&](double years) { return ValueOf(curve, request.show, years); }));
+}
+
+// The words of the picture for the curve it shows: the title's beginning
+// and the value axis.
+struct ShownCurve {
+  const char* title;
+  const char* valueTitle;
+};
+
+ShownCurve ShownCurveOf(CurveSeries show) {
+  switch (show) {
+    case CurveSeries::zero:
+      return {"Zero-coupon yield curves", "Zero-coupon yield in %, continuously compounded"};
+    case CurveSeries::forward:
+      return {"Instantaneous forward rate curves", "Forward rate in %, continuously compounded"};
+    case CurveSeries::discount:
+      return {"Discount functions", "Discount factor"};
+    default:
+      return {"Yield curves", "Yield in %"};
+  }
 }
 
 // The texts of the picture: the PNG text chunks, the SVG description.
@@ -197,6 +279,7 @@ std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& re
                                                          const std::string& drawn) {
   std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};
   if (request.model) texts.push_back({"Model", CurveModelName(*request.model)});
+  if (request.show != CurveSeries::par) texts.push_back({"Curve", NameOf(request.show)});
   texts.push_back({"Data file", request.path});
   texts.push_back({"Software", "termfit"});
   return texts;
@@ -208,9 +291,11 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   ChartSpec chart;
-  chart.title = "Yield curves, " + std::filesystem::path(request.path).filename().string();
+  const ShownCurve shown = ShownCurveOf(request.show);
+  chart.title = shown.title + (", " + std::filesystem::path(request.path).filename().string());
   if (request.model) chart.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
-  chart.valueTitle = "Yield in %";
+  if (!request.model && request.show != CurveSeries::par) chart.title += ", bootstrapped from the observed yields";
+  chart.valueTitle = shown.valueTitle;
   chart.xTitle = "Term in years";
   chart.timeAxis = false;
   chart.xFirst = 0;
@@ -222,7 +307,11 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
     chart.series.push_back(CurveOf(day, valid, i));
-    if (request.model) AddFittedCurve(chart, day, valid, *request.model, streams.err);
+    if (request.show != CurveSeries::par) {
+      AddDerivedCurve(chart, day, valid, request, streams.err);
+    } else if (request.model) {
+      AddFittedCurve(chart, day, valid, *request.model, request.constraints, streams.err);
+    }
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));

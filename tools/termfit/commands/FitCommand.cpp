@@ -15,14 +15,17 @@
 
 #include "CommandLine.h"
 #include "ConsoleRecord.h"
+#include "CurveSeries.h"
+#include "DayJobs.h"
 #include "Days.h"
 #include "FileOutput.h"
-#include "FitJobs.h"
 #include "Kinds.h"
 #include "Models.h"
 #include "Progress.h"
 #include "SharedOptions.h"
+#include "curves/Bootstrap.h"
 #include "curves/Curves.h"
+#include "curves/ParCurves.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "model/LifeTime.h"
@@ -40,24 +43,40 @@ const CommandSpec fitCommand = {
     "end of its range, 0.01 or 0.99; rmse_bp and max_abs_bp the root mean square and the largest distance of the "
     "day's rates from the curve, in basis points). With --model nelson-siegel or svensson it fits that model instead: "
     "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
-    "in years, searched from 0.1 to 30 and from 1.5 t1 to 45; at_bound 1 when one ended at an end of that range).",
+    "in years, searched within the range of --constraints; at_bound 1 when one ended at an end of that range or a "
+    "constraint holds, b0 = 0 or b0 + b1 = 0; "
+    "the day's points include its 1-month yield where the file has one). With --series the model's curve is taken as "
+    "the day's par curve and bootstrapped (semiannual par bonds at the half-years, bills on the same basis below six "
+    "months, a spline of ln d between; zero and forward rates continuously compounded, in percent; man termfit "
+    "says more), and each series at each term of --at (every year from 1 to 30 without it) "
+    "adds a column SERIES_TERMy after at_bound: zero_10y, forward1y_4y, par_0.5y. --model none bootstraps the "
+    "observed par yields without a model: date,model,points and the series' columns.",
     {
         DataOption(),
         Valued("--model", ValueKind::Model, "MODEL",
-               "lifetime (the default: the kinds of --kind), nelson-siegel or svensson")
+               "lifetime (the default: the kinds of --kind), nelson-siegel, svensson, or none with --series (the "
+               "observed par yields, a monotone cubic between their terms)")
             .Fallback("lifetime"),
         Valued("--tau", ValueKind::Decays, "T[,T2]",
                "with nelson-siegel or svensson: t1 fixed at T years instead of searched (and t2 at T2 for svensson)")
             .Within("--model"),
+        ConstraintsOption("--model"),
+        Valued("--series", ValueKind::Series, "SERIES,...",
+               "with nelson-siegel, svensson or none: the series of the day's discount function to add, separated "
+               "by commas: par (the par yield), zero (zero-coupon, continuously compounded), forward "
+               "(instantaneous), forward1y (one year from the term on), discount (the discount factor)")
+            .Within("--model"),
+        Valued("--at", ValueKind::Terms, "YEARS,...",
+               "with --series: the terms in years to write them at, above 0 and at most 30 (default: every year "
+               "from 1 to 30)")
+            .Within("--series"),
         Valued("--kind", ValueKind::Kinds, "KIND,...",
                "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
                "quartercircle, or all for the five")
             .Fallback("single"),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days before this one"),
         Valued("--to", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days after this one"),
-        Valued("--jobs", ValueKind::Whole, "N",
-               "fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same")
-            .Range(1, static_cast<int>(maxJobs)),
+        JobsOption("fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same"),
         Valued("--out", ValueKind::Path, "FILE",
                "write the CSV to FILE, whole or not at all, and only when a row was fitted (\"-\": standard "
                "output, the default)"),
@@ -67,8 +86,10 @@ const CommandSpec fitCommand = {
     Operands("DATE", ValueKind::Day,
              "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
         .Repeated(),
-    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with fewer valid "
-    "points than the model has parameters (4 for nelson-siegel, 6 for svensson).",
+    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with too few valid "
+    "points: with the economic constraints one more than the parameters fitted (nelson-siegel 5, svensson 7; with "
+    "--tau the betas and the decays still searched, plus one), with none as many as the model has parameters (4 "
+    "for nelson-siegel, 6 for svensson).",
 };
 
 namespace {
@@ -151,27 +172,14 @@ void AddRows(const std::string& iso, const DataPoints& raw, const DataPoints& sc
   }
 }
 
-// The CSV row of the curve model `model` fitted to the valid points of
-// `raw`, the day's points as read (term in years = months / 12, rate in
-// percent), with the decay parameters `decays`; a day with fewer points
-// than the model's parameters gets its problem instead.
-void AddCurveRow(const std::string& iso, const DataPoints& raw, CurveModel model, const FixedDecays& decays,
-                 DayFit& fit) {
-  const std::vector<CurvePoint> points = CurvePointsOf(raw);
-  const std::optional<CurveFit> curve = FitCurve(model, points, decays);
-  if (!curve) {
-    fit.problem = TooFewPoints(points.size(), model);
-    return;
-  }
-  fit.rows += CurveRow(iso, *curve);
-  ++fit.rowCount;
-}
-
 // What `termfit fit` is asked to do.
 struct FitRequest {
-  std::string path;                 // the data file
-  std::optional<CurveModel> curve;  // the curve model to fit; nothing for the lifetime kinds
-  FixedDecays decays;               // of --tau
+  std::string path;                     // the data file
+  std::optional<CurveModel> curve;      // the curve model to fit; nothing for the lifetime kinds and none
+  bool bootstrap = false;               // --model none: the observed par yields bootstrapped
+  std::optional<SeriesColumns> series;  // of --series and --at
+  FixedDecays decays;                   // of --tau
+  CurveConstraints constraints = CurveConstraints::Economic;
   std::vector<int> kinds;
   DateSpan span;           // without named days
   std::vector<Day> named;  // the days named; none for every day of the file
@@ -184,8 +192,15 @@ struct FitRequest {
 FitRequest FitRequestOf(const ParsedArgs& parsed) {
   FitRequest request;
   request.path = DataFileIn(*parsed.Get<std::string>("--data"));
-  request.curve = CurveModelOf(*parsed.Get<int>("--model"));
-  if (request.curve && parsed.Has("--kind")) throw UsageError("--kind goes with --model lifetime");
+  const int model = *parsed.Get<int>("--model");
+  request.curve = CurveModelOf(model);
+  request.bootstrap = model == bootstrapModel;
+  if (model != lifetimeModel && parsed.Has("--kind")) throw UsageError("--kind goes with --model lifetime");
+  if (const std::optional<std::vector<CurveSeries>> series = parsed.Get<std::vector<CurveSeries>>("--series")) {
+    if (model == lifetimeModel) throw UsageError("--series goes with --model nelson-siegel, svensson or none");
+    request.series = SeriesColumns{*series, parsed.Get<std::vector<double>>("--at").value_or(WholeYears())};
+  }
+  if (request.bootstrap && !request.series) throw UsageError("--model none goes with --series");
   if (const std::optional<std::vector<double>> tau = parsed.Get<std::vector<double>>("--tau")) {
     if (!request.curve) throw UsageError("--tau goes with --model nelson-siegel or svensson");
     if (tau->size() == 2 && request.curve == CurveModel::NelsonSiegel)
@@ -193,15 +208,42 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
     request.decays.t1 = (*tau)[0];
     if (tau->size() == 2) request.decays.t2 = (*tau)[1];
   }
+  if (parsed.Has("--constraints") && !request.curve)
+    throw UsageError("--constraints goes with --model nelson-siegel or svensson");
+  request.constraints = ConstraintsOf(parsed);
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
   for (const Date& date : parsed.Operands<Date>()) request.named.push_back(DayOfDate(date));
   RefuseRepeatedDays(request.named);
-  request.jobs = parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
+  request.jobs = JobsOf(parsed);
   request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
   request.force = parsed.Has("--force");
   request.verbose = parsed.Has("--verbose");
   return request;
+}
+
+// The CSV row of the curve model of `request` fitted to the valid points of
+// `raw`, the day's points with its 1-month yield (term in years = months /
+// 12, rate in percent), with its decay parameters, and the columns of its
+// series, under its constraints; or of the bootstrap of those points
+// without a model. A day with fewer points than the fit takes (FewestPoints)
+// gets its problem instead.
+void AddCurveRow(const std::string& iso, const DataPoints& raw, const FitRequest& request, DayFit& fit) {
+  const std::vector<CurvePoint> points = CurvePointsOf(raw);
+  if (request.bootstrap) {
+    fit.rows += iso + ',' + fitModelNames[bootstrapModel] + ',' + std::to_string(points.size()) +
+                request.series->Fields(DiscountCurve(ObservedParCurve(points))) + '\n';
+    ++fit.rowCount;
+    return;
+  }
+  const std::optional<CurveFit> curve = FitCurve(*request.curve, points, request.decays, request.constraints);
+  if (!curve) {
+    fit.problem = TooFewPoints(points.size(), *request.curve, request.constraints, request.decays, true);
+    return;
+  }
+  fit.rows += CurveRow(iso, *curve,
+                       request.series ? request.series->Fields(DiscountCurve::OfFit(*curve, points)) : std::string());
+  ++fit.rowCount;
 }
 
 // Fits one day as `request` asks, for each of its kinds through the data
@@ -224,8 +266,8 @@ DayFit FitDay(const DayToFit& toFit, const FitRequest& request) {
         toFit.named ? LoadForLookup(toFit.found, day.key, path) : LoadForLine(toFit.found.line, day.key, path);
     fit.hasData = !raw.empty();
     if (fit.hasData) {
-      if (request.curve) {
-        AddCurveRow(day.iso, raw, *request.curve, request.decays, fit);
+      if (request.curve || request.bootstrap) {
+        AddCurveRow(day.iso, WithOneMonth(raw, toFit.found.line), request, fit);
       } else {
         AddRows(day.iso, raw, ScaleDataSet(raw, day.key, path), request.kinds, fit);
       }
@@ -305,14 +347,14 @@ std::vector<DayToFit> NamedDays(const FitRequest& request) {
 class CsvOutput {
  public:
   CsvOutput(const FitRequest& request, std::ostream& out)
-      : header_(request.curve ? curveCsvHeader : fitCsvHeader),
+      : header_(HeaderOf(request)),
         target_(request.target),
         force_(request.force),
         out_(out),
         direct_(GoesToStandardOutput(request.target)) {}
   void Add(const std::string& rows) {
     if (rows.empty()) return;
-    if (!started_) Put(std::string(header_) + '\n');
+    if (!started_) Put(header_ + '\n');
     started_ = true;
     Put(rows);
   }
@@ -329,7 +371,15 @@ class CsvOutput {
     }
   }
 
-  std::string_view header_;
+  // The header line of the CSV of `request`.
+  static std::string HeaderOf(const FitRequest& request) {
+    const std::string_view first = request.bootstrap ? bootstrapCsvHeader
+                                   : request.curve   ? curveCsvHeader
+                                                     : fitCsvHeader;
+    return std::string(first) + (request.series ? request.series->Header() : std::string());
+  }
+
+  std::string header_;
   std::string target_;
   bool force_;
   std::ostream& out_;
@@ -382,7 +432,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
       progress.Step(i + 1);
     }
   };
-  OrderedFits ordered(request.jobs, window, request.verbose, fitDay, deliver, bytesPerJob * request.jobs);
+  OrderedDays ordered(request.jobs, window, request.verbose, fitDay, deliver, bytesPerJob * request.jobs);
   const auto take = [&](DayToFit&& day) {
     // Add first delivers the day whose place this one takes, if it is in flight.
     const std::size_t bytes = day.found.line.size();

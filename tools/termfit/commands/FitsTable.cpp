@@ -8,6 +8,7 @@
 
 #include "AxisTicks.h"
 #include "CommandLine.h"
+#include "CurveSeries.h"
 #include "Days.h"
 #include "Kinds.h"
 #include "Models.h"
@@ -40,7 +41,11 @@ std::string ColumnText(std::string_view name) {
   return word ? std::string(name) : Quoted(name);
 }
 
-bool IsModel(std::string_view name) { return ReadModel(name, false).value.has_value(); }
+// A model of fit's CSV: a curve model or none.
+bool IsModel(std::string_view name) {
+  const std::optional<int> model = ReadModel(name, true).value;
+  return model && *model != lifetimeModel;
+}
 
 // The value of the field `text` of the column `name`, or the problem.
 std::string FieldProblem(std::string_view name, std::string_view text, std::optional<double>& value) {
@@ -57,7 +62,7 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
     if (text == "0" || text == "1") value = text == "1" ? 1 : 0;
     return value ? "" : "at_bound " + Quoted(text) + " is neither 0 nor 1";
   }
-  if ((name == "b3" || name == "t2") && text.empty()) return "";
+  if ((name == "b3" || name == "t2" || IsSeriesColumn(name)) && text.empty()) return "";
   value = NumberOf(text);
   const std::string field = ColumnText(name) + " " + Quoted(text);
   if (!value) return field + " is no number";
@@ -81,6 +86,17 @@ ColumnMeaning MeaningOfColumn(std::string_view name) {
   if (name == "b2") return {"b2, the curvature in percentage points", false};
   if (name == "b3") return {"b3, the second hump in percentage points", false};
   if (name == "t1" || name == "t2") return {std::string(name) + ", a decay time in years", false};
+  if (IsSeriesColumn(name)) {
+    const std::size_t underscore = name.rfind('_');
+    const std::string series(name.substr(0, underscore));
+    const std::string term(name.substr(underscore + 1, name.size() - underscore - 2));
+    const std::string at = " at " + term + (term == "1" ? " year" : " years");
+    if (series == "par") return {std::string(name) + ", the par yield" + at + " in %", false};
+    if (series == "zero") return {std::string(name) + ", the zero-coupon yield" + at + " in %", false};
+    if (series == "forward") return {std::string(name) + ", the instantaneous forward rate" + at + " in %", false};
+    if (series == "forward1y") return {std::string(name) + ", the one-year forward rate" + at + " in %", false};
+    return {std::string(name) + ", the discount factor" + at, false};
+  }
   return {std::string(name), false};
 }
 

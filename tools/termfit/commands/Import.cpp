@@ -1,4 +1,5 @@
-// `termfit import`: reading FRED tables and writing them as a term data file.
+// `termfit import`: reading FRED and Treasury tables and writing them as a
+// term data file.
 #include "Import.h"
 
 #include <unistd.h>
@@ -16,22 +17,24 @@
 
 #include "CommandLine.h"
 #include "FileOutput.h"
+#include "TreasuryTable.h"
 #include "calendar/Calendar.h"
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
 const CommandSpec importCommand = {
     "import",
-    "build a term data file from FRED tables",
+    "build a term data file from FRED or Treasury tables",
     "Builds a term data file from FRED tables: tab-separated multi-series tables and single-series CSV files (DATE "
-    "or observation_date, then DGS* columns), combined by date.",
+    "or observation_date, then DGS* columns), and from the Treasury's daily par yield curve CSV files (Date, then "
+    "terms such as \"1 Mo\" or \"10 Yr\"), combined by date.",
     {
         Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
         ForceOption(),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
         Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
     },
-    Operands("SOURCE", ValueKind::Path, "the FRED tables to read").Required().Repeated(),
+    Operands("SOURCE", ValueKind::Path, "the FRED or Treasury tables to read").Required().Repeated(),
     "",
 };
 
@@ -61,17 +64,23 @@ struct Decimal {
 // The shapes: 1 + 90 * negative + 10 * (whole digits - 1) + fraction digits.
 constexpr int shapesPerSign = 90;
 
-// One FRED table as read from its file: the rows it gives to the output,
-// those of the dates within the span, in the order of the file, each with
-// one value per series column (missing ones empty). The values are packed,
-// each its shape and, unless missing, its digits in groups of seven bits
-// (the lowest first, the high bit set on all but the last), so that a row
-// takes no more memory than its line.
+// One FRED or Treasury table as read from its file: the rows it gives to
+// the output, those of the dates within the span, in the order of the file,
+// each with one value per series column (missing ones empty). A Treasury
+// table's columns are those of its terms that the layout has a column for.
+// The values are packed, each its shape and, unless missing, its digits in
+// groups of seven bits (the lowest first, the high bit set on all but the
+// last), so that a row takes no more memory than its line.
 struct SourceTable {
   std::string file;
-  std::vector<std::size_t> series;    // the seriesNames index of each column after the date
-  std::vector<std::uint32_t> places;  // DatePlace of the date of each row
-  std::vector<std::uint64_t> starts;  // where the values of each row begin in `packed`
+  const ImportSource* source = nullptr;  // read again for the line of a date in a message
+  bool treasury = false;                 // a Treasury table, not a FRED one
+  std::vector<std::size_t> series;       // the seriesNames index of each column after the date
+  std::vector<std::size_t> fields;       // of each field after the date, its column, or leftOut
+  std::vector<std::string> names;        // of each field after the date, its name in the header
+  std::vector<std::string> leftOut;      // the names of the Treasury terms that have no column
+  std::vector<std::uint32_t> places;     // DatePlace of the date of each row
+  std::vector<std::uint64_t> starts;     // where the values of each row begin in `packed`
   std::string packed;
   std::vector<std::uint32_t> byDate;  // the rows in date order, when the file's order is not
 
@@ -89,13 +98,36 @@ ImportError AtLine(const std::string& file, std::size_t line, const std::string&
   return ImportError(QuotedName(file) + ", line " + std::to_string(line) + ": " + problem);
 }
 
-// Takes the next line of a source: up to its line feed, without a carriage
-// return before it. The last line needs no line feed. False at the end.
-bool NextLine(LineReader& reader, std::string_view& line) {
-  if (!reader.NextRaw(line)) return false;
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  return true;
-}
+// The lines of a source, read from its file or from the text it holds.
+class SourceLines {
+ public:
+  explicit SourceLines(const ImportSource& source) {
+    if (source.text) {
+      rest_ = *source.text;
+    } else {
+      reader_.emplace(source.name, false);
+    }
+  }
+
+  // Takes the next line: up to its line feed, without a carriage return
+  // before it. The last line needs no line feed. False at the end.
+  bool Next(std::string_view& line) {
+    if (reader_) {
+      if (!reader_->NextRaw(line)) return false;
+    } else {
+      if (rest_.empty()) return false;
+      const std::size_t end = rest_.find('\n');
+      line = rest_.substr(0, end);
+      rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    }
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::optional<LineReader> reader_;
+  std::string_view rest_;  // of a text held in memory, from the next line on
+};
 
 // The value of the digits `run`, 1 to maxDigits of them; nothing otherwise.
 std::optional<std::uint64_t> DigitRun(std::string_view run) {
@@ -231,9 +263,50 @@ std::size_t SeriesIndex(std::string_view name) {
   return static_cast<std::size_t>(std::find(seriesNames.begin(), seriesNames.end(), name) - seriesNames.begin());
 }
 
+// The place of a field that has no column in SourceTable::fields.
+constexpr std::size_t leftOut = std::numeric_limits<std::size_t>::max();
+
+// The seriesNames index of the term of `months` months, or seriesNames.size()
+// for a term that the layout has no column for.
+std::size_t SeriesOfMonths(int months) {
+  for (std::size_t column = 0; column < columnCount; ++column) {
+    if (column == unusedColumn || columnMonths[column] != months) continue;
+    return column < unusedColumn ? column : column - 1;
+  }
+  return seriesNames.size();
+}
+
+// Reads the header line of a Treasury table: Date, then the terms. A term
+// that the layout has no column for is left out; any other name is refused.
+void ParseTreasuryHeader(const std::vector<std::string_view>& fields, SourceTable& table) {
+  table.treasury = true;
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    const std::string_view name = Unquoted(fields[i]);
+    const std::optional<int> months = TreasuryTermMonths(name);
+    if (!months) throw AtLine(table.file, 1, "unknown column " + Quoted(name));
+    table.names.emplace_back(name);
+    const std::size_t index = SeriesOfMonths(*months);
+    if (index == seriesNames.size()) {
+      table.fields.push_back(leftOut);
+      table.leftOut.emplace_back(name);
+      continue;
+    }
+    if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
+      throw AtLine(table.file, 1, "duplicate term " + Quoted(name));
+    }
+    table.fields.push_back(table.series.size());
+    table.series.push_back(index);
+  }
+}
+
 // Reads the header line: the date column, then the series columns.
 void ParseHeader(std::string_view header, char separator, SourceTable& table) {
   const std::vector<std::string_view> fields = SplitAt(header, separator);
+  if (IsTreasuryHeader(fields[0])) {
+    if (fields.size() == 1) throw AtLine(table.file, 1, "no term column after Date");
+    ParseTreasuryHeader(fields, table);
+    return;
+  }
   if (fields[0] != "DATE" && fields[0] != "observation_date") {
     throw AtLine(table.file, 1, "not a FRED table: the first line does not begin with DATE or observation_date");
   }
@@ -244,8 +317,19 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
     if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
       throw AtLine(table.file, 1, "duplicate series " + Quoted(fields[i]));
     }
+    table.fields.push_back(table.series.size());
+    table.names.emplace_back(fields[i]);
     table.series.push_back(index);
   }
+}
+
+// The date of the data line `line` of `table` as its first field writes
+// it; nothing when it is malformed. `end` is where the field ends.
+std::optional<Date> DateOfLine(std::string_view line, char separator, const SourceTable& table, std::size_t& end,
+                               std::string_view& text) {
+  end = line.find(separator);
+  text = table.treasury ? Unquoted(line.substr(0, end)) : line.substr(0, end);
+  return table.treasury ? ParseTreasuryDate(text) : ParseIsoDate(text);
 }
 
 // Reads one data line: its date, and the value of each series column into
@@ -253,27 +337,30 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
 Date ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, const SourceTable& table,
               std::vector<Decimal>& values) {
   const std::size_t fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1;
-  const std::size_t expected = table.series.size() + 1;
+  const std::size_t expected = table.fields.size() + 1;
   if (fields != expected) {
     throw AtLine(table.file, lineNumber,
                  CountOf(fields, "field") + " where the header has " + std::to_string(expected));
   }
-  std::size_t end = line.find(separator);
-  const std::string_view date = line.substr(0, end);
-  const std::optional<Date> calendarDate = ParseIsoDate(date);
+  std::size_t end = 0;
+  std::string_view date;
+  const std::optional<Date> calendarDate = DateOfLine(line, separator, table, end, date);
   if (!calendarDate) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(date));
   values.assign(table.series.size(), Decimal{});
-  for (std::size_t column = 0; column < table.series.size(); ++column) {
+  for (std::size_t field = 0; field < table.fields.size(); ++field) {
     const std::size_t start = end + 1;
     end = line.find(separator, start);
-    const std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
-    if (!value.empty() && value != ".") {
+    if (table.fields[field] == leftOut) continue;
+    std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (table.treasury) value = Unquoted(value);
+    if (table.treasury ? !IsTreasuryMissing(value) : !value.empty() && value != ".") {
       const std::optional<Decimal> plain = PlainDecimal(value);
       if (!plain) {
         throw AtLine(table.file, lineNumber,
-                     "malformed value " + Quoted(value) + " for " + std::string(seriesNames[table.series[column]]));
+                     "malformed value " + Quoted(value) + " for " +
+                         (table.treasury ? Quoted(table.names[field]) : table.names[field]));
       }
-      values[column] = *plain;
+      values[table.fields[field]] = *plain;
     }
   }
   return *calendarDate;
@@ -283,31 +370,35 @@ Date ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, c
 // one, otherwise a comma.
 char SeparatorOf(std::string_view header) { return header.find('\t') != std::string_view::npos ? '\t' : ','; }
 
-// The number of the first line of the table `file`, read as ParseTable has
+// The number of the first line of `table`, read again as ParseTable has
 // read it, that gives `date`; 0 when none does. For messages: the rows hold
 // no line numbers.
-std::uint64_t LineOfDate(const std::string& file, const Date& date) {
-  LineReader reader(file, false);
+std::uint64_t LineOfDate(const SourceTable& table, const Date& date) {
+  SourceLines reader(*table.source);
   std::string_view line;
-  if (!NextLine(reader, line)) return 0;
+  if (!reader.Next(line)) return 0;
   const char separator = SeparatorOf(line);
-  for (std::uint64_t lineNumber = 2; NextLine(reader, line); ++lineNumber)
-    if (ParseIsoDate(line.substr(0, line.find(separator))) == date) return lineNumber;
+  std::size_t end = 0;
+  std::string_view text;
+  for (std::uint64_t lineNumber = 2; reader.Next(line); ++lineNumber)
+    if (!line.empty() && DateOfLine(line, separator, table, end, text) == date) return lineNumber;
   return 0;
 }
 
-// Reads and checks one source file, keeping the rows of the dates within
-// `span`. The separator is a tab when the header line holds one, otherwise
-// a comma. Empty lines are passed over. `seen` has a place for each date
+// Reads and checks one source, keeping the rows of the dates within `span`.
+// The separator is a tab when the header line holds one, otherwise a comma.
+// Empty lines are passed over. `seen` has a place for each date
 // (DatePlace), all false, and is left so.
-SourceTable ParseTable(const std::string& file, const DateSpan& span, std::vector<bool>& seen) {
-  LineReader reader(file, false);
+SourceTable ParseTable(const ImportSource& source, const DateSpan& span, std::vector<bool>& seen) {
+  const std::string& file = source.name;
+  SourceLines reader(source);
   std::string_view header;
-  NextLine(reader, header);
+  reader.Next(header);
   if (header.starts_with("\xEF\xBB\xBF")) header.remove_prefix(3);  // a UTF-8 byte order mark
 
   SourceTable table;
   table.file = file;
+  table.source = &source;
   const char separator = SeparatorOf(header);
   ParseHeader(header, separator, table);
 
@@ -318,14 +409,14 @@ SourceTable ParseTable(const std::string& file, const DateSpan& span, std::vecto
   bool inOrder = true;
   std::string_view line;
   std::vector<Decimal> values;
-  for (std::uint64_t lineNumber = 2; NextLine(reader, line); ++lineNumber) {
+  for (std::uint64_t lineNumber = 2; reader.Next(line); ++lineNumber) {
     if (line.empty()) continue;
     const Date date = ParseRow(line, lineNumber, separator, table, values);
     const std::size_t place = DatePlace(date);
     if (seen[place]) {
       throw AtLine(
           file, lineNumber,
-          "duplicate date " + IsoText(date) + " (also on line " + std::to_string(LineOfDate(file, date)) + ")");
+          "duplicate date " + IsoText(date) + " (also on line " + std::to_string(LineOfDate(table, date)) + ")");
     }
     seen[place] = true;
     if (!span.Holds(date)) continue;
@@ -401,16 +492,40 @@ class CombinedDays {
   std::priority_queue<std::pair<Date, std::size_t>, std::vector<std::pair<Date, std::size_t>>, std::greater<>> next_;
 };
 
+// The first header lines: where the yields come from, by the kinds of
+// `tables`, FRED's, the Treasury's or both.
+std::vector<std::string> SourceLinesOf(const std::vector<SourceTable>& tables) {
+  const bool treasury = std::any_of(tables.begin(), tables.end(), [](const SourceTable& t) { return t.treasury; });
+  const bool fred = std::any_of(tables.begin(), tables.end(), [](const SourceTable& t) { return !t.treasury; });
+  if (!treasury) {
+    return {
+        "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
+        "Source: Board of Governors of the Federal Reserve System, release H.15 Selected",
+        "Interest Rates, as distributed by FRED (Federal Reserve Bank of St. Louis).",
+        "Made by termfit import from these FRED tables, with the series each gave:",
+    };
+  }
+  if (!fred) {
+    return {
+        "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
+        "Source: U.S. Department of the Treasury, Daily Treasury Par Yield Curve Rates,",
+        "the yields of the H.15 series below as the Treasury publishes them.",
+        "Made by termfit import from these Treasury tables, with the series each gave:",
+    };
+  }
+  return {
+      "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
+      "Sources: release H.15 of the Federal Reserve Board as distributed by FRED, and",
+      "the Daily Treasury Par Yield Curve Rates of the U.S. Department of the Treasury.",
+      "Made by termfit import from these tables, with the series each gave:",
+  };
+}
+
 // The headerLines (41) header lines: what the file is, the sources and their series, the
 // span of dates and the layout, padded with empty lines.
 std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
                                      const std::string& last, std::size_t count) {
-  std::vector<std::string> lines = {
-      "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
-      "Source: Board of Governors of the Federal Reserve System, release H.15 Selected",
-      "Interest Rates, as distributed by FRED (Federal Reserve Bank of St. Louis).",
-      "Made by termfit import from these FRED tables, with the series each gave:",
-  };
+  std::vector<std::string> lines = SourceLinesOf(tables);
   const std::vector<std::string> after = {
       "Dates " + first + " to " + last + ", " + CountOf(count, "line") + ".",
       "",
@@ -481,12 +596,19 @@ std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& fi
   return notes;
 }
 
-// What an import gave: the summary line for standard output and any notes
-// for standard error.
-struct Imported {
-  std::string summary;
-  std::vector<std::string> notes;
-};
+// The note for standard error on the terms of Treasury tables that the
+// layout has no column for, naming them once each; none when there are none.
+std::vector<std::string> LeftOutNotes(const std::vector<SourceTable>& tables) {
+  std::vector<std::string> names;
+  for (const SourceTable& table : tables)
+    for (const std::string& name : table.leftOut)
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  if (names.empty()) return {};
+  std::string note = "note: left out the Treasury's ";
+  note += names.size() == 1 ? "term " : "terms ";
+  for (std::size_t i = 0; i < names.size(); ++i) note += (i == 0 ? "" : ", ") + Quoted(names[i]);
+  return {note + ", which the term data layout has no column for"};
+}
 
 // What `termfit import` is asked to do.
 struct ImportRequest {
@@ -521,8 +643,8 @@ class FirstConflict {
     const SourceTable& later = tables_[c.table];
     throw ImportError("conflicting values for " + std::string(seriesNames[c.series]) + " on " + IsoText(c.date) + ": " +
                       Quoted(DecimalText(c.earlierValue)) + " in " + QuotedName(earlier.file) + ", line " +
-                      std::to_string(LineOfDate(earlier.file, c.date)) + ", and " + Quoted(DecimalText(c.value)) +
-                      " in " + QuotedName(later.file) + ", line " + std::to_string(LineOfDate(later.file, c.date)));
+                      std::to_string(LineOfDate(earlier, c.date)) + ", and " + Quoted(DecimalText(c.value)) + " in " +
+                      QuotedName(later.file) + ", line " + std::to_string(LineOfDate(later, c.date)));
   }
 
  private:
@@ -601,35 +723,65 @@ void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& surv
   put(text);
 }
 
-// The import itself; the file written to standard output when it is "-".
-Imported Import(const ImportRequest& request, std::ostream& out) {
-  RefuseToReplace(request.target, request.force);
+// The tables of `sources` within `span`, read and checked, and the survey
+// of their dates, ready to be written: what ImportTables throws it throws.
+struct ReadTables {
+  ReadTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
+    std::vector<bool> seen(datePlaces);
+    for (const ImportSource& source : sources) tables.push_back(ParseTable(source, span, seen));
+    survey = SurveyDates(tables, span);
+  }
+
+  // The import without its text: the dates and the notes.
+  TermDataImport Imported() const {
+    TermDataImport imported{"", survey.count, survey.first, survey.last, LeftOutNotes(tables)};
+    const std::vector<std::string> reach = ReachNotes(
+        survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
+    imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
+    return imported;
+  }
 
   std::vector<SourceTable> tables;
-  std::vector<bool> seen(datePlaces);
-  for (const std::string& source : request.sources) tables.push_back(ParseTable(source, request.span, seen));
+  DatesSurvey survey;
+};
 
-  const DatesSurvey survey = SurveyDates(tables, request.span);
+// The import itself; the file written to standard output when it is "-".
+TermDataImport Import(const ImportRequest& request, std::ostream& out) {
+  RefuseToReplace(request.target, request.force);
+  std::vector<ImportSource> sources;
+  for (const std::string& source : request.sources) sources.push_back({source, std::nullopt});
+  const ReadTables read(sources, request.span);
+  // The file is written as it is made, never held whole.
   WriteOutput(
-      request.target, [&](const PutPiece& put) { PutTermData(tables, survey, put); }, out, request.force);
-  const std::string first = IsoText(survey.first);
-  const std::string last = IsoText(survey.last);
-  return {
-      "wrote " + CountOf(survey.count, "date") + " (" + first + " to " + last + ") to " + QuotedName(request.target),
-      ReachNotes(survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", last, survey.outside)};
+      request.target, [&](const PutPiece& put) { PutTermData(read.tables, read.survey, put); }, out, request.force);
+  return read.Imported();
 }
 
 int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   const ImportRequest request{*parsed.Get<std::string>("--out"), parsed.Has("--force"), SpanOf(parsed),
                               parsed.Operands<std::string>()};
-  const Imported imported = Import(request, streams.out);
+  const TermDataImport imported = Import(request, streams.out);
   // The summary stays off standard output when the file itself goes there.
-  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.summary << '\n';
+  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.Summary(request.target) << '\n';
   for (const std::string& note : imported.notes) streams.err << "termfit import: " << note << '\n';
   return exitOk;
 }
 
 }  // namespace
+
+std::string TermDataImport::Summary(const std::string& target) const {
+  return "wrote " + CountOf(dates, "date") + " (" + IsoText(first) + " to " + IsoText(last) + ") to " +
+         QuotedName(target);
+}
+
+std::vector<std::string> FredSeries() { return {seriesNames.begin(), seriesNames.end()}; }
+
+TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
+  const ReadTables read(sources, span);
+  TermDataImport imported = read.Imported();
+  PutTermData(read.tables, read.survey, [&](std::string_view piece) { imported.text += piece; });
+  return imported;
+}
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return RunImport(args, {STDIN_FILENO, out, err});

@@ -1,5 +1,5 @@
-// The models of termfit by name, the readers of --model, --overlay and
-// --tau, and the CSV row of a curve model's fit.
+// The models of termfit by name, the readers of --model, --overlay, --tau
+// and --constraints, and the CSV row of a curve model's fit.
 #include "Models.h"
 
 #include <charconv>
@@ -15,7 +15,7 @@ std::optional<CurveModel> CurveModelOf(int model) {
 const char* CurveModelName(CurveModel model) { return fitModelNames[model == CurveModel::NelsonSiegel ? 1 : 2]; }
 
 Checked<int> ReadModel(std::string_view text, bool withLifetime) {
-  for (int model = withLifetime ? 0 : 1; model < 3; ++model)
+  for (int model = withLifetime ? 0 : 1; model < (withLifetime ? 4 : 3); ++model)
     if (text == fitModelNames[model]) return {model, ""};
   return {std::nullopt, "unknown model " + Quoted(text)};
 }
@@ -46,9 +46,49 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
   return {std::move(decays), ""};
 }
 
-std::string TooFewPoints(std::size_t points, CurveModel model) {
-  return CountOf(points, "valid point") + ", fewer than the " + std::to_string(ParameterCount(model)) +
-         " parameters of " + CurveModelName(model);
+OptionSpec ConstraintsOption(std::string_view within) {
+  return Valued("--constraints", ValueKind::Word, "WHICH",
+                "economic (the default): the level b0 and the short rate b0 + b1 not below 0, each hump peaking "
+                "within the day's terms, no loading nearer than about 1 degree to the span of the others, and one "
+                "valid point more than the parameters fitted; none: the plain least squares, t1 from 0.1 to 30 "
+                "years and t2 from 1.5 t1 to 45")
+      .Within(within)
+      .Unlisted();
+}
+
+CurveConstraints ConstraintsOf(const ParsedArgs& parsed) {
+  if (!parsed.Has("--constraints")) return CurveConstraints::Economic;
+  const std::string text = parsed.Text("--constraints");
+  if (text == "economic") return CurveConstraints::Economic;
+  if (text == "none") return CurveConstraints::None;
+  throw UsageError("--constraints: unknown constraints " + Quoted(text) + " (economic or none)");
+}
+
+std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints, const FixedDecays& fixed,
+                         bool namingTau) {
+  const std::string counted = CountOf(points, "valid point") + ", fewer than the ";
+  if (constraints == CurveConstraints::None)
+    return counted + std::to_string(ParameterCount(model)) + " parameters of " + CurveModelName(model);
+  const bool svensson = model == CurveModel::Svensson;
+  const std::string byTau = namingTau ? " by --tau" : "";
+  std::string how;
+  if (!fixed.t1) {
+    how = std::string(svensson ? "its decays" : "its decay") + " searched (one more than its " +
+          std::to_string(ParameterCount(model)) + " parameters)";
+  } else if (svensson && !fixed.t2) {
+    how = "t1 fixed" + byTau + " and t2 searched (one more than its 4 betas and t2)";
+  } else {
+    how = std::string(svensson ? "both decays" : "t1") + " fixed" + byTau + " (one more than its " +
+          (svensson ? "4" : "3") + " betas)";
+  }
+  std::string reason = counted + std::to_string(FewestPoints(model, fixed, constraints)) + " that " +
+                       CurveModelName(model) + " needs with " + how;
+  if (namingTau && !fixed.t1) {
+    const FixedDecays both{1.0, svensson ? std::optional<double>(decayRatio) : std::nullopt};
+    reason += std::string("; --tau ") + (svensson ? "T1,T2 fixes both" : "T fixes t1") + " and needs " +
+              std::to_string(FewestPoints(model, both, constraints));
+  }
+  return reason;
 }
 
 std::string OverlayText(const CurveFit& fit) {
@@ -61,12 +101,13 @@ std::string OverlayText(const CurveFit& fit) {
   return text + ", rmse_bp=" + SeventeenDigits(100 * fit.rmse);
 }
 
-std::string CurveRow(const std::string& iso, const CurveFit& fit) {
+std::string CurveRow(const std::string& iso, const CurveFit& fit, std::string_view more) {
   const bool svensson = fit.model == CurveModel::Svensson;
   return iso + ',' + CurveModelName(fit.model) + ',' + SeventeenDigits(fit.b0) + ',' + SeventeenDigits(fit.b1) + ',' +
          SeventeenDigits(fit.b2) + ',' + (svensson ? SeventeenDigits(fit.b3) : "") + ',' + SeventeenDigits(fit.t1) +
          ',' + (svensson ? SeventeenDigits(fit.t2) : "") + ',' + SeventeenDigits(100 * fit.rmse) + ',' +
-         SeventeenDigits(100 * fit.maxAbs) + ',' + std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') + '\n';
+         SeventeenDigits(100 * fit.maxAbs) + ',' + std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') +
+         std::string(more) + '\n';
 }
 
 constinit const KindOfValue ValueKind::Model{

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "AxisTicks.h"
 #include "Days.h"
@@ -12,39 +13,47 @@
 
 namespace {
 
-// The point of a data line that holds the rate of `months`, or 0 when no
-// point does (the unused column, the first of the two 240s, is never valid;
-// the 1-month column is no point).
-std::size_t PointOfTerm(int months) {
-  for (std::size_t i = columnCount - 1; i >= 1; --i)
+// The column of a data line that holds the rate of `months`, or nothing
+// when none does (the unused column, the first of the two 240s, is never
+// valid). Column 0 is the 1-month column, which LineToPoints leaves out.
+std::optional<std::size_t> ColumnOfTerm(int months) {
+  for (std::size_t i = columnCount; i-- > 0;)
     if (columnMonths[i] == months && i != unusedColumn) return i;
-  return 0;
+  return std::nullopt;
 }
 
-const std::string termList = "3, 6, 12, 24, 36, 60, 84, 120, 240 or 360";
+const std::string termList = "1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360";
 
 std::optional<int> TermOf(std::string_view text) {
   if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   const int months = std::stoi(std::string(text));
-  if (PointOfTerm(months) == 0) return std::nullopt;
+  if (!ColumnOfTerm(months)) return std::nullopt;
   return months;
 }
 
 double RateOf(const DataPoints& points, int months) {
-  const std::size_t i = PointOfTerm(months);
+  const std::size_t i = *ColumnOfTerm(months);
   return points[i].valid ? points[i].y : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool NeedsOneMonth(const std::vector<RateLine>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const RateLine& line) {
+    return line.term == columnMonths[0] || line.minus == columnMonths[0];
+  });
 }
 
 // The values of `lines` on the day of the data line `line` of the file
 // `path` into `values`, or, leaving them as they are, why the line cannot be
 // read, naming the file and the line as fit does: it is too long, or its
-// numbers are not (a fault of PointsOfDataLine).
+// numbers are not (a fault of PointsOfDataLine, or of OneMonthPoint where a
+// line needs the 1-month rate).
 std::string ReadValues(const DataLine& line, const std::string& path, const std::vector<RateLine>& lines,
                        std::vector<double>& values) {
   if (line.tooLong) return line.problem;
   return DayProblemOf([&] {
-    const DataPoints points = PointsOfDataLine(line.text, KeyOfLine(line.text), path);
+    DataPoints points = PointsOfDataLine(line.text, KeyOfLine(line.text), path);
+    if (NeedsOneMonth(lines)) points[0] = OneMonthPoint(line.text);
     for (std::size_t i = 0; i < lines.size(); ++i)
       values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
   });

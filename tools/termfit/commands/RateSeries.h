@@ -20,7 +20,8 @@ struct RateLine {
 };
 
 // The terms of --terms ("24,120": months as the window lists them: 3, 6,
-// 12, 24, 36, 60, 84, 120, 240, 360), or the problem.
+// 12, 24, 36, 60, 84, 120, 240, 360; and 1, the 1-month column, which the
+// window leaves out), or the problem.
 Checked<std::vector<RateLine>> ParseTerms(std::string_view text);
 
 // The spreads of --spread ("120-24", several by commas), or the problem.
@@ -35,9 +36,10 @@ struct RateDay {
 
 // The days of the data file `path` within `span`, in file order, the first line of a key counting as the window
 // counts it, with the values of `lines` on each: the points that
-// LineToPoints makes of the day's line. A line whose numbers cannot be read
-// (a fault of PointsOfDataLine, naming the file and the line), or that is
-// longer than maxLineLength, gives a day of gaps and a line on `err`,
+// LineToPoints makes of the day's line, and its 1-month rate (OneMonthPoint)
+// where a line needs it. A line whose numbers cannot be read (a fault of
+// PointsOfDataLine, naming the file and the line), or that is longer than
+// maxLineLength, gives a day of gaps and a line on `err`,
 // "termfit chart: <date>: <reason>", and
 // the reading goes on; a character 26 that ends the data
 // gives "termfit chart: " and its Char26Note. Throws IoError when the file

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "CommandLine.h"
 #include "ConsoleRecord.h"
+#include "DayJobs.h"
 #include "Days.h"
 #include "FileOutput.h"
 #include "Kinds.h"
@@ -23,7 +25,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
-#include "platform/Image.h"
+#include "platform/Surface.h"
 #include "plot/CurveOverlay.h"
 #include "plot/Plot.h"
 #include "plot/PlotTexts.h"
@@ -55,6 +57,8 @@ const CommandSpec renderCommand = {
         Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
         Valued("--overlay", ValueKind::Curve, "MODEL",
                "draw over the plot the day's fitted curve of nelson-siegel or svensson, in a colour of its own"),
+        ConstraintsOption("--overlay"),
+        JobsOption("draw N days at a time, 1 to 256 (default: one per hardware thread); the files stay the same"),
         VerboseOption(),
     },
     {},
@@ -75,8 +79,10 @@ struct RenderRequest {
   int mtbf = 30;
   bool fit = false;
   bool bleeding = false;
-  std::optional<CurveModel> overlay;  // the curve model drawn over the plot
+  std::optional<CurveModel> overlay;                          // the curve model drawn over the plot
+  CurveConstraints constraints = CurveConstraints::Economic;  // of its fit
   bool verbose = false;
+  unsigned jobs = 1;
 };
 
 // The name of the output of `day` by the pattern `pattern`: %Y, %m and %d
@@ -142,7 +148,9 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
   request.fit = parsed.Has("--fit");
   request.bleeding = parsed.Has("--bleeding");
   if (const std::optional<int> overlay = parsed.Get<int>("--overlay")) request.overlay = CurveModelOf(*overlay);
+  request.constraints = ConstraintsOf(parsed);
   request.verbose = parsed.Has("--verbose");
+  request.jobs = JobsOf(parsed);
   const bool span = parsed.Has("--from") || parsed.Has("--to");
   if (span && parsed.Has("--date")) throw UsageError("give --date, or --from and --to, not both");
   if (!span && !parsed.Has("--date")) throw UsageError("missing --date YYYY-MM-DD (or --from and --to)");
@@ -176,12 +184,13 @@ class NoDataSet : public PlatformError {
   using PlatformError::PlatformError;
 };
 
-// Draws the plot of `day` that `request` asks for in `image`, with `shade`
+// Draws the plot of `day` that `request` asks for on `image`, with `shade`
 // the bitmap of its shading, and gives the PNG text chunks that say what it
 // shows; a note on a cut line on `err`. Throws NoDataSet when the day has no
 // data.
 std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, const Day& day,
-                                                               TImage& image, Bitmap& shade, std::ostream& err) {
+                                                               DrawingSurface& image, Bitmap& shade,
+                                                               std::ostream& err) {
   const PlotFrame frame = StartPlot(image, shade);
   // The one lookup of the day's key, which also says why it has no data or
   // where a character 26 cut its line. Its key line goes on the console
@@ -208,50 +217,63 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
   }
   std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
   if (request.overlay) {
-    const std::vector<CurvePoint> points = CurvePointsOf(raw);
-    if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points)) {
+    // The model's points, as fit takes them: with the 1-month yield, which the plot leaves out.
+    const std::vector<CurvePoint> points = CurvePointsOf(WithOneMonth(raw, found.line));
+    if (const std::optional<CurveFit> fit = FitCurve(*request.overlay, points, {}, request.constraints)) {
       const PointBounds bounds = BoundsOf(raw);
       DrawCurveOverlay(image.GetCanvas(), frame, *fit, bounds.minY, bounds.maxY);
       texts.emplace_back("Overlay", CurveModelName(fit->model));
       texts.emplace_back("Overlay fit", OverlayText(*fit));
     } else {
-      err << "termfit render: " << day.iso << ": no overlay: " << TooFewPoints(points.size(), *request.overlay) << '\n';
+      err << "termfit render: " << day.iso
+          << ": no overlay: " << TooFewPoints(points.size(), *request.overlay, request.constraints, {}, false) << '\n';
     }
   }
   return texts;
 }
 
-// Renders `day` into its file, on an image and a shade bitmap of its own,
-// as a run of one day does, so that the file is the same byte for byte. Gives false after a
-// line on `err` when the day has no data (without one for a day of --from
-// and --to, as fit passes such days over) or a fault ends its drawing;
-// throws IoError when its file cannot be written.
-bool RenderDay(const RenderRequest& request, const Day& day, const std::string& format, std::ostream& out,
-               std::ostream& err) {
-  TImage image;  // ends before Qt
+// What drawing one day gave: the bytes of its file, none when the day has
+// no data or a fault ended its drawing, and the lines for the error stream.
+struct DrawnDay {
+  std::optional<std::string> encoded;
+  std::string messages;
+};
+
+// Draws `day` on a surface and a shade bitmap of its own, as a run of one
+// day does, so that its file is the same byte for byte, and encodes it in
+// `format`. A day without data gets a line (only when named by --date, as
+// fit passes such days over in a span), a fault ending its drawing its
+// message; an IoError of reading the data file passes to the caller.
+DrawnDay DrawDay(const RenderRequest& request, const Day& day, const std::string& format) {
+  DrawnDay drawn;
+  std::ostringstream err;
+  OffscreenSurface image(plotImageWidth, plotImageHeight);
   Bitmap shade;
-  image.resize(plotImageWidth, plotImageHeight);
-  std::vector<std::pair<std::string, std::string>> texts;
   try {
-    texts = DrawRequested(request, day, image, shade, err);
+    const std::vector<std::pair<std::string, std::string>> texts = DrawRequested(request, day, image, shade, err);
+    drawn.encoded = image.Picture()->Encoded(format, texts);
   } catch (const IoError&) {
     throw;
   } catch (const NoDataSet& error) {
     if (request.named) err << "termfit render: " << day.iso << ": " << error.what() << '\n';
-    return false;
   } catch (const std::exception& error) {
     err << "termfit render: " << day.iso << ": " << MessageOf(error) << '\n';
-    return false;
   }
-  // Written through WriteOutput: a failing write is seen and leaves no
-  // broken image behind.
-  WriteOutput(TargetOf(request, day), image.Picture()->Encoded(format, texts), out, request.force);
-  return true;
+  drawn.messages = err.str();
+  return drawn;
 }
 
+// The days a job has at most in flight: drawn or being drawn, their files
+// not yet written.
+constexpr std::size_t daysPerJob = 4;
+
 // Renders every day of `request`, one file each, with the progress bar of
-// fit. Every output is checked before the first is drawn. Gives exitOk when
-// a file was written and, for days named by --date, every one was.
+// fit: the days are drawn and encoded on its jobs, and their files written
+// (whole, through WriteOutput) and their lines given in the order of the
+// days, so that an error ends the run after the files of the days before
+// it and no later day's file is written. Every output is checked before the
+// first is drawn. Gives exitOk when a file was written and, for days named
+// by --date, every one was.
 int Render(const RenderRequest& request, const CommandStreams& streams) {
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
@@ -263,22 +285,30 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
   for (const Day& day : request.days) RefuseToReplace(TargetOf(request, day), request.force);
   Progress progress(request.days.size(), request.verbose, streams);
   const ConsoleRecord console(request.verbose, err);
+  std::vector<DrawnDay> drawn(std::min(daysPerJob * request.jobs, request.days.size()));
   std::size_t written = 0;
-  for (std::size_t i = 0; i < request.days.size(); ++i) {
-    const Day& day = request.days[i];
-    try {
-      std::ostringstream messages;
-      if (RenderDay(request, day, format, out, messages)) ++written;
-      if (!messages.str().empty()) {
-        progress.Break();
-        err << messages.str();
-      }
-    } catch (const IoError& error) {
+  std::size_t next = 0;  // the day delivered next
+  const auto drawDay = [&](std::size_t i) { drawn[i % drawn.size()] = DrawDay(request, request.days[i], format); };
+  const auto deliver = [&](std::size_t i) {
+    const DrawnDay day = std::move(drawn[i % drawn.size()]);
+    next = i;  // an IoError of the write below names this day
+    if (day.encoded) {
+      WriteOutput(TargetOf(request, request.days[i]), *day.encoded, out, request.force);
+      ++written;
+    }
+    if (!day.messages.empty()) {
       progress.Break();
-      err << "termfit render: " << day.iso << ": " << error.what() << '\n';
-      return exitFailure;
+      err << day.messages;
     }
     progress.Step(i + 1);
+    next = i + 1;
+  };
+  try {
+    RunDaysInOrder(request.days.size(), request.jobs, request.verbose, drawDay, deliver, drawn.size());
+  } catch (const IoError& error) {
+    progress.Break();
+    err << "termfit render: " << request.days[next].iso << ": " << error.what() << '\n';
+    return exitFailure;
   }
   return written > 0 && (!request.named || written == request.days.size()) ? exitOk : exitFailure;
 }

@@ -43,11 +43,12 @@ std::size_t MostOperands(const OperandSpec& declared) {
   return declared.repeated ? std::string::npos : 1;
 }
 
-// The options of `declared` that go with `parent` ("" for those that go with none).
-std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& declared, std::string_view parent) {
+// The options of `declared` that go with `parent` ("" for those that go
+// with none), the unlisted ones only `withUnlisted`.
+std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& declared, std::string_view parent, bool withUnlisted) {
   std::vector<const OptionSpec*> options;
   for (const OptionSpec& option : declared.options)
-    if (option.within == parent) options.push_back(&option);
+    if (option.within == parent && (withUnlisted || !option.unlisted)) options.push_back(&option);
   return options;
 }
 
@@ -56,7 +57,8 @@ std::string UsagePiece(const CommandSpec& declared, const OptionSpec& option) {
   std::string piece(option.name);
   if (option.kind != ValueKind::Flag) piece += " " + std::string(option.value);
   if (option.repeated) piece += " ...";
-  for (const OptionSpec* child : OptionsWithin(declared, option.name)) piece += " " + UsagePiece(declared, *child);
+  for (const OptionSpec* child : OptionsWithin(declared, option.name, false))
+    piece += " " + UsagePiece(declared, *child);
   return option.required ? piece : "[" + piece + "]";
 }
 
@@ -87,7 +89,7 @@ std::string ManValue(std::string_view value) {
 // The man page's lines of one option and those that go with it; `closing`
 // brackets are added to the last line.
 std::vector<std::string> ManLines(const CommandSpec& declared, const OptionSpec& option, std::size_t closing) {
-  const std::vector<const OptionSpec*> children = OptionsWithin(declared, option.name);
+  const std::vector<const OptionSpec*> children = OptionsWithin(declared, option.name, true);
   const bool flag = option.kind == ValueKind::Flag;
   const std::size_t ownClosing = option.required ? 0 : 1;
   const std::string name = ManText(option.name);
@@ -183,6 +185,7 @@ OptionSpec OptionSpec::Range(int from, int to) const {
 OptionSpec OptionSpec::Fallback(std::string_view text) const { return With(*this, &OptionSpec::fallback, text); }
 OptionSpec OptionSpec::Within(std::string_view other) const { return With(*this, &OptionSpec::within, other); }
 OptionSpec OptionSpec::Repeated() const { return With(*this, &OptionSpec::repeated, true); }
+OptionSpec OptionSpec::Unlisted() const { return With(*this, &OptionSpec::unlisted, true); }
 
 OptionSpec Flag(std::string_view name, std::string_view help) {
   OptionSpec option;
@@ -292,7 +295,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 std::string UsageText(const CommandSpec& declared) {
   std::vector<std::string> pieces;
-  for (const OptionSpec* option : OptionsWithin(declared, "")) pieces.push_back(UsagePiece(declared, *option));
+  for (const OptionSpec* option : OptionsWithin(declared, "", false)) pieces.push_back(UsagePiece(declared, *option));
   if (!declared.operands.name.empty()) pieces.push_back(OperandUsage(declared.operands));
   const std::string start = "usage: termfit " + std::string(declared.name);
   std::string usage = start;
@@ -322,7 +325,7 @@ std::string HelpText(const CommandSpec& declared) {
 
 std::string ManSynopsis(const CommandSpec& declared) {
   std::string synopsis = ".B termfit " + std::string(declared.name) + "\n";
-  for (const OptionSpec* option : OptionsWithin(declared, ""))
+  for (const OptionSpec* option : OptionsWithin(declared, "", true))
     for (const std::string& line : ManLines(declared, *option, 0)) synopsis += line + "\n";
   if (!declared.operands.name.empty()) synopsis += OperandManLine(declared.operands) + "\n";
   return synopsis;

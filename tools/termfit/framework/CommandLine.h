@@ -78,12 +78,14 @@ struct OptionSpec {
   std::string_view fallback;  // the value taken when it is not given, as its text ("" for none)
   std::string_view within;    // the option it goes with: refused without it, shown after it
   bool repeated = false;      // may be given more than once, each value kept (ParsedArgs::GetAll)
+  bool unlisted = false;      // left out of the usage lines; --help and the man page's synopsis show it
 
   OptionSpec Required() const;
   OptionSpec Range(int from, int to) const;
   OptionSpec Fallback(std::string_view text) const;
   OptionSpec Within(std::string_view option) const;
   OptionSpec Repeated() const;
+  OptionSpec Unlisted() const;
 };
 
 // A flag, and an option with a value of `kind` that the usage calls `value`.
@@ -182,7 +184,8 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
 bool AsksForHelp(const std::vector<std::string>& args);
 
 // The usage lines of `declared`, "usage: termfit fit [--data FILE] ...", broken
-// before 80 columns, without a line end after the last.
+// before 80 columns, without a line end after the last; without the
+// unlisted options.
 std::string UsageText(const CommandSpec& declared);
 
 // What "termfit COMMAND --help" writes: the usage, an empty line, the

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FitJobs.h"
+#include "DayJobs.h"
 #include "TestSupport.h"
 #include "platform/Console.h"
 
@@ -43,9 +43,9 @@ const Case kCases[] = {
     {"four jobs, a fault on day 0", 4, false, false, 0},
 };
 
-class FitDaysInOrderTest : public testing::TestWithParam<Case> {};
+class RunDaysInOrderTest : public testing::TestWithParam<Case> {};
 
-TEST_P(FitDaysInOrderTest, DeliversTheDaysInTheirOrderWhateverOrderTheyFinishIn) {
+TEST_P(RunDaysInOrderTest, DeliversTheDaysInTheirOrderWhateverOrderTheyFinishIn) {
   const Case& c = GetParam();
   std::mutex mutex;
   std::condition_variable lastDone;
@@ -75,7 +75,7 @@ TEST_P(FitDaysInOrderTest, DeliversTheDaysInTheirOrderWhateverOrderTheyFinishIn)
   std::string fault;
   ConsoleCapture console;
   try {
-    FitDaysInOrder(kDays, c.jobs, true, fitDay, deliver);
+    RunDaysInOrder(kDays, c.jobs, true, fitDay, deliver);
   } catch (const std::runtime_error& error) {
     fault = error.what();
   }
@@ -103,7 +103,7 @@ TEST_P(FitDaysInOrderTest, DeliversTheDaysInTheirOrderWhateverOrderTheyFinishIn)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FitDaysInOrderTest, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, RunDaysInOrderTest, testing::ValuesIn(kCases));
 
 // Days added one by one, as a run over a file adds them: however the days go
 // to the threads in batches, they are delivered in order, never more are in
@@ -150,7 +150,7 @@ TEST_P(OrderedFitsTest, DeliversInOrderWithinTheBoundsInFlight) {
   };
   std::string fault;
   try {
-    OrderedFits fits(c.jobs, c.window, false, fitDay, deliver, c.maxWeight);
+    OrderedDays fits(c.jobs, c.window, false, fitDay, deliver, c.maxWeight);
     for (; added < c.days; ++added) {
       fits.Add([&] { mostInFlight = std::max(mostInFlight, added - delivered.size() + 1); }, weight);
     }
@@ -179,9 +179,9 @@ TEST(BatchSize, AQuarterOfEachThreadsShareOfTheWindow) {
   EXPECT_EQ(BatchSize(1, 0), 1u);
 }
 
-TEST(FitDaysInOrder, NoDayNoCall) {
+TEST(RunDaysInOrder, NoDayNoCall) {
   bool called = false;
-  FitDaysInOrder(
+  RunDaysInOrder(
       0, 4, false, [&](std::size_t) { called = true; }, [&](std::size_t) { called = true; });
   EXPECT_FALSE(called);
 }

@@ -1,6 +1,6 @@
-// The threads that fit the days of `termfit fit` and the hand-over of their
-// output, in day order, to the calling thread.
-#include "FitJobs.h"
+// The threads that run the days of a termfit run (fit, batch render) and
+// the hand-over of their output, in day order, to the calling thread.
+#include "DayJobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,17 +26,17 @@ namespace {
 // Set while a ReversedDayStart lives.
 bool reversedDayStart = false;
 
-// What the fit of one day leaves for the calling thread besides what fitDay
+// What the work on one day leaves for the calling thread besides what runDay
 // keeps itself.
 struct DayOutput {
   std::string console;       // the day's console lines, each with its "\n"
-  std::exception_ptr error;  // what escaped fitDay
+  std::exception_ptr error;  // what escaped runDay
 };
 
-// fitDay(i) on the worker thread that calls it, with its console lines
+// runDay(i) on the worker thread that calls it, with its console lines
 // captured in the output when `captureConsole` (the thread's console
 // discards them otherwise).
-DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void(std::size_t)>& fitDay) {
+DayOutput RunOneDay(std::size_t i, bool captureConsole, const std::function<void(std::size_t)>& runDay) {
   DayOutput output;
   char* text = nullptr;
   std::size_t size = 0;
@@ -52,7 +52,7 @@ DayOutput FitOneDay(std::size_t i, bool captureConsole, const std::function<void
   {
     const ConsoleRedirect console(capture);
     try {
-      fitDay(i);
+      runDay(i);
     } catch (...) {
       output.error = std::current_exception();
     }
@@ -79,7 +79,7 @@ struct Batch {
   std::size_t count = 0;
 };
 
-// The days to fit as they come, handed to the worker threads in batches of
+// The days to run as they come, handed to the worker threads in batches of
 // consecutive days, so that taking work and handing back results costs a
 // lock and at most one wake-up per batch rather than per day. The batches
 // are taken in order (`reversed`: days one at a time, the last one added
@@ -91,11 +91,11 @@ struct Batch {
 class DayBoard {
  public:
   DayBoard(std::size_t window, std::size_t batchSize, bool captureConsole, bool reversed,
-           const std::function<void(std::size_t)>& fitDay)
+           const std::function<void(std::size_t)>& runDay)
       : captureConsole_(captureConsole),
         reversed_(reversed),
         batchSize_(reversed ? 1 : batchSize),
-        fitDay_(fitDay),
+        runDay_(runDay),
         outputs_(window),
         ready_(window, false) {}
   ~DayBoard() {
@@ -184,7 +184,7 @@ class DayBoard {
       std::size_t fitted = 0;
       for (; fitted < batch.count && !stopped_.load(std::memory_order_relaxed); ++fitted) {
         const std::size_t i = batch.first + fitted;
-        outputs_[i % outputs_.size()] = FitOneDay(i, captureConsole_, fitDay_);
+        outputs_[i % outputs_.size()] = RunOneDay(i, captureConsole_, runDay_);
       }
       bool wake = false;
       {
@@ -203,7 +203,7 @@ class DayBoard {
   const bool captureConsole_;
   const bool reversed_;
   const std::size_t batchSize_;
-  const std::function<void(std::size_t)> fitDay_;
+  const std::function<void(std::size_t)> runDay_;
   std::mutex mutex_;
   std::condition_variable done_;       // a batch is ready; only the calling thread waits on it
   std::condition_variable more_;       // a batch waits, or the run ends
@@ -227,30 +227,30 @@ std::size_t BatchSize(std::size_t window, unsigned threads) {
   return std::clamp<std::size_t>(window / (4 * std::size_t{std::max(threads, 1u)}), 1, maxBatch);
 }
 
-struct OrderedFits::Board : DayBoard {
+struct OrderedDays::Board : DayBoard {
   using DayBoard::DayBoard;
 };
 
-OrderedFits::OrderedFits(unsigned jobs, std::size_t window, bool captureConsole,
-                         const std::function<void(std::size_t)>& fitDay,
+OrderedDays::OrderedDays(unsigned jobs, std::size_t window, bool captureConsole,
+                         const std::function<void(std::size_t)>& runDay,
                          const std::function<void(std::size_t)>& deliver, std::size_t maxWeight)
     : window_(std::max<std::size_t>(window, 1)),
       maxWeight_(maxWeight),
       weights_(window_),
       deliver_(deliver),
-      fitDay_(fitDay) {
-  if (jobs <= 1 && !reversedDayStart) return;  // fitted inline
+      runDay_(runDay) {
+  if (jobs <= 1 && !reversedDayStart) return;  // done inline
   const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, window_));
-  board_ = std::make_unique<Board>(window_, BatchSize(window_, threads), captureConsole, reversedDayStart, fitDay);
+  board_ = std::make_unique<Board>(window_, BatchSize(window_, threads), captureConsole, reversedDayStart, runDay);
   board_->Start(threads);
 }
 
-OrderedFits::~OrderedFits() = default;
+OrderedDays::~OrderedDays() = default;
 
-void OrderedFits::Add(const std::function<void()>& put, std::size_t weight) {
+void OrderedDays::Add(const std::function<void()>& put, std::size_t weight) {
   if (!board_) {
     if (put) put();
-    fitDay_(added_);
+    runDay_(added_);
     deliver_(added_);
     delivered_ = ++added_;
     return;
@@ -264,13 +264,13 @@ void OrderedFits::Add(const std::function<void()>& put, std::size_t weight) {
   ++added_;
 }
 
-void OrderedFits::Finish() {
+void OrderedDays::Finish() {
   if (!board_) return;
   board_->End();
   while (delivered_ < added_) DeliverNext();
 }
 
-void OrderedFits::DeliverNext() {
+void OrderedDays::DeliverNext() {
   DayOutput output = board_->Take(delivered_);
   WriteConsoleLines(output.console);
   weightInFlight_ -= weights_[delivered_ % window_];
@@ -279,10 +279,11 @@ void OrderedFits::DeliverNext() {
   deliver_(delivered_ - 1);
 }
 
-void FitDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
-                    const std::function<void(std::size_t)>& fitDay, const std::function<void(std::size_t)>& deliver) {
+void RunDaysInOrder(std::size_t count, unsigned jobs, bool captureConsole,
+                    const std::function<void(std::size_t)>& runDay, const std::function<void(std::size_t)>& deliver,
+                    std::size_t window) {
   if (count == 0) return;
-  OrderedFits fits(jobs, count, captureConsole, fitDay, deliver);
+  OrderedDays fits(jobs, window == 0 ? count : window, captureConsole, runDay, deliver);
   for (std::size_t i = 0; i < count; ++i) fits.Add();
   fits.Finish();
 }

@@ -1,0 +1,154 @@
+// The discount function of a par curve: the par bonds at the half-years,
+// the bills below six months, a cubic spline of ln d between, and the zero,
+// forward and par yields taken from it.
+#include "curves/ParCurves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// The spacing of the knots, half a year, and their number.
+constexpr double knotStep = 0.5;
+constexpr std::size_t knotCount = static_cast<std::size_t>(lastKnot / knotStep);
+
+// The step of the differences that give the slope of the par curve.
+constexpr double slopeStep = 1e-5;
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// ln d(t) of a bill of `years` (0 to 0.5) at the par yield `par`:
+// -2t ln(1 + p/200).
+double BillLogDiscount(double years, double par) { return -2 * years * std::log1p(par / 200); }
+
+// The second derivatives of the cubic spline through `y` at the knots
+// knotStep apart, with the slope `firstSlope` at the first knot and the
+// second derivative 0 at the last: the tridiagonal system solved by
+// elimination from the top.
+std::vector<double> SplineCurvature(const std::vector<double>& y, double firstSlope) {
+  const std::size_t n = y.size();
+  std::vector<double> m(n, 0.0);
+  if (n < 2) return m;
+  const double h = knotStep;
+  // Row i: lower[i] m[i-1] + diagonal[i] m[i] + upper[i] m[i+1] = right[i];
+  // after the elimination upper[i] / diagonal[i] is kept in `upper` and the
+  // right side in `right`.
+  std::vector<double> upper(n, 0.0);
+  std::vector<double> right(n, 0.0);
+  double diagonal = 2.0;
+  upper[0] = 1.0 / diagonal;
+  right[0] = 6.0 / h * ((y[1] - y[0]) / h - firstSlope) / diagonal;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    diagonal = 4.0 - upper[i - 1];
+    upper[i] = 1.0 / diagonal;
+    right[i] = (6.0 / (h * h) * (y[i - 1] - 2 * y[i] + y[i + 1]) - right[i - 1]) / diagonal;
+  }
+  // The last row is m[n-1] = 0.
+  for (std::size_t i = n - 1; i-- > 0;) m[i] = right[i] - upper[i] * m[i + 1];
+  return m;
+}
+
+}  // namespace
+
+ParCurve FittedParCurve(const CurveFit& fit) {
+  return [fit](double years) { return CurveRate(fit, years); };
+}
+
+ParCurve HeldParCurve(const CurveFit& fit, double shortest, double longest, double levelling) {
+  // The rate and the slope (by a difference within the terms) at each end.
+  const double first = CurveRate(fit, shortest);
+  const double last = CurveRate(fit, longest);
+  const double step = std::min(slopeStep, (longest - shortest) / 2);
+  const double firstSlope = step > 0 ? (CurveRate(fit, shortest + step) - first) / step : 0.0;
+  const double lastSlope = step > 0 ? (last - CurveRate(fit, longest - step)) / step : 0.0;
+  // How far the curve moves `beyond` years past an end where its slope is `slope`.
+  const auto levelled = [levelling](double slope, double beyond) {
+    return levelling > 0 ? slope * levelling * -std::expm1(-beyond / levelling) : 0.0;
+  };
+  return [=](double years) {
+    if (years < shortest) return first - levelled(firstSlope, shortest - years);
+    if (years > longest) return last + levelled(lastSlope, years - longest);
+    return CurveRate(fit, years);
+  };
+}
+
+DiscountCurve DiscountCurve::OfFit(const CurveFit& fit, std::span<const CurvePoint> points) {
+  const auto [shortest, longest] = std::minmax_element(
+      points.begin(), points.end(), [](const CurvePoint& a, const CurvePoint& b) { return a.years < b.years; });
+  DiscountCurve levelled(HeldParCurve(fit, shortest->years, longest->years));
+  if (levelled.Sound()) return levelled;
+  return DiscountCurve(HeldParCurve(fit, shortest->years, longest->years, 0.0));
+}
+
+DiscountCurve::DiscountCurve(ParCurve par) : par_(std::move(par)) {
+  discounts_.reserve(knotCount);
+  sums_.reserve(knotCount);
+  double sum = 0.0;
+  for (std::size_t k = 1; k <= knotCount; ++k) {
+    const double coupon = par_(static_cast<double>(k) * knotStep) / 200;
+    const double d = (1 - coupon * sum) / (1 + coupon);
+    sum += d;
+    discounts_.push_back(d);
+    sums_.push_back(sum);
+    if (soundKnots_ == k - 1 && d > 0 && std::isfinite(d) && std::isfinite(sum)) soundKnots_ = k;
+  }
+  knots_.reserve(soundKnots_);
+  for (std::size_t k = 0; k < soundKnots_; ++k) knots_.push_back(std::log(discounts_[k]));
+  // The slope of ln d of the bills at six months.
+  const double p = par_(knotStep);
+  const double firstSlope = -2 * std::log1p(p / 200) - 2 * knotStep * ParSlope(knotStep) / (200 + p);
+  curvature_ = SplineCurvature(knots_, firstSlope);
+}
+
+double DiscountCurve::ParSlope(double years) const {
+  if (years >= slopeStep) return (par_(years + slopeStep) - par_(years - slopeStep)) / (2 * slopeStep);
+  return (-3 * par_(years) + 4 * par_(years + slopeStep) - par_(years + 2 * slopeStep)) / (2 * slopeStep);
+}
+
+double DiscountCurve::LogDiscount(double years) const {
+  if (years < knotStep) return BillLogDiscount(years, par_(years));
+  if (knots_.empty()) return notANumber;
+  const double last = static_cast<double>(knots_.size()) * knotStep;
+  if (years > last) return notANumber;
+  if (knots_.size() == 1) return knots_[0];
+  const std::size_t i = std::min(static_cast<std::size_t>((years - knotStep) / knotStep), knots_.size() - 2);
+  const double h = knotStep;
+  const double b = (years - static_cast<double>(i + 1) * h) / h;
+  const double a = 1 - b;
+  return a * knots_[i] + b * knots_[i + 1] +
+         ((a * a * a - a) * curvature_[i] + (b * b * b - b) * curvature_[i + 1]) * h * h / 6;
+}
+
+double DiscountCurve::LogSlope(double years) const {
+  if (years < knotStep) {
+    const double p = par_(years);
+    return -2 * std::log1p(p / 200) - 2 * years * ParSlope(years) / (200 + p);
+  }
+  const double last = static_cast<double>(knots_.size()) * knotStep;
+  if (knots_.size() < 2 || years > last) return notANumber;
+  const std::size_t i = std::min(static_cast<std::size_t>((years - knotStep) / knotStep), knots_.size() - 2);
+  const double h = knotStep;
+  const double b = (years - static_cast<double>(i + 1) * h) / h;
+  const double a = 1 - b;
+  return (knots_[i + 1] - knots_[i]) / h - (3 * a * a - 1) / 6 * h * curvature_[i] +
+         (3 * b * b - 1) / 6 * h * curvature_[i + 1];
+}
+
+double DiscountCurve::Discount(double years) const { return std::exp(LogDiscount(years)); }
+
+double DiscountCurve::Zero(double years) const {
+  if (years < knotStep) return 200 * std::log1p(par_(years) / 200);
+  return -100 * LogDiscount(years) / years;
+}
+
+double DiscountCurve::Forward(double years) const { return -100 * LogSlope(years); }
+
+double DiscountCurve::Forward1y(double years) const { return 100 * (LogDiscount(years) - LogDiscount(years + 1)); }
+
+double DiscountCurve::ParOfDiscount(int halfYears) const {
+  if (halfYears < 1 || static_cast<std::size_t>(halfYears) > discounts_.size()) return notANumber;
+  const auto k = static_cast<std::size_t>(halfYears - 1);
+  return 200 * (1 - discounts_[k]) / sums_[k];
+}

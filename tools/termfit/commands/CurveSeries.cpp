@@ -1,0 +1,115 @@
+// The series of a day's discount function by name, the terms they are
+// written at, and their columns in fit's CSV.
+#include "CurveSeries.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The shortest text that reads back as `v`: "0.5", "10".
+std::string ShortestText(double v) {
+  char digits[32];
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+std::optional<CurveSeries> SeriesOfName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(curveSeriesNames); ++i)
+    if (name == curveSeriesNames[i]) return static_cast<CurveSeries>(i);
+  return std::nullopt;
+}
+
+// The term of `text`: a plain decimal number above 0 and at most
+// longestSeriesTerm.
+std::optional<double> TermOf(std::string_view text) {
+  double value = 0.0;
+  const std::from_chars_result end =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (text.empty() || end.ec != std::errc() || end.ptr != text.data() + text.size()) return std::nullopt;
+  if (!(value > 0 && value <= longestSeriesTerm)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+const char* NameOf(CurveSeries series) { return curveSeriesNames[static_cast<std::size_t>(series)]; }
+
+double ValueOf(const DiscountCurve& curve, CurveSeries series, double years) {
+  switch (series) {
+    case CurveSeries::par:
+      return curve.Par(years);
+    case CurveSeries::zero:
+      return curve.Zero(years);
+    case CurveSeries::forward:
+      return curve.Forward(years);
+    case CurveSeries::forward1y:
+      return curve.Forward1y(years);
+    case CurveSeries::discount:
+      return curve.Discount(years);
+  }
+  return curve.Par(years);
+}
+
+Checked<std::vector<CurveSeries>> ReadSeries(std::string_view text) {
+  std::vector<CurveSeries> series;
+  for (const std::string_view name : SplitAt(text, ',')) {
+    const std::optional<CurveSeries> one = SeriesOfName(name);
+    if (!one) return {std::nullopt, "unknown series " + Quoted(name) + " (par, zero, forward, forward1y, discount)"};
+    if (std::find(series.begin(), series.end(), *one) != series.end())
+      return {std::nullopt, "series " + Quoted(name) + " named twice"};
+    series.push_back(*one);
+  }
+  return {std::move(series), ""};
+}
+
+Checked<std::vector<double>> ReadTerms(std::string_view text) {
+  std::vector<double> terms;
+  for (const std::string_view piece : SplitAt(text, ',')) {
+    const std::optional<double> term = TermOf(piece);
+    if (!term)
+      return {std::nullopt,
+              Quoted(piece) + " is not a term in years above 0 and at most " + ShortestText(longestSeriesTerm)};
+    if (std::find(terms.begin(), terms.end(), *term) != terms.end())
+      return {std::nullopt, "term " + Quoted(piece) + " named twice"};
+    terms.push_back(*term);
+  }
+  return {std::move(terms), ""};
+}
+
+std::vector<double> WholeYears() {
+  std::vector<double> terms;
+  for (int year = 1; year <= static_cast<int>(longestSeriesTerm); ++year) terms.push_back(year);
+  return terms;
+}
+
+std::string SeriesColumns::Header() const {
+  std::string header;
+  for (const CurveSeries one : series)
+    for (const double term : terms) header += std::string(",") + NameOf(one) + '_' + ShortestText(term) + 'y';
+  return header;
+}
+
+std::string SeriesColumns::Fields(const DiscountCurve& curve) const {
+  std::string fields;
+  for (const CurveSeries one : series)
+    for (const double term : terms) {
+      const double value = ValueOf(curve, one, term);
+      fields += ',';
+      if (std::isfinite(value)) fields += SeventeenDigits(value);
+    }
+  return fields;
+}
+
+bool IsSeriesColumn(std::string_view name) {
+  const std::size_t underscore = name.rfind('_');
+  if (underscore == std::string_view::npos || !name.ends_with('y')) return false;
+  return SeriesOfName(name.substr(0, underscore)) &&
+         TermOf(name.substr(underscore + 1, name.size() - underscore - 2)).has_value();
+}
+
+constinit const KindOfValue ValueKind::Series{
+    [](std::string_view text, int, int) { return AsArgument(ReadSeries(text)); }};
+constinit const KindOfValue ValueKind::Terms{
+    [](std::string_view text, int, int) { return AsArgument(ReadTerms(text)); }};

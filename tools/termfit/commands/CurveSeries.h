@@ -1,0 +1,58 @@
+#pragma once
+// The series of a day's discount function that `termfit fit --series`
+// writes at the terms of --at, and `termfit curves --show` draws: their
+// names, the readers of the two options, the CSV columns. No Qt.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
+#include "curves/ParCurves.h"
+
+// The series by name, in this order.
+enum class CurveSeries { par, zero, forward, forward1y, discount };
+inline constexpr const char* curveSeriesNames[] = {"par", "zero", "forward", "forward1y", "discount"};
+
+// The name of `series`: "forward1y".
+const char* NameOf(CurveSeries series);
+
+// The value of `series` on `curve` at `years`: the par yield, the zero
+// yield, the instantaneous or the one-year forward rate in percent, or the
+// discount factor (DiscountCurve).
+double ValueOf(const DiscountCurve& curve, CurveSeries series, double years);
+
+// The series of --series: names of curveSeriesNames separated by commas,
+// each once. Refused: another name ('unknown series "spot"'), one named
+// twice.
+Checked<std::vector<CurveSeries>> ReadSeries(std::string_view text);
+
+// The terms of --at: years separated by commas, each a plain decimal number
+// above 0 and at most longestSeriesTerm (30), each once, in the order given.
+Checked<std::vector<double>> ReadTerms(std::string_view text);
+
+// The terms --series takes without --at: every whole year from 1 to 30.
+std::vector<double> WholeYears();
+
+// The columns the series add to fit's CSV: for each series, for each term,
+// SERIES_TERMy ("zero_10y", "par_0.5y"), the term as the shortest text that
+// reads back as it.
+struct SeriesColumns {
+  std::vector<CurveSeries> series;
+  std::vector<double> terms;
+
+  // The header fields, each with the comma before it: ",zero_1y,zero_2y".
+  std::string Header() const;
+  // The fields of one day, each with the comma before it and 17 significant
+  // digits; a value the curve cannot give (DiscountCurve::Sound) empty.
+  std::string Fields(const DiscountCurve& curve) const;
+};
+
+// True when `name` is a column SeriesColumns names, SERIES_TERMy.
+bool IsSeriesColumn(std::string_view name);
+
+namespace ValueKind {
+// The series of --series (ReadSeries): a std::vector<CurveSeries>.
+extern const KindOfValue Series;
+// The terms of --at (ReadTerms): a std::vector<double>.
+extern const KindOfValue Terms;
+}  // namespace ValueKind

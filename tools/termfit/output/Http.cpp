@@ -1,0 +1,281 @@
+// Downloads through libcurl with timeouts, bounds and tries again.
+#include "Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/Quoted.h"
+
+namespace {
+
+std::mutex retryWaitLock;
+std::function<void(std::chrono::milliseconds)> retryWait;  // for tests; guarded by retryWaitLock
+DownloadLimits termfitLimits;                              // guarded by retryWaitLock
+
+void WaitBeforeRetry(std::chrono::milliseconds length) {
+  std::function<void(std::chrono::milliseconds)> wait;
+  {
+    const std::lock_guard<std::mutex> lock(retryWaitLock);
+    wait = retryWait;
+  }
+  if (wait) {
+    wait(length);
+  } else {
+    std::this_thread::sleep_for(length);
+  }
+}
+
+// libcurl's global state, made once for the process.
+void InitialiseCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// What one try received.
+struct Answer {
+  std::string body;
+  std::size_t maxBytes = 0;
+  bool tooLarge = false;
+  std::optional<long> retryAfterSeconds;  // of the last answer's Retry-After, when it gives seconds
+  const std::function<void(std::size_t)>* progress = nullptr;
+};
+
+std::size_t TakeBody(char* data, std::size_t size, std::size_t count, void* user) {
+  Answer& answer = *static_cast<Answer*>(user);
+  const std::size_t bytes = size * count;
+  if (answer.body.size() + bytes > answer.maxBytes) {
+    answer.tooLarge = true;
+    return 0;  // ends the transfer with CURLE_WRITE_ERROR
+  }
+  answer.body.append(data, bytes);
+  if (*answer.progress) (*answer.progress)(answer.body.size());
+  return bytes;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(text[i]) != lower(prefix[i])) return false;
+  }
+  return true;
+}
+
+// Each header line of an answer: an HTTP status line starts a new answer
+// (after a redirect or an interim 100), Retry-After is kept.
+std::size_t TakeHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  Answer& answer = *static_cast<Answer*>(user);
+  const std::size_t bytes = size * count;
+  std::string_view line(data, bytes);
+  if (line.starts_with("HTTP/")) answer.retryAfterSeconds.reset();
+  constexpr std::string_view name = "retry-after:";
+  if (StartsWithNoCase(line, name)) {
+    line.remove_prefix(name.size());
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    long seconds = 0;
+    const std::from_chars_result end = std::from_chars(line.data(), line.data() + line.size(), seconds);
+    if (end.ec == std::errc() && seconds >= 0) answer.retryAfterSeconds = seconds;
+  }
+  return bytes;
+}
+
+// The words of a status the messages give.
+std::string StatusText(long status) {
+  std::string text = "the server answered " + std::to_string(status);
+  switch (status) {
+    case 400:
+      return text + " (bad request)";
+    case 401:
+      return text + " (unauthorized)";
+    case 403:
+      return text + " (forbidden)";
+    case 404:
+      return text + " (not found)";
+    case 429:
+      return text + " (too many requests)";
+    case 500:
+      return text + " (internal server error)";
+    case 502:
+      return text + " (bad gateway)";
+    case 503:
+      return text + " (service unavailable)";
+    case 504:
+      return text + " (gateway timeout)";
+    default:
+      return text;
+  }
+}
+
+std::string Seconds(std::chrono::milliseconds length) {
+  const long long ms = length.count();
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    while (fraction.ends_with('0')) fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + (ms == 1000 ? " second" : " seconds");
+}
+
+// The reason of a failed transfer in the words of the messages, and whether
+// trying again may help.
+struct Failure {
+  std::string reason;
+  bool worthRetry;
+};
+
+Failure FailureOf(CURLcode code, const Answer& answer, const char* detail, const DownloadLimits& limits) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return {"the name cannot be resolved (is the network down?)", false};
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return {"the name of the proxy cannot be resolved", false};
+    case CURLE_COULDNT_CONNECT:
+      return {"no connection can be made (refused or unreachable)", false};
+    case CURLE_OPERATION_TIMEDOUT: {
+      const std::string_view text(detail);
+      if (text.starts_with("Connection timed out"))
+        return {"no connection within " + Seconds(limits.connectTimeout), false};
+      if (text.find("too slow") != std::string_view::npos) {
+        return {
+            "nothing came for " + Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(limits.stallTimeout)),
+            false};
+      }
+      return {"no whole answer within " + Seconds(limits.totalTimeout), false};
+    }
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return {"its certificate cannot be verified", false};
+    case CURLE_SSL_CACERT_BADFILE:
+      return {"the certificate authorities cannot be read (is ca-certificates installed?)", false};
+    case CURLE_SSL_CONNECT_ERROR:
+      return {"the secure connection failed", false};
+    case CURLE_TOO_MANY_REDIRECTS:
+      return {"too many redirects", false};
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return {"a redirect to a protocol that is not allowed (HTTP or HTTPS, and from HTTPS only HTTPS)", false};
+    case CURLE_FILESIZE_EXCEEDED:
+      return {"the answer is larger than " + std::to_string(limits.maxBytes) + " bytes", false};
+    case CURLE_WRITE_ERROR:
+      if (answer.tooLarge) return {"the answer is larger than " + std::to_string(limits.maxBytes) + " bytes", false};
+      break;
+    case CURLE_PARTIAL_FILE:
+      return {"the connection closed before the whole answer came", true};
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      return {"the connection was dropped", true};
+    default:
+      break;
+  }
+  return {std::string(curl_easy_strerror(code)) + (*detail != '\0' ? std::string(" (") + detail + ")" : ""), false};
+}
+
+// `text` with each of `secrets` written "***".
+std::string WithoutSecrets(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (std::size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string HostOf(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
+  char* host = nullptr;
+  if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parts.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    return url;
+  }
+  std::string name(host);
+  curl_free(host);
+  return name;
+}
+
+std::string Download(const DownloadRequest& request, const DownloadLimits& limits) {
+  InitialiseCurl();
+  const auto fail = [&](const std::string& reason) {
+    return DownloadError(
+        WithoutSecrets("cannot download from " + QuotedName(HostOf(request.url)) + ": " + reason, request.secrets));
+  };
+  std::chrono::milliseconds backOff = limits.backOff;
+  for (int tryNumber = 1;; ++tryNumber) {
+    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) throw fail("libcurl cannot start a transfer");
+    Answer answer;
+    answer.maxBytes = limits.maxBytes;
+    answer.progress = &request.progress;
+    char detail[CURL_ERROR_SIZE] = "";
+    const bool secure = request.url.starts_with("https:");
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<long long>(1, limits.stallTimeout.count())));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, TakeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, TakeHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &answer);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+
+    const CURLcode code = curl_easy_perform(c);
+    std::optional<Failure> failure;
+    if (code != CURLE_OK) {
+      failure = FailureOf(code, answer, detail, limits);
+    } else {
+      long status = 0;
+      curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+      if (status >= 200 && status < 300) return std::move(answer.body);
+      failure = Failure{StatusText(status), status == 429 || status >= 500};
+    }
+    if (!failure->worthRetry) throw fail(failure->reason);
+    if (tryNumber >= limits.tries) throw fail(failure->reason + " (" + std::to_string(tryNumber) + " tries)");
+    std::chrono::milliseconds wait = backOff;
+    if (answer.retryAfterSeconds) wait = std::chrono::seconds(*answer.retryAfterSeconds);
+    WaitBeforeRetry(std::min(wait, limits.longestWait));
+    backOff *= 2;
+  }
+}
+
+void SetRetryWaitForTests(std::function<void(std::chrono::milliseconds)> wait) {
+  const std::lock_guard<std::mutex> lock(retryWaitLock);
+  retryWait = std::move(wait);
+}
+
+DownloadLimits TermfitDownloadLimits() {
+  const std::lock_guard<std::mutex> lock(retryWaitLock);
+  return termfitLimits;
+}
+
+void SetDownloadLimitsForTests(const DownloadLimits& limits) {
+  const std::lock_guard<std::mutex> lock(retryWaitLock);
+  termfitLimits = limits;
+}
