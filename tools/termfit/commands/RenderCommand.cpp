@@ -156,12 +156,8 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
   if (!span && !parsed.Has("--date")) throw UsageError("missing --date YYYY-MM-DD (or --from and --to)");
   request.named = !span;
   if (request.named) {
-    for (const Date& date : parsed.GetAll<Date>("--date")) {
-      const Day day = DayOfDate(date);
-      for (const Day& before : request.days)
-        if (before.iso == day.iso) throw UsageError(day.iso + " named twice");
-      request.days.push_back(day);
-    }
+    for (const Date& date : parsed.GetAll<Date>("--date")) request.days.push_back(DayOfDate(date));
+    RefuseRepeatedDays(request.days);
   }
   const bool many = !request.named || request.days.size() > 1;
   request.pattern = many || request.target.find('%') != std::string::npos;
