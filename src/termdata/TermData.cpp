@@ -96,10 +96,11 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
   });
 }
 
-void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit) {
+std::size_t ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit) {
   LineReader reader(path, true);
   SkipHeader(reader);
   reader.ForEachHead(visit);
+  return reader.Char26Line();
 }
 
 std::size_t ReadDataLines(const std::string& path, const std::function<bool(const DataLine& line)>& visit) {

@@ -64,9 +64,10 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
 // Reads the data file `path` once from the top, as ForEachDataLine does, and
 // calls visit(key) with the first nine characters of each data line (the
 // whole line when shorter, its line end removed), passing over the rest of
-// the line unread, however long. Throws IoError when the file cannot be
-// opened or read.
-void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit);
+// the line unread, however long. Gives the number of the line in which a
+// character 26 ended the data, else 0. Throws IoError when the file cannot
+// be opened or read.
+std::size_t ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit);
 
 // One data line as ReadDataLines hands it out.
 struct DataLine {

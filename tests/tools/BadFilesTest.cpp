@@ -849,7 +849,16 @@ INSTANTIATE_TEST_SUITE_P(
         Char26Case{"RenderOfTheDayAfter",
                    RunRender,
                    {"--date", "2001-11-12", "--out", "plot.png"},
-                   {1, "termfit render: 2001-11-12: " + notBefore}}),
+                   {1, "termfit render: 2001-11-12: " + notBefore}},
+        Char26Case{"RenderOfASpan",
+                   RunRender,
+                   {"--from", "2001-11-01", "--to", "2001-11-15", "--out", "cz-%Y%m%d.png"},
+                   {0, "termfit render: " + cutNote.substr(0, cutNote.find(',')) + "\n" +
+                           "termfit render: 2001-11-09: " + cutNote}},
+        Char26Case{"RenderOfASpanBeforeIt",
+                   RunRender,
+                   {"--from", "2001-11-01", "--to", "2001-11-08", "--out", "cz-%Y%m%d.png"},
+                   {0, "termfit render: " + cutNote.substr(0, cutNote.find(',')) + "\n"}}),
     [](const testing::TestParamInfo<Char26Case>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The window's console lines stay as they are: the points before the

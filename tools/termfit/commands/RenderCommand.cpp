@@ -83,6 +83,7 @@ struct RenderRequest {
   CurveConstraints constraints = CurveConstraints::Economic;  // of its fit
   bool verbose = false;
   unsigned jobs = 1;
+  std::size_t char26Line = 0;  // where a character 26 ended the data of the span's days; 0 for none
 };
 
 // The name of the output of `day` by the pattern `pattern`: %Y, %m and %d
@@ -124,11 +125,12 @@ std::string PatternProblem(const std::string& pattern, bool many) {
 }
 
 // The days of the data lines of `path` within `span`, in file order, the
-// first line of a key counting as in the window.
-std::vector<Day> DaysOfSpan(const std::string& path, const DateSpan& span) {
+// first line of a key counting as in the window; `char26Line` the line in
+// which a character 26 ended the data, or 0.
+std::vector<Day> DaysOfSpan(const std::string& path, const DateSpan& span, std::size_t& char26Line) {
   std::vector<Day> days;
   FirstLines firstLines;
-  ForEachDataKey(path, [&](std::string_view key) {
+  char26Line = ForEachDataKey(path, [&](std::string_view key) {
     std::optional<Day> day = DayOfKey(key);
     if (day && span.Holds(day->date) && firstLines.IsFirst(*day)) days.push_back(std::move(*day));
   });
@@ -165,7 +167,7 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
     const std::string problem = PatternProblem(request.target, many);
     if (!problem.empty()) throw UsageError(problem);
   }
-  if (!request.named) request.days = DaysOfSpan(request.path, SpanOf(parsed));
+  if (!request.named) request.days = DaysOfSpan(request.path, SpanOf(parsed), request.char26Line);
   return request;
 }
 
@@ -274,6 +276,8 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(err);
+  // The note of fit's run over the file: the days of the span end there.
+  if (request.char26Line != 0) err << "termfit render: " << Char26Note(request.path, request.char26Line) << '\n';
   if (request.days.empty())
     throw PlatformError("no day from " + (request.named ? std::string("--date") : "--from to --to") + " in " +
                         QuotedName(request.path));
