@@ -83,6 +83,7 @@ struct RenderRequest {
   CurveConstraints constraints = CurveConstraints::Economic;  // of its fit
   bool verbose = false;
   unsigned jobs = 1;
+  DateSpan span;               // of --from and --to
   std::size_t char26Line = 0;  // where a character 26 ended the data of the span's days; 0 for none
 };
 
@@ -167,7 +168,8 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
     const std::string problem = PatternProblem(request.target, many);
     if (!problem.empty()) throw UsageError(problem);
   }
-  if (!request.named) request.days = DaysOfSpan(request.path, SpanOf(parsed), request.char26Line);
+  request.span = SpanOf(parsed);
+  if (!request.named) request.days = DaysOfSpan(request.path, request.span, request.char26Line);
   return request;
 }
 
@@ -278,9 +280,12 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(err);
   // The note of fit's run over the file: the days of the span end there.
   if (request.char26Line != 0) err << "termfit render: " << Char26Note(request.path, request.char26Line) << '\n';
-  if (request.days.empty())
-    throw PlatformError("no day from " + (request.named ? std::string("--date") : "--from to --to") + " in " +
-                        QuotedName(request.path));
+  if (request.days.empty()) {  // none within --from and --to: days named by --date are never none
+    std::string span;
+    if (request.span.from) span += " from " + IsoText(*request.span.from);
+    if (request.span.to) span += " to " + IsoText(*request.span.to);
+    throw PlatformError("no day" + span + " in " + QuotedName(request.path));
+  }
   const std::string format = CheckedImageOutput(TargetOf(request, request.days.front()), request.force);
   for (const Day& day : request.days) RefuseToReplace(TargetOf(request, day), request.force);
   Progress progress(request.days.size(), request.verbose, streams);
