@@ -491,6 +491,11 @@ TEST(OutsideText, HostileNamesAreShownEscaped) {
     EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
     EXPECT_EQ(outcome.err.find('\x1B'), std::string::npos);
   }
+  // A PNG's text chunks name the data file without its control characters.
+  dir.Write(hostile, goodFile);
+  ASSERT_EQ(RunCommand(RunRender, {"--date", "2001-11-09", "--out", "named.png", "--data", hostile}).status, 0);
+  EXPECT_EQ(QImage(QString::fromStdString((dir.Path() / "named.png").string())).text("Data file").toStdString(),
+            "x\\x1B[2J\\x0A.txt");
 }
 
 // termfit itself, started as a process of its own: standard input from
@@ -943,6 +948,7 @@ TEST_P(ShortHeaderTest, TermfitNamesADataLineInTheHeaderOnce) {
   const Run runs[] = {
       {"fit", RunFit, {"2001-11-12"}},
       {"fit", RunFit, {}},
+      {"render", RunRender, {"--date", "2001-11-12", "--out", "render.png", "--force"}},
       {"chart", RunChart, {"--terms", "120", "--out", "chart.png", "--force"}},
       {"curves", RunCurves, {"--date", "2001-11-12", "--out", "curves.png", "--force"}},
   };

@@ -25,6 +25,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "platform/Surface.h"
 #include "plot/CurveOverlay.h"
 #include "plot/Plot.h"
@@ -216,6 +217,8 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
     }
   }
   std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
+  // A PNG's text chunks keep outside text, the data file's name, Printable.
+  for (auto& [key, value] : texts) value = Printable(value);
   if (request.overlay) {
     // The model's points, as fit takes them: with the 1-month yield, which the plot leaves out.
     const std::vector<CurvePoint> points = CurvePointsOf(WithOneMonth(raw, found.line));
@@ -278,6 +281,7 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(err);
+  NoteHeaderDataLine(err, "render", request.path);
   // The note of fit's run over the file: the days of the span end there.
   if (request.char26Line != 0) err << "termfit render: " << Char26Note(request.path, request.char26Line) << '\n';
   if (request.days.empty()) {  // none within --from and --to: days named by --date are never none
