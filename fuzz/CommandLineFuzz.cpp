@@ -5,7 +5,8 @@
 // and a byte order mark, a FRED table, a dates file). A "/" in an argument
 // becomes "_", so that nothing is read or written outside the folder, and
 // an input that names --size is passed over (a picture of 10000 x 10000
-// pixels is slow, not wrong). Every run ends with 0, 1 or 2; what the
+// pixels is slow, not wrong); fetch asks a local port where nothing
+// listens, never the network. Every run ends with 0, 1 or 2; what the
 // command says on its error stream holds no control character, whatever
 // the arguments hold, and a bad argument (2) comes with the usage. The
 // target makes the scratch folder its working directory: give it the
@@ -24,6 +25,7 @@
 #include "ChartCommand.h"
 #include "CommandLine.h"
 #include "CurvesCommand.h"
+#include "FetchCommand.h"
 #include "FitCommand.h"
 #include "FuzzSupport.h"
 #include "Import.h"
@@ -43,7 +45,8 @@ struct Named {
 };
 
 constexpr Named commands[] = {
-    {"import", RunImport}, {"fit", RunFit}, {"render", RunRender}, {"chart", RunChart}, {"curves", RunCurves},
+    {"fetch", RunFetch},   {"import", RunImport}, {"fit", RunFit},
+    {"render", RunRender}, {"chart", RunChart},   {"curves", RunCurves},
 };
 
 // The scratch folder, made once, and the working directory from then on.
@@ -52,6 +55,11 @@ const fs::path& Folder() {
     char pattern[] = "/tmp/termfit-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     fs::current_path(pattern);
+    // fetch asks a port where nothing listens, and is refused at once.
+    ::setenv("TERMFIT_FRED_URL", "http://127.0.0.1:9/fred", 1);
+    ::setenv("TERMFIT_TREASURY_URL", "http://127.0.0.1:9/treasury", 1);
+    ::setenv("no_proxy", "*", 1);
+    ::unsetenv("FRED_API_KEY");
     std::atexit([] {
       std::error_code ignored;
       fs::remove_all(Folder(), ignored);
