@@ -31,6 +31,13 @@ void GetlineReaderLoop(benchmark::State& state, const char* key) {
 
 constexpr std::size_t bareReadSize = 256 * 1024;
 
+// The reused buffer of the bare read, on a 64-byte boundary as the reader's
+// is: the kernel copies a block to such a place fastest, and the floor then
+// does not depend on where the heap happens to put the buffer.
+struct BareBuffer {
+  alignas(64) char bytes[bareReadSize];
+};
+
 // The floor of every lookup: open the file, read() it whole into the reused
 // buffer of bareReadSize bytes and close it, looking at nothing.
 void BareRead(char* buffer) {
@@ -44,8 +51,8 @@ void BareRead(char* buffer) {
 
 void BM_BareRead(benchmark::State& state) {
   if (!RealFilePresent(state)) return;
-  const auto buffer = std::make_unique<char[]>(bareReadSize);
-  for (auto _ : state) BareRead(buffer.get());
+  const auto buffer = std::make_unique<BareBuffer>();
+  for (auto _ : state) BareRead(buffer->bytes);
 }
 
 // A bare read and a lookup of `key` in turns, each timed on its own, the one
@@ -54,9 +61,9 @@ void BM_BareRead(benchmark::State& state) {
 // speed shared by both.
 void LookupAgainstBareRead(benchmark::State& state, const char* key) {
   if (!RealFilePresent(state)) return;
-  const auto buffer = std::make_unique<char[]>(bareReadSize);
+  const auto buffer = std::make_unique<BareBuffer>();
   InTurns(
-      state, [&] { BareRead(buffer.get()); }, [&] { benchmark::DoNotOptimize(FindDataLine(key, realFile)); },
+      state, [&] { BareRead(buffer->bytes); }, [&] { benchmark::DoNotOptimize(FindDataLine(key, realFile)); },
       "bare_read_us", "lookup_us", "ratio_to_bare_read");
 }
 

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       const DataPoints points = PointsOfLine(line, k, path);
       Check(points.empty() || points.size() == 12, "twelve points or none");
-    } catch (const FloatOverflow&) {
+    } catch (const FloatError&) {
     } catch (const ConversionError&) {
     }
   }
@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SearchStop stop = SearchKeyOrChar26Bytewise(start, length, key.data());
     Check(SearchKeyOrChar26Sse2(start, length, key.data()) == stop, "SSE2 search");
     if (HasAvx2()) Check(SearchKeyOrChar26Avx2(start, length, key.data()) == stop, "AVX2 search");
+    if (HasAvx512()) Check(SearchKeyOrChar26Avx512(start, length, key.data()) == stop, "AVX-512 search");
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Quoted.h"
 #include "platform/Rounding.h"
 #include "platform/Window.h"
 
@@ -76,8 +77,9 @@ std::vector<PlacedText> FittedText(const std::string& text, double left, double 
   // (Lines stand apart by a lead of a sixth of their size, so that an
   // underscore's pixels never meet the next line's.)
   std::vector<std::string> lines;
+  const std::string shown = Printable(text);
   for (;; --pixels) {
-    lines = Wrapped(text, width, pixels, bold);
+    lines = Wrapped(shown, width, pixels, bold);
     const bool fits = std::all_of(lines.begin(), lines.end(),
                                   [&](const std::string& line) { return WidthOf(line, pixels, bold) <= width; });
     if ((fits && lines.size() <= mostLines) || pixels <= smallestShrunkPixels) break;
@@ -103,8 +105,8 @@ double BottomOf(const std::vector<PlacedText>& texts, double otherwise) {
 std::vector<std::pair<std::size_t, std::string>> LegendItems(const ChartSpec& chart, bool anyRing) {
   std::vector<std::pair<std::size_t, std::string>> items;
   for (std::size_t i = 0; i < chart.series.size(); ++i)
-    if (!chart.series[i].name.empty()) items.push_back({i, chart.series[i].name});
-  if (anyRing && !chart.ringLegend.empty()) items.push_back({chart.series.size(), chart.ringLegend});
+    if (!chart.series[i].name.empty()) items.push_back({i, Printable(chart.series[i].name)});
+  if (anyRing && !chart.ringLegend.empty()) items.push_back({chart.series.size(), Printable(chart.ringLegend)});
   return items;
 }
 

@@ -1,5 +1,6 @@
 // The block search of the key lookup, one byte at a time and with the vector
-// compares of x86-64 (SSE2, present on every such processor, and AVX2).
+// operations of x86-64 (SSE2, present on every such processor, AVX2 and
+// AVX-512).
 #include "termdata/KeySearch.h"
 
 #include <bit>
@@ -45,6 +46,17 @@ inline SearchStop FinishBytewise(const char* data, std::size_t size, const char*
   return stop;
 }
 
+// Looks at the positions from 0 up to the first on a `width`-byte boundary
+// one by one, so that a vector form's loads of the line feeds are aligned;
+// leaves `i` there. True, with `stop` set, when the search ends before it.
+inline bool StopsBeforeBoundary(const char* data, std::size_t size, const char* key, std::size_t width, std::size_t& i,
+                                SearchStop& stop) {
+  for (i = 0; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
+    if (StopsAt(data, size, key, i, stop)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SearchStop SearchKeyOrChar26Bytewise(const char* data, std::size_t size, const char* key) {
@@ -74,12 +86,8 @@ SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char*
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
   };
   SearchStop stop{size, false};
-  // Up to the first position on a 16-byte boundary one by one, so that the
-  // loads of the line feeds are aligned.
   std::size_t i = 0;
-  for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
-    if (StopsAt(data, size, key, i, stop)) return stop;
-  }
+  if (StopsBeforeBoundary(data, size, key, width, i, stop)) return stop;
   for (; i + keyLength + 4 * width <= size; i += 4 * width) {
     const __m128i found0 = candidates(i);
     const __m128i found1 = candidates(i + width);
@@ -108,12 +116,10 @@ __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* dat
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)));
   };
   SearchStop stop{size, false};
-  // Up to the first position on a 32-byte boundary one by one, so that the
-  // loads of the line feeds never straddle two cache lines.
+  // From a 32-byte boundary on, the loads of the line feeds never straddle
+  // two cache lines.
   std::size_t i = 0;
-  for (; i < size && reinterpret_cast<std::uintptr_t>(data + i) % width != 0; ++i) {
-    if (StopsAt(data, size, key, i, stop)) return stop;
-  }
+  if (StopsBeforeBoundary(data, size, key, width, i, stop)) return stop;
   // 128 bytes a round, tested for any candidate at once: candidates come
   // every few hundred bytes, so the branch that finds none is taken most of
   // the time.
@@ -132,12 +138,54 @@ __attribute__((target("avx2"))) SearchStop SearchKeyOrChar26Avx2(const char* dat
   return FinishBytewise(data, size, key, i);
 }
 
+// A byte of min(here ^ 26, (here ^ '\n') | (ahead ^ last)) is zero where the
+// search may stop, `ahead` being the byte nine places on: a character 26 or
+// a line feed whose ninth byte after it is the key's last one. With a
+// three-way logic operation that is four operations a vector and no compare,
+// and one test of the least of two vectors finds whether either has a zero.
+__attribute__((target("avx512f,avx512bw"))) SearchStop SearchKeyOrChar26Avx512(const char* data, std::size_t size,
+                                                                               const char* key) {
+  constexpr std::size_t width = 64;
+  constexpr int orOfXor = 0xF6;  // a | (b ^ c), as the three-way operation's table
+  const __m512i char26 = _mm512_set1_epi8(endOfDataChar);
+  const __m512i lineFeed = _mm512_set1_epi8('\n');
+  const __m512i last = _mm512_set1_epi8(key[keyLength - 1]);
+  const auto stops = [&](std::size_t at) __attribute__((target("avx512f,avx512bw"))) {
+    const __m512i here = _mm512_load_si512(data + at);
+    const __m512i ahead = _mm512_loadu_si512(data + at + keyLength);
+    const __m512i notKey = _mm512_ternarylogic_epi32(_mm512_xor_si512(here, lineFeed), ahead, last, orOfXor);
+    return _mm512_min_epu8(_mm512_xor_si512(here, char26), notKey);
+  };
+  const auto zeros = [](__m512i found) __attribute__((target("avx512f,avx512bw"))) {
+    return static_cast<std::uint64_t>(_mm512_testn_epi8_mask(found, found));
+  };
+  SearchStop stop{size, false};
+  std::size_t i = 0;
+  if (StopsBeforeBoundary(data, size, key, width, i, stop)) return stop;
+  for (; i + keyLength + 2 * width <= size; i += 2 * width) {
+    const __m512i found0 = stops(i);
+    const __m512i found1 = stops(i + width);
+    if (zeros(_mm512_min_epu8(found0, found1)) == 0) continue;
+    const std::uint64_t low = zeros(found0);
+    if (low != 0 && StopsInMask(data, size, key, i, low, stop)) return stop;
+    const std::uint64_t high = zeros(found1);
+    if (high != 0 && StopsInMask(data, size, key, i + width, high, stop)) return stop;
+  }
+  return FinishBytewise(data, size, key, i);
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
   return has;
 }
 
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  return has;
+}
+
 SearchStop SearchKeyOrChar26(const char* data, std::size_t size, const char* key) {
+  if (HasAvx512()) return SearchKeyOrChar26Avx512(data, size, key);
   return HasAvx2() ? SearchKeyOrChar26Avx2(data, size, key) : SearchKeyOrChar26Sse2(data, size, key);
 }
 
@@ -150,7 +198,11 @@ SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char*
 SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size, const char* key) {
   return SearchKeyOrChar26Bytewise(data, size, key);
 }
+SearchStop SearchKeyOrChar26Avx512(const char* data, std::size_t size, const char* key) {
+  return SearchKeyOrChar26Bytewise(data, size, key);
+}
 bool HasAvx2() { return false; }
+bool HasAvx512() { return false; }
 SearchStop SearchKeyOrChar26(const char* data, std::size_t size, const char* key) {
   return SearchKeyOrChar26Bytewise(data, size, key);
 }

@@ -21,10 +21,13 @@ struct SearchStop {
 // widest of the forms below that the processor runs.
 SearchStop SearchKeyOrChar26(const char* data, std::size_t size, const char* key);
 
-// The same search one byte at a time, 16 bytes at a time (SSE2) and 32 bytes
-// at a time (AVX2; only where the processor has it, see HasAvx2). All give
-// the same answer.
+// The same search one byte at a time, 16 bytes at a time (SSE2), 32 bytes
+// at a time (AVX2; only where the processor has it, see HasAvx2) and 64
+// bytes at a time (AVX-512 F and BW; only where HasAvx512). All give the
+// same answer.
 SearchStop SearchKeyOrChar26Bytewise(const char* data, std::size_t size, const char* key);
 SearchStop SearchKeyOrChar26Sse2(const char* data, std::size_t size, const char* key);
 SearchStop SearchKeyOrChar26Avx2(const char* data, std::size_t size, const char* key);
+SearchStop SearchKeyOrChar26Avx512(const char* data, std::size_t size, const char* key);
 bool HasAvx2();
+bool HasAvx512();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr std::size_t blockSize = 256 * 1024;
+// The kernel copies a block it reads fastest to a place on this boundary.
+constexpr std::size_t blockAlignment = 64;
+// How far Skip looks for a character 26 at once.
+constexpr std::size_t char26Stretch = 4096;
 
 // What a file of mode `mode` is, for the message that refuses it.
 const char* KindOf(mode_t mode) {
@@ -47,7 +52,7 @@ bool IsUnnamedPipe(int fd) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path, Takes takes) : name_(QuotedName(path)) {
+InputFile::InputFile(const std::string& path, Takes takes) : path_(path) {
   // O_NONBLOCK: opening a FIFO without a writer or a device would otherwise
   // wait; O_NOCTTY: a terminal does not become the controlling one.
   fd_ = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
@@ -66,13 +71,16 @@ InputFile::InputFile(const std::string& path, Takes takes) : name_(QuotedName(pa
     ::close(fd_);
     throw;
   }
-  // The descriptor is its own, so the waiting reads of a pipe can be had
-  // back without touching anyone else's.
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  // O_NONBLOCK does not change how a regular file reads, so only a pipe has
+  // its waiting reads back; the descriptor is its own, so that touches no
+  // one else's.
+  if (!regular_) {
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  }
 }
 
-InputFile::InputFile(StandardInput input) : name_("standard input") {
+InputFile::InputFile(StandardInput input) {
   fd_ = ::fcntl(input.fd, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) throw IoError(std::string("cannot read standard input: ") + std::strerror(errno));
   struct stat status {};
@@ -102,6 +110,9 @@ void InputFile::TakeOnly(Takes takes, const std::string& shown) {
 
 InputFile::~InputFile() { ::close(fd_); }
 
+// Quoted only for a message, not at every opening.
+std::string InputFile::Name() const { return path_.empty() ? "standard input" : QuotedName(path_); }
+
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = RetryInterrupted([&] { return ::read(fd_, buffer, size); });
@@ -112,39 +123,51 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
       pollfd ready{fd_, POLLIN, 0};
       if (RetryInterrupted([&] { return ::poll(&ready, 1, -1); }) >= 0) continue;
     }
-    throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
+    const int error = errno;
+    throw IoError("cannot read " + Name() + ": " + std::strerror(error));
   }
 }
 
 std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::size_t offset) {
   const ssize_t got = RetryInterrupted([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
-  if (got < 0) throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
+  if (got < 0) {
+    const int error = errno;
+    throw IoError("cannot read " + Name() + ": " + std::strerror(error));
+  }
   return static_cast<std::size_t>(got);
 }
 
 LineReader::LineReader(const std::string& path, bool char26EndsFile, Takes takes)
-    : file_(path, takes),
-      char26EndsFile_(char26EndsFile),
-      capacity_(blockSize),
-      buffer_(std::make_unique_for_overwrite<char[]>(blockSize)) {}
+    : file_(path, takes), char26EndsFile_(char26EndsFile), capacity_(blockSize), buffer_(NewBuffer(blockSize)) {}
 
 LineReader::LineReader(StandardInput input)
-    : file_(input),
-      char26EndsFile_(false),
-      capacity_(blockSize),
-      buffer_(std::make_unique_for_overwrite<char[]>(blockSize)) {}
+    : file_(input), char26EndsFile_(false), capacity_(blockSize), buffer_(NewBuffer(blockSize)) {}
+
+void LineReader::FreeBuffer::operator()(char* buffer) const {
+  ::operator delete[](buffer, std::align_val_t{blockAlignment});
+}
+
+LineReader::Buffer LineReader::NewBuffer(std::size_t size) {
+  return Buffer(static_cast<char*>(::operator new[](size, std::align_val_t{blockAlignment})));
+}
 
 // Moves the bytes not yet handed out to the front of the buffer and reads the
 // next block behind them; the buffer must have room. False when nothing more
-// came. The new bytes are not yet looked at for a character 26.
+// came. The new bytes are not yet looked at for a character 26. Fewer than
+// blockAlignment bytes kept (the start of a key or of a line) go right
+// before the first boundary of blockAlignment they can reach, moving only
+// towards the front, so that the block lands on that boundary.
 bool LineReader::FillMore() {
   if (atEnd_) return false;
   const std::size_t rest = end_ - begin_;
-  std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
-  bufferStart_ += begin_;
-  checked_ -= begin_;
-  begin_ = 0;
-  end_ = rest;
+  const std::size_t toBoundary = (blockAlignment - rest % blockAlignment) % blockAlignment;
+  const std::size_t to = rest < blockAlignment && toBoundary <= begin_ ? toBoundary : 0;
+  std::memmove(buffer_.get() + to, buffer_.get() + begin_, rest);
+  const std::size_t dropped = begin_ - to;
+  bufferStart_ += dropped;
+  checked_ -= dropped;
+  begin_ = to;
+  end_ = to + rest;
   const std::size_t got = file_.Read(buffer_.get() + end_, capacity_ - end_);
   if (got == 0) {
     atEnd_ = true;
@@ -207,7 +230,7 @@ bool LineReader::HoldLine(std::string_view& line, bool dropCr) {
       // The line fills the buffer: grow it, never beyond what the longest
       // line and its line feed need.
       const std::size_t larger = std::min(capacity_ * 2, maxLineLength + 1);
-      auto grown = std::make_unique_for_overwrite<char[]>(larger);
+      Buffer grown = NewBuffer(larger);
       std::memcpy(grown.get(), buffer_.get(), end_);
       buffer_ = std::move(grown);
       capacity_ = larger;
@@ -226,7 +249,9 @@ bool LineReader::Skip() {
     const char* data = buffer_.get();
     const void* lf = std::memchr(data + begin_, '\n', end_ - begin_);
     const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end_;
-    LookForChar26(stop);
+    // A stretch at a time rather than line by line: a character 26 found
+    // further on ends the data there all the same.
+    if (stop > checked_) LookForChar26(std::min(end_, std::max(stop, checked_ + char26Stretch)));
     if (lf != nullptr && stop <= end_) {
       begin_ = stop;
       ++lineFeeds_;
@@ -258,6 +283,13 @@ std::string_view LineReader::HeadHere() {
     }
     FillMore();
   }
+}
+
+bool LineReader::NextHead(std::string& head) {
+  if (begin_ == end_ && !FillMore()) return false;
+  head = HeadHere();
+  Skip();
+  return true;
 }
 
 void LineReader::ForEachHead(const std::function<void(std::string_view head)>& visit) {
@@ -339,7 +371,13 @@ std::size_t LineReader::LineNumberHere() {
 void LineReader::RefuseLongLine() {
   const std::size_t line = LineNumberHere();
   std::string head(buffer_.get() + begin_, std::min(end_ - begin_, keyLength));
-  Skip();
+  if (file_.IsRegular()) {
+    Skip();
+  } else {
+    // A stream may never end its line (cat /dev/zero): its reading ends here.
+    begin_ = end_;
+    atEnd_ = true;
+  }
   // Skip counted the line feed of the long line; the count is right again
   // only when it was right before.
   throw LongLineError(

@@ -64,12 +64,12 @@ class InputFile {
 
   // The file as messages name it: the path in double quotes, or
   // "standard input".
-  const std::string& Name() const { return name_; }
+  std::string Name() const;
 
  private:
   void TakeOnly(Takes takes, const std::string& shown);
 
-  std::string name_;
+  std::string path_;  // empty for standard input, as no file opens by that path
   int fd_ = -1;
   bool regular_ = true;
 };
@@ -93,8 +93,10 @@ class LineReader {
   // false at the end of the file. The view lasts until the next call.
   // Throws LongLineError '"<path>", line <n> is longer than 1048576 bytes'
   // (or 'standard input, line <n> ...') for a longer line, and IoError when
-  // the file cannot be read. After a LongLineError the reader stands after
-  // that line, so that the reading can go on with the next one.
+  // the file cannot be read. After a LongLineError the reader of a regular
+  // file stands after that line, so that the reading can go on with the
+  // next one; that of a stream (a pipe, standard input) is at its end, as
+  // the line may never end.
   bool NextRaw(std::string_view& line);
 
   // As NextRaw, and a carriage return right before the line feed is removed.
@@ -103,6 +105,12 @@ class LineReader {
   // Passes over the next line, of any length, without holding it; false at
   // the end of the file.
   bool Skip();
+
+  // The first nine characters of the next line (the whole line when
+  // shorter, its line end removed as Next does) into `head`, the rest of the
+  // line passed over without being held, however long; false at the end of
+  // the file.
+  bool NextHead(std::string& head);
 
   // Calls visit(head) for each line from the current one to the end of the
   // file, `head` being its first nine characters (the whole line when
@@ -132,6 +140,15 @@ class LineReader {
   std::size_t Position() const { return bufferStart_ + begin_; }
 
  private:
+  // Frees a buffer of NewBuffer.
+  struct FreeBuffer {
+    void operator()(char* buffer) const;
+  };
+  using Buffer = std::unique_ptr<char[], FreeBuffer>;
+
+  // `size` bytes, not set, that begin on a 64-byte boundary.
+  static Buffer NewBuffer(std::size_t size);
+
   bool FillMore();
   void LookForChar26(std::size_t to);
   void EndDataAt(std::size_t at);
@@ -144,7 +161,7 @@ class LineReader {
   InputFile file_;
   bool char26EndsFile_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  Buffer buffer_;
   std::size_t begin_ = 0;        // the first byte not yet handed out
   std::size_t end_ = 0;          // one past the last byte read
   std::size_t checked_ = 0;      // the bytes before this have been looked at for a character 26

@@ -149,6 +149,9 @@ TEST(KeySearch, VectorFormsEqualTheBytewiseSearch) {
     if (HasAvx2()) {
       ASSERT_EQ(SearchKeyOrChar26Avx2(start, size, key.data()), expected) << round;
     }
+    if (HasAvx512()) {
+      ASSERT_EQ(SearchKeyOrChar26Avx512(start, size, key.data()), expected) << round;
+    }
     ASSERT_EQ(SearchKeyOrChar26(start, size, key.data()), expected) << round;
   }
 }
