@@ -173,6 +173,7 @@ TEST(CommandShape, ARunGivesOneExitStatusAKindOfOutcome) {
   const Case cases[] = {
       {{"--out", "a", "--from", "2001-01-02"}, 0, "2001-01-02\n", ""},
       {{"--help", "--bogus"}, 0, HelpText(kDemo), ""},
+      {{"-h", "--bogus"}, 0, HelpText(kDemo), ""},
       {{"--bogus"}, 2, "", "termfit demo: unknown option \"--bogus\"\n" + usage},
       {{"--out", "a", "--from", "2001-01-02", "--to", "2001-01-01"},
        2,

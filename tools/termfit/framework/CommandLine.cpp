@@ -249,7 +249,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (name == "--help") continue;
+    if (name == "--help" || name == "-h") continue;
     const OptionSpec* option = FindOption(declared, name);
     if (option == nullptr) return refused("unknown option " + Quoted(name));
     if (parsed.Has(name) && !option->repeated) return refused("option " + name + " given twice");
@@ -288,7 +288,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
 bool AsksForHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--") return false;
-    if (arg == "--help") return true;
+    if (arg == "--help" || arg == "-h") return true;
   }
   return false;
 }

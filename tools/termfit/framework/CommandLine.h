@@ -176,11 +176,12 @@ class ParsedArgs {
 // unknown option, an option without its value or with an empty one, a value
 // given to a flag, an option given twice (but for a repeated one), a required option or operand
 // missing, an operand too many, an option without the one it goes with, and
-// any value that the reader of its kind refuses ("--jobs: ..."). "--help"
+// any value that the reader of its kind refuses ("--jobs: ..."). "--help" ("-h")
 // is understood but not checked further, and nothing else is then read.
 Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args);
 
-// True when `args` asks for the command's help: "--help" before any "--".
+// True when `args` asks for the command's help: "--help" or "-h" before any
+// "--".
 bool AsksForHelp(const std::vector<std::string>& args);
 
 // The usage lines of `declared`, "usage: termfit fit [--data FILE] ...", broken
