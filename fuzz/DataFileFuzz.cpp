@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       const DataPoints points = PointsOfLine(line, k, path);
       Check(points.empty() || points.size() == 12, "twelve points or none");
-    } catch (const FloatOverflow&) {
+    } catch (const FloatError&) {
     } catch (const ConversionError&) {
     }
   }

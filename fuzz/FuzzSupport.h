@@ -46,6 +46,17 @@ inline std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
+// True when `text` holds a control character as a terminal takes one: a
+// byte below 0x20, DEL, or a C1 control in UTF-8 (0xC2 0x80 to 0x9F).
+inline bool HoldsControl(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+
 // Ends the run with a crash (and libFuzzer's saved input) when `holds` is false.
 inline void Check(bool holds, const char* property) {
   if (holds) return;

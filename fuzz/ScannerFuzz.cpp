@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     value = NumberValue();
     Check(!tooLarge, "NumberValue throws for 10^256 and beyond");
-  } catch (const FloatOverflow&) {
+  } catch (const FloatError&) {
     Check(tooLarge, "NumberValue throws only for 10^256 and beyond");
     return 0;
   }

@@ -142,25 +142,37 @@ ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double s
     lowest = 0;
     highest = 1;
   }
+  lowest = std::clamp(lowest, -largestAxisValue, largestAxisValue);
+  highest = std::clamp(highest, -largestAxisValue, largestAxisValue);
   if (!fixed && highest == lowest) {
     const double unit = lowest == 0 ? 1 : std::pow(10.0, std::floor(std::log10(std::fabs(lowest))));
     lowest -= unit;
     highest += unit;
   }
   if (highest == lowest) highest = lowest + 1;
+  if (highest == lowest) highest = lowest + std::fabs(lowest);  // a value too large for a unit to count
   const double room = std::max(1.0, std::floor(pixels / spacing));
   const double raw = (highest - lowest) / room;
-  double power = std::pow(10.0, std::floor(std::log10(raw)));
+  // The finest step: a power of ten that the values are at most 10^15
+  // times, so that the ticks, counted in steps, are whole numbers a double
+  // holds exactly, and no finer than a normal double.
+  const double magnitude = std::max(std::fabs(lowest), std::fabs(highest));
+  const double finestPower = std::max(1e-307, std::pow(10.0, std::ceil(std::log10(magnitude * 1e-15))));
+  double power = std::max(finestPower, std::pow(10.0, std::floor(std::log10(raw))));
+  // The range is at most 2 * largestAxisValue: steps beyond 100 times that
+  // cannot be needed, and the search ends there at the latest.
+  const double coarsestPower = 100 * largestAxisValue;
   double step = 0;
   int decimals = 0;
-  for (;; power *= 10) {
-    bool found = false;
+  bool found = false;
+  for (; !found && power <= coarsestPower; power *= 10) {
     for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
       if (wholeSteps && mantissa == 2.5) continue;
       step = mantissa * power;
       const double low = fixed ? lowest : std::floor(lowest / step + 1e-9) * step;
       const double high = fixed ? highest : std::ceil(highest / step - 1e-9) * step;
-      if ((high - low) / step <= room + 1e-9) {
+      // (A range about zero rounds to nothing at steps far beyond it.)
+      if (high > low && (high - low) / step <= room + 1e-9) {
         decimals = std::max(0, static_cast<int>(-std::floor(std::log10(power) + 1e-9)) + (mantissa == 2.5 ? 1 : 0));
         lowest = low;
         highest = high;
@@ -168,7 +180,12 @@ ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double s
         break;
       }
     }
-    if (found) break;
+  }
+  if (!found) {
+    // No round step keeps the widened range within the room (one step for a
+    // range about zero): one step over the range as given.
+    step = highest - lowest;
+    decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step))));
   }
   ValueAxis axis;
   axis.lowest = lowest;
@@ -180,7 +197,9 @@ ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double s
 }
 
 std::string TickLabel(double value, int decimals) {
-  char text[64];
+  // Room for the digits of largestAxisValue and of the decimals of the
+  // finest step.
+  char text[700];
   const std::to_chars_result result =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::max(0, decimals));
   std::string label(text, result.ptr);

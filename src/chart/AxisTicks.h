@@ -73,13 +73,20 @@ struct ValueAxis {
   int decimals = 0;
 };
 
+// The largest magnitude of a value an axis takes: beyond it the range, its
+// widening and its steps could leave the range of a double. Readers refuse
+// values beyond it; ChooseValueAxis holds its bounds within it.
+inline constexpr double largestAxisValue = 1e300;
+
 // The axis for the values `lowest` to `highest` over `pixels` pixels, its
 // ticks at least `spacing` pixels apart: the step the smallest of 1, 2, 2.5
 // and 5 times a power of ten that keeps them so (at least one step over the
 // axis). With `fixed` the range stays as given and the ticks are the
 // multiples of the step within it; otherwise it widens to the multiples of
 // the step around it, and a range of one value (or an empty one) to a unit
-// around it first. Non-finite bounds give the range 0 to 1.
+// around it first. Non-finite bounds give the range 0 to 1; bounds beyond
+// largestAxisValue are taken at it, so that the axis and its ticks are
+// always finite and found in a bounded number of steps.
 // `wholeSteps` leaves out the steps of 2.5 times a power of ten (for axes
 // whose ticks read best at 1, 2, 5 and 10, such as years).
 ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double spacing, bool fixed,

@@ -9,13 +9,23 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 
 namespace {
 
-std::string TextOf(const std::vector<std::pair<std::string, std::string>>& texts, const std::string& key) {
+using Texts = std::vector<std::pair<std::string, std::string>>;
+
+std::string TextOf(const Texts& texts, const std::string& key) {
   for (const auto& [name, value] : texts)
     if (name == key) return value;
   return "";
+}
+
+// `texts` with their values Printable.
+Texts PrintableTexts(const Texts& texts) {
+  Texts printable;
+  for (const auto& [key, value] : texts) printable.emplace_back(key, Printable(value));
+  return printable;
 }
 
 std::string BytesOf(const QBuffer& buffer) {
@@ -32,10 +42,11 @@ std::string Svg(int width, int height, const std::function<void(QPainter&)>& pai
   svg.setResolution(96);  // a viewer at 96 dots an inch shows it at its size in pixels
   svg.setSize(QSize(width, height));
   svg.setViewBox(QRect(0, 0, width, height));
-  svg.setTitle(QString::fromStdString(TextOf(texts, "Title")));
+  // Qt's generator writes the title and the description as they are.
+  svg.setTitle(QString::fromStdString(XmlText(TextOf(texts, "Title"))));
   std::string description;
   for (const auto& [key, value] : texts)
-    if (key != "Title") description += (description.empty() ? "" : "\n") + key + ": " + value;
+    if (key != "Title") description += (description.empty() ? "" : "\n") + key + ": " + XmlText(value);
   svg.setDescription(QString::fromStdString(description));
   QPainter painter;
   if (!painter.begin(&svg)) throw PlatformError("cannot encode the chart as svg");
@@ -52,7 +63,7 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
   pdf.setResolution(72);
   pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setTitle(QString::fromStdString(TextOf(texts, "Title")));
+  pdf.setTitle(QString::fromStdString(Printable(TextOf(texts, "Title"))));
   pdf.setCreator("termfit");
   QPainter painter;
   if (!painter.begin(&pdf)) throw PlatformError("cannot encode the chart as pdf");
@@ -73,7 +84,7 @@ std::string EncodeChart(int width, int height, const std::string& format, const 
   QPainter painter(&image);
   paint(painter);
   painter.end();
-  return EncodeImage(image, format, texts);
+  return EncodeImage(image, format, PrintableTexts(texts));
 }
 
 std::string EncodeChart(const ChartSpec& chart, ImageSize size, const std::string& format,

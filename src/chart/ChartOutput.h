@@ -17,7 +17,8 @@
 // whole. The key and value pairs of `texts` go where the format keeps texts:
 // PNG text chunks; for SVG the "Title" as its title and the others, one
 // "key: value" a line, as its description; for PDF the "Title" as the
-// document's title and "termfit" as its creator. An SVG or PDF picture is
+// document's title and "termfit" as its creator. The values are kept
+// Printable (Quoted.h), and in an SVG as XmlText. An SVG or PDF picture is
 // `width` x `height` units (points in PDF) of the same layout. Throws
 // PlatformError naming the format when the encoder fails.
 std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Quoted.h"
 #include "platform/Rounding.h"
 #include "platform/Window.h"
 
@@ -69,8 +70,9 @@ std::vector<std::string> Wrapped(const std::string& text, double width, int pixe
 std::vector<PlacedText> FittedText(const std::string& text, double left, double top, double width, int pixels,
                                    bool bold, std::size_t mostLines) {
   std::vector<std::string> lines;
+  const std::string shown = Printable(text);
   for (;; --pixels) {
-    lines = Wrapped(text, width, pixels, bold);
+    lines = Wrapped(shown, width, pixels, bold);
     const bool fits = std::all_of(lines.begin(), lines.end(),
                                   [&](const std::string& line) { return WidthOf(line, pixels, bold) <= width; });
     if ((fits && lines.size() <= mostLines) || pixels <= smallestShrunkPixels) break;
@@ -96,8 +98,8 @@ std::vector<LegendEntry> LaidOutLegend(const ChartSpec& chart, bool anyRing, dou
                                        int pixels, double mostHeight, double& sampleWidth) {
   std::vector<std::pair<std::size_t, std::string>> items;
   for (std::size_t i = 0; i < chart.series.size(); ++i)
-    if (!chart.series[i].name.empty()) items.push_back({i, chart.series[i].name});
-  if (anyRing && !chart.ringLegend.empty()) items.push_back({chart.series.size(), chart.ringLegend});
+    if (!chart.series[i].name.empty()) items.push_back({i, Printable(chart.series[i].name)});
+  if (anyRing && !chart.ringLegend.empty()) items.push_back({chart.series.size(), Printable(chart.ringLegend)});
   std::vector<LegendEntry> entries;
   for (;; --pixels) {
     entries.clear();

@@ -44,6 +44,9 @@ DivisionByZero::DivisionByZero(std::string_view context)
 
 FloatOverflow::FloatOverflow(std::string_view context) : FloatError(WithContext("floating-point overflow", context)) {}
 
+FloatUnderflow::FloatUnderflow(std::string_view context)
+    : FloatError(WithContext("floating-point underflow", context)) {}
+
 ConversionError::ConversionError(std::string_view text) : PlatformError(NotAnInteger(text)) {}
 
 ConversionError ConversionError::DigitRunOutOfRange(std::string_view text) {

@@ -40,7 +40,8 @@ class OpenError : public IoError {
   static OpenError From(std::string_view file, int errnum);
 };
 
-// A floating-point fault: invalid operation, division by zero or overflow.
+// A floating-point fault: invalid operation, division by zero, overflow or
+// underflow.
 class FloatError : public PlatformError {
  public:
   using PlatformError::PlatformError;
@@ -62,6 +63,13 @@ class DivisionByZero : public FloatError {
 class FloatOverflow : public FloatError {
  public:
   explicit FloatOverflow(std::string_view context);
+};
+
+// "floating-point underflow: <context>": a number too small for its
+// computation, such as the reciprocal of a power of ten beyond the range.
+class FloatUnderflow : public FloatError {
+ public:
+  explicit FloatUnderflow(std::string_view context);
 };
 
 // A text that cannot be converted to a 32-bit signed integer:

@@ -44,10 +44,10 @@ void AddEscaped(std::string& quoted, std::string_view bytes) {
   }
 }
 
-}  // namespace
-
-std::string Quoted(std::string_view text, std::size_t maxBytes) {
-  std::string quoted = "\"";
+// Appends the characters of `text` to `quoted`, escaped as Quoted
+// does (with `quotes`, a quote and a backslash too), as far as `maxBytes`
+// bytes of `text` go; gives the index after the last one taken.
+std::size_t AddShown(std::string& quoted, std::string_view text, std::size_t maxBytes, bool quotes) {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t length = CharacterLength(text, i);
@@ -56,7 +56,7 @@ std::string Quoted(std::string_view text, std::size_t maxBytes) {
     const std::string_view character = text.substr(i, step);
     const unsigned char c = static_cast<unsigned char>(character[0]);
     const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
-    if (c == '"' || c == '\\') {
+    if (quotes && (c == '"' || c == '\\')) {
       quoted += '\\';
       quoted += character;
     } else if (length == 0 || c < 0x20 || c == 0x7F || c1) {
@@ -66,7 +66,37 @@ std::string Quoted(std::string_view text, std::size_t maxBytes) {
     }
     i += step;
   }
+  return i;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text, std::size_t maxBytes) {
+  std::string quoted = "\"";
+  const std::size_t taken = AddShown(quoted, text, maxBytes, true);
   quoted += '"';
-  if (i < text.size()) quoted += "...";
+  if (taken < text.size()) quoted += "...";
   return quoted;
+}
+
+std::string Printable(std::string_view text) {
+  std::string shown;
+  AddShown(shown, text, std::string::npos, false);
+  return shown;
+}
+
+std::string XmlText(std::string_view text) {
+  std::string xml;
+  for (const char c : Printable(text)) {
+    if (c == '&') {
+      xml += "&amp;";
+    } else if (c == '<') {
+      xml += "&lt;";
+    } else if (c == '>') {
+      xml += "&gt;";
+    } else {
+      xml += c;
+    }
+  }
+  return xml;
 }

@@ -176,8 +176,17 @@ double NumberValue() {
   }
   double p = 1.0;
   if (scan.exponentPart.digits > 0) {
-    p = PowerOfTenOf(Magnitude(scan.exponentPart.value));
-    if (scan.exponentPart.value < 0) p = 1.0 / p;
+    const std::uint32_t magnitude = Magnitude(scan.exponentPart.value);
+    if (scan.exponentPart.value >= 0) {
+      p = PowerOfTenOf(magnitude);
+    } else {
+      try {
+        p = 1.0 / PowerOfTenOf(magnitude);
+      } catch (const FloatOverflow&) {
+        // Its reciprocal, the power that the number needs, is what is too small.
+        throw FloatUnderflow("10^-" + std::to_string(magnitude));
+      }
+    }
   }
   return (i + f) * p;
 }

@@ -45,8 +45,9 @@ bool IsNumber();
 // (I + F) * P of the last scan: I the integer part, F the fraction part over
 // 10^digits, P 10^exponent (for a negative exponent the reciprocal of
 // 10^|exponent|, formed before the product). 0 when no number was found.
-// Throws FloatOverflow when PowerOfTen overflows (an exponent of magnitude
-// 256 or more, or 256 or more fraction digits).
+// Throws FloatOverflow when PowerOfTen overflows (an exponent of 256 or
+// more, or 256 or more fraction digits), and FloatUnderflow ("10^-n") when
+// that of a negative exponent does (one of -256 or less).
 double NumberValue();
 
 // 10^n by repeated squaring over the bits of n from the lowest, each product

@@ -58,7 +58,7 @@ DataPoint PointOfPiece(const std::string& piece, int months) {
   point.x = months;
   try {
     point.y = NumberValue();
-  } catch (FloatOverflow& e) {
+  } catch (FloatError& e) {
     e.Append(" for " + Quoted(WithoutBlanks(piece)));
     throw;
   }
@@ -96,10 +96,11 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
   });
 }
 
-void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit) {
+std::size_t ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit) {
   LineReader reader(path, true);
   SkipHeader(reader);
   reader.ForEachHead(visit);
+  return reader.Char26Line();
 }
 
 std::size_t ReadDataLines(const std::string& path, const std::function<bool(const DataLine& line)>& visit) {
@@ -153,14 +154,17 @@ DataPoints PointsOfLookup(const DataLineLookup& found, std::string_view key, con
   return PointsOfLine(found.line, key, path);
 }
 
-DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {
-  DataPoints points;
+DataPoints PointsOfDataLine(std::string_view line, std::string_view key, const std::string& path) {
   try {
-    points = LineToPoints(line);
+    return LineToPoints(line);
   } catch (PlatformError& e) {
     e.AddContext("in " + QuotedName(path) + ", line " + std::string(key));
     throw;
   }
+}
+
+DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path) {
+  DataPoints points = PointsOfDataLine(line, key, path);
   for (std::size_t i = 1; i < points.size(); ++i) {
     if (points[i].valid) return points;
   }

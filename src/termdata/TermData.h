@@ -38,8 +38,8 @@ LinePieces DataFields(std::string_view line);
 // Twelve points from a data line: point i (1 to 11) has the term of its
 // column, columnMonths[i] (TermDataLayout.h), is valid when piece i holds a
 // number and has that number as its rate (0 otherwise). Element 0 stays
-// (false, 0, 0); point 9 (unusedColumn) is always invalid. Throws FloatOverflow as NumberValue does, with
-// ' for "<piece>"' added to its message, and ConversionError
+// (false, 0, 0); point 9 (unusedColumn) is always invalid. Throws FloatOverflow and FloatUnderflow as NumberValue does,
+// with ' for "<piece>"' added to its message, and ConversionError
 // '"<piece>" holds a digit run beyond the 32-bit range' when a digit run of
 // a piece (also piece 9) overflows; <piece> is the piece without its blanks.
 DataPoints LineToPoints(std::string_view line);
@@ -64,9 +64,10 @@ std::size_t ForEachDataLine(const std::string& path, const std::function<bool(st
 // Reads the data file `path` once from the top, as ForEachDataLine does, and
 // calls visit(key) with the first nine characters of each data line (the
 // whole line when shorter, its line end removed), passing over the rest of
-// the line unread, however long. Throws IoError when the file cannot be
-// opened or read.
-void ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit);
+// the line unread, however long. Gives the number of the line in which a
+// character 26 ended the data, else 0. Throws IoError when the file cannot
+// be opened or read.
+std::size_t ForEachDataKey(const std::string& path, const std::function<void(std::string_view key)>& visit);
 
 // One data line as ReadDataLines hands it out.
 struct DataLine {
@@ -115,8 +116,13 @@ DataPoints LoadPoints(std::string_view key, const std::string& path = dataFileNa
 // else PointsOfLine of its line.
 DataPoints PointsOfLookup(const DataLineLookup& found, std::string_view key, const std::string& path);
 
+// LineToPoints of the data line `line`, whose key is `key`, of the file
+// `path`, its errors with ' (in "<path>", line <key>)' added to their
+// message.
+DataPoints PointsOfDataLine(std::string_view line, std::string_view key, const std::string& path);
+
 // The points of the data line `line`, whose key is `key`, of the file
-// `path`: LineToPoints of it when a point is valid, else the empty array
+// `path`: PointsOfDataLine of it when a point is valid, else the empty array
 // after the console line "No Data". Throws the errors of LineToPoints with
 // ' (in "<path>", line <key>)' added to their message.
 DataPoints PointsOfLine(std::string_view line, std::string_view key, const std::string& path);

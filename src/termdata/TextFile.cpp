@@ -285,6 +285,13 @@ std::string_view LineReader::HeadHere() {
   }
 }
 
+bool LineReader::NextHead(std::string& head) {
+  if (begin_ == end_ && !FillMore()) return false;
+  head = HeadHere();
+  Skip();
+  return true;
+}
+
 void LineReader::ForEachHead(const std::function<void(std::string_view head)>& visit) {
   while (begin_ < end_ || FillMore()) {
     LookForChar26(end_);
@@ -364,7 +371,13 @@ std::size_t LineReader::LineNumberHere() {
 void LineReader::RefuseLongLine() {
   const std::size_t line = LineNumberHere();
   std::string head(buffer_.get() + begin_, std::min(end_ - begin_, keyLength));
-  Skip();
+  if (file_.IsRegular()) {
+    Skip();
+  } else {
+    // A stream may never end its line (cat /dev/zero): its reading ends here.
+    begin_ = end_;
+    atEnd_ = true;
+  }
   // Skip counted the line feed of the long line; the count is right again
   // only when it was right before.
   throw LongLineError(

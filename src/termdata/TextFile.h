@@ -93,8 +93,10 @@ class LineReader {
   // false at the end of the file. The view lasts until the next call.
   // Throws LongLineError '"<path>", line <n> is longer than 1048576 bytes'
   // (or 'standard input, line <n> ...') for a longer line, and IoError when
-  // the file cannot be read. After a LongLineError the reader stands after
-  // that line, so that the reading can go on with the next one.
+  // the file cannot be read. After a LongLineError the reader of a regular
+  // file stands after that line, so that the reading can go on with the
+  // next one; that of a stream (a pipe, standard input) is at its end, as
+  // the line may never end.
   bool NextRaw(std::string_view& line);
 
   // As NextRaw, and a carriage return right before the line feed is removed.
@@ -103,6 +105,12 @@ class LineReader {
   // Passes over the next line, of any length, without holding it; false at
   // the end of the file.
   bool Skip();
+
+  // The first nine characters of the next line (the whole line when
+  // shorter, its line end removed as Next does) into `head`, the rest of the
+  // line passed over without being held, however long; false at the end of
+  // the file.
+  bool NextHead(std::string& head);
 
   // Calls visit(head) for each line from the current one to the end of the
   // file, `head` being its first nine characters (the whole line when

@@ -6,7 +6,9 @@
 
 #include <QRectF>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,49 @@ TEST(ChartLayout, ValueAxesTakeRoundSteps) {
   EXPECT_EQ(TickLabel(-0.0001, 1), "0.0");
   const ValueAxis years = ChooseValueAxis(0, 30, 400, 60, true, true);
   EXPECT_EQ(years.ticks, (std::vector<double>{0, 5, 10, 15, 20, 25, 30}));
+}
+
+// Ranges at the ends of what a double holds, or finer than its digits, give
+// a finite axis with a few finite ticks within it, found at once.
+TEST(ChartLayout, EveryValueAxisIsFinite) {
+  constexpr double most = std::numeric_limits<double>::max();
+  constexpr double tiny = std::numeric_limits<double>::denorm_min();
+  struct Case {
+    double lowest;
+    double highest;
+    double pixels;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {0, 1e308, 400, false},
+      {-1e308, 1e308, 400, false},
+      {1e308, 1e308, 400, false},
+      {most, most, 400, true},
+      {-most, most, 400, true},
+      {1, std::nextafter(1.0, 2.0), 400, false},
+      {1, std::nextafter(1.0, 2.0), 400, true},
+      {1e15, std::nextafter(1e15, 2e15), 400, false},
+      {0, tiny, 400, false},
+      {tiny, tiny, 400, true},
+      {-1, 1, 40, false},
+      {-1e300, 1e-300, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lowest) + " to " + std::to_string(c.highest) + (c.fixed ? ", fixed" : ""));
+    const ValueAxis axis = ChooseValueAxis(c.lowest, c.highest, c.pixels, 40, c.fixed);
+    ASSERT_TRUE(std::isfinite(axis.lowest) && std::isfinite(axis.highest));
+    EXPECT_LT(axis.lowest, axis.highest);
+    EXPECT_LE(axis.ticks.size(), static_cast<std::size_t>(c.pixels / 40) + 2);
+    for (const double tick : axis.ticks) {
+      EXPECT_TRUE(std::isfinite(tick));
+      EXPECT_GE(tick, axis.lowest - (axis.highest - axis.lowest) * 1e-9);
+      EXPECT_LE(tick, axis.highest + (axis.highest - axis.lowest) * 1e-9);
+      const std::string label = TickLabel(tick, axis.decimals);
+      double read = 0;
+      const std::from_chars_result result = std::from_chars(label.data(), label.data() + label.size(), read);
+      EXPECT_EQ(result.ptr, label.data() + label.size()) << label;
+    }
+  }
 }
 
 TEST(ChartPeriods, MeansAndRangesOfEachPeriod) {

@@ -111,6 +111,29 @@ TEST(QuotedTest, EscapesWhatATerminalWouldActOnAndCutsLongTexts) {
   EXPECT_EQ(QuotedName(std::string(100, 'a')), "\"" + std::string(100, 'a') + "\"");
 }
 
+// The texts of pictures and files follow the same rule without the quotes,
+// and XML's own characters become its entities.
+TEST(QuotedTest, PicturesTextsAreEscapedByTheSameRule) {
+  struct Case {
+    std::string text;
+    std::string printable;
+    std::string xml;
+  };
+  const Case cases[] = {
+      {"a\"b\\c.txt", "a\"b\\c.txt", "a\"b\\c.txt"},
+      {"\x1B]0;PWNED\x07\x1B[2J", "\\x1B]0;PWNED\\x07\\x1B[2J", "\\x1B]0;PWNED\\x07\\x1B[2J"},
+      {"a\xC2\x9B"
+       "2J\r\n",
+       "a\\xC2\\x9B2J\\x0D\\x0A", "a\\xC2\\x9B2J\\x0D\\x0A"},
+      {"a<b&c>d \xC3\xA9", "a<b&c>d \xC3\xA9", "a&lt;b&amp;c&gt;d \xC3\xA9"},
+      {"\xFF<", "\\xFF<", "\\xFF&lt;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Printable(c.text), c.printable);
+    EXPECT_EQ(XmlText(c.text), c.xml);
+  }
+}
+
 TEST(ErrorsTest, NoMessageIsABareExceptionName) {
   struct Case {
     const char* what;

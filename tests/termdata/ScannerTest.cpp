@@ -46,7 +46,7 @@ TEST_P(ScanTable, PartsAndValue) {
   EXPECT_EQ(FractionPart(), c.fraction);
   EXPECT_EQ(ExponentPart(), c.exponent);
   if (c.overflows) {
-    EXPECT_THROW(NumberValue(), FloatOverflow);
+    EXPECT_THROW(NumberValue(), FloatError);
   } else {
     // Bit for bit: tells 0.3 from 0.30000000000000004 and +0 from -0.
     EXPECT_EQ(Bits(NumberValue()), Bits(c.value)) << "value " << NumberValue();

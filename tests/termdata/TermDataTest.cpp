@@ -574,7 +574,9 @@ TEST(TermDataFile, DigitRunBeyond32BitsIsAConversionError) {
       "\"99999999999\" holds a digit run beyond the 32-bit range (in \"termdata.txt\", line 200111.09)");
 }
 
-TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
+// An overflow, and an underflow (the power of a negative exponent too small
+// to be formed) named as such.
+TEST(TermDataFile, OverflowAndUnderflowNameTheFileAndTheKey) {
   struct Case {
     std::string line;
     std::string message;
@@ -582,14 +584,16 @@ TEST(TermDataFile, OverflowNamesTheFileAndTheKey) {
   for (const Case& c : {Case{"200111.09   X 1.0 1e256",
                              "floating-point overflow: 10^256 for \"1e256\" (in \"termdata.txt\", line 200111.09)"},
                         Case{"200111.09   X 1 2 3 4 5 6 7 8 1d-300 10 11",
-                             "floating-point overflow: 10^300 for \"1d-300\" (in \"termdata.txt\", line 200111.09)"},
+                             "floating-point underflow: 10^-300 for \"1d-300\" (in \"termdata.txt\", line 200111.09)"},
+                        Case{"200111.09   X 1e-320",
+                             "floating-point underflow: 10^-320 for \"1e-320\" (in \"termdata.txt\", line 200111.09)"},
                         Case{"200111.09   X 0." + std::string(256, '0'),
                              // A long piece is cut in the message.
                              "floating-point overflow: 10^256 for \"0." + std::string(38, '0') +
                                  "\"... (in \"termdata.txt\", line 200111.09)"}}) {
     TempWorkDir dir;
     dir.Write("termdata.txt", TermFile({c.line}));
-    ExpectError<FloatOverflow>([] { LoadPoints(key); }, c.message);
+    ExpectError<FloatError>([] { LoadPoints(key); }, c.message);
   }
 }
 

@@ -29,12 +29,14 @@
 #include <vector>
 
 #include "ChartCommand.h"
+#include "CurvesCommand.h"
 #include "FileOutput.h"
 #include "FitCommand.h"
 #include "FitsTable.h"
 #include "Import.h"
 #include "RenderCommand.h"
 #include "WindowFixture.h"
+#include "calendar/Date.h"
 
 namespace fs = std::filesystem;
 
@@ -489,6 +491,11 @@ TEST(OutsideText, HostileNamesAreShownEscaped) {
     EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
     EXPECT_EQ(outcome.err.find('\x1B'), std::string::npos);
   }
+  // A PNG's text chunks name the data file without its control characters.
+  dir.Write(hostile, goodFile);
+  ASSERT_EQ(RunCommand(RunRender, {"--date", "2001-11-09", "--out", "named.png", "--data", hostile}).status, 0);
+  EXPECT_EQ(QImage(QString::fromStdString((dir.Path() / "named.png").string())).text("Data file").toStdString(),
+            "x\\x1B[2J\\x0A.txt");
 }
 
 // termfit itself, started as a process of its own: standard input from
@@ -847,7 +854,16 @@ INSTANTIATE_TEST_SUITE_P(
         Char26Case{"RenderOfTheDayAfter",
                    RunRender,
                    {"--date", "2001-11-12", "--out", "plot.png"},
-                   {1, "termfit render: 2001-11-12: " + notBefore}}),
+                   {1, "termfit render: 2001-11-12: " + notBefore}},
+        Char26Case{"RenderOfASpan",
+                   RunRender,
+                   {"--from", "2001-11-01", "--to", "2001-11-15", "--out", "cz-%Y%m%d.png"},
+                   {0, "termfit render: " + cutNote.substr(0, cutNote.find(',')) + "\n" +
+                           "termfit render: 2001-11-09: " + cutNote}},
+        Char26Case{"RenderOfASpanBeforeIt",
+                   RunRender,
+                   {"--from", "2001-11-01", "--to", "2001-11-08", "--out", "cz-%Y%m%d.png"},
+                   {0, "termfit render: " + cutNote.substr(0, cutNote.find(',')) + "\n"}}),
     [](const testing::TestParamInfo<Char26Case>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The window's console lines stay as they are: the points before the
@@ -897,6 +913,97 @@ INSTANTIATE_TEST_SUITE_P(
                     LongLineCase{"SpanWithoutIt", {"--from", "2001-11-09"}, {0, ""}, 2},
                     LongLineCase{"NamedDays", {"2001-11-08", "2001-11-12"}, {0, "termfit fit: " + longLine1108}, 1}),
     [](const testing::TestParamInfo<LongLineCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A data file whose header is shorter than its 41 lines: the window reads
+// the first 41 lines as header, as it always has, and termfit does too, but
+// names the first of them that has the form of a data line, once.
+struct ShortHeaderCase {
+  const char* name;
+  std::size_t lines;      // of the header before the two days of 2001-11-08 and 09
+  std::string firstLine;  // the header's first line
+  std::size_t noted;      // the line termfit names; 0 for none
+};
+
+void PrintTo(const ShortHeaderCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortHeaderTest : public WindowFixture, public testing::WithParamInterface<ShortHeaderCase> {};
+
+TEST_P(ShortHeaderTest, TermfitNamesADataLineInTheHeaderOnce) {
+  const ShortHeaderCase& c = GetParam();
+  std::string file;
+  for (std::size_t i = 1; i <= c.lines; ++i) file += (i == 1 ? c.firstLine : "header") + "\r\n";
+  file += day1108 + "\r\n" + line20011109 + "\r\n";
+  for (std::size_t i = c.lines + 3; i <= headerLines; ++i) file += "more header\r\n";
+  file += day1112 + "\r\n";
+  dir_.Write("termdata.txt", file);
+  const std::string note = c.noted == 0 ? ""
+                                        : "\"termdata.txt\", line " + std::to_string(c.noted) +
+                                              " has the form of a data line, but the first 41 lines are the header "
+                                              "and are not read\n";
+  struct Run {
+    const char* command;
+    CommandEntry entry;
+    Lines args;
+  };
+  const Run runs[] = {
+      {"fit", RunFit, {"2001-11-12"}},
+      {"fit", RunFit, {}},
+      {"render", RunRender, {"--date", "2001-11-12", "--out", "render.png", "--force"}},
+      {"chart", RunChart, {"--terms", "120", "--out", "chart.png", "--force"}},
+      {"curves", RunCurves, {"--date", "2001-11-12", "--out", "curves.png", "--force"}},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.command);
+    const CommandOutcome outcome = RunCommand(run.entry, run.args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, note.empty() ? "" : std::string("termfit ") + run.command + ": " + note);
+  }
+  // The window's reading stays: a day within the header is not found.
+  if (c.lines == headerLines) return;
+  Open(file);
+  SetDateTexts({"01", "11", "09"});
+  Console();
+  form_->readDataButton->click();
+  EXPECT_EQ(Console(), (Lines{"200111.09", "Not Found"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, ShortHeaderTest,
+                         testing::Values(ShortHeaderCase{"None", 0, "", 1},
+                                         ShortHeaderCase{"TenLines", 10, "Treasury yields", 11},
+                                         ShortHeaderCase{"ADayOnItsFirstLine", 10, "200111.07   1.90", 1},
+                                         ShortHeaderCase{"ADateOfAnotherForm", 10, "2001-11-07 yields", 11},
+                                         ShortHeaderCase{"WholeWithAKeyOfNoDay", 41, "200113.07   1.90", 0}),
+                         [](const testing::TestParamInfo<ShortHeaderCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
+
+// A day named twice on the command line is refused alike by every command
+// that takes named days, as a bad argument, before anything is read or
+// written.
+TEST(RepeatedDay, IsRefusedAlikeByFitRenderAndCurves) {
+  struct Case {
+    const char* command;
+    CommandEntry entry;
+    Lines args;
+  };
+  const Case cases[] = {
+      {"fit", RunFit, {"2001-11-09", "2001-11-08", "2001-11-09"}},
+      {"fit", RunFit, {"--out", "fits.csv", "2001-11-09", "2001-11-09"}},
+      {"render", RunRender, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "%Y-%m-%d.png"}},
+      {"curves", RunCurves, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "curves.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempWorkDir dir;
+    dir.Write("termdata.txt", goodFile);
+    const CommandOutcome outcome = RunCommand(c.entry, c.args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(outcome.err.starts_with(std::string("termfit ") + c.command + ": 2001-11-09 named twice\n"))
+        << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  }
+}
 
 // What a reading of a large input holds stays far below the input: termfit
 // runs as a program of its own whose data may not grow beyond a third of
@@ -967,6 +1074,61 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "termfit chart: standard input, line 1 is longer than 1048576 bytes\n"}),
     [](const testing::TestParamInfo<MemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// What import holds follows what it writes: the rows of its span alone,
+// packed, and the file written as it is made. termfit runs as a program of
+// its own whose data may not grow beyond a share of its input (a share of
+// 2 for the whole import; of 1/8 for a span, a few times its output and
+// what any run of termfit needs), which an import that held every row as
+// text and value and then the whole file did not keep to.
+struct ImportMemoryCase {
+  const char* name;
+  Lines span;  // --from and --to
+  double share;
+  std::size_t dates;  // that it writes
+};
+
+void PrintTo(const ImportMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportMemoryTest : public testing::TestWithParam<ImportMemoryCase> {};
+
+TEST_P(ImportMemoryTest, FollowsTheOutput) {
+  const ImportMemoryCase& c = GetParam();
+  if (sanitized) GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for a limit of the data";
+  TempWorkDir dir;
+  {
+    // A FRED table of every series on 730000 days from 0001-01-01 on, 48 MB.
+    std::ofstream table(dir.Path() / "fred.tsv", std::ios::binary);
+    table << "DATE\tDGS1MO\tDGS3MO\tDGS6MO\tDGS1\tDGS2\tDGS3\tDGS5\tDGS7\tDGS10\tDGS20\tDGS30\n";
+    const int first = DaysSinceEpoch(Date{1, 1, 1});
+    std::string line;
+    for (int day = 0; day < 730000; ++day) {
+      line = IsoText(DateOfDaysSinceEpoch(first + day));
+      for (int k = 0; k < 11; ++k) {
+        const int value = (day * 7 + k * 13) % 1000;
+        line += '\t';
+        line += std::to_string(value / 100) + "." + std::to_string(value / 10 % 10) + std::to_string(value % 10);
+      }
+      table << line << '\n';
+    }
+  }
+  const auto limit = static_cast<rlim_t>(static_cast<double>(fs::file_size(dir.Path() / "fred.tsv")) * c.share);
+  Lines args = {"import", "--out", "out.txt"};
+  args.insert(args.end(), c.span.begin(), c.span.end());
+  args.push_back("fred.tsv");
+  Program program(args, "/dev/null", (dir.Path() / "summary.txt").string(), O_WRONLY | O_CREAT | O_TRUNC, limit);
+  const Program::Outcome outcome = program.Wait();
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(ReadFile(dir.Path() / "summary.txt").starts_with("wrote " + std::to_string(c.dates) + " dates"));
+  const std::string written = ReadFile(dir.Path() / "out.txt");
+  EXPECT_EQ(static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')), headerLines + c.dates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargeSources, ImportMemoryTest,
+    testing::Values(ImportMemoryCase{"Whole", {}, 2.0, 730000},
+                    ImportMemoryCase{"Span", {"--from", "1990-01-01", "--to", "1990-12-31"}, 0.125, 365}),
+    [](const testing::TestParamInfo<ImportMemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // The names of standard output as outputs: written to the descriptor where
 // it stands, so that a log opened for appending keeps what it held; and

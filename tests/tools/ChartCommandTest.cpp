@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -181,8 +182,6 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
       {header + "2000-01-03,single,50,0.5,0.125,12,0\n",
        "standard input, line 2: points \"12\" is no count of points from 1 to 11"},
       {header + "2000-01-03,single,50,0.5,0.125,10,2\n", "standard input, line 2: at_bound \"2\" is neither 0 nor 1"},
-      {header + "2000-01-03,single,50,0.5,0.125,10,0\r\n",
-       "standard input, line 2: at_bound \"0\\x0D\" is neither 0 nor 1"},
       {header + good + "\n", "standard input, line 3: 1 field where its header has 7"},
       {header, "standard input holds no fit of the kinds and days chosen"},
   };
@@ -453,6 +452,34 @@ TEST_F(ChartTest, ALineTooLongIsTheReasonOfItsDay) {
   EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(0.75), SeriesColour(1)));
 }
 
+// A data line whose numbers cannot be read is the reason of its day, named
+// with its file and line as fit names it.
+TEST_F(ChartTest, ADayThatCannotBeReadIsNamedAsFitNamesIt) {
+  struct Case {
+    std::string piece;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"1e999", "floating-point overflow: 10^999 for \"1e999\""},
+      {"1e-320", "floating-point underflow: 10^-320 for \"1e-320\""},
+      {"99999999999", "\"99999999999\" holds a digit run beyond the 32-bit range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    dir_.Write("termdata.txt", TermFile({
+                                   "200111.05   ND ND ND ND 2.00 ND ND ND 4.00 ND ND ND",
+                                   "200111.06   ND ND ND ND 3.00 ND ND ND " + c.piece + " ND ND ND",
+                                   "200111.07   ND ND ND ND 6.00 ND ND ND 5.00 ND ND ND",
+                               }));
+    const std::string where = " (in \"termdata.txt\", line 200111.06)\n";
+    const CommandOutcome chart = Chart({"--terms", "24,120", "--out", "day.png", "--force"});
+    EXPECT_EQ(chart.status, 0);
+    EXPECT_EQ(chart.err, "termfit chart: 2001-11-06: " + c.problem + where);
+    const CommandOutcome fit = RunCommand(RunFit, {"2001-11-06"});
+    EXPECT_EQ(fit.err, "termfit fit: 2001-11-06: " + c.problem + where);
+  }
+}
+
 TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   dir_.Write("rates.txt", rates);
   const CommandOutcome chart =
@@ -506,6 +533,169 @@ TEST_F(ChartTest, VectorPicturesHoldTheSameChart) {
   EXPECT_NE(svg.find("<title>Fitted MTBF in % of 360 months, 2000-01-01 to 2000-01-09</title>"), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 456 356\""), std::string::npos);
   EXPECT_TRUE(ReadFile(dir_.Path() / "chart.pdf").starts_with("%PDF-"));
+}
+
+// A first line past the bound on standard input ends the reading with its
+// message at once, though the line never ends: the writer, whose input
+// would last for 256 MiB, finds the pipe closed long before.
+TEST_F(ChartTest, AnEndlessFirstLineOnStandardInputEndsTheRead) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  constexpr std::size_t endless = std::size_t{256} << 20;
+  std::size_t written = 0;
+  std::thread writer([&] {
+    const std::string zeros(64 * 1024, '\0');
+    while (written < endless) {
+      const ssize_t got = ::write(ends[1], zeros.data(), zeros.size());
+      if (got <= 0) break;  // the chart stopped reading
+      written += static_cast<std::size_t>(got);
+    }
+    ::close(ends[1]);
+  });
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunChart({"--out", "zero.png"}, ends[0], out, err);
+  ::close(ends[0]);
+  writer.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "termfit chart: standard input, line 1 is longer than 1048576 bytes\n");
+  EXPECT_LT(written, endless / 4);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "zero.png"));
+}
+
+// Values a chart cannot draw, beyond the range its axis can take or below
+// zero where a column cannot be, are refused with the column, the line and
+// the value named, and at once: the axis is never looked for.
+TEST_F(ChartTest, ValuesThatCannotBeDrawnAreRefusedNamingThem) {
+  const std::string header = "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp\n";
+  const std::string models = "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound\n";
+  const std::string beyond = " lies beyond -1e300 to 1e300, the values a chart can draw";
+  struct Case {
+    std::string column;
+    std::string input;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"rmse_bp", header + "2001-01-02,single,99,0.5,0.6,10,1,1e308,110\n",
+       "standard input, line 2: rmse_bp \"1e308\"" + beyond},
+      {"rmse_bp", header + "2001-01-02,single,99,0.5,0.6,10,1,-1e308,110\n2001-01-03,single,99,0.5,0.6,10,1,1e308,1\n",
+       "standard input, line 2: rmse_bp \"-1e308\"" + beyond},
+      {"objective", header + "2001-01-02,single,99,0.5,1.5e300,10,1,1,110\n",
+       "standard input, line 2: objective \"1.5e300\"" + beyond},
+      {"b0", models + "2001-01-02,nelson-siegel,-1.7976931348623157e308,1,1,,2,,1,1,10,0\n",
+       "standard input, line 2: b0 \"-1.7976931348623157e308\"" + beyond},
+      {"rmse_bp", header + "2001-01-02,single,99,0.5,0.6,10,1,-3,110\n",
+       "standard input, line 2: rmse_bp \"-3\" cannot be negative"},
+      {"mtbf_percent", header + "2001-01-02,single,99,-0.5,0.6,10,1,3,110\n",
+       "standard input, line 2: tau \"-0.5\" cannot be negative"},
+      {"b0", models + "2001-01-02,svensson,5,1,1,1,2,-4,1,1,10,0\n",
+       "standard input, line 2: t2 \"-4\" cannot be negative"},
+      {"b0", models + "2001-01-02,nelson-siegel,5,1,1,,2,,1,-1e-9,10,0\n",
+       "standard input, line 2: max_abs_bp \"-1e-9\" cannot be negative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const CommandOutcome chart = Chart({"--column", c.column, "--out", "chart.png"}, c.input);
+    EXPECT_EQ(chart.status, 1);
+    EXPECT_EQ(chart.err, "termfit chart: " + c.problem + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "chart.png"));
+  }
+  // Negative values stand where a column may hold them.
+  const CommandOutcome level =
+      Chart({"--column", "b0", "--out", "level.png"}, models + "2001-01-02,nelson-siegel,-0.5,-1,-1,,2,,1,1,10,0\n");
+  EXPECT_EQ(level.status, 0) << level.err;
+}
+
+// The form a spreadsheet saves, lines that end in CR LF and a UTF-8 byte
+// order mark before the header, is read as import reads it: the chart is
+// that of the plain CSV.
+TEST_F(ChartTest, ASpreadsheetsCsvIsReadAsImportReadsIt) {
+  const auto crlf = [](std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    return text;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string input;
+  };
+  const Case cases[] = {{"crlf.png", crlf(fits)}, {"bom.png", bom + fits}, {"both.png", bom + crlf(fits)}};
+  ASSERT_EQ(Chart({"fits.csv", "--out", "plain.png"}).status, 0);
+  const QImage plain = Read("plain.png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandOutcome chart = Chart({"--out", c.name}, c.input);
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_TRUE(Read(c.name) == plain);
+  }
+}
+
+// True when `text` holds a control character, C0, DEL or C1 (as UTF-8),
+// besides the line feeds of `allowed`.
+bool HoldsControl(std::string_view text, std::string_view allowed = "") {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (allowed.find(text[i]) != std::string_view::npos) continue;
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+
+// The problems of an SVG as an XML parser finds them; "" when it parses.
+std::string XmlProblem(const std::string& svg) {
+  QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  while (!xml.atEnd()) xml.readNext();
+  return xml.hasError() ? xml.errorString().toStdString() : "";
+}
+
+// Outside text (a column's name from the CSV's header, a file's name) that
+// holds escape sequences, a C1 control or XML's own characters reaches
+// neither the terminal nor a picture's texts as it stands: messages quote
+// it, an SVG holds it escaped and parses, a PNG's text chunks hold no
+// control character.
+TEST_F(ChartTest, OutsideTextReachesNoTerminalOrPictureRaw) {
+  const std::string hostile =
+      "x\033]0;PWNED\007\033[2J\xC2\x9B"
+      "2J\r<&>";
+  const std::string header = std::string(lifetimeCsvColumns) + "," + hostile + "\n";
+  const CommandOutcome refused = Chart({"--out", "x.png"}, header + "2000-01-01,single,50,0.5,0.125,10,0,abc\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "termfit chart: standard input, line 2: "
+            "\"x\\x1B]0;PWNED\\x07\\x1B[2J\\xC2\\x9B2J\\x0D<&>\" \"abc\" is no number\n");
+  EXPECT_FALSE(HoldsControl(refused.err, "\n"));
+
+  const std::string column = "y\033[2J<&>";
+  dir_.Write("hostile.csv", std::string(lifetimeCsvColumns) + "," + column +
+                                "\n2000-01-01,single,50,0.5,0.125,10,0,1\n" +
+                                "2000-01-02,single,50,0.5,0.125,10,0,2\n");
+  for (const char* name : {"column.svg", "column.png", "column.pdf"}) {
+    SCOPED_TRACE(name);
+    const CommandOutcome chart = Chart({"hostile.csv", "--column", column, "--out", name});
+    ASSERT_EQ(chart.status, 0) << chart.err;
+  }
+  const std::string svg = ReadFile(dir_.Path() / "column.svg");
+  EXPECT_EQ(XmlProblem(svg), "");
+  EXPECT_NE(svg.find("<title>Fitted y\\x1B[2J&lt;&amp;&gt;, 2000-01-01 to 2000-01-02</title>"), std::string::npos);
+  const QImage png = Read("column.png");
+  EXPECT_EQ(png.text("Title").toStdString(), "Fitted y\\x1B[2J<&>, 2000-01-01 to 2000-01-02");
+
+  const std::string file = "a<b&c\033[2J.txt";
+  dir_.Write(file, rates);
+  for (const char* name : {"rates.svg", "rates.png"}) {
+    SCOPED_TRACE(name);
+    const CommandOutcome chart = Chart({"--data", file, "--terms", "24", "--out", name});
+    ASSERT_EQ(chart.status, 0) << chart.err;
+  }
+  EXPECT_EQ(XmlProblem(ReadFile(dir_.Path() / "rates.svg")), "");
+  const QImage rateImage = Read("rates.png");
+  for (const QString& key : rateImage.textKeys()) {
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_FALSE(HoldsControl(rateImage.text(key).toStdString()));
+  }
+  EXPECT_EQ(rateImage.text("Source").toStdString(), "\"a<b&c\\x1B[2J.txt\"");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // dates, days without data, a line cut by a character 26 and a fault of a
 // day's numbers said on standard error, and the dates refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
+#include <QXmlStreamReader>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -148,7 +150,6 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
       {{"--date", "2001-11-09", "--date", "2001-11-09", "--out", "x.png"}, "2001-11-09 named twice"},
       {thirteen, "13 days, more than the 12 one picture shows"},
       {{"--dates-from", "bad.txt", "--out", "x.png"}, "\"bad.txt\", line 2: \"2001-13-01\" is not a calendar day"},
-      {{"--dates-from", "absent.txt", "--out", "x.png"}, "cannot open \"absent.txt\": No such file or directory"},
       {{"--date", "2001-11-09", "--out", "x.xyz"},
        "--out \"x.xyz\" has the suffix \"xyz\", no image format Qt writes (svg, pdf,"},
   };
@@ -159,6 +160,53 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
     EXPECT_TRUE(curves.err.starts_with("termfit curves: " + c.problem)) << curves.err;
     EXPECT_NE(curves.err.find("\nusage: termfit curves [--date YYYY-MM-DD ...]"), std::string::npos);
   }
+}
+
+// A dates file that cannot be read is an input that fails, as every
+// unreadable input is (exit 1), not a bad argument: no usage follows.
+TEST_F(CurvesTest, AnUnreadableDatesFileFailsWithoutTheUsage) {
+  std::filesystem::create_directory(dir_.Path() / "folder");
+  const bool fifo = ::mkfifo((dir_.Path() / "fifo").c_str(), 0644) == 0;
+  std::filesystem::create_symlink("/dev/zero", dir_.Path() / "device");
+  struct Case {
+    const char* file;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"absent.txt", "cannot open \"absent.txt\": No such file or directory"},
+      {"folder", "\"folder\" is a directory, not a regular file"},
+      {"fifo", "\"fifo\" is a FIFO, not a regular file"},
+      {"device", "\"device\" is a character device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (std::string_view(c.file) == "fifo" && !fifo) continue;
+    const CommandOutcome curves = RunCommand(RunCurves, {"--dates-from", c.file, "--out", "x.png"});
+    EXPECT_EQ(curves.status, 1);
+    EXPECT_EQ(curves.err, "termfit curves: " + c.problem + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "x.png"));
+  }
+}
+
+// A data file's name that holds an escape sequence and XML's own
+// characters: the SVG parses and names it escaped, the PNG's text chunks
+// hold no control character.
+TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
+  const std::string name = "a<b&c\033]0;x\007.txt";
+  dir_.Write(name, data);
+  for (const char* out : {"hostile.svg", "hostile.png"}) {
+    SCOPED_TRACE(out);
+    const CommandOutcome curves = RunCommand(RunCurves, {"--data", name, "--date", "2001-11-09", "--out", out});
+    ASSERT_EQ(curves.status, 0) << curves.err;
+  }
+  const std::string svg = ReadFile(dir_.Path() / "hostile.svg");
+  QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  while (!xml.atEnd()) xml.readNext();
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_NE(svg.find("<title>Yield curves, a&lt;b&amp;c\\x1B]0;x\\x07.txt</title>"), std::string::npos);
+  const QImage image = Read("hostile.png");
+  EXPECT_EQ(image.text("Data file").toStdString(), "a<b&c\\x1B]0;x\\x07.txt");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, a<b&c\\x1B]0;x\\x07.txt");
 }
 
 TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {

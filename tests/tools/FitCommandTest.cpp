@@ -515,13 +515,13 @@ TEST_F(FitCommandTest, JobsWriteWhatOneThreadWrites) {
 TEST_F(FitCommandTest, NamedDaysFoundInOnePassAreWhatEachLookupOfItsKeyFinds) {
   // A character 26 within the line of 2001-11-09 ends the data there:
   // 2001-11-13 after it is not in the file, 2001-11-09 keeps the points
-  // before it. 2001-11-08 is named twice.
+  // before it.
   const std::string cut1109 = "200111.09   1.92 1.83 1.82 2.02 2.45 2.86\x1A 3.62 4.09 4.34 ND 5.05 4.88";
   dir_.Write("termdata.txt", TermFile({day1108, cut1109, day1113}));
-  const Lines named = {"2001-11-09", "2001-11-13", "2001-11-08", "2001-11-08", "2001-11-10"};
+  const Lines named = {"2001-11-09", "2001-11-13", "2001-11-08", "2001-11-10"};
   const CommandOutcome fit = Fit(named);
   EXPECT_EQ(fit.status, 0);
-  EXPECT_EQ(Dates(fit.out), (Lines{"2001-11-09", "2001-11-08", "2001-11-08"}));
+  EXPECT_EQ(Dates(fit.out), (Lines{"2001-11-09", "2001-11-08"}));
   // What each day's own lookup of its key (LookUpDataLine) says of it.
   const auto day = [](const char* iso) { return *ParseDay(iso).value; };
   const std::string expected =

@@ -479,10 +479,21 @@ TEST_F(RenderFailureTest, ManyDaysSayWhichFailedAndCheckEveryOutputFirst) {
   EXPECT_EQ(exists.status, 1);
   EXPECT_EQ(exists.err, "termfit render: \"20011114.png\" exists already; give --force to replace it\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "20011113.png"));
-  // A span without a day of data.
-  const CommandOutcome none = Render({"--from", "2001-12-01", "--out", "%Y%m%d.png"});
-  EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, "termfit render: no day from --from to --to in \"termdata.txt\"\n");
+  // A span without a day of data, named by its dates.
+  struct Span {
+    Lines args;
+    std::string named;
+  };
+  for (const Span& span :
+       {Span{{"--from", "2001-12-01"}, "from 2001-12-01"}, Span{{"--to", "1962-01-01"}, "to 1962-01-01"},
+        Span{{"--from", "2001-11-10", "--to", "2001-11-11"}, "from 2001-11-10 to 2001-11-11"}}) {
+    SCOPED_TRACE(span.named);
+    Lines args = span.args;
+    args.insert(args.end(), {"--out", "%Y%m%d.png"});
+    const CommandOutcome none = Render(args);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "termfit render: no day " + span.named + " in \"termdata.txt\"\n");
+  }
 }
 
 TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {

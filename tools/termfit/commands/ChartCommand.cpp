@@ -93,6 +93,10 @@ std::vector<FitValue> ReadFits(LineReader& reader, const std::string& source, co
   std::string_view line;
   while (reader.NextRaw(line)) {
     ++number;
+    // As a spreadsheet saves it: lines may end in CR LF, and the first may
+    // begin with a UTF-8 byte order mark.
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::string problem = number == 1 ? table.Header(line) : table.Row(line);
     if (!problem.empty()) throw ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
   }
@@ -310,6 +314,7 @@ ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
 
 // The chart of the rates of the data file.
 int ChartRates(const ChartRequest& request, const std::string& format, const CommandStreams& streams) {
+  NoteHeaderDataLine(streams.err, "chart", request.dataPath);
   const std::vector<DaySeries> series = RateSeries(request, streams.err);
   const std::string source = QuotedName(request.dataPath);
   if (!AnyValue(series))

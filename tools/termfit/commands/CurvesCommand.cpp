@@ -67,33 +67,30 @@ const CommandSpec curvesCommand = {
 
 namespace {
 
-// The days of the dates file `path`, or the problem naming its line.
+// The days of the dates file `path`, or the problem naming its line. Throws
+// the reader's errors (OpenError, IoError) when the file cannot be read.
 Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
   std::vector<Day> days;
-  try {
-    LineReader reader(path, false);
-    std::string_view line;
-    std::size_t number = 0;
-    while (reader.Next(line)) {
-      ++number;
-      const std::size_t first = line.find_first_not_of(" \t");
-      if (first == std::string_view::npos || line[first] == '#') continue;
-      const std::size_t last = line.find_last_not_of(" \t");
-      const Checked<Day> day = ParseDay(line.substr(first, last - first + 1));
-      if (!day.value)
-        return {std::nullopt,
-                Quoted(path, std::string::npos) + ", line " + std::to_string(number) + ": " + day.problem};
-      days.push_back(*day.value);
-    }
-  } catch (const PlatformError& error) {
-    return {std::nullopt, error.what()};
+  LineReader reader(path, false);
+  std::string_view line;
+  std::size_t number = 0;
+  while (reader.Next(line)) {
+    ++number;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    const std::size_t last = line.find_last_not_of(" \t");
+    const Checked<Day> day = ParseDay(line.substr(first, last - first + 1));
+    if (!day.value)
+      return {std::nullopt, Quoted(path, std::string::npos) + ", line " + std::to_string(number) + ": " + day.problem};
+    days.push_back(*day.value);
   }
   return {days, ""};
 }
 
 // The days named on the command line, in order: those of --date, then
-// those of --dates-from. Throws UsageError for a bad dates file, no day, too
-// many or one named twice.
+// those of --dates-from. Throws UsageError for a bad line of the dates
+// file, no day, too many or one named twice, and the reader's errors when
+// the dates file cannot be read.
 std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   std::vector<Day> days;
   for (const Date& date : parsed.GetAll<Date>("--date")) days.push_back(DayOfDate(date));
@@ -106,9 +103,7 @@ std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   if (days.size() > mostCurveDays)
     throw UsageError(CountOf(days.size(), "day") + ", more than the " + std::to_string(mostCurveDays) +
                      " one picture shows");
-  for (std::size_t i = 0; i < days.size(); ++i)
-    for (std::size_t j = 0; j < i; ++j)
-      if (days[i].iso == days[j].iso) throw UsageError(days[i].iso + " named twice");
+  RefuseRepeatedDays(days);
   return days;
 }
 
@@ -293,6 +288,7 @@ std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& re
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force);
+  NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   ChartSpec chart;
   const ShownCurve shown = ShownCurveOf(request.show);

@@ -1,6 +1,8 @@
 // The days termfit reaches and the one check of the dates on its command line.
 #include "Days.h"
 
+#include <set>
+
 #include "termdata/TermData.h"
 
 Day DayOfDate(const Date& date) { return Day{IsoText(date), date, KeyText(date)}; }
@@ -26,6 +28,27 @@ bool FirstLines::IsFirst(const Day& day) {
   if (seen_[place]) return false;
   seen_[place] = true;
   return true;
+}
+
+void RefuseRepeatedDays(const std::vector<Day>& days) {
+  std::set<std::string_view> named;
+  for (const Day& day : days)
+    if (!named.insert(day.iso).second) throw UsageError(day.iso + " named twice");
+}
+
+void NoteHeaderDataLine(std::ostream& err, std::string_view command, const std::string& path) {
+  std::size_t line = 0;
+  try {
+    LineReader reader(path, true);
+    std::string head;
+    for (std::size_t number = 1; line == 0 && number <= headerLines && reader.NextHead(head); ++number)
+      if (DayOfKey(head)) line = number;
+  } catch (const PlatformError&) {
+    return;
+  }
+  if (line != 0)
+    err << "termfit " << command << ": " << QuotedName(path) << ", line " << line
+        << " has the form of a data line, but the first " << headerLines << " lines are the header and are not read\n";
 }
 
 std::string Char26Note(const std::string& path, std::size_t line) {

@@ -6,6 +6,7 @@
 // check of the dates named on the command line, for fit and render.
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,12 @@ Day DayOfDate(const Date& date);
 // day it accepts (DateOfKey of a Gregorian day), nothing otherwise (a month
 // 13, 29 February of a common year, a year before 1962).
 std::optional<Day> DayOfKey(std::string_view key);
+
+// Refuses a day named twice among `days`, the days named on a command line
+// (fit's DATE operands, the --date of render and curves, with the days of
+// curves' --dates-from): throws UsageError "<YYYY-MM-DD> named twice" for
+// the first day named again.
+void RefuseRepeatedDays(const std::vector<Day>& days);
 
 // The days whose data line a reading of the data file has met, so that the
 // first line of a key counts, as in the window: a place for every day of
@@ -85,6 +92,15 @@ std::string DayProblemOf(Work&& work, LongLine longLine = LongLine::dayProblem) 
   }
   return "";
 }
+
+// When a line among the headerLines (41) header lines of the data file
+// `path` has the form of a data line (its first nine characters the key of
+// a day, DayOfKey), writes the line on `err` that names the first of them,
+// "termfit <command>: " and '"<path>", line <n> has the form of a data
+// line, but the first 41 lines are the header and are not read'. Writes
+// nothing otherwise, also when the file cannot be read (its reading says
+// why). The window reads the header as it always has.
+void NoteHeaderDataLine(std::ostream& err, std::string_view command, const std::string& path);
 
 // '"<path>": the data ends at a character 26 in line <line>'.
 std::string Char26Note(const std::string& path, std::size_t line);

@@ -214,6 +214,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
   for (const Date& date : parsed.Operands<Date>()) request.named.push_back(DayOfDate(date));
+  RefuseRepeatedDays(request.named);
   request.jobs = JobsOf(parsed);
   request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
   request.force = parsed.Has("--force");
@@ -456,6 +457,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
 
 int Fit(const FitRequest& request, const CommandStreams& streams) {
   RefuseToReplace(request.target, request.force);
+  NoteHeaderDataLine(streams.err, "fit", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   CsvOutput csv(request, streams.out);
   const int rows = FitDays(request, csv, streams);

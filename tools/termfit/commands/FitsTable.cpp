@@ -24,6 +24,23 @@ std::optional<double> NumberOf(std::string_view text) {
   return value;
 }
 
+static_assert(largestAxisValue == 1e300, "the message of a value beyond it names it");
+
+// True for the columns whose values are sizes, times or errors: tau, t1,
+// t2, rmse_bp and max_abs_bp.
+bool CannotBeNegative(std::string_view name) {
+  return name == "tau" || name == "t1" || name == "t2" || name == "rmse_bp" || name == "max_abs_bp";
+}
+
+// The column `name` of the header as a message names it: as it stands
+// when it is a word of lower-case letters, digits and "_", as the columns of
+// fit's CSV are, otherwise Quoted.
+std::string ColumnText(std::string_view name) {
+  const bool word =
+      !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
+  return word ? std::string(name) : Quoted(name);
+}
+
 // A model of fit's CSV: a curve model or none.
 bool IsModel(std::string_view name) {
   const std::optional<int> model = ReadModel(name, true).value;
@@ -47,7 +64,11 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
   }
   if ((name == "b3" || name == "t2" || IsSeriesColumn(name)) && text.empty()) return "";
   value = NumberOf(text);
-  return value ? "" : std::string(name) + " " + Quoted(text) + " is no number";
+  const std::string field = ColumnText(name) + " " + Quoted(text);
+  if (!value) return field + " is no number";
+  if (std::fabs(*value) > largestAxisValue) return field + " lies beyond -1e300 to 1e300, the values a chart can draw";
+  if (*value < 0 && CannotBeNegative(name)) return field + " cannot be negative";
+  return "";
 }
 
 }  // namespace

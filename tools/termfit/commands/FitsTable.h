@@ -41,7 +41,9 @@ ColumnMeaning MeaningOfColumn(std::string_view name);
 // that ParseDay accepts, a lifetime kind or a model by its name, and sound
 // values in the columns it knows (mtbf_percent a whole percentage, points a
 // count of 1 to 11, at_bound 0 or 1, the others numbers, b3, t2 and the
-// series' columns also empty); a row with its column empty gives no value.
+// series' columns also empty, none beyond largestAxisValue (AxisTicks.h) in
+// magnitude, and tau, t1, t2, rmse_bp and max_abs_bp not negative); a row
+// with its column empty gives no value.
 class FitsTableReader {
  public:
   explicit FitsTableReader(std::string column) : column_(std::move(column)) {}

@@ -64,28 +64,32 @@ struct Decimal {
 // The shapes: 1 + 90 * negative + 10 * (whole digits - 1) + fraction digits.
 constexpr int shapesPerSign = 90;
 
-// One FRED or Treasury table as read from its file: a row per date, in the
-// order of the file, each with one value per series column (missing ones
-// empty). A Treasury table's columns are those of its terms that the layout
-// has a column for.
+// One FRED or Treasury table as read from its file: the rows it gives to
+// the output, those of the dates within the span, in the order of the file,
+// each with one value per series column (missing ones empty). A Treasury
+// table's columns are those of its terms that the layout has a column for.
+// The values are packed, each its shape and, unless missing, its digits in
+// groups of seven bits (the lowest first, the high bit set on all but the
+// last), so that a row takes no more memory than its line.
 struct SourceTable {
   std::string file;
-  bool treasury = false;              // a Treasury table, not a FRED one
-  std::vector<std::size_t> series;    // the seriesNames index of each column after the date
-  std::vector<std::size_t> fields;    // of each field after the date, its column, or leftOut
-  std::vector<std::string> names;     // of each field after the date, its name in the header
-  std::vector<std::string> leftOut;   // the names of the Treasury terms that have no column
-  std::vector<Date> dates;            // of each row
-  std::vector<std::uint64_t> lines;   // of each row
-  std::vector<std::uint64_t> digits;  // of each value, row by row (Decimal::digits)
-  std::vector<std::uint8_t> shapes;   // of each value (Decimal::shape)
+  const ImportSource* source = nullptr;  // read again for the line of a date in a message
+  bool treasury = false;                 // a Treasury table, not a FRED one
+  std::vector<std::size_t> series;       // the seriesNames index of each column after the date
+  std::vector<std::size_t> fields;       // of each field after the date, its column, or leftOut
+  std::vector<std::string> names;        // of each field after the date, its name in the header
+  std::vector<std::string> leftOut;      // the names of the Treasury terms that have no column
+  std::vector<std::uint32_t> places;     // DatePlace of the date of each row
+  std::vector<std::uint64_t> starts;     // where the values of each row begin in `packed`
+  std::string packed;
   std::vector<std::uint32_t> byDate;  // the rows in date order, when the file's order is not
 
-  std::size_t Rows() const { return dates.size(); }
-  Decimal Value(std::size_t row, std::size_t column) const {
-    const std::size_t at = row * series.size() + column;
-    return {digits[at], shapes[at]};
-  }
+  std::size_t Rows() const { return places.size(); }
+  Date DateOf(std::size_t row) const;
+  // Appends the values of a row, one per series column.
+  void AddValues(const std::vector<Decimal>& values);
+  // The values of the row `row`, one per series column, into `values`.
+  void Values(std::size_t row, std::vector<Decimal>& values) const;
   // The row that stands `rank`th in date order.
   std::size_t RowInDateOrder(std::size_t rank) const { return byDate.empty() ? rank : byDate[rank]; }
 };
@@ -218,12 +222,42 @@ bool SameNumber(const Decimal& a, const Decimal& b) {
   return canonical(a) == canonical(b);
 }
 
-// A place for each date of the years 1 to 9999, for the check that a
-// table names each date once: 31 places a month.
+// A place for each date of the years 1 to 9999, in date order, for the
+// check that a table names each date once: 31 places a month.
 std::size_t DatePlace(const Date& date) {
   return static_cast<std::size_t>(date.year * 372 + (date.month - 1) * 31 + date.day - 1);
 }
 constexpr std::size_t datePlaces = 10000 * 372;
+
+Date SourceTable::DateOf(std::size_t row) const {
+  const std::uint32_t place = places[row];
+  return {place / 372, static_cast<int>(place % 372 / 31) + 1, static_cast<int>(place % 31) + 1};
+}
+
+void SourceTable::AddValues(const std::vector<Decimal>& values) {
+  starts.push_back(packed.size());
+  for (const Decimal& value : values) {
+    packed += static_cast<char>(value.shape);
+    if (value.shape == 0) continue;
+    std::uint64_t digits = value.digits;
+    for (; digits >= 0x80; digits >>= 7) packed += static_cast<char>(0x80 | (digits & 0x7F));
+    packed += static_cast<char>(digits);
+  }
+}
+
+void SourceTable::Values(std::size_t row, std::vector<Decimal>& values) const {
+  values.resize(series.size());
+  const char* at = packed.data() + starts[row];
+  for (Decimal& value : values) {
+    value = Decimal{0, static_cast<std::uint8_t>(*at++)};
+    if (value.shape == 0) continue;
+    for (int shift = 0;; shift += 7) {
+      const auto group = static_cast<unsigned char>(*at++);
+      value.digits |= std::uint64_t{group & 0x7Fu} << shift;
+      if ((group & 0x80) == 0) break;
+    }
+  }
+}
 
 std::size_t SeriesIndex(std::string_view name) {
   return static_cast<std::size_t>(std::find(seriesNames.begin(), seriesNames.end(), name) - seriesNames.begin());
@@ -289,26 +323,36 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
   }
 }
 
-// Reads one data line: its date and the value of each series column, added
-// to the rows of `table`.
-void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, SourceTable& table) {
+// The date of the data line `line` of `table` as its first field writes
+// it; nothing when it is malformed. `end` is where the field ends.
+std::optional<Date> DateOfLine(std::string_view line, char separator, const SourceTable& table, std::size_t& end,
+                               std::string_view& text) {
+  end = line.find(separator);
+  text = table.treasury ? Unquoted(line.substr(0, end)) : line.substr(0, end);
+  return table.treasury ? ParseTreasuryDate(text) : ParseIsoDate(text);
+}
+
+// Reads one data line: its date, and the value of each series column into
+// `values`.
+Date ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, const SourceTable& table,
+              std::vector<Decimal>& values) {
   const std::size_t fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1;
   const std::size_t expected = table.fields.size() + 1;
   if (fields != expected) {
     throw AtLine(table.file, lineNumber,
                  CountOf(fields, "field") + " where the header has " + std::to_string(expected));
   }
-  std::size_t end = line.find(separator);
-  const std::string_view date = table.treasury ? Unquoted(line.substr(0, end)) : line.substr(0, end);
-  const std::optional<Date> calendarDate = table.treasury ? ParseTreasuryDate(date) : ParseIsoDate(date);
+  std::size_t end = 0;
+  std::string_view date;
+  const std::optional<Date> calendarDate = DateOfLine(line, separator, table, end, date);
   if (!calendarDate) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(date));
+  values.assign(table.series.size(), Decimal{});
   for (std::size_t field = 0; field < table.fields.size(); ++field) {
     const std::size_t start = end + 1;
     end = line.find(separator, start);
     if (table.fields[field] == leftOut) continue;
     std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
     if (table.treasury) value = Unquoted(value);
-    Decimal decimal;
     if (table.treasury ? !IsTreasuryMissing(value) : !value.empty() && value != ".") {
       const std::optional<Decimal> plain = PlainDecimal(value);
       if (!plain) {
@@ -316,19 +360,36 @@ void ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, S
                      "malformed value " + Quoted(value) + " for " +
                          (table.treasury ? Quoted(table.names[field]) : table.names[field]));
       }
-      decimal = *plain;
+      values[table.fields[field]] = *plain;
     }
-    table.digits.push_back(decimal.digits);
-    table.shapes.push_back(decimal.shape);
   }
-  table.dates.push_back(*calendarDate);
-  table.lines.push_back(lineNumber);
+  return *calendarDate;
 }
 
-// Reads and checks one source. The separator is a tab when the header
-// line holds one, otherwise a comma. Empty lines are passed over. `seen`
-// has a place for each date (DatePlace), all false, and is left so.
-SourceTable ParseTable(const ImportSource& source, std::vector<bool>& seen) {
+// The separator of a table whose header is `header`: a tab when it holds
+// one, otherwise a comma.
+char SeparatorOf(std::string_view header) { return header.find('\t') != std::string_view::npos ? '\t' : ','; }
+
+// The number of the first line of `table`, read again as ParseTable has
+// read it, that gives `date`; 0 when none does. For messages: the rows hold
+// no line numbers.
+std::uint64_t LineOfDate(const SourceTable& table, const Date& date) {
+  SourceLines reader(*table.source);
+  std::string_view line;
+  if (!reader.Next(line)) return 0;
+  const char separator = SeparatorOf(line);
+  std::size_t end = 0;
+  std::string_view text;
+  for (std::uint64_t lineNumber = 2; reader.Next(line); ++lineNumber)
+    if (!line.empty() && DateOfLine(line, separator, table, end, text) == date) return lineNumber;
+  return 0;
+}
+
+// Reads and checks one source, keeping the rows of the dates within `span`.
+// The separator is a tab when the header line holds one, otherwise a comma.
+// Empty lines are passed over. `seen` has a place for each date
+// (DatePlace), all false, and is left so.
+SourceTable ParseTable(const ImportSource& source, const DateSpan& span, std::vector<bool>& seen) {
   const std::string& file = source.name;
   SourceLines reader(source);
   std::string_view header;
@@ -337,36 +398,37 @@ SourceTable ParseTable(const ImportSource& source, std::vector<bool>& seen) {
 
   SourceTable table;
   table.file = file;
-  const char separator = header.find('\t') != std::string_view::npos ? '\t' : ',';
+  table.source = &source;
+  const char separator = SeparatorOf(header);
   ParseHeader(header, separator, table);
 
   struct Forget {  // leaves `seen` as it was found, also when a line is refused
     std::vector<bool>& seen;
-    const SourceTable& table;
-    ~Forget() {
-      for (const Date& date : table.dates) seen[DatePlace(date)] = false;
-    }
-  } forget{seen, table};
+    ~Forget() { std::fill(seen.begin(), seen.end(), false); }
+  } forget{seen};
   bool inOrder = true;
   std::string_view line;
+  std::vector<Decimal> values;
   for (std::uint64_t lineNumber = 2; reader.Next(line); ++lineNumber) {
     if (line.empty()) continue;
-    ParseRow(line, lineNumber, separator, table);
-    const Date date = table.dates.back();
-    if (seen[DatePlace(date)]) {
-      const std::size_t first =
-          static_cast<std::size_t>(std::find(table.dates.begin(), table.dates.end(), date) - table.dates.begin());
-      throw AtLine(file, lineNumber,
-                   "duplicate date " + IsoText(date) + " (also on line " + std::to_string(table.lines[first]) + ")");
+    const Date date = ParseRow(line, lineNumber, separator, table, values);
+    const std::size_t place = DatePlace(date);
+    if (seen[place]) {
+      throw AtLine(
+          file, lineNumber,
+          "duplicate date " + IsoText(date) + " (also on line " + std::to_string(LineOfDate(table, date)) + ")");
     }
-    seen[DatePlace(date)] = true;
-    inOrder = inOrder && (table.Rows() == 1 || table.dates[table.Rows() - 2] < date);
+    seen[place] = true;
+    if (!span.Holds(date)) continue;
+    inOrder = inOrder && (table.Rows() == 0 || table.places.back() < place);
+    table.places.push_back(static_cast<std::uint32_t>(place));
+    table.AddValues(values);
   }
   if (!inOrder) {
     table.byDate.resize(table.Rows());
     for (std::size_t row = 0; row < table.Rows(); ++row) table.byDate[row] = static_cast<std::uint32_t>(row);
     std::sort(table.byDate.begin(), table.byDate.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return table.dates[a] < table.dates[b]; });
+              [&](std::uint32_t a, std::uint32_t b) { return table.places[a] < table.places[b]; });
   }
   return table;
 }
@@ -386,13 +448,12 @@ class CombinedDays {
     Date date;
     std::array<Decimal, seriesNames.size()> values{};
     std::array<std::size_t, seriesNames.size()> source{};  // the table of each value
-    std::array<std::size_t, seriesNames.size()> row{};     // and its row there
   };
 
   // The next date; false after the last. A value that differs from the one
   // an earlier table gave the same series on that date is put to
-  // `conflict` (table, row, column), first in the order of the tables,
-  // their rows and their columns.
+  // `conflict` (table, row, column, value), first in the order of the
+  // tables, their rows and their columns.
   template <class Conflict>
   bool Next(Day& day, const Conflict& conflict) {
     if (next_.empty()) return false;
@@ -403,16 +464,16 @@ class CombinedDays {
       next_.pop();
       const SourceTable& table = tables_[t];
       const std::size_t row = table.RowInDateOrder(ranks_[t]);
+      table.Values(row, values_);
       for (std::size_t column = 0; column < table.series.size(); ++column) {
-        const Decimal value = table.Value(row, column);
+        const Decimal value = values_[column];
         if (value.shape == 0) continue;
         const std::size_t series = table.series[column];
         if (day.values[series].shape == 0) {
           day.values[series] = value;
           day.source[series] = t;
-          day.row[series] = row;
         } else if (!SameNumber(day.values[series], value)) {
-          conflict(day, series, t, row, column);
+          conflict(day, series, t, row, column, value);
         }
       }
       if (++ranks_[t] < table.Rows()) next_.push({DateAtRank(t), t});
@@ -421,9 +482,10 @@ class CombinedDays {
   }
 
  private:
-  Date DateAtRank(std::size_t t) const { return tables_[t].dates[tables_[t].RowInDateOrder(ranks_[t])]; }
+  Date DateAtRank(std::size_t t) const { return tables_[t].DateOf(tables_[t].RowInDateOrder(ranks_[t])); }
 
   const std::vector<SourceTable>& tables_;
+  std::vector<Decimal> values_;     // of the row at hand
   std::vector<std::size_t> ranks_;  // of each table, the rank in date order of its next row
   // The next date of each table not yet at its end, the earliest date and
   // the first table on top.
@@ -563,30 +625,36 @@ class FirstConflict {
  public:
   explicit FirstConflict(const std::vector<SourceTable>& tables) : tables_(tables) {}
 
-  // Takes a conflict as CombinedDays::Next puts it: the value of the
-  // column `column` of the row `row` of the table `t` differs from the one
-  // `day` holds for `series`.
-  void Take(const CombinedDays::Day& day, std::size_t series, std::size_t t, std::size_t row, std::size_t column) {
-    const std::size_t line = tables_[t].lines[row];
-    if (first_ && std::tie(first_->table, first_->line, first_->column) <= std::tie(t, line, column)) return;
-    const SourceTable& earlier = tables_[day.source[series]];
-    first_ = Conflict{t, line, column,
-                      "conflicting values for " + std::string(seriesNames[series]) + " on " + IsoText(day.date) + ": " +
-                          Quoted(DecimalText(day.values[series])) + " in " + QuotedName(earlier.file) + ", line " +
-                          std::to_string(earlier.lines[day.row[series]]) + ", and " +
-                          Quoted(DecimalText(tables_[t].Value(row, column))) + " in " + QuotedName(tables_[t].file) +
-                          ", line " + std::to_string(line)};
+  // Takes a conflict as CombinedDays::Next puts it: the value `value` of
+  // the column `column` of the row `row` of the table `t` differs from the
+  // one `day` holds for `series`.
+  void Take(const CombinedDays::Day& day, std::size_t series, std::size_t t, std::size_t row, std::size_t column,
+            const Decimal& value) {
+    // A table's rows stand in the order of its lines.
+    if (first_ && std::tie(first_->table, first_->row, first_->column) <= std::tie(t, row, column)) return;
+    first_ = Conflict{t, row, column, day.date, series, day.source[series], day.values[series], value};
   }
 
   // Throws ImportError with the first conflict's message, if there was one.
   void Throw() const {
-    if (first_) throw ImportError(first_->message);
+    if (!first_) return;
+    const Conflict& c = *first_;
+    const SourceTable& earlier = tables_[c.earlierTable];
+    const SourceTable& later = tables_[c.table];
+    throw ImportError("conflicting values for " + std::string(seriesNames[c.series]) + " on " + IsoText(c.date) + ": " +
+                      Quoted(DecimalText(c.earlierValue)) + " in " + QuotedName(earlier.file) + ", line " +
+                      std::to_string(LineOfDate(earlier, c.date)) + ", and " + Quoted(DecimalText(c.value)) + " in " +
+                      QuotedName(later.file) + ", line " + std::to_string(LineOfDate(later, c.date)));
   }
 
  private:
   struct Conflict {
-    std::size_t table, line, column;
-    std::string message;
+    std::size_t table, row, column;
+    Date date;
+    std::size_t series;
+    std::size_t earlierTable;
+    Decimal earlierValue;
+    Decimal value;
   };
   const std::vector<SourceTable>& tables_;
   std::optional<Conflict> first_;
@@ -603,18 +671,18 @@ struct DatesSurvey {
   std::size_t outside = 0;  // outside the years termfit reaches
 };
 
-// A first walk over the dates of `tables`: the survey of those within
-// `span`. Throws ImportError for the first conflict of any date, and when no
-// date lies within the span (naming it).
+// A first walk over the dates of `tables`, which hold those within `span`:
+// their survey. Throws ImportError for the first conflict of any date, and
+// when no date lies within the span (naming it).
 DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& span) {
   const Date spanEnd = DateOfCalendarDay(fixedSpanEnd);
   DatesSurvey survey;
   FirstConflict conflict(tables);
   const auto take = [&conflict](const CombinedDays::Day& at, std::size_t series, std::size_t t, std::size_t row,
-                                std::size_t column) { conflict.Take(at, series, t, row, column); };
+                                std::size_t column,
+                                const Decimal& value) { conflict.Take(at, series, t, row, column, value); };
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, take);) {
-    if (!span.Holds(day.date)) continue;
     if (survey.count++ == 0) survey.first = day.date;
     survey.last = day.date;
     if (day.date > spanEnd && survey.afterSpan++ == 0) survey.firstAfter = day.date;
@@ -633,29 +701,60 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& 
   return survey;
 }
 
-// The term data file of the dates of `tables` within `span`, surveyed as
-// `survey`: the header, then a line a date.
-std::string TermDataText(const std::vector<SourceTable>& tables, const DateSpan& span, const DatesSurvey& survey) {
+// The term data file of the dates of `tables`, surveyed as `survey`, put
+// piece by piece: the header, then a line a date, some at a time.
+void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& survey, const PutPiece& put) {
   std::string text;
   for (const std::string& line : HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count)) {
     text += line;
     text += lineEnd;
   }
-  const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t) {};
+  constexpr std::size_t pieceSize = 64 * 1024;
+  const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t, const Decimal&) {
+  };
   CombinedDays::Day day;
-  for (CombinedDays walk(tables); walk.Next(day, ignore);)
-    if (span.Holds(day.date)) AppendDataLine(text, day);
-  return text;
+  for (CombinedDays walk(tables); walk.Next(day, ignore);) {
+    AppendDataLine(text, day);
+    if (text.size() >= pieceSize) {
+      put(text);
+      text.clear();
+    }
+  }
+  put(text);
 }
+
+// The tables of `sources` within `span`, read and checked, and the survey
+// of their dates, ready to be written: what ImportTables throws it throws.
+struct ReadTables {
+  ReadTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
+    std::vector<bool> seen(datePlaces);
+    for (const ImportSource& source : sources) tables.push_back(ParseTable(source, span, seen));
+    survey = SurveyDates(tables, span);
+  }
+
+  // The import without its text: the dates and the notes.
+  TermDataImport Imported() const {
+    TermDataImport imported{"", survey.count, survey.first, survey.last, LeftOutNotes(tables)};
+    const std::vector<std::string> reach = ReachNotes(
+        survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
+    imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
+    return imported;
+  }
+
+  std::vector<SourceTable> tables;
+  DatesSurvey survey;
+};
 
 // The import itself; the file written to standard output when it is "-".
 TermDataImport Import(const ImportRequest& request, std::ostream& out) {
   RefuseToReplace(request.target, request.force);
   std::vector<ImportSource> sources;
   for (const std::string& source : request.sources) sources.push_back({source, std::nullopt});
-  TermDataImport imported = ImportTables(sources, request.span);
-  WriteOutput(request.target, imported.text, out, request.force);
-  return imported;
+  const ReadTables read(sources, request.span);
+  // The file is written as it is made, never held whole.
+  WriteOutput(
+      request.target, [&](const PutPiece& put) { PutTermData(read.tables, read.survey, put); }, out, request.force);
+  return read.Imported();
 }
 
 int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
@@ -678,16 +777,9 @@ std::string TermDataImport::Summary(const std::string& target) const {
 std::vector<std::string> FredSeries() { return {seriesNames.begin(), seriesNames.end()}; }
 
 TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
-  std::vector<SourceTable> tables;
-  std::vector<bool> seen(datePlaces);
-  for (const ImportSource& source : sources) tables.push_back(ParseTable(source, seen));
-
-  const DatesSurvey survey = SurveyDates(tables, span);
-  TermDataImport imported{TermDataText(tables, span, survey), survey.count, survey.first, survey.last,
-                          LeftOutNotes(tables)};
-  const std::vector<std::string> reach = ReachNotes(
-      survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
-  imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
+  const ReadTables read(sources, span);
+  TermDataImport imported = read.Imported();
+  PutTermData(read.tables, read.survey, [&](std::string_view piece) { imported.text += piece; });
   return imported;
 }
 

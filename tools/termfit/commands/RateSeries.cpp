@@ -43,14 +43,16 @@ bool NeedsOneMonth(const std::vector<RateLine>& lines) {
   });
 }
 
-// The values of `lines` on the day of the data line `line` into `values`,
-// or, leaving them as they are, why the line cannot be read: it is too long,
-// or its numbers are not (a fault of LineToPoints, or of OneMonthPoint
-// where a line needs the 1-month rate).
-std::string ReadValues(const DataLine& line, const std::vector<RateLine>& lines, std::vector<double>& values) {
+// The values of `lines` on the day of the data line `line` of the file
+// `path` into `values`, or, leaving them as they are, why the line cannot be
+// read, naming the file and the line as fit does: it is too long, or its
+// numbers are not (a fault of PointsOfDataLine, or of OneMonthPoint where a
+// line needs the 1-month rate).
+std::string ReadValues(const DataLine& line, const std::string& path, const std::vector<RateLine>& lines,
+                       std::vector<double>& values) {
   if (line.tooLong) return line.problem;
   return DayProblemOf([&] {
-    DataPoints points = LineToPoints(line.text);
+    DataPoints points = PointsOfDataLine(line.text, KeyOfLine(line.text), path);
     if (NeedsOneMonth(lines)) points[0] = OneMonthPoint(line.text);
     for (std::size_t i = 0; i < lines.size(); ++i)
       values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
@@ -99,7 +101,7 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
     if (!span.Holds(day->date)) return true;
     RateDay rates{DaysSinceEpoch(day->date),
                   std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
-    const std::string problem = ReadValues(line, lines, rates.values);
+    const std::string problem = ReadValues(line, path, lines, rates.values);
     if (!problem.empty()) err << "termfit chart: " << day->iso << ": " << problem << '\n';
     days.push_back(std::move(rates));
     return true;

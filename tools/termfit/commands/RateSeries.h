@@ -37,9 +37,10 @@ struct RateDay {
 // The days of the data file `path` within `span`, in file order, the first line of a key counting as the window
 // counts it, with the values of `lines` on each: the points that
 // LineToPoints makes of the day's line, and its 1-month rate (OneMonthPoint)
-// where a line needs it. A line whose numbers cannot be read
-// (a fault of LineToPoints), or that is longer than maxLineLength, gives a
-// day of gaps and a line on `err`, "termfit chart: <date>: <reason>", and
+// where a line needs it. A line whose numbers cannot be read (a fault of
+// PointsOfDataLine, naming the file and the line), or that is longer than
+// maxLineLength, gives a day of gaps and a line on `err`,
+// "termfit chart: <date>: <reason>", and
 // the reading goes on; a character 26 that ends the data
 // gives "termfit chart: " and its Char26Note. Throws IoError when the file
 // cannot be read.

@@ -25,6 +25,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
+#include "platform/Quoted.h"
 #include "platform/Surface.h"
 #include "plot/CurveOverlay.h"
 #include "plot/Plot.h"
@@ -83,6 +84,8 @@ struct RenderRequest {
   CurveConstraints constraints = CurveConstraints::Economic;  // of its fit
   bool verbose = false;
   unsigned jobs = 1;
+  DateSpan span;               // of --from and --to
+  std::size_t char26Line = 0;  // where a character 26 ended the data of the span's days; 0 for none
 };
 
 // The name of the output of `day` by the pattern `pattern`: %Y, %m and %d
@@ -124,11 +127,12 @@ std::string PatternProblem(const std::string& pattern, bool many) {
 }
 
 // The days of the data lines of `path` within `span`, in file order, the
-// first line of a key counting as in the window.
-std::vector<Day> DaysOfSpan(const std::string& path, const DateSpan& span) {
+// first line of a key counting as in the window; `char26Line` the line in
+// which a character 26 ended the data, or 0.
+std::vector<Day> DaysOfSpan(const std::string& path, const DateSpan& span, std::size_t& char26Line) {
   std::vector<Day> days;
   FirstLines firstLines;
-  ForEachDataKey(path, [&](std::string_view key) {
+  char26Line = ForEachDataKey(path, [&](std::string_view key) {
     std::optional<Day> day = DayOfKey(key);
     if (day && span.Holds(day->date) && firstLines.IsFirst(*day)) days.push_back(std::move(*day));
   });
@@ -156,12 +160,8 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
   if (!span && !parsed.Has("--date")) throw UsageError("missing --date YYYY-MM-DD (or --from and --to)");
   request.named = !span;
   if (request.named) {
-    for (const Date& date : parsed.GetAll<Date>("--date")) {
-      const Day day = DayOfDate(date);
-      for (const Day& before : request.days)
-        if (before.iso == day.iso) throw UsageError(day.iso + " named twice");
-      request.days.push_back(day);
-    }
+    for (const Date& date : parsed.GetAll<Date>("--date")) request.days.push_back(DayOfDate(date));
+    RefuseRepeatedDays(request.days);
   }
   const bool many = !request.named || request.days.size() > 1;
   request.pattern = many || request.target.find('%') != std::string::npos;
@@ -169,7 +169,8 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
     const std::string problem = PatternProblem(request.target, many);
     if (!problem.empty()) throw UsageError(problem);
   }
-  if (!request.named) request.days = DaysOfSpan(request.path, SpanOf(parsed));
+  request.span = SpanOf(parsed);
+  if (!request.named) request.days = DaysOfSpan(request.path, request.span, request.char26Line);
   return request;
 }
 
@@ -216,6 +217,8 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
     }
   }
   std::vector<std::pair<std::string, std::string>> texts = PlotTexts(shown);
+  // A PNG's text chunks keep outside text, the data file's name, Printable.
+  for (auto& [key, value] : texts) value = Printable(value);
   if (request.overlay) {
     // The model's points, as fit takes them: with the 1-month yield, which the plot leaves out.
     const std::vector<CurvePoint> points = CurvePointsOf(WithOneMonth(raw, found.line));
@@ -278,9 +281,15 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(err);
-  if (request.days.empty())
-    throw PlatformError("no day from " + (request.named ? std::string("--date") : "--from to --to") + " in " +
-                        QuotedName(request.path));
+  NoteHeaderDataLine(err, "render", request.path);
+  // The note of fit's run over the file: the days of the span end there.
+  if (request.char26Line != 0) err << "termfit render: " << Char26Note(request.path, request.char26Line) << '\n';
+  if (request.days.empty()) {  // none within --from and --to: days named by --date are never none
+    std::string span;
+    if (request.span.from) span += " from " + IsoText(*request.span.from);
+    if (request.span.to) span += " to " + IsoText(*request.span.to);
+    throw PlatformError("no day" + span + " in " + QuotedName(request.path));
+  }
   const std::string format = CheckedImageOutput(TargetOf(request, request.days.front()), request.force);
   for (const Day& day : request.days) RefuseToReplace(TargetOf(request, day), request.force);
   Progress progress(request.days.size(), request.verbose, streams);

@@ -174,15 +174,20 @@ LinkEnd FollowLinks(const std::string& target) {
 }
 
 // Writes `text` to the process's own descriptor `fd` where it stands.
-void WriteToDescriptor(int fd, std::string_view text, const std::string& target) {
+// Writes the pieces of `text` to `fd` as they come.
+void WritePieces(int fd, const TextPieces& text, const std::string& target) {
+  text([&](std::string_view piece) { WriteAll(fd, piece, target); });
+}
+
+void WriteToDescriptor(int fd, const TextPieces& text, const std::string& target) {
   if (::fcntl(fd, F_GETFD) < 0) throw IoError::From("write", target, errno);
-  WriteAll(fd, text, target);
+  WritePieces(fd, text, target);
 }
 
 // Opens the existing non-regular file `target` and writes `text` to it. The
 // open does not block: a FIFO without a reader is refused (ENXIO) instead of
 // waiting for one; the writes then block as usual.
-void WriteDirectly(const std::string& target, std::string_view text) {
+void WriteDirectly(const std::string& target, const TextPieces& text) {
   const int fd = RetryInterrupted([&] { return ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) {
     struct stat info {};
@@ -193,7 +198,7 @@ void WriteDirectly(const std::string& target, std::string_view text) {
   FdCloser closer{fd};
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw IoError::From("write", target, errno);
-  WriteAll(fd, text, target);
+  WritePieces(fd, text, target);
   closer.fd = -1;
   if (::close(fd) != 0) throw IoError::From("write", target, errno);
 }
@@ -226,7 +231,7 @@ void PutInPlace(const std::string& path, const std::string& target, bool replace
 
 // Writes `text` to a temporary file beside `path` and puts it into place.
 // Messages name `target`, the output as the user gave it.
-void ReplaceWhole(const std::string& path, const std::string& target, std::string_view text, bool replace) {
+void ReplaceWhole(const std::string& path, const std::string& target, const TextPieces& text, bool replace) {
   const fs::path targetPath(path);
   const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
   const std::string pattern = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
@@ -249,7 +254,7 @@ void ReplaceWhole(const std::string& path, const std::string& target, std::strin
   const mode_t mode =
       ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) ? replaced.st_mode & 07777 : 0666 & ~mask;
   if (fchmod(fd, mode) != 0) throw IoError::From("write", target, errno);
-  WriteAll(fd, text, target);
+  WritePieces(fd, text, target);
   // EINVAL: the file system has nothing to flush to (it keeps files in memory).
   if (fsync(fd) != 0 && errno != EINVAL) throw IoError::From("write", target, errno);
   closer.fd = -1;
@@ -262,8 +267,15 @@ void ReplaceWhole(const std::string& path, const std::string& target, std::strin
 }  // namespace
 
 void WriteOutput(const std::string& target, std::string_view text, std::ostream& standardOutput, bool replace) {
+  WriteOutput(
+      target, [text](const PutPiece& put) { put(text); }, standardOutput, replace);
+}
+
+void WriteOutput(const std::string& target, const TextPieces& text, std::ostream& standardOutput, bool replace) {
   if (target == standardOutputName) {
-    standardOutput.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text([&](std::string_view piece) {
+      standardOutput.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
     standardOutput.flush();
     if (!standardOutput) throw IoError("cannot write standard output");
     return;

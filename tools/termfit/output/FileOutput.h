@@ -39,6 +39,17 @@ inline constexpr std::string_view standardOutputName = "-";
 // exists by the last step.
 void WriteOutput(const std::string& target, std::string_view text, std::ostream& standardOutput, bool replace);
 
+// Takes the next piece of a text.
+using PutPiece = std::function<void(std::string_view piece)>;
+// A text made piece by piece: called once, it hands each piece in order to
+// the function it is given.
+using TextPieces = std::function<void(const PutPiece& put)>;
+
+// WriteOutput of the text that `text` makes, each piece written as it
+// comes, so that the whole text is never held; a regular file is replaced
+// whole or left as it was as above, also when `text` throws.
+void WriteOutput(const std::string& target, const TextPieces& text, std::ostream& standardOutput, bool replace);
+
 // True when the output `target` is a stream rather than a file: standard
 // output ("-"), a descriptor's name (as WriteOutput knows them), or an
 // existing device, FIFO or socket, links followed.
