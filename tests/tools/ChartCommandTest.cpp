@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "AxisTicks.h"
 #include "ChartCommand.h"
 #include "ChartImages.h"
 #include "ChartPicture.h"
@@ -489,9 +490,10 @@ TEST_F(ChartTest, ADayThatCannotBeReadIsNamedAsFitNamesIt) {
 TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   dir_.Write("rates.txt", rates);
   const CommandOutcome chart =
-      Chart({"--data", "rates.txt", "--spread", "120-24", "--out", "spread.png", "--to", "2001-11-07"});
+      Chart({"--data", "rates.txt", "--spread", "120-24", "--out", "spread.png", "--from", "2001-11-01"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("spread.png");
+  // The axis and the title begin on the spread's first day, not on --from.
   EXPECT_EQ(image.text("Title").toStdString(), "Spreads of 120 - 24 months, rates.txt, 2001-11-05 to 2001-11-07");
   // Spreads of 2 and -1 points on an axis of -1 to 2: the zero line, grey,
   // at a third of the height, across the frame.
@@ -518,6 +520,19 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
        "--terms, --spread and --surface read the data file, not a CSV"},
       {{"--terms", "24", "--column", "b0", "--out", "x.png"},
        "--column and --kinds choose from fit's CSV, not from the data file"},
+      {{"--terms", "24,120,24", "--out", "x.png"}, "--terms names \"24\" twice"},
+      {{"--spread", "120-24,60-3,120-24", "--out", "x.png"}, "--spread names \"120-24\" twice"},
+      {{"--terms", "24", "--y-range", "5", "--out", "x.png"},
+       "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"5\""},
+      {{"--terms", "24", "--y-range", "5,1", "--out", "x.png"},
+       "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"5,1\""},
+      {{"--terms", "24", "--y-range", "1,nan", "--out", "x.png"},
+       "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"1,nan\""},
+      {{"--surface", "--y-range", "1,5", "--out", "x.png"}, "--y-range goes with lines, not with --surface"},
+      {{"--terms", "24", "--every", "fortnight", "--out", "x.png"},
+       "--every takes day, week, month, quarter or year, not \"fortnight\""},
+      {{"--terms", "24", "--size", "6x4in", "--out", "x.png"},
+       "--size in inches or millimetres is for svg and pdf; a png image takes WxH in pixels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -703,6 +718,155 @@ TEST_F(ChartTest, OutsideTextReachesNoTerminalOrPictureRaw) {
     EXPECT_FALSE(HoldsControl(rateImage.text(key).toStdString()));
   }
   EXPECT_EQ(rateImage.text("Source").toStdString(), "\"a<b&c\\x1B[2J.txt\"");
+}
+
+// Twenty years of weekdays whose 24-month rate alternates between 2 % and
+// 4 % from one day to the next, and whose 120-month rate is 5 %.
+std::string ZigzagYears() {
+  std::vector<std::string> lines;
+  int i = 0;
+  for (int day = DaysSinceEpoch({1990, 1, 1}); day <= DaysSinceEpoch({2009, 12, 31}); ++day) {
+    if ((day - mondayDay) % 7 >= 5) continue;
+    const std::string iso = IsoText(DateOfDaysSinceEpoch(day));
+    const std::string key = iso.substr(0, 4) + iso.substr(5, 2) + "." + iso.substr(8, 2);
+    const char* rate = i++ % 2 == 0 ? "2.00" : "4.00";
+    lines.push_back(key + "   ND ND ND ND " + rate + " ND ND ND 5.00 ND ND ND");
+  }
+  return TermFile(lines);
+}
+
+// Over twenty years a chart draws the means of periods unless --every day
+// asks for every day: then the line reaches both 2 % and 4 % all along, one
+// point a day, and an SVG holds one path per series.
+TEST_F(ChartTest, EveryDayDrawsADailyLineAtAnySpan) {
+  dir_.Write("termdata.txt", ZigzagYears());
+  struct Case {
+    Lines every;
+    std::string titleEnd;
+    bool daily;
+  };
+  const Case cases[] = {
+      {{}, ", monthly means (chosen for the span)", false},
+      {{"--every", "day"}, "2009-12-31", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titleEnd);
+    Lines args = {"--terms", "24", "--out", "zigzag.png", "--force", "--y-range", "1,5"};
+    args.insert(args.end(), c.every.begin(), c.every.end());
+    const CommandOutcome chart = Chart(args);
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    const QImage image = Read("zigzag.png");
+    EXPECT_TRUE(image.text("Title").toStdString().ends_with(c.titleEnd)) << image.text("Title").toStdString();
+    // The axis of 1 to 5 %: 2 % at a quarter, 4 % at three quarters, 3 % halfway.
+    const Frame frame = PlotFrameOf(image);
+    const QRgb line = PaletteColour(Palette::blue);
+    int low = 0;
+    int high = 0;
+    int middle = 0;
+    for (double share = 0.05; share < 0.95; share += 0.01) {
+      low += Near(image.pixel(frame.X(share), frame.Y(0.25)), line) ? 1 : 0;
+      high += Near(image.pixel(frame.X(share), frame.Y(0.75)), line) ? 1 : 0;
+      middle += CountTinted(image, line, frame.X(share), frame.Y(0.625), frame.X(share), frame.Y(0.375)) > 0;
+    }
+    // Every day reaches 2 and 4 %; the means of months stay within 2.5 to 3.5 %.
+    EXPECT_EQ(low > 80 && high > 80, c.daily) << low << " " << high;
+    EXPECT_EQ(low + high, c.daily ? low + high : 0);
+    EXPECT_GT(middle, 80);
+  }
+  ASSERT_EQ(Chart({"--terms", "24,120", "--every", "day", "--out", "daily.svg"}).status, 0);
+  const std::string svg = ReadFile(dir_.Path() / "daily.svg");
+  std::size_t paths = 0;
+  for (std::size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1)) ++paths;
+  EXPECT_EQ(paths, 2u) << "one path per series";
+}
+
+// A period alone, or the part of one that the data cover, still shows its
+// range as a band: a box over its days.
+TEST_F(ChartTest, APeriodAloneShowsItsBand) {
+  dir_.Write("termdata.txt", rates);
+  const CommandOutcome chart = Chart({"--terms", "120", "--every", "year", "--out", "year.png"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("year.png");
+  const Frame frame = PlotFrameOf(image);
+  // 4 to 5 %, mean 4.5 %: the band's light blue fills the plot between them
+  // from end to end of the three days.
+  const auto bluish = [&](int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return qBlue(p) > qRed(p) + 10;
+  };
+  for (const double share : {0.0, 0.1, 0.9, 1.0}) {
+    SCOPED_TRACE(share);
+    EXPECT_TRUE(bluish(frame.X(share), frame.Y(0.1)));
+    EXPECT_TRUE(bluish(frame.X(share), frame.Y(0.9)));
+  }
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Yields at 120 months, termdata.txt, 2001-11-05 to 2001-11-07, yearly means");
+}
+
+// A surface: a column a day, a row a term; each cell the colour of the
+// viridis map for its rate over the colour bar's range (here 0 to 10 %), a
+// day's missing rate a blank cell.
+TEST_F(ChartTest, ASurfaceColoursEachDayAndTermByItsRate) {
+  dir_.Write("termdata.txt", TermFile({
+                                 "200111.05   0.00 1.00 1.00 1.00 2.00 3.00 4.00 5.00 6.00 ND 7.00 8.00",
+                                 "200111.06   1.00 2.00 2.00 2.00 3.00 5.00 6.00 7.00 ND ND 9.00 10.00",
+                                 "200111.07   1.00 2.00 2.00 2.00 3.00 4.00 6.00 7.00 8.00 ND 9.00 9.50",
+                             }));
+  const CommandOutcome chart = Chart({"--surface", "--out", "surface.png", "--size", "600x400"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("surface.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield surface, termdata.txt, 2001-11-05 to 2001-11-07");
+  // Eleven rows, 1 month to 30 years; the middle day's 3 years (row 5) at
+  // 5 %, its 10 years (row 8) missing; the first day's 1 month at 0 %.
+  const QRect box = FrameOf(image);
+  const auto at = [&](double across, int row) {
+    return image.pixel(box.left() + static_cast<int>(across * box.width()),
+                       box.bottom() - static_cast<int>((row + 0.5) / 11 * box.height()));
+  };
+  struct Case {
+    const char* what;
+    double across;
+    int row;
+    QRgb colour;
+  };
+  const Case cases[] = {
+      {"3 years on the middle day, 5 %", 0.5, 5, SurfaceColour(0.5)},
+      {"10 years on the middle day, missing", 0.5, 8, 0xFFFFFF},
+      {"1 month on the first day, 0 %", 0.1, 0, SurfaceColour(0)},
+      {"30 years on the middle day, 10 %", 0.5, 10, SurfaceColour(1)},
+      {"7 years on the last day, 7 %", 0.9, 7, SurfaceColour(0.7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(at(c.across, c.row) & 0xFFFFFF, c.colour & 0xFFFFFF) << std::hex << (at(c.across, c.row) & 0xFFFFFF);
+  }
+  // The colour bar right of the plot holds the map's ends.
+  EXPECT_GT(CountColour(image, SurfaceColour(1) & 0xFFFFFF, box.top(), box.top() + 20), 0);
+  EXPECT_EQ(SurfaceColour(0) & 0xFFFFFF, 0x440154u);
+  EXPECT_EQ(SurfaceColour(1) & 0xFFFFFF, 0xFDE725u);
+}
+
+// A physical size: a PDF's page (to the whole point, as Qt writes it) and an
+// SVG's size are what was asked.
+TEST_F(ChartTest, APhysicalSizeSetsThePageOfVectorPictures) {
+  struct Case {
+    const char* size;
+    const char* name;
+    std::string expected;  // in the file
+  };
+  const Case cases[] = {
+      {"6x4in", "inches.pdf", "/MediaBox [0 0 432.000000 288.000000]"},
+      {"160x100mm", "mm.pdf", "/MediaBox [0 0 454.000000 283.000000]"},
+      {"6x4in", "inches.svg", "<svg width=\"6in\" height=\"4in\""},
+      {"160x100mm", "mm.svg", "<svg width=\"160mm\" height=\"100mm\""},
+      {"1200x600", "pixels.pdf", "/MediaBox [0 0 1200.000000 600.000000]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandOutcome chart = Chart({"fits.csv", "--out", c.name, "--size", c.size});
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_NE(ReadFile(dir_.Path() / c.name).find(c.expected), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -40,9 +40,7 @@ const CommandSpec chartCommand = {
                "them")
             .Required(),
         ForceOption(),
-        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
-            .Range(200, 10000)
-            .Fallback("1200x600"),
+        FigureSizeOption(),
         Valued("--column", ValueKind::Word, "NAME",
                "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, max_abs_bp, "
                "b0 ... b3, t1, t2")
@@ -421,7 +419,7 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
 int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   const ChartRequest request = ChartRequestOf(parsed);
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
-  const std::string format = CheckedChartOutput(request.target, request.force);
+  const std::string format = CheckedChartOutput(request.target, request.force, request.size);
   return request.rates.empty() ? ChartFits(request, format, streams) : ChartRates(request, format, streams);
 }
 

@@ -49,9 +49,7 @@ const CommandSpec curvesCommand = {
             .Required(),
         ForceOption(),
         DataOption(),
-        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
-            .Range(200, 10000)
-            .Fallback("1200x600"),
+        FigureSizeOption(),
         Valued("--model", ValueKind::Word, "MODEL",
                "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
                "lines joining its points"),
@@ -310,7 +308,7 @@ std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& re
 
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
-  const std::string format = CheckedChartOutput(request.target, request.force);
+  const std::string format = CheckedChartOutput(request.target, request.force, request.size);
   NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
   ChartSpec chart;

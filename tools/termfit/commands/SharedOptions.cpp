@@ -23,6 +23,14 @@ unsigned JobsOf(const ParsedArgs& parsed) {
   return parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
 }
 
+OptionSpec FigureSizeOption() {
+  return Valued("--size", ValueKind::Size, "WxH",
+                "its size in pixels, each side 200 to 10000 (default 1200x600); for svg and pdf also in inches or "
+                "millimetres, such as 6x4in or 160x100mm")
+      .Range(200, 10000)
+      .Fallback("1200x600");
+}
+
 OptionSpec TitleOption() { return Valued("--title", ValueKind::Word, "TEXT", "the title instead of the one made"); }
 
 OptionSpec YRangeOption() {

@@ -19,6 +19,10 @@ OptionSpec JobsOption(std::string_view help);
 // The jobs of "--jobs" in `parsed`, DefaultJobs() without it.
 unsigned JobsOf(const ParsedArgs& parsed);
 
+// "--size WxH" of a figure: in pixels, each side 200 to 10000 (1200x600
+// when not given), or for svg and pdf in inches or millimetres.
+OptionSpec FigureSizeOption();
+
 // "--title TEXT": the title of a figure instead of the one made for it.
 OptionSpec TitleOption();
 

@@ -59,7 +59,8 @@ namespace ValueKind {
 extern const KindOfValue Flag;   // no value: the option is given or not
 extern const KindOfValue Whole;  // a whole number from `lowest` to `highest` (ReadWhole): int
 extern const KindOfValue Date;   // a calendar day YYYY-MM-DD of any year (ReadDate): Date
-extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize
+extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize;
+                                 // also in inches or millimetres, 6x4in, 160x100mm
 extern const KindOfValue Path;   // a file or folder name (ReadPath): std::string
 extern const KindOfValue Word;   // a word the command reads itself, a column's name say (ReadWord): std::string
 }  // namespace ValueKind
@@ -241,6 +242,9 @@ DateSpan SpanOf(const ParsedArgs& parsed);
 // one wording a kind, such as '"0" is not a whole number from 1 to 256'.
 Checked<int> ReadWhole(std::string_view text, int lowest, int highest);
 Checked<Date> ReadDate(std::string_view text);
+// A size is WIDTHxHEIGHT in pixels, or in inches or millimetres ("6x4in",
+// "160x100mm", decimals allowed) with its points and its pixels at
+// layoutDotsPerInch; each side from `lowest` to `highest` pixels.
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
 Checked<std::string> ReadPath(std::string_view text);
 Checked<std::string> ReadWord(std::string_view text);
