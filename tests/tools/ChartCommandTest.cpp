@@ -300,7 +300,10 @@ TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
   // nelson-siegel (sky blue) to the middle.
   EXPECT_TRUE(Passes(betas, modelFrame.X(0.5), modelFrame.Y(0.5), 0x000000));
   EXPECT_TRUE(Passes(betas, modelFrame.X(0.5), modelFrame.Y(0.25), 0x56B4E9));
-  EXPECT_EQ(betas.text("Title").toStdString(), "Fitted b0, the level in %, 2000-01-01 to 2000-01-09");
+  // (Every row of each model has the same decay times, as with fit --tau.)
+  EXPECT_EQ(betas.text("Title").toStdString(),
+            "Fitted b0, the level in %, nelson-siegel with its decay fixed at 1.5 years, svensson with its decays "
+            "fixed at 1.5 and 3 years, 2000-01-01 to 2000-01-09");
 
   // b3 is empty for nelson-siegel: only svensson is drawn.
   ASSERT_EQ(Chart({"models.csv", "--column", "b3", "--out", "b3.png"}).status, 0);
@@ -867,6 +870,42 @@ TEST_F(ChartTest, APhysicalSizeSetsThePageOfVectorPictures) {
     ASSERT_EQ(chart.status, 0) << chart.err;
     EXPECT_NE(ReadFile(dir_.Path() / c.name).find(c.expected), std::string::npos);
   }
+}
+
+// The title of a chart of models' fits says when their decay times were
+// fixed: the same on every day.
+TEST_F(ChartTest, TheTitleSaysWhenDecaysWereFixed) {
+  const std::string header = "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound\n";
+  struct Case {
+    const char* what;
+    std::string rows;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"both fixed",
+       "2010-01-04,svensson,4.5,-4.5,-4.2,2.4,1.5,8,2.8,6.0,11,0\n"
+       "2010-01-05,svensson,4.6,-4.4,-4.4,2.3,1.5,8,2.9,6.2,11,0\n",
+       "Fitted b0, the level in %, svensson with its decays fixed at 1.5 and 8 years, 2010-01-04 to 2010-01-05"},
+      {"one, of nelson-siegel",
+       "2010-01-04,nelson-siegel,4.5,-4.5,-4.2,,2,,2.8,6.0,11,0\n"
+       "2010-01-05,nelson-siegel,4.6,-4.4,-4.4,,2,,2.9,6.2,11,0\n",
+       "Fitted b0, the level in %, nelson-siegel with its decay fixed at 2 years, 2010-01-04 to 2010-01-05"},
+      {"free",
+       "2010-01-04,svensson,4.5,-4.5,-4.2,2.4,1.29,11.1,2.8,6.0,11,0\n"
+       "2010-01-05,svensson,4.6,-4.4,-4.4,2.3,1.31,10.9,2.9,6.2,11,0\n",
+       "Fitted b0, the level in %, 2010-01-04 to 2010-01-05"},
+      {"one day tells nothing", "2010-01-04,svensson,4.5,-4.5,-4.2,2.4,1.5,8,2.8,6.0,11,0\n",
+       "Fitted b0, the level in %, 2010-01-04 to 2010-01-04"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("models.csv", header + c.rows);
+    ASSERT_EQ(Chart({"models.csv", "--column", "b0", "--out", "models.png", "--force"}).status, 0);
+    EXPECT_EQ(Read("models.png").text("Title").toStdString(), c.title);
+  }
+  // --title replaces the title made.
+  ASSERT_EQ(Chart({"models.csv", "--column", "b0", "--out", "own.png", "--title", "Level"}).status, 0);
+  EXPECT_EQ(Read("own.png").text("Title").toStdString(), "Level");
 }
 
 }  // namespace

@@ -162,7 +162,28 @@ struct DaySeries {
   QRgb colour = 0;
   std::vector<DayValue> values;
   std::vector<bool> atBound;  // one per value
+  // A model's decay times when every row has the same (fixed by --tau, as no
+  // free fit of two days gives), NaN otherwise.
+  double t1 = noValue;
+  double t2 = noValue;
 };
+
+// True when `a` and `b` are the same decay time, or both none.
+bool SameDecay(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// ", svensson with its decays fixed at 1.5 and 8 years" for each model of
+// `series` whose decay times were fixed.
+std::string FixedDecaysText(const std::vector<DaySeries>& series) {
+  std::string text;
+  for (const DaySeries& line : series) {
+    if (std::isnan(line.t1)) continue;
+    const auto years = [](double t) { return QString::number(t, 'g', 6).toStdString(); };
+    text += ", " + line.name + " with its " +
+            (std::isnan(line.t2) ? "decay fixed at " + years(line.t1) + " years"
+                                 : "decays fixed at " + years(line.t1) + " and " + years(line.t2) + " years");
+  }
+  return text;
+}
 
 // The lines of `series` over first .. last as chart series: every value,
 // or with a period its means and range bands. A lone series is drawn in the
@@ -244,7 +265,8 @@ ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& ser
 
 // The lines of fit's CSV: one per kind chosen (--kinds) or model present,
 // the kinds in the group's order and then the models, its values in date
-// order (stable: a day named twice keeps its order).
+// order (stable: a day named twice keeps its order), a model's decay times
+// kept when every one of its rows has the same.
 std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest& request) {
   const int firstDay = request.span.from ? DaysSinceEpoch(*request.span.from) : std::numeric_limits<int>::min();
   const int lastDay = request.span.to ? DaysSinceEpoch(*request.span.to) : std::numeric_limits<int>::max();
@@ -260,11 +282,20 @@ std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest&
     DaySeries& line = byPlace[place.order];
     line.name = fit.series;
     line.colour = place.colour;
+    if (line.values.empty()) {
+      line.t1 = fit.t1;
+      line.t2 = fit.t2;
+    } else if (!SameDecay(line.t1, fit.t1) || !SameDecay(line.t2, fit.t2)) {
+      line.t1 = line.t2 = noValue;
+    }
     line.values.push_back({fit.day, fit.value});
     line.atBound.push_back(fit.atBound);
   }
   std::vector<DaySeries> series;
-  for (auto& [order, line] : byPlace) series.push_back(std::move(line));
+  for (auto& [order, line] : byPlace) {
+    if (line.values.size() < 2) line.t1 = line.t2 = noValue;
+    series.push_back(std::move(line));
+  }
   return series;
 }
 
@@ -411,7 +442,8 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
   if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
   const ColumnMeaning meaning = MeaningOfColumn(request.column);
   const std::string title =
-      request.column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title;
+      (request.column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title) +
+      FixedDecaysText(series);
   DrawAndWrite(ChartOf(request, series, title, meaning, false), request, format, source, streams.out);
   return exitOk;
 }
