@@ -396,8 +396,10 @@ bool AnyRing(const ChartSpec& chart) {
 // right), and below them the top of the plot area. The legend stands above
 // the plot when it fits within legendShare of the height at a size at most
 // three pixels under the labels', else it is left for LayOutBesideLegend
-// and `beside` is set. Needs the layout's size and style.
-void LayOutTop(const ChartSpec& chart, ChartLayout& layout, bool& beside) {
+// and `beside` is set; with `mayStandBeside` false it stands above at the
+// largest size whose rows fit that share, or the smallest size, whatever
+// its height. Needs the layout's size and style.
+void LayOutTop(const ChartSpec& chart, ChartLayout& layout, bool& beside, bool mayStandBeside) {
   const ChartStyle& style = layout.style;
   const double pad = style.pad;
   const int text = style.textPixels;
@@ -407,11 +409,15 @@ void LayOutTop(const ChartSpec& chart, ChartLayout& layout, bool& beside) {
   const auto items = LegendItems(chart, AnyRing(chart));
   double legendBottom = legendTop;
   beside = false;
+  layout.legend.clear();
+  layout.legendBeside = 0;
   if (!items.empty()) {
-    beside = true;
-    for (int pixels = text; pixels >= std::max(smallestShrunkPixels, text - 3); --pixels) {
+    beside = mayStandBeside;
+    const int smallest = mayStandBeside ? std::max(smallestShrunkPixels, text - 3) : smallestShrunkPixels;
+    for (int pixels = text; pixels >= smallest; --pixels) {
       LegendGrid grid = GridOf(items, pad, legendTop, inner, pixels, items.size());
-      if (grid.width > inner + 0.5 || grid.height > legendShare * layout.height) continue;
+      const bool last = !mayStandBeside && pixels == smallest;
+      if (!last && (grid.width > inner + 0.5 || grid.height > legendShare * layout.height)) continue;
       layout.legend = std::move(grid.entries);
       layout.legendSampleWidth = grid.sampleWidth;
       legendBottom = legendTop + grid.height;
@@ -432,22 +438,22 @@ void LayOutTop(const ChartSpec& chart, ChartLayout& layout, bool& beside) {
 
 // The legend right of the plot area, from its top: in one column, or two,
 // at the labels' size or smaller until it fits the plot's height within a
-// third of the picture's width (at the smallest size, two columns however
-// they fit). Sets the room it takes (legendBeside). Needs the layout's
+// third of the picture's width, and the room it takes (legendBeside); false,
+// leaving the layout as it was, when it fits at no size. Needs the layout's
 // size, style, top and bottom.
-void LayOutBesideLegend(const ChartSpec& chart, ChartLayout& layout) {
+bool LayOutBesideLegend(const ChartSpec& chart, ChartLayout& layout) {
   const double pad = layout.style.pad;
   const auto items = LegendItems(chart, AnyRing(chart));
   const double most = layout.width / 3.0;
   LegendGrid grid;
-  for (int pixels = layout.style.textPixels; pixels >= smallestShrunkPixels; --pixels) {
-    bool fits = false;
+  bool fits = false;
+  for (int pixels = layout.style.textPixels; pixels >= smallestShrunkPixels && !fits; --pixels) {
     for (std::size_t columns = 1; columns <= 2 && !fits; ++columns) {
       grid = GridOf(items, 0, layout.top, most, pixels, columns);
       fits = grid.width <= most && grid.height <= layout.bottom - layout.top;
     }
-    if (fits) break;
   }
+  if (!fits) return false;
   const double shift = layout.width - pad - grid.width;
   for (LegendEntry& entry : grid.entries) {
     entry.sample.rx() += shift;
@@ -456,6 +462,7 @@ void LayOutBesideLegend(const ChartSpec& chart, ChartLayout& layout) {
   layout.legend = std::move(grid.entries);
   layout.legendSampleWidth = grid.sampleWidth;
   layout.legendBeside = grid.width + pad;
+  return true;
 }
 
 // The rows of the x axis, from the bottom up.
@@ -652,9 +659,12 @@ ChartLayout LayOutChart(const ChartSpec& chart, int width, int height) {
   // A surface fills the plot area.
   layout.inset = chart.surface.columns.empty() ? AxisInset(layout.style) : 0;
   bool beside = false;
-  LayOutTop(chart, layout, beside);
-  const XAxisRows xRows = LayOutBottom(chart, layout);
-  if (beside) LayOutBesideLegend(chart, layout);
+  LayOutTop(chart, layout, beside, true);
+  XAxisRows xRows = LayOutBottom(chart, layout);
+  if (beside && !LayOutBesideLegend(chart, layout)) {
+    LayOutTop(chart, layout, beside, false);
+    xRows = LayOutBottom(chart, layout);
+  }
   LayOutValueAxis(chart, layout);
   LayOutXAxis(chart, xRows.labelTop, layout);
   PlaceXTitle(xRows, layout);

@@ -330,6 +330,35 @@ TEST(ChartPicture, SeriesOfOneColourDifferInTheirLines) {
   EXPECT_EQ(pattern(solid, layout.top, layout.left, layout.right).find('#'), std::string::npos);
 }
 
+// However many series, the legend stays in the picture and off the plot;
+// for as many as a command draws (12 days of curves, 11 terms) it takes
+// at most a fifth of the height above the plot, or stands beside it.
+TEST(ChartLayout, TheLegendKeepsToItsShare) {
+  for (const std::size_t count : {1, 5, 12, 24}) {
+    for (const auto& [width, height] : {std::pair{300, 200}, std::pair{1200, 600}, std::pair{2400, 1200}}) {
+      SCOPED_TRACE(std::to_string(count) + " series at " + std::to_string(width) + "x" + std::to_string(height));
+      ChartSpec chart = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));
+      chart.series.resize(1);
+      for (std::size_t i = 1; i < count; ++i) chart.series.push_back(chart.series.front());
+      for (std::size_t i = 0; i < count; ++i) chart.series[i].name = "2001-11-" + std::to_string(10 + i);
+      const ChartLayout layout = LayOutChart(chart, width, height);
+      ASSERT_EQ(layout.legend.size(), count + 1);  // and the ring's entry
+      for (const LegendEntry& entry : layout.legend) {
+        EXPECT_TRUE(Inside(entry.text.box, width, height)) << entry.text.text;
+        if (layout.legendBeside > 0) {
+          EXPECT_GT(entry.sample.x() - layout.legendSampleWidth / 2, layout.right) << entry.text.text;
+        } else {
+          EXPECT_LE(entry.text.box.bottom(), layout.top) << entry.text.text;
+          if (count <= 12) {
+            EXPECT_LE(entry.text.box.bottom() - layout.legend.front().text.box.top(), 0.2 * height) << entry.text.text;
+          }
+        }
+      }
+      EXPECT_LE(layout.title.size(), 2u);
+    }
+  }
+}
+
 // A small chart in `format`, as bytes.
 std::string Encoded(const std::string& format) {
   const ChartSpec chart = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));
