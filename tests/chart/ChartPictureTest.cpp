@@ -354,7 +354,10 @@ TEST(ChartLayout, TheLegendKeepsToItsShare) {
           }
         }
       }
+      // The long title takes at most two lines, a pixel or more apart.
       EXPECT_LE(layout.title.size(), 2u);
+      for (std::size_t i = 1; i < layout.title.size(); ++i)
+        EXPECT_GE(layout.title[i].box.top(), layout.title[i - 1].box.bottom() + 1);
     }
   }
 }

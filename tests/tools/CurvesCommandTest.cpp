@@ -209,6 +209,26 @@ TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
   EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, a<b&c\\x1B]0;x\\x07.txt");
 }
 
+// --y-range sets the rate axis and --title the title: the same points on
+// an axis of 0 to 10 %.
+TEST_F(CurvesTest, TheRangeAndTheTitleCanBeGiven) {
+  const CommandOutcome curves =
+      RunCommand(RunCurves, {"--date", "2001-11-09", "--y-range", "0,10", "--title", "Nov 9", "--out", "range.png"});
+  ASSERT_EQ(curves.status, 0) << curves.err;
+  const QImage image = Read("range.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Nov 9");
+  const Frame frame = PlotFrameOf(image);
+  for (const auto& [years, rate] : {std::pair{0.25, 1.83}, std::pair{10.0, 4.34}, std::pair{20.0, 5.05}}) {
+    SCOPED_TRACE(years);
+    EXPECT_TRUE(Near(image.pixel(frame.X(years / 30), frame.Y(rate / 10)), SeriesColour(0)));
+  }
+  const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-09", "--y-range", "3,3", "--out", "x.png"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(
+      bad.err.starts_with("termfit curves: --y-range takes LOW,HIGH, two numbers, the low under the high, not \"3,3\""))
+      << bad.err;
+}
+
 TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   // A day with too few points keeps its lines: with the constraints (the
   // default) one point more than the parameters is needed, without them as
