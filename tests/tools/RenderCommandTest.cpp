@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DayJobs.h"
+#include "FileOutput.h"
 #include "FitCommand.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
@@ -469,6 +470,34 @@ TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
       EXPECT_EQ(outcomes[r].status, outcomes[0].status);
       EXPECT_EQ(outcomes[r].err, outcomes[0].err);
       EXPECT_TRUE(images[r] == images[0]) << "the files differ";
+    }
+  }
+}
+
+// A write that fails half way through a batch (another writer puts a file
+// where the second day's goes, after the outputs were checked): the run
+// ends with that day's message, on one job or on several whose later days
+// are drawn already, and no file of a later day is written.
+TEST_F(RenderFailureTest, AWriteFailingHalfWayEndsTheRunBeforeTheLaterDaysFiles) {
+  for (const char* jobs : {"1", "4"}) {
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(jobs) + (reversed ? " jobs, the days begun from the last" : " jobs"));
+      for (const char* name : {"20011109.png", "19620102.png", "20011113.png"})
+        std::filesystem::remove(dir_.Path() / name);
+      int writes = 0;
+      SetBeforePutInPlace([&] {
+        if (++writes == 2) dir_.Write("19620102.png", "the other writer's");
+      });
+      std::optional<ReversedDayStart> reversedStart;
+      if (reversed) reversedStart.emplace();
+      const CommandOutcome render = Render({"--date", "2001-11-09", "--date", "1962-01-02", "--date", "2001-11-13",
+                                            "--out", "%Y%m%d.png", "--jobs", jobs});
+      SetBeforePutInPlace({});
+      EXPECT_EQ(render.status, 1);
+      EXPECT_EQ(render.err.rfind("termfit render: 1962-01-02: ", 0), 0u) << render.err;
+      EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "20011109.png"));
+      EXPECT_EQ(ReadFile(dir_.Path() / "19620102.png"), "the other writer's");
+      EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "20011113.png"));
     }
   }
 }
