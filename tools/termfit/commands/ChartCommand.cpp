@@ -393,7 +393,9 @@ ChartSpec SurfaceOf(const ChartRequest& request, std::vector<DaySeries> series, 
   surface.barTitle = "Yield in %";
   std::vector<std::vector<double>> rows;
   for (std::size_t i = 0; i < series.size(); ++i) {
-    std::erase_if(series[i].values, [&](const DayValue& v) { return v.day < first || v.day > last; });
+    // The bounds by value: a lambda may not name a structured binding in C++20.
+    std::erase_if(series[i].values,
+                  [from = first, to = last](const DayValue& v) { return v.day < from || v.day > to; });
     if (!AnyValue({series[i]})) continue;
     surface.columns.clear();
     std::vector<double>& row = rows.emplace_back();
