@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,9 +19,8 @@
 #include "Models.h"
 #include "OffscreenQt.h"
 #include "SharedOptions.h"
-#include "curves/Bootstrap.h"
 #include "curves/Curves.h"
-#include "curves/ParCurves.h"
+#include "figures/CurvesFigure.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "termdata/TermData.h"
@@ -107,16 +105,6 @@ std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   return days;
 }
 
-// The series of one day of `points`, its valid points (CurvePointsOf).
-ChartSeries CurveOf(const Day& day, const std::vector<CurvePoint>& points, std::size_t index) {
-  ChartSeries series;
-  series.name = day.iso;
-  series.colour = SeriesColour(index);
-  series.marker = SeriesMarker(index);
-  for (const CurvePoint& point : points) series.points.push_back({point.years, point.rate});
-  return series;
-}
-
 // What `termfit curves` is asked to do.
 struct CurvesRequest {
   std::vector<Day> days;
@@ -124,9 +112,7 @@ struct CurvesRequest {
   bool force = false;
   std::string path;  // the data file
   ImageSize size;
-  std::optional<CurveModel> model;
-  CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
-  CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
+  CurvesView view;  // the model, its constraints and the curve shown
   bool verbose = false;
 };
 
@@ -153,9 +139,7 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
           parsed.Has("--force"),
           DataFileIn(*parsed.Get<std::string>("--data")),
           *parsed.Get<ImageSize>("--size"),
-          ModelOf(parsed),
-          ConstraintsOf(parsed),
-          ShowOf(parsed),
+          {ModelOf(parsed), ConstraintsOf(parsed), ShowOf(parsed)},
           parsed.Has("--verbose")};
 }
 
@@ -184,139 +168,24 @@ std::optional<DataPoints> PointsOf(const Day& day, const std::string& path, std:
   return points;
 }
 
-const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson"; }
-
-// The steps of a fitted curve from the day's shortest term to its longest.
-constexpr int curveSteps = 600;
-
-// A smooth series of `value` in `colour`, curveSteps steps from the
-// shortest term of `fitted` (in term order) to its longest.
-ChartSeries SmoothCurve(QRgb colour, const std::vector<CurvePoint>& fitted,
-                        const std::function<double(double years)>& value) {
-  ChartSeries curve;
-  curve.colour = colour;
-  curve.smooth = true;
-  const double shortest = fitted.front().years;
-  const double longest = fitted.back().years;
-  for (int step = 0; step <= curveSteps; ++step) {
-    const double years = shortest + (longest - shortest) * step / curveSteps;
-    curve.points.push_back({years, value(years)});
-  }
-  return curve;
-}
-
-// The fitted curve of `model` through `fitted`, the valid points of the
-// day `day` (in term order) that the last series of `chart` shows, as a
-// smooth series of its own in the same colour from the day's shortest term
-// to its longest (beyond them a fit says nothing), the day's points then
-// drawn without their joining lines; a day with fewer points than the fit
-// under `constraints` takes (FewestPoints) keeps its lines after a line on
-// `err`.
-void AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
-                    CurveConstraints constraints, std::ostream& err) {
-  ChartSeries& points = chart.series.back();
-  const std::optional<CurveFit> fit = FitCurve(model, fitted, {}, constraints);
-  if (!fit) {
-    err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
-        << FewestPoints(model, {}, constraints) << " that " << CurveModelName(model)
-        << " fits; its points are joined by lines\n";
-    return;
-  }
-  points.line = false;
-  points.legendLine = true;
-  chart.series.push_back(SmoothCurve(points.colour, fitted, [&](double years) { return CurveRate(*fit, years); }));
-}
-
-// The day's curve of `request.show` from the discount function of its
-// points `fitted` (in term order): of the fitted curve of --model, or of the
-// observed yields without it or when the model cannot fit the day (after a
-// line on `err`). The day's last series of `chart` gets its markers at the
-// observed terms, on the curve; the curve, a smooth series of its own in the
-// same colour, runs from the day's shortest term to its longest, up to where
-// no positive discount factor prices its bonds.
-void AddDerivedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted,
-                     const CurvesRequest& request, std::ostream& err) {
-  std::optional<CurveFit> fit;
-  if (request.model) {
-    fit = FitCurve(*request.model, fitted, {}, request.constraints);
-    if (!fit)
-      err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
-          << ParameterCount(*request.model) << " that " << CurveModelName(*request.model)
-          << " fits; its curve comes from its observed yields\n";
-  }
-  const DiscountCurve curve = fit ? DiscountCurve::OfFit(*fit, fitted) : DiscountCurve(ObservedParCurve(fitted));
-  ChartSeries& points = chart.series.back();
-  points.name += std::string(" ") + NameOf(request.show);
-  points.line = false;
-  points.legendLine = true;
-  for (ChartPoint& point : points.points) point.y = ValueOf(curve, request.show, point.x);
-  chart.series.push_back(
-      SmoothCurve(points.colour, fitted, [&](double years) { return ValueOf(curve, request.show, years); }));
-}
-
-// The words of the picture for the curve it shows: the title's beginning
-// and the value axis.
-struct ShownCurve {
-  const char* title;
-  const char* valueTitle;
-};
-
-ShownCurve ShownCurveOf(CurveSeries show) {
-  switch (show) {
-    case CurveSeries::zero:
-      return {"Zero-coupon yield curves", "Zero-coupon yield in %, continuously compounded"};
-    case CurveSeries::forward:
-      return {"Instantaneous forward rate curves", "Forward rate in %, continuously compounded"};
-    case CurveSeries::discount:
-      return {"Discount functions", "Discount factor"};
-    default:
-      return {"Yield curves", "Yield in %"};
-  }
-}
-
-// The texts of the picture: the PNG text chunks, the SVG description.
-std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& request, const std::string& title,
-                                                         const std::string& drawn) {
-  std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};
-  if (request.model) texts.push_back({"Model", CurveModelName(*request.model)});
-  if (request.show != CurveSeries::par) texts.push_back({"Curve", NameOf(request.show)});
-  texts.push_back({"Data file", request.path});
-  texts.push_back({"Software", "termfit"});
-  return texts;
-}
-
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force);
   NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
-  ChartSpec chart;
-  const ShownCurve shown = ShownCurveOf(request.show);
-  chart.title = shown.title + (", " + std::filesystem::path(request.path).filename().string());
-  if (request.model) chart.title += ", " + std::string(ModelTitle(*request.model)) + " fits";
-  if (!request.model && request.show != CurveSeries::par) chart.title += ", bootstrapped from the observed yields";
-  chart.valueTitle = shown.valueTitle;
-  chart.xTitle = "Term in years";
-  chart.timeAxis = false;
-  chart.xFirst = 0;
-  chart.xLast = 30;
+  ChartSpec chart = CurvesChart(request.view, request.path);
   std::string drawn;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];
     const std::optional<DataPoints> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
-    chart.series.push_back(CurveOf(day, valid, i));
-    if (request.show != CurveSeries::par) {
-      AddDerivedCurve(chart, day, valid, request, streams.err);
-    } else if (request.model) {
-      AddFittedCurve(chart, day, valid, *request.model, request.constraints, streams.err);
-    }
+    AddDayCurves(chart, day.iso, i, valid, request.view, streams.err);
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
-  WriteChart(chart, request.size, format, TextsOf(request, chart.title, drawn), request.target, request.force,
-             streams.out);
+  WriteChart(chart, request.size, format, CurvesTexts(request.view, chart.title, drawn, request.path), request.target,
+             request.force, streams.out);
   return exitOk;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// The figure of `termfit curves` and of the window's comparison: the yield
+// curves of several days on one term axis of 0 to 30 years, each day in a
+// colour and a marker of its own (SeriesColour, SeriesMarker), its points
+// joined by lines or under the smooth curve of a fitted model, as quoted
+// (par) or as the zero-coupon yields, instantaneous forward rates or
+// discount factors of its discount function; a legend of the dates and a
+// title naming the data file.
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChartPicture.h"
+#include "curves/Curves.h"
+#include "figures/CurveNames.h"
+
+// The most days one curves figure shows.
+inline constexpr std::size_t mostCurveDays = 12;
+
+// How a curves figure shows its days: with or without a fitted model (the
+// fits of `model` under `constraints`), and which curve (par, zero, forward
+// or discount; never forward1y).
+struct CurvesView {
+  std::optional<CurveModel> model;
+  CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
+  CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
+};
+
+// The chart of the figure for `view` before any day: its title (the curve
+// shown, the file name of `path`, the model's fits or "bootstrapped from
+// the observed yields"), the value axis's title, the term axis from 0 to
+// 30 years.
+ChartSpec CurvesChart(const CurvesView& view, const std::string& path);
+
+// Adds to `chart` the series of the day `iso`, the `index`-th of the
+// figure, from its valid points `valid` (CurvePointsOf, in term order): its
+// points; with a par view and a model, the model's fitted curve as a smooth
+// series in the same colour (the points then unjoined); with another view,
+// the curve of its discount function (from the model's fit, or the observed
+// yields) with the points moved onto it. A day too short for the model gets
+// a line "termfit curves: <iso>: ..." on `err` and keeps its lines, or its
+// curve from the observed yields.
+void AddDayCurves(ChartSpec& chart, const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid,
+                  const CurvesView& view, std::ostream& err);
+
+// The texts of the figure's picture (the PNG text chunks, the SVG
+// description): Title `title`, Dates `drawn` (the dates drawn, separated by
+// commas), the Model and the Curve when not par, the Data file `path`, and
+// Software "termfit".
+std::vector<std::pair<std::string, std::string>> CurvesTexts(const CurvesView& view, const std::string& title,
+                                                             const std::string& drawn, const std::string& path);
