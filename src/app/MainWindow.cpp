@@ -1,6 +1,6 @@
 // The main window built from its layout, its command handlers (StartUp,
 // OnRedraw ... OnBestFit, OnDateEdited, OnLifeTimeChosen, OnSavePlot,
-// OnCopyData) and its routines over the date fields, the redraw and the busy
+// OnCopyData, OnAddToComparison) and its routines over the date fields, the redraw and the busy
 // state.
 #include "app/MainWindow.h"
 
@@ -164,11 +164,15 @@ void TermStructureWindow::ConnectEvents() {
   savePlotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   copyDataAction = new QAction("Copy Data", plotImage);
   copyDataAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  addToComparisonAction = new QAction("Add to Comparison", plotImage);
+  addToComparisonAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   plotImage->addAction(savePlotAction);
   plotImage->addAction(copyDataAction);
+  plotImage->addAction(addToComparisonAction);
   plotImage->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(savePlotAction, &QAction::triggered, this, &TermStructureWindow::OnSavePlot);
   connect(copyDataAction, &QAction::triggered, this, &TermStructureWindow::OnCopyData);
+  connect(addToComparisonAction, &QAction::triggered, this, &TermStructureWindow::OnAddToComparison);
 }
 
 void TermStructureWindow::Command(const std::function<void()>& work) {
@@ -315,6 +319,20 @@ void TermStructureWindow::OnCopyData() {
   Command([this] {
     const std::string text = DataText();
     if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  });
+}
+
+void TermStructureWindow::OnAddToComparison() {
+  Command([this] {
+    std::string day = points_.empty() ? "" : dataSetDay_;
+    if (day.empty()) day = ReadDayData(GetDateTexts(), LastDayOfDataFile(), DataFile()).day;
+    const std::optional<Date> date = ParseIsoDate(day);
+    if (!date) return;
+    if (comparison_ == nullptr) comparison_ = new ComparisonWindow(DataFile(), this);
+    // A window opened comes up on top; one open already is raised.
+    if (comparison_->isVisible()) comparison_->raise();
+    comparison_->show();
+    comparison_->AddDay(*date);
   });
 }
 

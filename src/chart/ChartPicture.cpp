@@ -566,3 +566,7 @@ Marker SeriesMarker(std::size_t i) {
                                                     Marker::diamond, Marker::downTriangle, Marker::cross};
   return markers[i % markers.size()];
 }
+
+void PaintMarker(QPainter& painter, Marker marker, QPointF at, double r, QRgb colour) {
+  DrawMarker(painter, marker, at, r, colour);
+}

@@ -159,3 +159,8 @@ QRgb PaletteColour(Palette entry);
 // share both.
 QRgb SeriesColour(std::size_t i);
 Marker SeriesMarker(std::size_t i);
+
+// Paints the marker `marker` of radius `r` centred at `at` in `colour`, as
+// PaintChart paints a point's marker (for a sample of a series elsewhere,
+// such as a list of the series).
+void PaintMarker(QPainter& painter, Marker marker, QPointF at, double r, QRgb colour);

@@ -141,6 +141,17 @@ void AddDayCurves(ChartSpec& chart, const std::string& iso, std::size_t index, c
   }
 }
 
+std::function<double(double years)> DayCurveOf(const std::vector<CurvePoint>& valid, const CurvesView& view) {
+  std::optional<CurveFit> fit;
+  if (view.model) fit = FitCurve(*view.model, valid, {}, view.constraints);
+  if (view.show == CurveSeries::par) {
+    if (!fit) return {};
+    return [fitted = *fit](double years) { return CurveRate(fitted, years); };
+  }
+  const DiscountCurve curve = fit ? DiscountCurve::OfFit(*fit, valid) : DiscountCurve(ObservedParCurve(valid));
+  return [curve, show = view.show](double years) { return ValueOf(curve, show, years); };
+}
+
 std::vector<std::pair<std::string, std::string>> CurvesTexts(const CurvesView& view, const std::string& title,
                                                              const std::string& drawn, const std::string& path) {
   std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};

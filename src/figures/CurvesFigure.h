@@ -7,6 +7,7 @@
 // discount factors of its discount function; a legend of the dates and a
 // title naming the data file.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,6 +46,14 @@ ChartSpec CurvesChart(const CurvesView& view, const std::string& path);
 // curve from the observed yields.
 void AddDayCurves(ChartSpec& chart, const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid,
                   const CurvesView& view, std::ostream& err);
+
+// The curve that AddDayCurves draws for the day of the valid points
+// `valid` under `view`, as a function of the term in years: the fitted
+// model's yield (a par view with a model), the view's curve of the day's
+// discount function (another view; from the model's fit when it fits the
+// day, else from the observed yields); nothing for a par view without a
+// model (the points are joined) or with a model that cannot fit the day.
+std::function<double(double years)> DayCurveOf(const std::vector<CurvePoint>& valid, const CurvesView& view);
 
 // The texts of the figure's picture (the PNG text chunks, the SVG
 // description): Title `title`, Dates `drawn` (the dates drawn, separated by
