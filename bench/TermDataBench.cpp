@@ -67,12 +67,30 @@ void LookupAgainstBareRead(benchmark::State& state, const char* key) {
       "bare_read_us", "lookup_us", "ratio_to_bare_read");
 }
 
+// As LookupAgainstBareRead, the bare read into a buffer of the heap as a
+// plain program allocates one (for this size, 16 bytes past a page
+// boundary, where the kernel copies more slowly): the floor as the earlier
+// form of this benchmark measured it, to compare with its figures.
+void LookupAgainstHeapBareRead(benchmark::State& state, const char* key) {
+  if (!RealFilePresent(state)) return;
+  const auto buffer = std::make_unique<char[]>(bareReadSize);
+  InTurns(
+      state, [&] { BareRead(buffer.get()); }, [&] { benchmark::DoNotOptimize(FindDataLine(key, realFile)); },
+      "bare_read_us", "lookup_us", "ratio_to_bare_read");
+}
+
 void BM_FindDataLine_NearEnd(benchmark::State& state) { FindDataLineLoop(state, nearEndKey); }
 void BM_GetlineReader_NearEnd(benchmark::State& state) { GetlineReaderLoop(state, nearEndKey); }
 void BM_FindDataLine_Absent(benchmark::State& state) { FindDataLineLoop(state, absentKey); }
 void BM_GetlineReader_Absent(benchmark::State& state) { GetlineReaderLoop(state, absentKey); }
 void BM_FindDataLineInTurnsWithBareRead_NearEnd(benchmark::State& state) { LookupAgainstBareRead(state, nearEndKey); }
 void BM_FindDataLineInTurnsWithBareRead_Absent(benchmark::State& state) { LookupAgainstBareRead(state, absentKey); }
+void BM_FindDataLineInTurnsWithHeapBareRead_NearEnd(benchmark::State& state) {
+  LookupAgainstHeapBareRead(state, nearEndKey);
+}
+void BM_FindDataLineInTurnsWithHeapBareRead_Absent(benchmark::State& state) {
+  LookupAgainstHeapBareRead(state, absentKey);
+}
 
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDataLine_NearEnd)->Unit(benchmark::kMicrosecond);
@@ -81,5 +99,7 @@ BENCHMARK(BM_FindDataLine_Absent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetlineReader_Absent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDataLineInTurnsWithBareRead_NearEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDataLineInTurnsWithBareRead_Absent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDataLineInTurnsWithHeapBareRead_NearEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDataLineInTurnsWithHeapBareRead_Absent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
