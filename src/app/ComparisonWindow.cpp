@@ -168,6 +168,8 @@ void ComparisonWindow::BuildLayout() {
   copyButton = new QPushButton("&Copy Data", this);
   statusLine = new QLabel(this);
   statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long line is cut at the window's edge rather than widening it.
+  statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   auto* daysLabel = new QLabel("&Days", this);
   daysLabel->setBuddy(dayList);
