@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -101,6 +102,7 @@ QIcon SampleIcon(std::size_t index) {
 
 CurvesFigureView::CurvesFigureView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(200, 200);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -130,6 +132,69 @@ void CurvesFigureView::Repaint() {
 void CurvesFigureView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
+  // With the focus: a frame round the figure and a ring round the
+  // keyboard's point, drawn over the picture.
+  if (!hasFocus()) return;
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const std::vector<const ChartSeries*> days = DaySeries();
+  if (keyDay_ >= days.size() || keyPoint_ >= days[keyDay_]->points.size()) return;
+  const ChartPoint& point = days[keyDay_]->points[keyPoint_];
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1.5));
+  const double r = layout_.style.markerRadius * 2.5;
+  painter.drawEllipse(layout_.ExactAt(point.x, point.y), r, r);
+}
+
+std::vector<const ChartSeries*> CurvesFigureView::DaySeries() const {
+  std::vector<const ChartSeries*> days;
+  for (const ChartSeries& series : chart_.series)
+    if (!series.name.empty() && !series.points.empty()) days.push_back(&series);
+  return days;
+}
+
+void CurvesFigureView::ReportKeyPoint() {
+  const std::vector<const ChartSeries*> days = DaySeries();
+  if (days.empty()) return;
+  keyDay_ = std::min(keyDay_, days.size() - 1);
+  keyPoint_ = std::min(keyPoint_, days[keyDay_]->points.size() - 1);
+  const ChartPoint& point = days[keyDay_]->points[keyPoint_];
+  const QPointF at = layout_.At(point.x, point.y);
+  update();
+  emit PointerMoved(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+}
+
+void CurvesFigureView::keyPressEvent(QKeyEvent* event) {
+  const std::vector<const ChartSeries*> days = DaySeries();
+  const int key = event->key();
+  if (days.empty() || (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  keyDay_ = std::min(keyDay_, days.size() - 1);
+  keyPoint_ = std::min(keyPoint_, days[keyDay_]->points.size() - 1);
+  if (key == Qt::Key_Left && keyPoint_ > 0) --keyPoint_;
+  if (key == Qt::Key_Right) ++keyPoint_;
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    const double term = days[keyDay_]->points[keyPoint_].x;
+    if (key == Qt::Key_Up && keyDay_ > 0) --keyDay_;
+    if (key == Qt::Key_Down) keyDay_ = std::min(keyDay_ + 1, days.size() - 1);
+    const std::vector<ChartPoint>& points = days[keyDay_]->points;
+    keyPoint_ = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+      if (std::abs(points[i].x - term) < std::abs(points[keyPoint_].x - term)) keyPoint_ = i;
+  }
+  ReportKeyPoint();
+}
+
+void CurvesFigureView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  ReportKeyPoint();
+}
+
+void CurvesFigureView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void CurvesFigureView::resizeEvent(QResizeEvent*) { Repaint(); }
@@ -205,7 +270,7 @@ void ComparisonWindow::BuildLayout() {
   outer->addLayout(top, 1);
   outer->addWidget(statusLine);
 
-  const QWidget* order[] = {dayList, removeButton, clearButton, modelBox, showBox, saveButton, copyButton};
+  const QWidget* order[] = {dayList, removeButton, clearButton, modelBox, showBox, saveButton, copyButton, figure};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   dayList->setFocus();

@@ -22,7 +22,11 @@
 
 // The figure of the comparison: the chart painted at the widget's size,
 // exactly as `termfit curves` paints a raster picture of that size. The
-// pointer's moves over it are reported.
+// pointer's moves over it are reported. From the keyboard, with the focus
+// on it, Left and Right step to the previous and next point of a day, Up
+// and Down to the day before or after in the legend (at its point nearest
+// in term); the point stepped to is ringed and reported as the pointer
+// there.
 class CurvesFigureView : public QWidget {
   Q_OBJECT
  public:
@@ -45,14 +49,25 @@ class CurvesFigureView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // Lays the chart out for the widget's size and paints the picture.
   void Repaint();
+  // The series of the days' points, the named ones, in the legend's order.
+  std::vector<const ChartSeries*> DaySeries() const;
+  // The keyboard's point kept within the chart, and reported at its pixel;
+  // nothing without a point.
+  void ReportKeyPoint();
 
   ChartSpec chart_;
   ChartLayout layout_;
   QImage picture_;
+  // The keyboard's point: the day (among DaySeries) and its point.
+  std::size_t keyDay_ = 0;
+  std::size_t keyPoint_ = 0;
 };
 
 // The comparison window. Its days are read from the data file of the main

@@ -2,6 +2,7 @@
 // Comparison", Ctrl+D), its list, its views drawn as `termfit curves` draws
 // them, the status line at the pointer, the figure saved, its data copied
 // and its size kept.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -269,6 +270,39 @@ TEST_F(ComparisonTest, TheStatusLineNamesTheNearestPointAndTheCurveAtThePointer)
   EXPECT_EQ(Comparison().StatusAt(at), "2001-11-12, 10 years: 4.04 %   \u2014   joined at " + term +
                                            " years: " + QString::number(joined, 'f', 2).toStdString() + " %");
   EXPECT_EQ(Comparison().StatusAt(QPoint(2, 2)), "");
+}
+
+// From the keyboard: Tab reaches every control and the figure, whose arrow
+// keys step from point to point and say where, as the pointer there would.
+TEST_F(ComparisonTest, TheKeyboardReachesTheControlsAndThePoints) {
+  Add("2001-11-09");
+  Add("2001-11-12");
+  ComparisonWindow& window = Comparison();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.dayList->setFocus();
+  std::vector<QWidget*> reached = {QApplication::focusWidget()};
+  for (int i = 0; i < 7; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(reached, (std::vector<QWidget*>{window.dayList, window.removeButton, window.clearButton, window.modelBox,
+                                            window.showBox, window.saveButton, window.copyButton, window.figure}));
+  // The first point of the first day, then its third, then the second day's
+  // point nearest in term.
+  const ChartLayout& layout = window.figure->Layout();
+  const auto statusOf = [&](std::size_t series, std::size_t point) {
+    const ChartPoint& p = window.figure->Chart().series[series].points[point];
+    const QPointF at = layout.At(p.x, p.y);
+    return window.StatusAt(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+  };
+  EXPECT_EQ(window.statusLine->text().toStdString(), statusOf(0, 0));
+  QTest::keyClick(window.figure, Qt::Key_Right);
+  QTest::keyClick(window.figure, Qt::Key_Right);
+  EXPECT_EQ(window.statusLine->text().toStdString(), statusOf(0, 2));
+  EXPECT_EQ(window.statusLine->text().toStdString().substr(0, 22), "2001-11-09, 6 months: ");
+  QTest::keyClick(window.figure, Qt::Key_Down);
+  EXPECT_EQ(window.statusLine->text().toStdString().substr(0, 22), "2001-11-12, 6 months: ");
 }
 
 TEST_F(ComparisonTest, CopyDataGivesTheDaysPointsAndTheModelAtTheirTerms) {
