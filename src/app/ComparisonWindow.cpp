@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSettings>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <utility>
 
 #include "ChartOutput.h"
+#include "app/SavedFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
@@ -414,12 +414,7 @@ void ComparisonWindow::SaveFigureTo(const std::string& path) const {
     throw IoError("cannot save the figure as " + QuotedName(path) + ": its suffix names neither svg, pdf nor an " +
                   "image format Qt writes");
   const std::string bytes = EncodeChart(figure->Chart(), ImageSize{figure->width(), figure->height()}, format, Texts());
-  // Written whole to a file beside the target, which then replaces it.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit())
-    throw IoError("cannot save the figure to " + QuotedName(path) + ": " + file.errorString().toStdString());
+  SaveWhole(path, bytes, "the figure");
 }
 
 std::string ComparisonWindow::DataText() const {

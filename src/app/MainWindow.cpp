@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <array>
@@ -18,6 +17,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/SavedFile.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Cursor.h"
@@ -405,13 +405,7 @@ void TermStructureWindow::SavePlotTo(const std::string& path) {
   const Bitmap* picture = plotImage->Picture();
   const QImage image = picture != nullptr ? picture->Image() : plotImage->grab().toImage();
   const std::string bytes = EncodeImage(image, format, PlotTexts(shownPlot_));
-  // Written whole to a file beside the target, which then replaces it: a
-  // failed write leaves the target as it was.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit())
-    throw IoError("cannot save the plot to " + QuotedName(path) + ": " + file.errorString().toStdString());
+  SaveWhole(path, bytes, "the plot");
 }
 
 std::string TermStructureWindow::DataText() const {
