@@ -308,7 +308,12 @@ TEST_F(ComparisonTest, TheKeyboardReachesTheControlsAndThePoints) {
 TEST_F(ComparisonTest, CopyDataGivesTheDaysPointsAndTheModelAtTheirTerms) {
   Add("2001-11-07");
   Add("2001-11-09");
-  Comparison().OnCopyData();
+  // Ctrl+C anywhere in the window, the list of days too.
+  Comparison().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Comparison()));
+  Comparison().dayList->setFocus();
+  QGuiApplication::clipboard()->setText("before");
+  QTest::keyClick(Comparison().dayList, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
             "Date\tTerm in years\tYield in %\n"
             "2001-11-07\t0.0833333333333333\t1.72\n2001-11-07\t0.25\t2.03\n2001-11-07\t0.5\t2.02\n"
