@@ -55,9 +55,10 @@ const char* ModelWords(CurveModel model) {
 QSettings Settings() { return QSettings("termstructure", "termstructure"); }
 
 // `value` of the curve `show` as the status line writes it: a discount
-// factor with four decimals, a rate in percent with two.
+// factor with four decimals, a rate in percent with two; NaN, beyond the
+// terms of the day, so named.
 std::string ValueText(CurveSeries show, double value) {
-  if (!std::isfinite(value)) return "no value";
+  if (!std::isfinite(value)) return "beyond the day's terms";
   if (show == CurveSeries::discount) return QString::number(value, 'f', 4).toStdString();
   return QString::number(value, 'f', 2).toStdString() + " %";
 }
@@ -464,9 +465,14 @@ std::string ComparisonWindow::StatusAt(QPoint at) const {
   }
   if (nearestSeries == nullptr) return "";
   const CurvesView view = View();
-  const double years = layout.xFirst + (at.x() - layout.left) * (layout.xLast - layout.xFirst) /
-                                           static_cast<double>(layout.right - layout.left);
+  double years = layout.xFirst + (at.x() - layout.left) * (layout.xLast - layout.xFirst) /
+                                     static_cast<double>(layout.right - layout.left);
   const std::vector<CurvePoint>& valid = days_[nearestDay].valid;
+  // Within a pixel of the day's shortest or longest term the pointer is on
+  // it: the day's end point stands on the pixel nearest its term.
+  const double pixel = (layout.xLast - layout.xFirst) / static_cast<double>(layout.right - layout.left);
+  if (years < valid.front().years && years > valid.front().years - pixel) years = valid.front().years;
+  if (years > valid.back().years && years < valid.back().years + pixel) years = valid.back().years;
   double value = std::numeric_limits<double>::quiet_NaN();
   if (years >= valid.front().years && years <= valid.back().years)
     value = curves_[nearestDay] ? curves_[nearestDay](years) : JoinedValue(nearestSeries->points, years);

@@ -305,6 +305,23 @@ TEST_F(ComparisonTest, TheKeyboardReachesTheControlsAndThePoints) {
   EXPECT_EQ(window.statusLine->text().toStdString().substr(0, 22), "2001-11-12, 6 months: ");
 }
 
+// The pixel of a point is on the point's term, though the point stands a
+// fraction of a pixel off it: at the shortest and longest terms too, the
+// status line gives the curve's value there, at any size.
+TEST_F(ComparisonTest, ThePixelOfEveryPointHasTheCurveValue) {
+  Add("2001-11-09");
+  for (int width = 400; width <= 700; width += 23) {
+    SizeFigure(width, 360);
+    const ChartLayout& layout = Comparison().figure->Layout();
+    for (const ChartPoint& point : Comparison().figure->Chart().series[0].points) {
+      const QPointF at = layout.At(point.x, point.y);
+      const std::string status = Comparison().StatusAt(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+      ASSERT_GT(status.size(), 2u);
+      EXPECT_EQ(status.substr(status.size() - 2), " %") << width << ": " << status;
+    }
+  }
+}
+
 TEST_F(ComparisonTest, CopyDataGivesTheDaysPointsAndTheModelAtTheirTerms) {
   Add("2001-11-07");
   Add("2001-11-09");
