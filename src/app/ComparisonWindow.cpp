@@ -85,16 +85,14 @@ double JoinedValue(const std::vector<ChartPoint>& points, double years) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-// A sample of the `index`-th day of the figure for the list: a short line
-// in its colour with its marker.
-QIcon SampleIcon(std::size_t index) {
+// The sample of the day's series `series` for the list, as its legend
+// shows it: a short line in its colour and dash with its marker.
+QIcon SampleIcon(const ChartSeries& series) {
   QImage sample(28, 16, QImage::Format_ARGB32);
   sample.fill(Qt::transparent);
   QPainter painter(&sample);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(SeriesColour(index)), 1.6));
-  painter.drawLine(QPointF(2, 8), QPointF(26, 8));
-  PaintMarker(painter, SeriesMarker(index), QPointF(14, 8), 4, SeriesColour(index));
+  PaintSeriesSample(painter, series, QPointF(14, 8), 24, 2, 4);
   painter.end();
   return QIcon(QPixmap::fromImage(sample));
 }
@@ -379,18 +377,23 @@ void ComparisonWindow::SetView(const CurvesView& view) {
 
 void ComparisonWindow::Rebuild() {
   const CurvesView view = View();
-  ChartSpec chart = CurvesChart(view, dataFile_);
+  CurvesFigure built(view, dataFile_);
   std::ostringstream notes;
   curves_.clear();
   const int row = dayList->currentRow();
   dayList->clear();
   for (std::size_t i = 0; i < days_.size(); ++i) {
-    AddDayCurves(chart, days_[i].iso, i, days_[i].valid, view, notes);
+    built.AddDay(days_[i].iso, i, days_[i].valid, notes);
     curves_.push_back(DayCurveOf(days_[i].valid, view));
-    dayList->addItem(new QListWidgetItem(SampleIcon(i), QString::fromStdString(days_[i].iso)));
   }
+  figure->SetChart(built.Empty() ? ChartSpec{} : built.Chart());
+  // Each day with the sample of its series in the legend, the named ones in
+  // the order of the days.
+  std::size_t day = 0;
+  for (const ChartSeries& series : figure->Chart().series)
+    if (!series.name.empty() && day < days_.size())
+      dayList->addItem(new QListWidgetItem(SampleIcon(series), QString::fromStdString(days_[day++].iso)));
   dayList->setCurrentRow(std::min(row, dayList->count() - 1));
-  figure->SetChart(std::move(chart));
   // A day that the model cannot fit says so, as termfit curves does.
   std::string said = notes.str();
   for (std::size_t at = said.find("termfit curves: "); at != std::string::npos; at = said.find("termfit curves: "))

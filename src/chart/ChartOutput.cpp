@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cmath>
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
@@ -33,8 +34,27 @@ std::string BytesOf(const QBuffer& buffer) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// `svg` with the width and height of its root element given as `points`
+// in inches, or millimetres when they are not whole hundredths of an inch.
+std::string WithPhysicalSize(std::string svg, QSizeF points) {
+  const auto length = [](double pts) {
+    const double inches = pts / 72;
+    const bool inInches = std::abs(inches * 100 - std::round(inches * 100)) < 1e-6;
+    const auto text = [](double v) { return QString::number(v, 'g', 6).toStdString(); };
+    return inInches ? text(inches) + "in" : text(inches * 25.4) + "mm";
+  };
+  for (const auto& [name, value] :
+       {std::pair{"width=\"", length(points.width())}, {"height=\"", length(points.height())}}) {
+    const std::size_t at = svg.find(name, svg.find("<svg"));
+    if (at == std::string::npos) continue;
+    const std::size_t start = at + std::string(name).size();
+    svg.replace(start, svg.find('"', start) - start, value);
+  }
+  return svg;
+}
+
 std::string Svg(int width, int height, const std::function<void(QPainter&)>& paint,
-                const std::vector<std::pair<std::string, std::string>>& texts) {
+                const std::vector<std::pair<std::string, std::string>>& texts, QSizeF points) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
@@ -52,21 +72,23 @@ std::string Svg(int width, int height, const std::function<void(QPainter&)>& pai
   if (!painter.begin(&svg)) throw PlatformError("cannot encode the chart as svg");
   paint(painter);
   painter.end();
-  return BytesOf(buffer);
+  return points.isEmpty() ? BytesOf(buffer) : WithPhysicalSize(BytesOf(buffer), points);
 }
 
 std::string Pdf(int width, int height, const std::function<void(QPainter&)>& paint,
-                const std::vector<std::pair<std::string, std::string>>& texts) {
+                const std::vector<std::pair<std::string, std::string>>& texts, QSizeF points) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
   pdf.setResolution(72);
-  pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+  const QSizeF page = points.isEmpty() ? QSizeF(width, height) : points;
+  pdf.setPageSize(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   pdf.setTitle(QString::fromStdString(Printable(TextOf(texts, "Title"))));
   pdf.setCreator("termfit");
   QPainter painter;
   if (!painter.begin(&pdf)) throw PlatformError("cannot encode the chart as pdf");
+  painter.scale(page.width() / width, page.height() / height);  // the layout's pixels over the page
   paint(painter);
   painter.end();
   return BytesOf(buffer);
@@ -75,9 +97,9 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
 }  // namespace
 
 std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
-                        const std::vector<std::pair<std::string, std::string>>& texts) {
-  if (format == "svg") return Svg(width, height, paint, texts);
-  if (format == "pdf") return Pdf(width, height, paint, texts);
+                        const std::vector<std::pair<std::string, std::string>>& texts, QSizeF points) {
+  if (format == "svg") return Svg(width, height, paint, texts, points);
+  if (format == "pdf") return Pdf(width, height, paint, texts, points);
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) throw PlatformError("cannot make a chart image: not enough memory");
   image.fill(Qt::white);
@@ -91,5 +113,6 @@ std::string EncodeChart(const ChartSpec& chart, ImageSize size, const std::strin
                         const std::vector<std::pair<std::string, std::string>>& texts) {
   const ChartLayout layout = LayOutChart(chart, size.width, size.height);
   return EncodeChart(
-      size.width, size.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); }, texts);
+      size.width, size.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); }, texts,
+      size.Physical() ? QSizeF(size.pointsWide, size.pointsHigh) : QSizeF());
 }

@@ -19,13 +19,16 @@
 // "key: value" a line, as its description; for PDF the "Title" as the
 // document's title and "termfit" as its creator. The values are kept
 // Printable (Quoted.h), and in an SVG as XmlText. An SVG or PDF picture is
-// `width` x `height` units (points in PDF) of the same layout. Throws
-// PlatformError naming the format when the encoder fails.
+// `width` x `height` units (points in PDF) of the same layout; with `points`
+// not empty, an SVG's size is `points` (in inches, or millimetres when they
+// are no whole hundredths of an inch) and a PDF's page is `points` big (to
+// the whole point, as Qt's writer keeps it), the layout scaled over it. Throws PlatformError naming the format when the
+// encoder fails.
 std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
-                        const std::vector<std::pair<std::string, std::string>>& texts);
+                        const std::vector<std::pair<std::string, std::string>>& texts, QSizeF points = QSizeF());
 
 // `chart` laid out for `size` (LayOutChart), painted (PaintChart) and
-// encoded in `format` with `texts` (EncodeChart). Throws what EncodeChart
-// throws.
+// encoded in `format` with `texts` (EncodeChart), at the physical size of
+// `size` when it has one. Throws what EncodeChart throws.
 std::string EncodeChart(const ChartSpec& chart, ImageSize size, const std::string& format,
                         const std::vector<std::pair<std::string, std::string>>& texts);

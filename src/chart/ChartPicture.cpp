@@ -22,6 +22,11 @@ constexpr QRgb gridColour = 0xDDDDDD;
 constexpr QRgb zeroColour = 0x808080;
 // The colours of Palette, in its order.
 constexpr std::array<QRgb, 7> paletteColours = {0x0072B2, 0xE69F00, 0x009E73, 0xD55E00, 0xCC79A7, 0x56B4E9, 0x000000};
+// The stops of the viridis colour map at 0, 0.1 ... 1.
+constexpr std::array<QRgb, 11> viridisStops = {0x440154, 0x482475, 0x414487, 0x355F8D, 0x2A788E, 0x21918C,
+                                               0x22A884, 0x44BF70, 0x7AD151, 0xBDDF26, 0xFDE725};
+// The share of a small picture's height that a legend above the plot may take.
+constexpr double legendShare = 0.2;
 
 // The plot face at `pixels` pixels.
 QFont FontOf(int pixels, bool bold) {
@@ -69,6 +74,8 @@ std::vector<std::string> Wrapped(const std::string& text, double width, int pixe
 // and every line fits (or the smallest size is reached).
 std::vector<PlacedText> FittedText(const std::string& text, double left, double top, double width, int pixels,
                                    bool bold, std::size_t mostLines) {
+  // (Lines stand apart by a lead of a sixth of their size, so that an
+  // underscore's pixels never meet the next line's.)
   std::vector<std::string> lines;
   const std::string shown = Printable(text);
   for (;; --pixels) {
@@ -79,10 +86,11 @@ std::vector<PlacedText> FittedText(const std::string& text, double left, double 
   }
   std::vector<PlacedText> placed;
   const double height = MetricsOf(pixels, bold).height();
+  const double lead = std::max(1.0, std::round(pixels / 6.0));
   for (const std::string& line : lines) {
     if (line.empty()) continue;
     placed.push_back({line, QRectF(left, top, WidthOf(line, pixels, bold), height), pixels, bold});
-    top += height;
+    top += height + lead;
   }
   return placed;
 }
@@ -92,42 +100,52 @@ double BottomOf(const std::vector<PlacedText>& texts, double otherwise) {
   return texts.empty() ? otherwise : texts.back().box.bottom();
 }
 
-// The legend's entries in rows from `top`, in the width `width` from `left`,
-// at `pixels` or smaller until it takes at most `mostHeight` pixels.
-std::vector<LegendEntry> LaidOutLegend(const ChartSpec& chart, bool anyRing, double left, double top, double width,
-                                       int pixels, double mostHeight, double& sampleWidth) {
+// The legend's items: the named series of `chart`, then the ring when a
+// point has one (the series' index the count of series).
+std::vector<std::pair<std::size_t, std::string>> LegendItems(const ChartSpec& chart, bool anyRing) {
   std::vector<std::pair<std::size_t, std::string>> items;
   for (std::size_t i = 0; i < chart.series.size(); ++i)
     if (!chart.series[i].name.empty()) items.push_back({i, Printable(chart.series[i].name)});
   if (anyRing && !chart.ringLegend.empty()) items.push_back({chart.series.size(), Printable(chart.ringLegend)});
+  return items;
+}
+
+// A legend of `items` at `pixels` in columns as wide as its widest entry,
+// filled row by row from `left` and `top`: as many columns as `width`
+// holds, at most `mostColumns`.
+struct LegendGrid {
   std::vector<LegendEntry> entries;
-  for (;; --pixels) {
-    entries.clear();
-    const QFontMetricsF metrics = MetricsOf(pixels);
-    sampleWidth = std::round(1.6 * pixels);
-    const double space = std::round(0.4 * pixels);
-    const double between = std::round(1.2 * pixels);
-    double x = left;
-    double y = top;
-    for (const auto& [series, name] : items) {
-      const double textWidth = WidthOf(name, pixels);
-      const double entryWidth = sampleWidth + space + textWidth;
-      if (x > left && x + entryWidth > left + width) {
-        x = left;
-        y += metrics.height();
-      }
-      LegendEntry entry;
-      entry.series = series;
-      entry.sample = QPointF(x + sampleWidth / 2, y + metrics.height() / 2);
-      entry.text = {name, QRectF(x + sampleWidth + space, y, textWidth, metrics.height()), pixels, false};
-      entries.push_back(entry);
-      x += entryWidth + between;
-    }
-    const bool fits = std::all_of(entries.begin(), entries.end(),
-                                  [&](const LegendEntry& e) { return e.text.box.right() <= left + width + 0.5; });
-    if (entries.empty() || (fits && y + metrics.height() - top <= mostHeight) || pixels <= smallestShrunkPixels) break;
+  double sampleWidth = 0;
+  double width = 0;   // of its columns together
+  double height = 0;  // of its rows together
+};
+
+LegendGrid GridOf(const std::vector<std::pair<std::size_t, std::string>>& items, double left, double top, double width,
+                  int pixels, std::size_t mostColumns) {
+  LegendGrid grid;
+  const double lineHeight = MetricsOf(pixels).height();
+  grid.sampleWidth = std::round(2.4 * pixels);
+  const double space = std::round(0.4 * pixels);
+  const double between = std::round(1.2 * pixels);
+  double widest = 0;
+  for (const auto& item : items) widest = std::max(widest, WidthOf(item.second, pixels));
+  const double column = grid.sampleWidth + space + widest;
+  const std::size_t fit = static_cast<std::size_t>(std::max(1.0, std::floor((width + between) / (column + between))));
+  const std::size_t columns = std::max<std::size_t>(1, std::min({fit, mostColumns, items.size()}));
+  const std::size_t rows = (items.size() + columns - 1) / columns;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const double x = left + static_cast<double>(i % columns) * (column + between);
+    const double y = top + static_cast<double>(i / columns) * lineHeight;
+    LegendEntry entry;
+    entry.series = items[i].first;
+    entry.sample = QPointF(x + grid.sampleWidth / 2, y + lineHeight / 2);
+    const double textWidth = WidthOf(items[i].second, pixels);
+    entry.text = {items[i].second, QRectF(x + grid.sampleWidth + space, y, textWidth, lineHeight), pixels, false};
+    grid.entries.push_back(entry);
   }
-  return entries;
+  grid.width = static_cast<double>(columns) * column + static_cast<double>(columns - 1) * between;
+  grid.height = static_cast<double>(rows) * lineHeight;
+  return grid;
 }
 
 // The range of values the points of `chart` need.
@@ -200,14 +218,24 @@ void DrawMarker(QPainter& painter, Marker marker, QPointF at, double r, QRgb col
 }
 
 // The band of each run of points with a range: their highs left to right,
-// then their lows back.
+// then their lows back; for a point alone, a box over the days it stands
+// for (`across`), at least twice the line's width.
 void DrawBand(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
   QColor fill(series.colour);
   fill.setAlphaF(0.18f);
   painter.setPen(Qt::NoPen);
   painter.setBrush(fill);
   std::vector<const ChartPoint*> run;
+  const double narrowest = 2 * layout.style.lineWidth;
   const auto flush = [&] {
+    if (run.size() == 1) {
+      const ChartPoint& p = *run.front();
+      const QPointF high = layout.ExactAt(p.x - p.across, p.high);
+      const QPointF low = layout.ExactAt(p.x + p.across, p.low);
+      const double middle = (high.x() + low.x()) / 2;
+      const double half = std::max(narrowest, low.x() - high.x()) / 2;
+      painter.drawRect(QRectF(QPointF(middle - half, high.y()), QPointF(middle + half, low.y() + 1)));
+    }
     if (run.size() >= 2) {
       QPolygonF band;
       for (const ChartPoint* p : run) band << layout.At(p->x, p->high);
@@ -226,28 +254,87 @@ void DrawBand(QPainter& painter, const ChartLayout& layout, const ChartSeries& s
   painter.setBrush(Qt::NoBrush);
 }
 
-// The line of a series: a segment between each two neighbours that are both
-// values (segment by segment: one long polyline of a zigzag of thousands of
-// days makes the stroker build a path that takes seconds to fill), a dot for
-// a point alone between breaks.
+// The pen of a line of `width` in `colour` drawn as `dash` (its pattern in
+// widths of the line).
+QPen LinePen(QRgb colour, double width, Dash dash) {
+  QPen pen(QColor(colour), width, Qt::SolidLine, dash == Dash::solid ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin);
+  switch (dash) {
+    case Dash::dashed:
+      pen.setDashPattern({5, 3});
+      break;
+    case Dash::dotted:
+      pen.setDashPattern({1.2, 2});
+      break;
+    case Dash::dashDotted:
+      pen.setDashPattern({5, 2, 1.2, 2});
+      break;
+    case Dash::solid:
+      break;
+  }
+  return pen;
+}
+
+// `run`'s places added to `path` as one line, those in one pixel column cut
+// to the first, the highest, the lowest and the last in their order, and a
+// place on the straight way on from the two before it left out: the line
+// through them covers the pixels that the line through all of them does
+// (with no seam at a straight join), and a line of tens of thousands of days
+// strokes fast.
+void AddThinned(QPainterPath& path, const std::vector<QPointF>& run) {
+  std::vector<QPointF> kept;
+  std::size_t taken = run.size();  // the last index kept
+  const auto keep = [&](std::size_t k) {
+    if (k == taken) return;
+    taken = k;
+    const QPointF& p = run[k];
+    if (kept.size() >= 2) {
+      const QPointF a = kept[kept.size() - 1] - kept[kept.size() - 2];
+      const QPointF b = p - kept.back();
+      if (a.x() * b.y() == a.y() * b.x() && a.x() * b.x() + a.y() * b.y() > 0) kept.pop_back();
+    }
+    kept.push_back(p);
+  };
+  for (std::size_t i = 0; i < run.size();) {
+    const double column = std::floor(run[i].x());
+    std::size_t last = i;
+    std::size_t low = i;
+    std::size_t high = i;
+    while (last + 1 < run.size() && std::floor(run[last + 1].x()) == column) {
+      ++last;
+      if (run[last].y() < run[low].y()) low = last;
+      if (run[last].y() > run[high].y()) high = last;
+    }
+    for (const std::size_t k : {i, std::min(low, high), std::max(low, high), last}) keep(k);
+    i = last + 1;
+  }
+  path.moveTo(kept.front());
+  for (std::size_t k = 1; k < kept.size(); ++k) path.lineTo(kept[k]);
+}
+
+// The line of a series as one path: a run of neighbours that are values
+// joined (AddThinned), in the series' dash, and a dot for a point alone
+// between breaks.
 void DrawLine(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
   const double width = layout.style.lineWidth;
-  QVector<QLineF> segments;
+  QPainterPath path;
   std::vector<QPointF> dots;
-  const std::vector<ChartPoint>& points = series.points;
-  QPointF previous;  // the place of the point before, when it is a value
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!std::isfinite(points[i].y)) continue;
-    const ChartPoint& p = points[i];
-    const QPointF place = series.smooth ? layout.ExactAt(p.x, p.y) : layout.At(p.x, p.y);
-    const bool before = i > 0 && std::isfinite(points[i - 1].y);
-    const bool after = i + 1 < points.size() && std::isfinite(points[i + 1].y);
-    if (before) segments.push_back(QLineF(previous, place));
-    if (!before && !after) dots.push_back(place);
-    previous = place;
+  std::vector<QPointF> run;
+  const auto flush = [&] {
+    if (run.size() == 1) dots.push_back(run.front());
+    if (run.size() >= 2) AddThinned(path, run);
+    run.clear();
+  };
+  for (const ChartPoint& p : series.points) {
+    if (!std::isfinite(p.y)) {
+      flush();
+      continue;
+    }
+    run.push_back(series.smooth ? layout.ExactAt(p.x, p.y) : layout.At(p.x, p.y));
   }
-  painter.setPen(QPen(QColor(series.colour), width, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
-  painter.drawLines(segments);
+  flush();
+  painter.setPen(LinePen(series.colour, width, series.dash));
+  painter.setBrush(Qt::NoBrush);
+  if (!path.isEmpty()) painter.drawPath(path);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(series.colour));
   for (const QPointF& dot : dots) painter.drawEllipse(dot, width * 1.25, width * 1.25);
@@ -271,6 +358,10 @@ ChartStyle StyleOfSize(int width, int height) {
   return style;
 }
 
+int AxisInset(const ChartStyle& style) {
+  return static_cast<int>(std::ceil(1.8 * style.markerRadius + style.thinWidth));
+}
+
 QPointF ChartLayout::Shares(double x, double y) const {
   const double across = timeAxis ? DayPosition(x, static_cast<int>(xFirst), static_cast<int>(xLast), 1.0)
                                  : (x - xFirst) / (xLast - xFirst);
@@ -279,14 +370,15 @@ QPointF ChartLayout::Shares(double x, double y) const {
 
 QPointF ChartLayout::At(double x, double y) const {
   const QPointF share = Shares(x, y);
-  const int column = left + RoundHalfEven(share.x() * (right - left));
-  const int row = bottom - RoundHalfEven(share.y() * (bottom - top));
+  const int column = left + inset + RoundHalfEven(share.x() * (right - left - 2 * inset));
+  const int row = bottom - inset - RoundHalfEven(share.y() * (bottom - top - 2 * inset));
   return {column + 0.5, row + 0.5};
 }
 
 QPointF ChartLayout::ExactAt(double x, double y) const {
   const QPointF share = Shares(x, y);
-  return {left + share.x() * (right - left) + 0.5, bottom - share.y() * (bottom - top) + 0.5};
+  return {left + inset + share.x() * (right - left - 2 * inset) + 0.5,
+          bottom - inset - share.y() * (bottom - top - 2 * inset) + 0.5};
 }
 
 namespace {
@@ -299,21 +391,78 @@ bool AnyRing(const ChartSpec& chart) {
   return anyRing;
 }
 
-// From the top down: the title, the legend and the value axis's title of
-// `chart`, and below them the top of the plot area. Needs the layout's size
-// and style.
-void LayOutTop(const ChartSpec& chart, ChartLayout& layout) {
+// From the top down: the title (in at most two lines), the legend and the
+// value axis's title of `chart` (with a surface's colour bar title at the
+// right), and below them the top of the plot area. The legend stands above
+// the plot when it fits within legendShare of the height at a size at most
+// three pixels under the labels', else it is left for LayOutBesideLegend
+// and `beside` is set; with `mayStandBeside` false it stands above at the
+// largest size whose rows fit that share, or the smallest size, whatever
+// its height. Needs the layout's size and style.
+void LayOutTop(const ChartSpec& chart, ChartLayout& layout, bool& beside, bool mayStandBeside) {
   const ChartStyle& style = layout.style;
   const double pad = style.pad;
   const int text = style.textPixels;
   const double inner = layout.width - 2 * pad;
-  layout.title = FittedText(chart.title, pad, pad, inner, style.titlePixels, true, 3);
+  layout.title = FittedText(chart.title, pad, pad, inner, style.titlePixels, true, 2);
   const double legendTop = BottomOf(layout.title, pad) + pad / 2;
-  layout.legend =
-      LaidOutLegend(chart, AnyRing(chart), pad, legendTop, inner, text, 0.25 * layout.height, layout.legendSampleWidth);
-  const double legendBottom = layout.legend.empty() ? legendTop : layout.legend.back().text.box.bottom();
-  layout.valueTitle = FittedText(chart.valueTitle, pad, legendBottom + pad / 2, inner, text, false, 2);
-  layout.top = static_cast<int>(std::ceil(BottomOf(layout.valueTitle, legendBottom) + MetricsOf(text).height() / 2));
+  const auto items = LegendItems(chart, AnyRing(chart));
+  double legendBottom = legendTop;
+  beside = false;
+  layout.legend.clear();
+  layout.legendBeside = 0;
+  if (!items.empty()) {
+    beside = mayStandBeside;
+    const int smallest = mayStandBeside ? std::max(smallestShrunkPixels, text - 3) : smallestShrunkPixels;
+    for (int pixels = text; pixels >= smallest; --pixels) {
+      LegendGrid grid = GridOf(items, pad, legendTop, inner, pixels, items.size());
+      const bool last = !mayStandBeside && pixels == smallest;
+      if (!last && (grid.width > inner + 0.5 || grid.height > legendShare * layout.height)) continue;
+      layout.legend = std::move(grid.entries);
+      layout.legendSampleWidth = grid.sampleWidth;
+      legendBottom = legendTop + grid.height;
+      beside = false;
+      break;
+    }
+  }
+  const bool bar = !chart.surface.columns.empty();
+  const double titleWidth = bar ? inner / 2 : inner;
+  layout.valueTitle = FittedText(chart.valueTitle, pad, legendBottom + pad / 2, titleWidth, text, false, 2);
+  if (bar) {
+    layout.barTitle = FittedText(chart.surface.barTitle, 0, legendBottom + pad / 2, titleWidth, text, false, 2);
+    for (PlacedText& line : layout.barTitle) line.box.moveRight(layout.width - pad);
+  }
+  const double above = std::max(BottomOf(layout.valueTitle, legendBottom), BottomOf(layout.barTitle, legendBottom));
+  layout.top = static_cast<int>(std::ceil(above + MetricsOf(text).height() / 2));
+}
+
+// The legend right of the plot area, from its top: in one column, or two,
+// at the labels' size or smaller until it fits the plot's height within a
+// third of the picture's width, and the room it takes (legendBeside); false,
+// leaving the layout as it was, when it fits at no size. Needs the layout's
+// size, style, top and bottom.
+bool LayOutBesideLegend(const ChartSpec& chart, ChartLayout& layout) {
+  const double pad = layout.style.pad;
+  const auto items = LegendItems(chart, AnyRing(chart));
+  const double most = layout.width / 3.0;
+  LegendGrid grid;
+  bool fits = false;
+  for (int pixels = layout.style.textPixels; pixels >= smallestShrunkPixels && !fits; --pixels) {
+    for (std::size_t columns = 1; columns <= 2 && !fits; ++columns) {
+      grid = GridOf(items, 0, layout.top, most, pixels, columns);
+      fits = grid.width <= most && grid.height <= layout.bottom - layout.top;
+    }
+  }
+  if (!fits) return false;
+  const double shift = layout.width - pad - grid.width;
+  for (LegendEntry& entry : grid.entries) {
+    entry.sample.rx() += shift;
+    entry.text.box.translate(shift, 0);
+  }
+  layout.legend = std::move(grid.entries);
+  layout.legendSampleWidth = grid.sampleWidth;
+  layout.legendBeside = grid.width + pad;
+  return true;
 }
 
 // The rows of the x axis, from the bottom up.
@@ -338,21 +487,86 @@ XAxisRows LayOutBottom(const ChartSpec& chart, ChartLayout& layout) {
   rows.titleTop = y;
   rows.labelTop = rows.titleTop - pad / 2 - height;
   layout.bottom = static_cast<int>(std::floor(rows.labelTop - std::max(style.tickLength + 2, height / 2 + 2)));
-  layout.bottom = std::max(layout.bottom, layout.top + 10);
+  layout.bottom = std::max(layout.bottom, layout.top + 10 + 2 * layout.inset);
   return rows;
 }
 
-// The value axis of `chart` over the plot area's height, the left and right
-// of the plot area (room at the left for the widest value label) and the
-// value labels, right-aligned left of the frame. Needs the layout's size,
-// style, top and bottom.
+// The value axis of a surface of `rows` rows over `pixels`: one unit a row
+// (from -0.5 under the first to half a unit over the last), a tick at every
+// row or every second, fifth ... as the labels' height leaves room for.
+ValueAxis RowAxis(std::size_t rows, double pixels, double spacing) {
+  ValueAxis axis;
+  axis.lowest = -0.5;
+  axis.highest = static_cast<double>(rows) - 0.5;
+  std::size_t step = 1;
+  for (const std::size_t candidate : {1, 2, 3, 5, 10, 20, 50}) {
+    step = candidate;
+    if (pixels / static_cast<double>(rows) * static_cast<double>(step) >= spacing) break;
+  }
+  for (std::size_t row = 0; row < rows; row += step) axis.ticks.push_back(static_cast<double>(row));
+  return axis;
+}
+
+// The label of the value axis's tick `value`: a surface's row name, or the
+// value with the axis's decimals.
+std::string ValueLabel(const ChartSpec& chart, const ValueAxis& axis, double value) {
+  if (chart.surface.columns.empty()) return TickLabel(value, axis.decimals);
+  return chart.surface.rowNames[static_cast<std::size_t>(value)];
+}
+
+// The range of a surface's values: the finite ones.
+std::pair<double, double> SurfaceRange(const ChartSurface& surface) {
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -lowest;
+  for (const double v : surface.values)
+    if (std::isfinite(v)) {
+      lowest = std::min(lowest, v);
+      highest = std::max(highest, v);
+    }
+  return {lowest, highest};
+}
+
+// The colour bar of a surface right of the plot area: the bar the plot's
+// height, its axis over the surface's values, its labels right of it, and
+// the room all of it takes (0 without a surface).
+double LayOutBar(const ChartSpec& chart, ChartLayout& layout) {
+  if (chart.surface.columns.empty()) return 0;
+  const ChartStyle& style = layout.style;
+  const int text = style.textPixels;
+  const double height = MetricsOf(text).height();
+  const auto [lowest, highest] = SurfaceRange(chart.surface);
+  layout.barValues = ChooseValueAxis(lowest, highest, layout.bottom - layout.top, 2.2 * height, false);
+  double widest = 0;
+  for (const double value : layout.barValues.ticks)
+    widest = std::max(widest, WidthOf(TickLabel(value, layout.barValues.decimals), text));
+  const double barWidth = std::max(8.0, std::round(14 * style.scale));
+  const double labelsLeft = layout.width - style.pad - widest;
+  const double barRight = labelsLeft - style.pad / 2 - style.tickLength;
+  layout.bar = QRectF(barRight - barWidth, layout.top + 0.5, barWidth, layout.bottom - layout.top);
+  for (const double value : layout.barValues.ticks) {
+    const std::string label = TickLabel(value, layout.barValues.decimals);
+    const double share = (value - layout.barValues.lowest) / (layout.barValues.highest - layout.barValues.lowest);
+    const double row = layout.bar.bottom() - share * layout.bar.height();
+    layout.barLabels.push_back(
+        {label, QRectF(labelsLeft, row - height / 2, WidthOf(label, text), height), text, false});
+  }
+  return layout.width - layout.bar.left() + 1.5 * style.pad;
+}
+
+// The value axis of `chart` over the plot area's height within the inset,
+// the left and right of the plot area (room at the left for the widest value
+// label, at the right for a legend beside it or a colour bar) and the value
+// labels, right-aligned left of the frame. Needs the layout's size, style,
+// top, bottom and inset.
 void LayOutValueAxis(const ChartSpec& chart, ChartLayout& layout) {
   const ChartStyle& style = layout.style;
   const double pad = style.pad;
   const int text = style.textPixels;
   const double height = MetricsOf(text).height();
-  const double plotHeight = layout.bottom - layout.top;
-  if (chart.fixedValues) {
+  const double plotHeight = layout.bottom - layout.top - 2 * layout.inset;
+  if (!chart.surface.columns.empty()) {
+    layout.values = RowAxis(chart.surface.rowNames.size(), plotHeight, 1.4 * height);
+  } else if (chart.fixedValues) {
     layout.values = ChooseValueAxis(chart.lowest, chart.highest, plotHeight, 2.2 * height, true);
   } else {
     const auto [lowest, highest] = ValueRangeOf(chart);
@@ -360,12 +574,13 @@ void LayOutValueAxis(const ChartSpec& chart, ChartLayout& layout) {
   }
   double widest = 0;
   for (const double value : layout.values.ticks)
-    widest = std::max(widest, WidthOf(TickLabel(value, layout.values.decimals), text));
+    widest = std::max(widest, WidthOf(ValueLabel(chart, layout.values, value), text));
+  const double rightRoom = layout.legendBeside + LayOutBar(chart, layout);
   layout.left = static_cast<int>(std::ceil(pad + widest + style.tickLength + pad / 2));
-  layout.right = static_cast<int>(std::floor(layout.width - std::max(pad * 2, 16 * style.scale)));
-  layout.right = std::max(layout.right, layout.left + 10);
+  layout.right = static_cast<int>(std::floor(layout.width - std::max(pad * 2, 16 * style.scale) - rightRoom));
+  layout.right = std::max(layout.right, layout.left + 10 + 2 * layout.inset);
   for (const double value : layout.values.ticks) {
-    const std::string label = TickLabel(value, layout.values.decimals);
+    const std::string label = ValueLabel(chart, layout.values, value);
     const double w = WidthOf(label, text);
     const double rowCentre = layout.At(chart.xFirst, value).y();
     layout.valueLabels.push_back(
@@ -395,8 +610,8 @@ std::vector<Tick> NumberTicks(double first, double last, const LabelRoom& room, 
 void LayOutXAxis(const ChartSpec& chart, double labelTop, ChartLayout& layout) {
   const double pad = layout.style.pad;
   const int text = layout.style.textPixels;
-  const double axisLeft = layout.left + 0.5;
-  const double pixels = layout.right - layout.left;
+  const double axisLeft = layout.left + layout.inset + 0.5;
+  const double pixels = layout.right - layout.left - 2 * layout.inset;
   LabelRoom room;
   room.pixels = pixels;
   room.lowest = pad / 2 - axisLeft;
@@ -441,8 +656,15 @@ ChartLayout LayOutChart(const ChartSpec& chart, int width, int height) {
   layout.timeAxis = chart.timeAxis;
   layout.xFirst = chart.xFirst;
   layout.xLast = chart.xLast;
-  LayOutTop(chart, layout);
-  const XAxisRows xRows = LayOutBottom(chart, layout);
+  // A surface fills the plot area.
+  layout.inset = chart.surface.columns.empty() ? AxisInset(layout.style) : 0;
+  bool beside = false;
+  LayOutTop(chart, layout, beside, true);
+  XAxisRows xRows = LayOutBottom(chart, layout);
+  if (beside && !LayOutBesideLegend(chart, layout)) {
+    LayOutTop(chart, layout, beside, false);
+    xRows = LayOutBottom(chart, layout);
+  }
   LayOutValueAxis(chart, layout);
   LayOutXAxis(chart, xRows.labelTop, layout);
   PlaceXTitle(xRows, layout);
@@ -502,6 +724,67 @@ void PaintData(QPainter& painter, const ChartSpec& chart, const ChartLayout& lay
   painter.restore();
 }
 
+// The colour of `value` on the colour bar of `layout`.
+QRgb ValueColour(const ChartLayout& layout, double value) {
+  return SurfaceColour((value - layout.barValues.lowest) / (layout.barValues.highest - layout.barValues.lowest));
+}
+
+// The surface of `chart` over the pixels inside the frame, as an
+// image of one pixel a picture pixel: each pixel the colour of the cell at
+// its centre, white for a cell without a value or beyond the columns.
+void PaintSurface(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout) {
+  const ChartSurface& surface = chart.surface;
+  const std::size_t rows = surface.rowNames.size();
+  if (surface.columns.empty() || rows == 0) return;
+  const int left = layout.left + 1;
+  const int top = layout.top + 1;
+  QImage image(std::max(1, layout.right - left), std::max(1, layout.bottom - top), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  // The x of the middles between the columns: column i spans from middle
+  // i - 1 to middle i, the first and the last as far on their outer side.
+  const std::vector<double>& xs = surface.columns;
+  std::vector<double> middles;
+  for (std::size_t i = 1; i < xs.size(); ++i) middles.push_back((xs[i - 1] + xs[i]) / 2);
+  const double firstEdge = xs.size() > 1 ? xs.front() - (xs[1] - xs[0]) / 2 : xs.front() - 0.5;
+  const double lastEdge = xs.size() > 1 ? xs.back() + (xs.back() - xs[xs.size() - 2]) / 2 : xs.back() + 0.5;
+  const double span = layout.xLast - layout.xFirst;
+  for (int column = 0; column < image.width(); ++column) {
+    const double share = (left + column - layout.left) / static_cast<double>(layout.right - layout.left);
+    const double x = span > 0 ? layout.xFirst + share * span : layout.xFirst;
+    if (x < firstEdge || x > lastEdge) continue;
+    const std::size_t cell =
+        static_cast<std::size_t>(std::upper_bound(middles.begin(), middles.end(), x) - middles.begin());
+    for (int row = 0; row < image.height(); ++row) {
+      const double up = (layout.bottom - (top + row)) / static_cast<double>(layout.bottom - layout.top);
+      const double value = layout.values.lowest + up * (layout.values.highest - layout.values.lowest);
+      const double nearest = std::round(value);
+      if (nearest < 0 || nearest >= static_cast<double>(rows)) continue;
+      const double v = surface.values[cell * rows + static_cast<std::size_t>(nearest)];
+      if (std::isfinite(v)) image.setPixel(column, row, ValueColour(layout, v));
+    }
+  }
+  painter.drawImage(QPointF(left, top), image);
+}
+
+// The colour bar of a surface: the map from its lowest value at the bottom
+// to its highest at the top, framed, with its ticks.
+void PaintBar(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout) {
+  if (chart.surface.columns.empty()) return;
+  const QRectF& bar = layout.bar;
+  QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
+  for (std::size_t i = 0; i < viridisStops.size(); ++i)
+    gradient.setColorAt(static_cast<double>(i) / (viridisStops.size() - 1), QColor(viridisStops[i]));
+  painter.fillRect(bar, gradient);
+  const ChartStyle& style = layout.style;
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, style.thinWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawRect(bar);
+  for (const PlacedText& label : layout.barLabels) {
+    const double row = label.box.center().y();
+    painter.drawLine(QPointF(bar.right(), row), QPointF(bar.right() + style.tickLength, row));
+  }
+}
+
 // The frame `area`, its ticks outside it, and every text of the layout but
 // the legend's: the labels and the titles.
 void PaintFrame(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout, const QRectF& area) {
@@ -516,25 +799,21 @@ void PaintFrame(QPainter& painter, const ChartSpec& chart, const ChartLayout& la
   for (const double column : layout.xTicks)
     painter.drawLine(QPointF(column, area.bottom()), QPointF(column, area.bottom() + style.tickLength));
   painter.setPen(Qt::black);
-  for (const std::vector<PlacedText>* texts :
-       {&layout.valueLabels, &layout.xLabels, &layout.xTitle, &layout.valueTitle, &layout.title})
+  for (const std::vector<PlacedText>* texts : {&layout.valueLabels, &layout.xLabels, &layout.xTitle, &layout.valueTitle,
+                                               &layout.title, &layout.barLabels, &layout.barTitle})
     for (const PlacedText& text : *texts) DrawText(painter, text);
 }
 
-// The legend: for each entry a short line (when its series has one, or no
-// marker) and a marker, or the ring, then the name.
+// The legend: for each entry a short line in its series' dash (when the
+// series has a line, or no marker) and a marker, or the ring, then the name.
 void PaintLegend(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout) {
   const ChartStyle& style = layout.style;
   for (const LegendEntry& entry : layout.legend) {
     const double half = layout.legendSampleWidth / 2;
     const QPointF at = entry.sample;
     if (entry.series < chart.series.size()) {
-      const ChartSeries& series = chart.series[entry.series];
-      if (series.line || series.legendLine || series.marker == Marker::none) {
-        painter.setPen(QPen(QColor(series.colour), std::max(2.0, style.lineWidth * 1.5), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
-      }
-      DrawMarker(painter, series.marker, at, style.markerRadius, series.colour);
+      PaintSeriesSample(painter, chart.series[entry.series], at, 2 * half, std::max(2.0, style.lineWidth * 1.5),
+                        style.markerRadius);
     } else {
       painter.setPen(QPen(Qt::black, std::max(1.0, 1.2 * style.scale)));
       painter.drawEllipse(at, style.markerRadius, style.markerRadius);
@@ -552,7 +831,9 @@ void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& la
   painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
   const QRectF area = FrameOf(layout);
   PaintGrid(painter, chart, layout, area);
+  PaintSurface(painter, chart, layout);
   PaintData(painter, chart, layout, area);
+  PaintBar(painter, chart, layout);
   PaintFrame(painter, chart, layout, area);
   PaintLegend(painter, chart, layout);
 }
@@ -561,12 +842,32 @@ QRgb PaletteColour(Palette entry) { return paletteColours[static_cast<std::size_
 
 QRgb SeriesColour(std::size_t i) { return paletteColours[i % paletteColours.size()]; }
 
+Dash SeriesDash(std::size_t i) {
+  static constexpr std::array<Dash, 4> dashes = {Dash::solid, Dash::dashed, Dash::dotted, Dash::dashDotted};
+  return dashes[i / paletteColours.size() % dashes.size()];
+}
+
+QRgb SurfaceColour(double share) {
+  const double at = std::clamp(std::isfinite(share) ? share : 0.0, 0.0, 1.0) * (viridisStops.size() - 1);
+  const std::size_t below = std::min(static_cast<std::size_t>(at), viridisStops.size() - 2);
+  const double t = at - static_cast<double>(below);
+  const QColor a(viridisStops[below]);
+  const QColor b(viridisStops[below + 1]);
+  const auto mix = [&](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+  return qRgb(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
 Marker SeriesMarker(std::size_t i) {
   static constexpr std::array<Marker, 6> markers = {Marker::circle,  Marker::square,       Marker::triangle,
                                                     Marker::diamond, Marker::downTriangle, Marker::cross};
   return markers[i % markers.size()];
 }
 
-void PaintMarker(QPainter& painter, Marker marker, QPointF at, double r, QRgb colour) {
-  DrawMarker(painter, marker, at, r, colour);
+void PaintSeriesSample(QPainter& painter, const ChartSeries& series, QPointF centre, double width, double lineWidth,
+                       double markerRadius) {
+  if (series.line || series.legendLine || series.marker == Marker::none) {
+    painter.setPen(LinePen(series.colour, lineWidth, series.dash));
+    painter.drawLine(QPointF(centre.x() - width / 2, centre.y()), QPointF(centre.x() + width / 2, centre.y()));
+  }
+  DrawMarker(painter, series.marker, centre, markerRadius, series.colour);
 }

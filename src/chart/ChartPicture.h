@@ -22,17 +22,23 @@
 // The marker drawn at each point of a series.
 enum class Marker { none, circle, square, triangle, diamond, downTriangle, cross };
 
+// The pattern of a series' line (and of its sample in the legend).
+enum class Dash { solid, dashed, dotted, dashDotted };
+
 inline constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
 
 // One point of a series in axis units: x a day number (time axis) or a value,
 // y the value; a NaN y breaks the line. `low` and `high` are the range of
-// its band; `ring` draws a ring round it.
+// its band; `ring` draws a ring round it. `across` is half the width in x
+// units that the point stands for (a period's days): a point with a range
+// alone between breaks draws its band that wide.
 struct ChartPoint {
   double x = 0;
   double y = 0;
   double low = noValue;
   double high = noValue;
   bool ring = false;
+  double across = 0;
 };
 
 // One series: its name in the legend ("" for none), its colour, its marker
@@ -42,12 +48,26 @@ struct ChartPoint {
 struct ChartSeries {
   std::string name;
   QRgb colour = 0;
+  Dash dash = Dash::solid;
   Marker marker = Marker::none;
   bool line = true;
   bool band = false;
   bool legendLine = false;  // the legend shows a line though the points are not joined (their curve is drawn apart)
   bool smooth = false;      // the line runs through the points' exact places (ExactAt), for a finely sampled curve
   std::vector<ChartPoint> points;
+};
+
+// A heat map over the plot area: a value for each column (an x, such as a
+// day) and row (such as a term), its colour from SurfaceColour over the
+// colour bar's range, a cell without a value left blank. Each column spans
+// to the middles between its neighbours' x (the first and the last as far on
+// their outer side); the rows stand one a unit of the value axis (row j at
+// j), named by `rowNames` at their ticks.
+struct ChartSurface {
+  std::vector<double> columns;        // their x, ascending
+  std::vector<std::string> rowNames;  // one per row, from the bottom up
+  std::vector<double> values;         // columns.size() * rowNames.size(), column by column; NaN blank
+  std::string barTitle;               // the colour bar's name and unit
 };
 
 // What a chart shows.
@@ -64,6 +84,7 @@ struct ChartSpec {
   bool zeroLine = false;  // a darker line at the value 0
   std::vector<ChartSeries> series;
   std::string ringLegend;  // when a point has a ring: the legend's text for it
+  ChartSurface surface;    // drawn under the series when it has columns
 };
 
 // The sizes of a chart's parts for its picture size: `scale` is 1 at
@@ -82,6 +103,11 @@ struct ChartStyle {
 
 // The style of a picture of `width` x `height` pixels.
 ChartStyle StyleOfSize(int width, int height);
+
+// The margin in pixels inside the frame of a chart of lines in `style`: the
+// axes' ends stand that far within it, so that no marker nor ring of a point
+// at an end reaches the frame.
+int AxisInset(const ChartStyle& style);
 
 // A text placed in the picture: `box` its extent (its top the line's top,
 // the baseline at top + ascent), in the font size `pixels`.
@@ -108,11 +134,13 @@ struct ChartLayout {
   std::vector<PlacedText> title;
   std::vector<LegendEntry> legend;
   double legendSampleWidth = 0;
+  double legendBeside = 0;  // the width the legend takes right of the plot area (0: it stands above it)
   std::vector<PlacedText> valueTitle;
   int left = 0;
   int right = 0;
   int top = 0;
   int bottom = 0;
+  int inset = 0;  // the margin in pixels inside the frame: the axes' ends stand that far within it
   ValueAxis values;
   std::vector<PlacedText> valueLabels;  // one per tick of `values`
   TimeTicks timeTicks;                  // the x ticks of a time axis
@@ -120,10 +148,17 @@ struct ChartLayout {
   std::vector<PlacedText> xLabels;      // one per x tick
   std::vector<double> xTicks;           // their columns (pixel centres)
   std::vector<PlacedText> xTitle;
+  // The colour bar of a surface: its box, its axis, its labels right of it
+  // and its title over it.
+  QRectF bar;
+  ValueAxis barValues;
+  std::vector<PlacedText> barLabels;
+  std::vector<PlacedText> barTitle;
 
   // The centre of the pixel of the point (x, y) in axis units: column
-  // left + R(share of x along the axis * (right - left)), row
-  // bottom - R(share of y along the value axis * (bottom - top)).
+  // left + inset + R(share of x along the axis * (right - left - 2 inset)),
+  // row bottom - inset - R(share of y along the value axis * (bottom - top
+  // - 2 inset)).
   QPointF At(double x, double y) const;
   // The place of (x, y) as At gives it, but not rounded to a pixel's centre.
   QPointF ExactAt(double x, double y) const;
@@ -159,8 +194,20 @@ QRgb PaletteColour(Palette entry);
 // share both.
 QRgb SeriesColour(std::size_t i);
 Marker SeriesMarker(std::size_t i);
+// The line pattern of the i-th series: solid for the first seven (one round
+// of the palette), then dashed, dotted and dash-dotted, so that series of one
+// colour differ in their lines too.
+Dash SeriesDash(std::size_t i);
 
-// Paints the marker `marker` of radius `r` centred at `at` in `colour`, as
-// PaintChart paints a point's marker (for a sample of a series elsewhere,
-// such as a list of the series).
-void PaintMarker(QPainter& painter, Marker marker, QPointF at, double r, QRgb colour);
+// The colour of a surface's value at `share` (0 to 1, clamped) of the colour
+// bar's range: the perceptually uniform viridis map from dark violet through
+// blue and green to yellow, interpolated linearly between eleven stops.
+QRgb SurfaceColour(double share);
+
+// Paints the sample of `series` that its legend entry shows, centred at
+// `centre`: a line `width` long and `lineWidth` wide in the series' colour
+// and dash (when the series has a line, or no marker), and its marker of
+// radius `markerRadius`. For the legend, and for a list of the series
+// elsewhere.
+void PaintSeriesSample(QPainter& painter, const ChartSeries& series, QPointF centre, double width, double lineWidth,
+                       double markerRadius);

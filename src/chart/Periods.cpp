@@ -31,6 +31,7 @@ int ShortestDays(Period period) {
 }  // namespace
 
 std::optional<Period> PeriodOfName(std::string_view name) {
+  if (name == "day") return Period::none;
   if (name == "week") return Period::week;
   if (name == "month") return Period::month;
   if (name == "quarter") return Period::quarter;
@@ -92,7 +93,7 @@ std::vector<PeriodValue> PeriodValues(const std::vector<DayValue>& values, Perio
     next = NextPeriodStart(period, start);
     double sum = 0;
     int count = 0;
-    PeriodValue point{0, noValue, noValue, noValue};
+    PeriodValue point{0, noValue, noValue, noValue, 0};
     for (; i < values.size() && values[i].day < next; ++i) {
       const double v = values[i].value;
       if (std::isnan(v)) continue;
@@ -103,6 +104,7 @@ std::vector<PeriodValue> PeriodValues(const std::vector<DayValue>& values, Perio
     }
     if (count > 0) point.mean = sum / count;
     point.day = (std::max(start, first) + std::min(next - 1, last)) / 2.0;
+    point.across = (std::min(next - 1, last) - std::max(start, first)) / 2.0;
     periods.push_back(point);
   }
   return periods;

@@ -10,7 +10,8 @@
 // The periods --every names; none draws every value.
 enum class Period { none, week, month, quarter, year };
 
-// The period called `name` ("week", "month", "quarter", "year").
+// The period called `name` ("week", "month", "quarter", "year"; "day" is
+// none, every value).
 std::optional<Period> PeriodOfName(std::string_view name);
 
 // "weekly", "monthly", "quarterly", "yearly"; "" for none.
@@ -40,12 +41,14 @@ struct DayValue {
 
 // One period's point of a series: its mean and range, at `day`, the middle
 // of the period's part within the span (a day number with a half for an
-// even count of days). A NaN mean is a gap: a period without a value.
+// even count of days), and half the days that part spans (`across`). A NaN
+// mean is a gap: a period without a value.
 struct PeriodValue {
   double day = 0;
   double mean = 0;
   double lowest = 0;
   double highest = 0;
+  double across = 0;
 };
 
 // The periods of `values` (in day order, within `first` to `last`) from the

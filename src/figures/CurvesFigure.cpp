@@ -10,9 +10,9 @@
 
 namespace {
 
-// "1 valid point", "3 valid points".
-std::string ValidPoints(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " valid point" : " valid points");
+// `count` and the noun, singular for 1: "1 valid point", "3 valid points".
+std::string CountOf(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // The series of one day of `points`, its valid points (CurvePointsOf).
@@ -20,6 +20,7 @@ ChartSeries CurveOf(const std::string& iso, const std::vector<CurvePoint>& point
   ChartSeries series;
   series.name = iso;
   series.colour = SeriesColour(index);
+  series.dash = SeriesDash(index);
   series.marker = SeriesMarker(index);
   for (const CurvePoint& point : points) series.points.push_back({point.years, point.rate});
   return series;
@@ -30,12 +31,14 @@ const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSie
 // The steps of a fitted curve from the day's shortest term to its longest.
 constexpr int curveSteps = 600;
 
-// A smooth series of `value` in `colour`, curveSteps steps from the
-// shortest term of `fitted` (in term order) to its longest.
-ChartSeries SmoothCurve(QRgb colour, const std::vector<CurvePoint>& fitted,
+// A smooth series of `value` in the colour and dash of the day's series
+// `day`, curveSteps steps from the shortest term of `fitted` (in term order)
+// to its longest.
+ChartSeries SmoothCurve(const ChartSeries& day, const std::vector<CurvePoint>& fitted,
                         const std::function<double(double years)>& value) {
   ChartSeries curve;
-  curve.colour = colour;
+  curve.colour = day.colour;
+  curve.dash = day.dash;
   curve.smooth = true;
   const double shortest = fitted.front().years;
   const double longest = fitted.back().years;
@@ -52,20 +55,21 @@ ChartSeries SmoothCurve(QRgb colour, const std::vector<CurvePoint>& fitted,
 // to its longest (beyond them a fit says nothing), the day's points then
 // drawn without their joining lines; a day with fewer points than the fit
 // under `constraints` takes (FewestPoints) keeps its lines after a line on
-// `err`.
-void AddFittedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted, CurveModel model,
+// `err`. True when the day was fitted.
+bool AddFittedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted, CurveModel model,
                     CurveConstraints constraints, std::ostream& err) {
   ChartSeries& points = chart.series.back();
   const std::optional<CurveFit> fit = FitCurve(model, fitted, {}, constraints);
   if (!fit) {
-    err << "termfit curves: " << iso << ": " << ValidPoints(fitted.size()) << ", fewer than the "
+    err << "termfit curves: " << iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
         << FewestPoints(model, {}, constraints) << " that " << CurveModelName(model)
         << " fits; its points are joined by lines\n";
-    return;
+    return false;
   }
   points.line = false;
   points.legendLine = true;
-  chart.series.push_back(SmoothCurve(points.colour, fitted, [&](double years) { return CurveRate(*fit, years); }));
+  chart.series.push_back(SmoothCurve(points, fitted, [&](double years) { return CurveRate(*fit, years); }));
+  return true;
 }
 
 // The day's curve of `view.show` from the discount function of its points
@@ -74,14 +78,15 @@ void AddFittedCurve(ChartSpec& chart, const std::string& iso, const std::vector<
 // (after a line on `err`). The day's last series of `chart` gets its markers
 // at the observed terms, on the curve; the curve, a smooth series of its own
 // in the same colour, runs from the day's shortest term to its longest, up
-// to where no positive discount factor prices its bonds.
-void AddDerivedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted,
+// to where no positive discount factor prices its bonds. True when the
+// curve is of the fit.
+bool AddDerivedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted,
                      const CurvesView& view, std::ostream& err) {
   std::optional<CurveFit> fit;
   if (view.model) {
     fit = FitCurve(*view.model, fitted, {}, view.constraints);
     if (!fit)
-      err << "termfit curves: " << iso << ": " << ValidPoints(fitted.size()) << ", fewer than the "
+      err << "termfit curves: " << iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
           << ParameterCount(*view.model) << " that " << CurveModelName(*view.model)
           << " fits; its curve comes from its observed yields\n";
   }
@@ -91,8 +96,18 @@ void AddDerivedCurve(ChartSpec& chart, const std::string& iso, const std::vector
   points.line = false;
   points.legendLine = true;
   for (ChartPoint& point : points.points) point.y = ValueOf(curve, view.show, point.x);
-  chart.series.push_back(
-      SmoothCurve(points.colour, fitted, [&](double years) { return ValueOf(curve, view.show, years); }));
+  chart.series.push_back(SmoothCurve(points, fitted, [&](double years) { return ValueOf(curve, view.show, years); }));
+  return fit.has_value();
+}
+
+// What the title says was drawn with the model `model`: its fits, or the
+// observed points for the `unfitted` days of `days` (their legend marks
+// them "(points)"), or both.
+std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t days) {
+  const std::string fits = std::string(ModelTitle(model)) + " fits";
+  if (unfitted == 0) return ", " + fits;
+  if (unfitted == days) return ", the points joined, too few for " + fits;
+  return ", " + fits + ", the points joined for " + CountOf(unfitted, "day");
 }
 
 // The words of the picture for the curve it shows: the title's beginning
@@ -117,28 +132,43 @@ ShownCurve ShownCurveOf(CurveSeries show) {
 
 }  // namespace
 
-ChartSpec CurvesChart(const CurvesView& view, const std::string& path) {
-  ChartSpec chart;
+CurvesFigure::CurvesFigure(const CurvesView& view, const std::string& path) : view_(view) {
   const ShownCurve shown = ShownCurveOf(view.show);
-  chart.title = shown.title + (", " + std::filesystem::path(path).filename().string());
-  if (view.model) chart.title += ", " + std::string(ModelTitle(*view.model)) + " fits";
-  if (!view.model && view.show != CurveSeries::par) chart.title += ", bootstrapped from the observed yields";
-  chart.valueTitle = shown.valueTitle;
-  chart.xTitle = "Term in years";
-  chart.timeAxis = false;
-  chart.xFirst = 0;
-  chart.xLast = 30;
-  return chart;
+  chart_.title = shown.title + (", " + std::filesystem::path(path).filename().string());
+  if (!view.model && view.show != CurveSeries::par) chart_.title += ", bootstrapped from the observed yields";
+  chart_.valueTitle = shown.valueTitle;
+  chart_.xTitle = "Term in years";
+  chart_.timeAxis = false;
+  chart_.xFirst = 0;
+  chart_.xLast = 30;
 }
 
-void AddDayCurves(ChartSpec& chart, const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid,
-                  const CurvesView& view, std::ostream& err) {
-  chart.series.push_back(CurveOf(iso, valid, index));
-  if (view.show != CurveSeries::par) {
-    AddDerivedCurve(chart, iso, valid, view, err);
-  } else if (view.model) {
-    AddFittedCurve(chart, iso, valid, *view.model, view.constraints, err);
+void CurvesFigure::AddDay(const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid,
+                          std::ostream& err) {
+  const std::size_t first = chart_.series.size();
+  chart_.series.push_back(CurveOf(iso, valid, index));
+  bool fitted = true;
+  if (view_.show != CurveSeries::par) {
+    fitted = AddDerivedCurve(chart_, iso, valid, view_, err) || !view_.model;
+  } else if (view_.model) {
+    fitted = AddFittedCurve(chart_, iso, valid, *view_.model, view_.constraints, err);
   }
+  ++days_;
+  if (!fitted) {
+    ++unfitted_;
+    chart_.series[first].name += " (points)";
+  }
+}
+
+ChartSpec CurvesFigure::Chart() const {
+  ChartSpec chart = chart_;
+  if (view_.model) {
+    chart.title += DrawnText(*view_.model, unfitted_, days_);
+    // (A legend marks the days drawn otherwise only among days that differ.)
+    if (unfitted_ == days_)
+      for (ChartSeries& series : chart.series) series.name = series.name.substr(0, series.name.find(" (points)"));
+  }
+  return chart;
 }
 
 std::function<double(double years)> DayCurveOf(const std::vector<CurvePoint>& valid, const CurvesView& view) {

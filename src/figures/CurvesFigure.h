@@ -30,24 +30,41 @@ struct CurvesView {
   CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
 };
 
-// The chart of the figure for `view` before any day: its title (the curve
-// shown, the file name of `path`, the model's fits or "bootstrapped from
-// the observed yields"), the value axis's title, the term axis from 0 to
-// 30 years.
-ChartSpec CurvesChart(const CurvesView& view, const std::string& path);
+// The curves figure, built day by day as its days are read.
+class CurvesFigure {
+ public:
+  // The figure for `view` before any day: its title names the curve shown
+  // and the file name of `path` (and "bootstrapped from the observed
+  // yields" for a curve other than par without a model); the value axis's
+  // title; the term axis from 0 to 30 years.
+  CurvesFigure(const CurvesView& view, const std::string& path);
 
-// Adds to `chart` the series of the day `iso`, the `index`-th of the
-// figure, from its valid points `valid` (CurvePointsOf, in term order): its
-// points; with a par view and a model, the model's fitted curve as a smooth
-// series in the same colour (the points then unjoined); with another view,
-// the curve of its discount function (from the model's fit, or the observed
-// yields) with the points moved onto it. A day too short for the model gets
-// a line "termfit curves: <iso>: ..." on `err` and keeps its lines, or its
-// curve from the observed yields.
-void AddDayCurves(ChartSpec& chart, const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid,
-                  const CurvesView& view, std::ostream& err);
+  // Adds the series of the day `iso`, the `index`-th of the figure, from its
+  // valid points `valid` (CurvePointsOf, in term order): its points; with a
+  // par view and a model, the model's fitted curve as a smooth series in the
+  // same colour and dash (the points then unjoined); with another view, the
+  // curve of its discount function (from the model's fit, or the observed
+  // yields) with the points moved onto it. A day too short for the model
+  // gets a line "termfit curves: <iso>: ..." on `err` and keeps its lines,
+  // or its curve from the observed yields, and its legend "(points)".
+  void AddDay(const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid, std::ostream& err);
 
-// The curve that AddDayCurves draws for the day of the valid points
+  // True before the first day.
+  bool Empty() const { return days_ == 0; }
+
+  // The chart of the days added: with a model, its title says what was
+  // drawn (the model's fits, the points joined for the days it cannot fit,
+  // or both), and the legend marks "(points)" only among days that differ.
+  ChartSpec Chart() const;
+
+ private:
+  CurvesView view_;
+  ChartSpec chart_;
+  std::size_t days_ = 0;      // the days added
+  std::size_t unfitted_ = 0;  // those of them the model could not fit
+};
+
+// The curve that CurvesFigure::AddDay draws for the day of the valid points
 // `valid` under `view`, as a function of the term in years: the fitted
 // model's yield (a par view with a model), the view's curve of the day's
 // discount function (another view; from the model's fit when it fits the

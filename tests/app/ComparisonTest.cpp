@@ -40,6 +40,14 @@ std::string Days() {
   return TermFile(lines);
 }
 
+// The bytes of a picture file without the time a PDF says it was made (to
+// the second, so two files written a moment apart may differ there).
+std::string Timeless(std::string bytes) {
+  const std::size_t at = bytes.find("/CreationDate (");
+  if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
+  return bytes;
+}
+
 class ComparisonTest : public WindowFixture {
  protected:
   static void SetUpTestSuite() {
@@ -141,7 +149,7 @@ TEST_F(ComparisonTest, SavedFiguresAreTheFilesOfTermfitCurves) {
     const std::string written = std::string("curves.") + format;
     Comparison().SaveFigureTo(saved);
     Curves(three, {"--model", "svensson", "--show", "zero", "--size", "560x380"}, written);
-    EXPECT_TRUE(ReadFile(dir_.Path() / saved) == ReadFile(dir_.Path() / written));
+    EXPECT_TRUE(Timeless(ReadFile(dir_.Path() / saved)) == Timeless(ReadFile(dir_.Path() / written)));
   }
   // Ctrl+S asks for the file, PNG by default.
   answer_ = "asked.png";

@@ -279,6 +279,89 @@ TEST(ChartPeriods, MeansAndRangesOfEachPeriod) {
   EXPECT_EQ(AutomaticPeriod(Day(1962, 1, 2), Day(2018, 7, 25), 200), Period::year);
 }
 
+// Series that share a colour past the palette differ in their lines: at one
+// place the pixels of a solid line and of a dashed, dotted or dash-dotted
+// one differ, in the plot and in the legend; and no line nor marker at an
+// axis's end touches the frame.
+TEST(ChartPicture, SeriesOfOneColourDifferInTheirLines) {
+  ASSERT_EQ(SeriesColour(0), SeriesColour(7));
+  ASSERT_EQ(SeriesDash(0), Dash::solid);
+  const auto drawn = [](std::size_t i, QImage& image) {
+    ChartSpec chart = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));
+    chart.series.resize(1);
+    chart.series[0].colour = SeriesColour(i);
+    chart.series[0].dash = SeriesDash(i);
+    chart.series[0].marker = SeriesMarker(i);
+    chart.series[0].points = {{static_cast<double>(Day(2001, 1, 2)), 100},
+                              {static_cast<double>(Day(2001, 12, 31)), 100}};
+    const ChartLayout layout = LayOutChart(chart, 600, 400);
+    image = QImage(600, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintChart(painter, chart, layout);
+    return layout;
+  };
+  // The pixels of the line at 100 % along its row, and of the legend's sample.
+  const auto pattern = [](const QImage& image, int row, double from, double to) {
+    std::string pixels;
+    for (int x = static_cast<int>(from); x <= static_cast<int>(to); ++x)
+      pixels += (image.pixel(x, row) & 0xFFFFFF) == (SeriesColour(0) & 0xFFFFFF) ? '#' : '.';
+    return pixels;
+  };
+  QImage solid;
+  const ChartLayout layout = drawn(0, solid);
+  const int row = static_cast<int>(layout.At(layout.xFirst, 100).y());
+  ASSERT_LT(row, layout.bottom);
+  EXPECT_GT(row, layout.top) << "the highest value stands inside the frame";
+  const double sampleLeft = layout.legend.front().sample.x() - layout.legendSampleWidth / 2;
+  const double sampleRight = layout.legend.front().sample.x() + layout.legendSampleWidth / 2;
+  const int sampleRow = static_cast<int>(layout.legend.front().sample.y());
+  const std::string solidLine = pattern(solid, row, layout.left + 30, layout.right - 30);
+  const std::string solidSample = pattern(solid, sampleRow, sampleLeft + 2, sampleRight - 2);
+  EXPECT_EQ(solidLine.find('.'), std::string::npos) << solidLine;
+  for (const std::size_t i : {7, 14, 21}) {
+    SCOPED_TRACE(i);
+    QImage other;
+    drawn(i, other);
+    EXPECT_NE(pattern(other, row, layout.left + 30, layout.right - 30), solidLine);
+    EXPECT_NE(pattern(other, sampleRow, sampleLeft + 2, sampleRight - 2), solidSample);
+    EXPECT_NE(SeriesMarker(i), SeriesMarker(0));
+  }
+  // The frame's top row holds no pixel of the line's colour.
+  EXPECT_EQ(pattern(solid, layout.top, layout.left, layout.right).find('#'), std::string::npos);
+}
+
+// However many series, the legend stays in the picture and off the plot;
+// for as many as a command draws (12 days of curves, 11 terms) it takes
+// at most a fifth of the height above the plot, or stands beside it.
+TEST(ChartLayout, TheLegendKeepsToItsShare) {
+  for (const std::size_t count : {1, 5, 12, 24}) {
+    for (const auto& [width, height] : {std::pair{300, 200}, std::pair{1200, 600}, std::pair{2400, 1200}}) {
+      SCOPED_TRACE(std::to_string(count) + " series at " + std::to_string(width) + "x" + std::to_string(height));
+      ChartSpec chart = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));
+      chart.series.resize(1);
+      for (std::size_t i = 1; i < count; ++i) chart.series.push_back(chart.series.front());
+      for (std::size_t i = 0; i < count; ++i) chart.series[i].name = "2001-11-" + std::to_string(10 + i);
+      const ChartLayout layout = LayOutChart(chart, width, height);
+      ASSERT_EQ(layout.legend.size(), count + 1);  // and the ring's entry
+      for (const LegendEntry& entry : layout.legend) {
+        EXPECT_TRUE(Inside(entry.text.box, width, height)) << entry.text.text;
+        if (layout.legendBeside > 0) {
+          EXPECT_GT(entry.sample.x() - layout.legendSampleWidth / 2, layout.right) << entry.text.text;
+        } else {
+          EXPECT_LE(entry.text.box.bottom(), layout.top) << entry.text.text;
+          if (count <= 12) {
+            EXPECT_LE(entry.text.box.bottom() - layout.legend.front().text.box.top(), 0.2 * height) << entry.text.text;
+          }
+        }
+      }
+      // The long title takes at most two lines, a pixel or more apart.
+      EXPECT_LE(layout.title.size(), 2u);
+      for (std::size_t i = 1; i < layout.title.size(); ++i)
+        EXPECT_GE(layout.title[i].box.top(), layout.title[i - 1].box.bottom() + 1);
+    }
+  }
+}
+
 // A small chart in `format`, as bytes.
 std::string Encoded(const std::string& format) {
   const ChartSpec chart = TimeChart(Day(2001, 1, 2), Day(2001, 12, 31));

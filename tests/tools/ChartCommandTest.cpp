@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "AxisTicks.h"
 #include "ChartCommand.h"
 #include "ChartImages.h"
 #include "ChartPicture.h"
@@ -77,10 +78,11 @@ class ChartTest : public testing::Test {
   TempWorkDir dir_;
 };
 
-// A chart of 456 x 356 pixels has its frame from x 27 to 448 (421 pixels
-// for the span) and from y 46 to 321 (275 pixels for 0 to 100 %): a day d of
-// the span first .. last at x = 27 + R((d - first) / (last - first) * 421),
-// p % at y = 321 - R(p / 100 * 275).
+// A chart of 456 x 356 pixels has its frame from x 27 to 448 and from y 46
+// to 321, and its axes 5 pixels inside it (411 pixels for the span, 265 for
+// 0 to 100 %): a day d of the span first .. last at
+// x = 32 + R((d - first) / (last - first) * 411), p % at
+// y = 316 - R(p / 100 * 265). No marker touches the frame.
 TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
   const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356"});
   ASSERT_EQ(chart.status, 0) << chart.err;
@@ -95,26 +97,28 @@ TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
     QRgb colour;
   };
   const Case cases[] = {
-      {"the frame's top left corner", 27, 46, 0x000000},
+      {"the frame's top side by its left corner", 28, 46, 0x000000},
       {"the frame's left side", 27, 250, 0x000000},
       {"the frame's right side", 448, 250, 0x000000},
       {"the frame's top side", 300, 46, 0x000000},
       {"the frame's bottom side", 300, 321, 0x000000},
-      {"single at 50 % (y 321 - 138), on the line between days 0 and 4", 132, 183, singleColour},
-      {"single on the first day", 28, 183, singleColour},
-      {"single on day 4 of 8 (x 27 + 210)", 237, 183, singleColour},
-      {"single on the last day", 447, 183, singleColour},
-      {"the lone calibrate fit of day 2 at 99 % (x 27 + 105, y 321 - 272)", 132, 49, calibrateColour},
-      {"the lone linear fit of day 6 at 1 % (x 27 + 316, y 321 - 3)", 343, 318, linearColour},
-      {"nothing 3 pixels above a fit inside the bracket", 237, 180, 0xFFFFFF},
+      {"single at 50 % (y 316 - 132), on the line between days 0 and 4", 132, 184, singleColour},
+      {"single on the first day", 33, 184, singleColour},
+      {"single on day 4 of 8 (x 32 + 206)", 238, 184, singleColour},
+      {"single on the last day", 442, 184, singleColour},
+      {"the lone calibrate fit of day 2 at 99 % (x 32 + 103, y 316 - 262)", 135, 54, calibrateColour},
+      {"the lone linear fit of day 6 at 1 % (x 32 + 308, y 316 - 3)", 340, 313, linearColour},
+      {"nothing 3 pixels above a fit inside the bracket", 238, 181, 0xFFFFFF},
+      {"the frame left of the first day's marker", 27, 184, 0x000000},
+      {"the frame right of the last day's marker", 448, 184, 0x000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(Near(image.pixel(c.x, c.y), c.colour)) << std::hex << (image.pixel(c.x, c.y) & 0xFFFFFF);
   }
   // The ring of the linear fit at a bound, some 3 pixels round it.
-  EXPECT_GT(CountTinted(image, linearColour, 339, 313, 347, 315), 0);
-  EXPECT_EQ(CountTinted(image, singleColour, 233, 177, 241, 180), 0);
+  EXPECT_GT(CountTinted(image, linearColour, 336, 308, 344, 310), 0);
+  EXPECT_EQ(CountTinted(image, singleColour, 234, 178, 242, 181), 0);
   // The legend, in the rows between the title and the plot area, shows the
   // kinds present and no other; no pixel anywhere has an absent kind's colour.
   for (const QRgb present : {calibrateColour, singleColour, linearColour})
@@ -125,23 +129,25 @@ TEST_F(ChartTest, KnownFitsLandOnKnownPixels) {
   EXPECT_EQ(image.text("Source").toStdString(), "\"fits.csv\"");
 }
 
+// The axis spans the days drawn within --from and --to, not the days the
+// options name, and the title gives that span.
 TEST_F(ChartTest, TheSpanFollowsFromAndToAndTheKindsChosen) {
-  // 1999-12-24 to 2000-01-09: 16 days, so 2000-01-05 stands at x 27 + 316.
+  // The days drawn are 2000-01-01 to 2000-01-07: 2000-01-05 stands at x 32 + R(4 / 6 * 411).
   const CommandOutcome chart = Chart({"fits.csv", "--out", "chart.png", "--size", "456x356", "--from", "1999-12-24",
-                                      "--to", "2000-01-09", "--kinds", "single,linear"});
+                                      "--to", "2000-01-07", "--kinds", "single,linear"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("chart.png");
-  EXPECT_TRUE(Near(image.pixel(343, 183), singleColour));
-  EXPECT_FALSE(Near(image.pixel(200, 183), singleColour)) << "the line begins at 2000-01-01, x 27 + 210";
-  EXPECT_TRUE(Near(image.pixel(27 + 368, 318), linearColour)) << "2000-01-07, day 14 of 16";
+  EXPECT_TRUE(Near(image.pixel(33, 184), singleColour)) << "2000-01-01 at the axis's start";
+  EXPECT_TRUE(Near(image.pixel(306, 184), singleColour)) << "2000-01-05, day 4 of 6";
+  EXPECT_TRUE(Near(image.pixel(443, 313), linearColour)) << "2000-01-07 at the axis's end";
   EXPECT_EQ(CountColour(image, calibrateColour, 0, image.height() - 1), 0);
-  EXPECT_EQ(image.text("Title").toStdString(), "Fitted MTBF in % of 360 months, 1999-12-24 to 2000-01-09");
+  EXPECT_EQ(image.text("Title").toStdString(), "Fitted MTBF in % of 360 months, 2000-01-01 to 2000-01-07");
 
   // A span that leaves out the first single fit moves the others.
   ASSERT_EQ(Chart({"fits.csv", "--out", "later.png", "--size", "456x356", "--from", "2000-01-05"}).status, 0);
   const QImage later = Read("later.png");
-  EXPECT_TRUE(Near(later.pixel(28, 183), singleColour)) << "2000-01-05 is the first day";
-  EXPECT_TRUE(Near(later.pixel(27 + 210, 318), linearColour)) << "2000-01-07, day 2 of 4";
+  EXPECT_TRUE(Near(later.pixel(33, 184), singleColour)) << "2000-01-05 is the first day";
+  EXPECT_TRUE(Near(later.pixel(32 + 206, 313), linearColour)) << "2000-01-07, day 2 of 4";
 }
 
 TEST_F(ChartTest, StandardInputServesAsWellAsAFile) {
@@ -206,8 +212,9 @@ TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   const std::string usage =
       "usage: termfit chart --out FILE [--force] [--size WxH] [--column NAME]\n"
       "                     [--kinds KIND,...] [--data FILE] [--terms M,M...]\n"
-      "                     [--spread L-S,...] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
-      "                     [--every PERIOD] [FITS.csv | -]\n";
+      "                     [--spread L-S,...] [--surface] [--from YYYY-MM-DD]\n"
+      "                     [--to YYYY-MM-DD] [--every PERIOD] [--title TEXT]\n"
+      "                     [--y-range LOW,HIGH] [FITS.csv | -]\n";
   struct Case {
     Lines args;
     std::string problem;
@@ -281,19 +288,22 @@ TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
   EXPECT_EQ(quality.text("Title").toStdString(),
             "Fitted rmse_bp, root mean square error in basis points, 2000-01-01 to 2000-01-09");
   // The value axis of 10 to 30 basis points: the line rises corner to corner.
-  const Frame frame{FrameOf(quality)};
+  const Frame frame = PlotFrameOf(quality);
   EXPECT_TRUE(Passes(quality, frame.X(0.5), frame.Y(0.5), singleColour));
   EXPECT_TRUE(Passes(quality, frame.X(0.25), frame.Y(0.25), singleColour));
 
   const CommandOutcome b0 = Chart({"models.csv", "--column", "b0", "--out", "b0.png"});
   ASSERT_EQ(b0.status, 0) << b0.err;
   const QImage betas = Read("b0.png");
-  const Frame modelFrame{FrameOf(betas)};
+  const Frame modelFrame = PlotFrameOf(betas);
   // b0 from 5 to 7 on an axis of 5 to 7: svensson (black) corner to corner,
   // nelson-siegel (sky blue) to the middle.
   EXPECT_TRUE(Passes(betas, modelFrame.X(0.5), modelFrame.Y(0.5), 0x000000));
   EXPECT_TRUE(Passes(betas, modelFrame.X(0.5), modelFrame.Y(0.25), 0x56B4E9));
-  EXPECT_EQ(betas.text("Title").toStdString(), "Fitted b0, the level in %, 2000-01-01 to 2000-01-09");
+  // (Every row of each model has the same decay times, as with fit --tau.)
+  EXPECT_EQ(betas.text("Title").toStdString(),
+            "Fitted b0, the level in %, nelson-siegel with its decay fixed at 1.5 years, svensson with its decays "
+            "fixed at 1.5 and 3 years, 2000-01-01 to 2000-01-09");
 
   // b3 is empty for nelson-siegel: only svensson is drawn.
   ASSERT_EQ(Chart({"models.csv", "--column", "b3", "--out", "b3.png"}).status, 0);
@@ -323,7 +333,7 @@ TEST_F(ChartTest, TheSeriesColumnsOfFitAreDrawnByTheirNames) {
   const QImage image = Read("zero.png");
   EXPECT_EQ(image.text("Title").toStdString(),
             "Fitted zero_10y, the zero-coupon yield at 10 years in %, 2000-01-01 to 2000-01-09");
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.5), PaletteColour(Palette::blue)));
   const CommandOutcome discount = Chart({"none.csv", "--column", "discount_0.5y", "--out", "discount.png"});
   ASSERT_EQ(discount.status, 0) << discount.err;
@@ -350,7 +360,7 @@ TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
   const QImage image = Read("months.png");
   EXPECT_EQ(image.text("Title").toStdString(),
             "Fitted MTBF in % of 360 months, 2000-01-01 to 2000-02-29, monthly means");
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   // January's mean at its middle (day 15 of 59), February's at day 45.
   EXPECT_TRUE(Passes(image, frame.X(15.0 / 59), frame.Y(0.30), singleColour));
   EXPECT_TRUE(Passes(image, frame.X(45.0 / 59), frame.Y(0.70), singleColour));
@@ -364,7 +374,7 @@ TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
   const CommandOutcome bad = Chart({"months.csv", "--every", "fortnight", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
-            "termfit chart: --every takes week, month, quarter or year, not \"fortnight\"");
+            "termfit chart: --every takes day, week, month, quarter or year, not \"fortnight\"");
 }
 
 // Three days of the data file: 24 months 2.00, none, 6.00; 120 months 4.00,
@@ -383,7 +393,7 @@ TEST_F(ChartTest, RatesOfTermsLeaveGapsForMissingDays) {
   const QImage image = Read("terms.png");
   EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
   // The value axis runs from 2 to 6 %: 120 months from 4 % through 4.5 % to 5 %.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const QRgb first = SeriesColour(0);
   const QRgb second = SeriesColour(1);
   EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.625), second));
@@ -407,7 +417,7 @@ TEST_F(ChartTest, TheOneMonthRateIsDrawnWhereTheFileHasIt) {
   const QImage image = Read("terms.png");
   EXPECT_EQ(image.text("Title").toStdString(), "Yields at 1 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
   // The 1-month rate from 2 % to 6 %, a gap on the middle day; 120 months as before.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), SeriesColour(0)));
   EXPECT_TRUE(Passes(image, frame.X(1) - 1, frame.Y(1), SeriesColour(0)));
   EXPECT_TRUE(Passes(image, frame.X(0.5), frame.Y(0.625), SeriesColour(1)));
@@ -443,7 +453,7 @@ TEST_F(ChartTest, ALineTooLongIsTheReasonOfItsDay) {
   EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
   // On an axis of 2 to 6 %: 24 months at 2 and 6 %, 120 months at 4 and 5 %,
   // each day a dot with nothing between them.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   for (const QRgb colour : {SeriesColour(0), SeriesColour(1)})
     EXPECT_EQ(CountTinted(image, colour, frame.X(0.1), frame.box.top() + 5, frame.X(0.9), frame.box.bottom() - 5), 0);
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), SeriesColour(0)));
@@ -483,13 +493,14 @@ TEST_F(ChartTest, ADayThatCannotBeReadIsNamedAsFitNamesIt) {
 TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   dir_.Write("rates.txt", rates);
   const CommandOutcome chart =
-      Chart({"--data", "rates.txt", "--spread", "120-24", "--out", "spread.png", "--to", "2001-11-07"});
+      Chart({"--data", "rates.txt", "--spread", "120-24", "--out", "spread.png", "--from", "2001-11-01"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("spread.png");
+  // The axis and the title begin on the spread's first day, not on --from.
   EXPECT_EQ(image.text("Title").toStdString(), "Spreads of 120 - 24 months, rates.txt, 2001-11-05 to 2001-11-07");
   // Spreads of 2 and -1 points on an axis of -1 to 2: the zero line, grey,
   // at a third of the height, across the frame.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const int zero = frame.Y(1.0 / 3);
   for (const double share : {0.2, 0.5, 0.8}) EXPECT_EQ(image.pixel(frame.X(share), zero) & 0xFFFFFF, 0x808080u);
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(1), SeriesColour(0)));
@@ -506,11 +517,25 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
       {{"--terms", "24,100", "--out", "x.png"},
        "--terms takes terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360, not \"100\""},
       {{"--terms", "24", "--spread", "120-24", "--out", "x.png"},
-       "--terms and --spread draw on axes of their own: give one of them"},
-      {{"--data", "rates.txt", "--out", "x.png"}, "--data FILE needs --terms or --spread"},
-      {{"fits.csv", "--terms", "24", "--out", "x.png"}, "--terms and --spread read the data file, not a CSV"},
+       "--terms, --spread and --surface draw on axes of their own: give one of them"},
+      {{"--data", "rates.txt", "--out", "x.png"}, "--data FILE needs --terms, --spread or --surface"},
+      {{"fits.csv", "--terms", "24", "--out", "x.png"},
+       "--terms, --spread and --surface read the data file, not a CSV"},
       {{"--terms", "24", "--column", "b0", "--out", "x.png"},
        "--column and --kinds choose from fit's CSV, not from the data file"},
+      {{"--terms", "24,120,24", "--out", "x.png"}, "--terms names \"24\" twice"},
+      {{"--spread", "120-24,60-3,120-24", "--out", "x.png"}, "--spread names \"120-24\" twice"},
+      {{"--terms", "24", "--y-range", "5", "--out", "x.png"},
+       "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"5\""},
+      {{"--terms", "24", "--y-range", "5,1", "--out", "x.png"},
+       "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"5,1\""},
+      {{"--terms", "24", "--y-range", "1,nan", "--out", "x.png"},
+       "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"1,nan\""},
+      {{"--surface", "--y-range", "1,5", "--out", "x.png"}, "--y-range goes with lines, not with --surface"},
+      {{"--terms", "24", "--every", "fortnight", "--out", "x.png"},
+       "--every takes day, week, month, quarter or year, not \"fortnight\""},
+      {{"--terms", "24", "--size", "6x4in", "--out", "x.png"},
+       "--size in inches or millimetres is for svg and pdf; a png image takes WxH in pixels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -696,6 +721,191 @@ TEST_F(ChartTest, OutsideTextReachesNoTerminalOrPictureRaw) {
     EXPECT_FALSE(HoldsControl(rateImage.text(key).toStdString()));
   }
   EXPECT_EQ(rateImage.text("Source").toStdString(), "\"a<b&c\\x1B[2J.txt\"");
+}
+
+// Twenty years of weekdays whose 24-month rate alternates between 2 % and
+// 4 % from one day to the next, and whose 120-month rate is 5 %.
+std::string ZigzagYears() {
+  std::vector<std::string> lines;
+  int i = 0;
+  for (int day = DaysSinceEpoch({1990, 1, 1}); day <= DaysSinceEpoch({2009, 12, 31}); ++day) {
+    if ((day - mondayDay) % 7 >= 5) continue;
+    const std::string iso = IsoText(DateOfDaysSinceEpoch(day));
+    const std::string key = iso.substr(0, 4) + iso.substr(5, 2) + "." + iso.substr(8, 2);
+    const char* rate = i++ % 2 == 0 ? "2.00" : "4.00";
+    lines.push_back(key + "   ND ND ND ND " + rate + " ND ND ND 5.00 ND ND ND");
+  }
+  return TermFile(lines);
+}
+
+// Over twenty years a chart draws the means of periods unless --every day
+// asks for every day: then the line reaches both 2 % and 4 % all along, one
+// point a day, and an SVG holds one path per series.
+TEST_F(ChartTest, EveryDayDrawsADailyLineAtAnySpan) {
+  dir_.Write("termdata.txt", ZigzagYears());
+  struct Case {
+    Lines every;
+    std::string titleEnd;
+    bool daily;
+  };
+  const Case cases[] = {
+      {{}, ", monthly means (chosen for the span)", false},
+      {{"--every", "day"}, "2009-12-31", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titleEnd);
+    Lines args = {"--terms", "24", "--out", "zigzag.png", "--force", "--y-range", "1,5"};
+    args.insert(args.end(), c.every.begin(), c.every.end());
+    const CommandOutcome chart = Chart(args);
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    const QImage image = Read("zigzag.png");
+    EXPECT_TRUE(image.text("Title").toStdString().ends_with(c.titleEnd)) << image.text("Title").toStdString();
+    // The axis of 1 to 5 %: 2 % at a quarter, 4 % at three quarters, 3 % halfway.
+    const Frame frame = PlotFrameOf(image);
+    const QRgb line = PaletteColour(Palette::blue);
+    int low = 0;
+    int high = 0;
+    int middle = 0;
+    for (double share = 0.05; share < 0.95; share += 0.01) {
+      low += Near(image.pixel(frame.X(share), frame.Y(0.25)), line) ? 1 : 0;
+      high += Near(image.pixel(frame.X(share), frame.Y(0.75)), line) ? 1 : 0;
+      middle += CountTinted(image, line, frame.X(share), frame.Y(0.625), frame.X(share), frame.Y(0.375)) > 0;
+    }
+    // Every day reaches 2 and 4 %; the means of months stay within 2.5 to 3.5 %.
+    EXPECT_EQ(low > 80 && high > 80, c.daily) << low << " " << high;
+    EXPECT_EQ(low + high, c.daily ? low + high : 0);
+    EXPECT_GT(middle, 80);
+  }
+  ASSERT_EQ(Chart({"--terms", "24,120", "--every", "day", "--out", "daily.svg"}).status, 0);
+  const std::string svg = ReadFile(dir_.Path() / "daily.svg");
+  std::size_t paths = 0;
+  for (std::size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1)) ++paths;
+  EXPECT_EQ(paths, 2u) << "one path per series";
+}
+
+// A period alone, or the part of one that the data cover, still shows its
+// range as a band: a box over its days.
+TEST_F(ChartTest, APeriodAloneShowsItsBand) {
+  dir_.Write("termdata.txt", rates);
+  const CommandOutcome chart = Chart({"--terms", "120", "--every", "year", "--out", "year.png"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("year.png");
+  const Frame frame = PlotFrameOf(image);
+  // 4 to 5 %, mean 4.5 %: the band's light blue fills the plot between them
+  // from end to end of the three days.
+  const auto bluish = [&](int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return qBlue(p) > qRed(p) + 10;
+  };
+  for (const double share : {0.0, 0.1, 0.9, 1.0}) {
+    SCOPED_TRACE(share);
+    EXPECT_TRUE(bluish(frame.X(share), frame.Y(0.1)));
+    EXPECT_TRUE(bluish(frame.X(share), frame.Y(0.9)));
+  }
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Yields at 120 months, termdata.txt, 2001-11-05 to 2001-11-07, yearly means");
+}
+
+// A surface: a column a day, a row a term; each cell the colour of the
+// viridis map for its rate over the colour bar's range (here 0 to 10 %), a
+// day's missing rate a blank cell.
+TEST_F(ChartTest, ASurfaceColoursEachDayAndTermByItsRate) {
+  dir_.Write("termdata.txt", TermFile({
+                                 "200111.05   0.00 1.00 1.00 1.00 2.00 3.00 4.00 5.00 6.00 ND 7.00 8.00",
+                                 "200111.06   1.00 2.00 2.00 2.00 3.00 5.00 6.00 7.00 ND ND 9.00 10.00",
+                                 "200111.07   1.00 2.00 2.00 2.00 3.00 4.00 6.00 7.00 8.00 ND 9.00 9.50",
+                             }));
+  const CommandOutcome chart = Chart({"--surface", "--out", "surface.png", "--size", "600x400"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("surface.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield surface, termdata.txt, 2001-11-05 to 2001-11-07");
+  // Eleven rows, 1 month to 30 years; the middle day's 3 years (row 5) at
+  // 5 %, its 10 years (row 8) missing; the first day's 1 month at 0 %.
+  const QRect box = FrameOf(image);
+  const auto at = [&](double across, int row) {
+    return image.pixel(box.left() + static_cast<int>(across * box.width()),
+                       box.bottom() - static_cast<int>((row + 0.5) / 11 * box.height()));
+  };
+  struct Case {
+    const char* what;
+    double across;
+    int row;
+    QRgb colour;
+  };
+  const Case cases[] = {
+      {"3 years on the middle day, 5 %", 0.5, 5, SurfaceColour(0.5)},
+      {"10 years on the middle day, missing", 0.5, 8, 0xFFFFFF},
+      {"1 month on the first day, 0 %", 0.1, 0, SurfaceColour(0)},
+      {"30 years on the middle day, 10 %", 0.5, 10, SurfaceColour(1)},
+      {"7 years on the last day, 7 %", 0.9, 7, SurfaceColour(0.7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(at(c.across, c.row) & 0xFFFFFF, c.colour & 0xFFFFFF) << std::hex << (at(c.across, c.row) & 0xFFFFFF);
+  }
+  // The colour bar right of the plot holds the map's ends.
+  EXPECT_GT(CountColour(image, SurfaceColour(1) & 0xFFFFFF, box.top(), box.top() + 20), 0);
+  EXPECT_EQ(SurfaceColour(0) & 0xFFFFFF, 0x440154u);
+  EXPECT_EQ(SurfaceColour(1) & 0xFFFFFF, 0xFDE725u);
+}
+
+// A physical size: a PDF's page (to the whole point, as Qt writes it) and an
+// SVG's size are what was asked.
+TEST_F(ChartTest, APhysicalSizeSetsThePageOfVectorPictures) {
+  struct Case {
+    const char* size;
+    const char* name;
+    std::string expected;  // in the file
+  };
+  const Case cases[] = {
+      {"6x4in", "inches.pdf", "/MediaBox [0 0 432.000000 288.000000]"},
+      {"160x100mm", "mm.pdf", "/MediaBox [0 0 454.000000 283.000000]"},
+      {"6x4in", "inches.svg", "<svg width=\"6in\" height=\"4in\""},
+      {"160x100mm", "mm.svg", "<svg width=\"160mm\" height=\"100mm\""},
+      {"1200x600", "pixels.pdf", "/MediaBox [0 0 1200.000000 600.000000]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandOutcome chart = Chart({"fits.csv", "--out", c.name, "--size", c.size});
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_NE(ReadFile(dir_.Path() / c.name).find(c.expected), std::string::npos);
+  }
+}
+
+// The title of a chart of models' fits says when their decay times were
+// fixed: the same on every day.
+TEST_F(ChartTest, TheTitleSaysWhenDecaysWereFixed) {
+  const std::string header = "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound\n";
+  struct Case {
+    const char* what;
+    std::string rows;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"both fixed",
+       "2010-01-04,svensson,4.5,-4.5,-4.2,2.4,1.5,8,2.8,6.0,11,0\n"
+       "2010-01-05,svensson,4.6,-4.4,-4.4,2.3,1.5,8,2.9,6.2,11,0\n",
+       "Fitted b0, the level in %, svensson with its decays fixed at 1.5 and 8 years, 2010-01-04 to 2010-01-05"},
+      {"one, of nelson-siegel",
+       "2010-01-04,nelson-siegel,4.5,-4.5,-4.2,,2,,2.8,6.0,11,0\n"
+       "2010-01-05,nelson-siegel,4.6,-4.4,-4.4,,2,,2.9,6.2,11,0\n",
+       "Fitted b0, the level in %, nelson-siegel with its decay fixed at 2 years, 2010-01-04 to 2010-01-05"},
+      {"free",
+       "2010-01-04,svensson,4.5,-4.5,-4.2,2.4,1.29,11.1,2.8,6.0,11,0\n"
+       "2010-01-05,svensson,4.6,-4.4,-4.4,2.3,1.31,10.9,2.9,6.2,11,0\n",
+       "Fitted b0, the level in %, 2010-01-04 to 2010-01-05"},
+      {"one day tells nothing", "2010-01-04,svensson,4.5,-4.5,-4.2,2.4,1.5,8,2.8,6.0,11,0\n",
+       "Fitted b0, the level in %, 2010-01-04 to 2010-01-04"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("models.csv", header + c.rows);
+    ASSERT_EQ(Chart({"models.csv", "--column", "b0", "--out", "models.png", "--force"}).status, 0);
+    EXPECT_EQ(Read("models.png").text("Title").toStdString(), c.title);
+  }
+  // --title replaces the title made.
+  ASSERT_EQ(Chart({"models.csv", "--column", "b0", "--out", "own.png", "--title", "Level"}).status, 0);
+  EXPECT_EQ(Read("own.png").text("Title").toStdString(), "Level");
 }
 
 }  // namespace

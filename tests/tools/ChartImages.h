@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ChartPicture.h"
 #include "platform/Rounding.h"
 
 // The image file at `path` in 32-bit RGB; null when it cannot be read.
@@ -72,10 +73,22 @@ inline QRect FrameOf(const QImage& image) {
 }
 
 // The frame of a picture and the pixel of a value on it, read off the
-// frame: x = left + R(share of the x axis * width), y = bottom - R(share of
-// the value axis * height).
+// frame and the axes' margin `inset` inside it:
+// x = left + inset + R(share of the x axis * (width - 2 inset)),
+// y = bottom - inset - R(share of the value axis * (height - 2 inset)).
 struct Frame {
   QRect box;
-  int X(double share) const { return box.left() + RoundHalfEven(share * (box.right() - box.left())); }
-  int Y(double share) const { return box.bottom() - RoundHalfEven(share * (box.bottom() - box.top())); }
+  int inset = 0;
+  int X(double share) const {
+    return box.left() + inset + RoundHalfEven(share * (box.right() - box.left() - 2 * inset));
+  }
+  int Y(double share) const {
+    return box.bottom() - inset - RoundHalfEven(share * (box.bottom() - box.top() - 2 * inset));
+  }
 };
+
+// The frame of a chart of lines in `image`, with the margin its size gives
+// (AxisInset).
+inline Frame PlotFrameOf(const QImage& image) {
+  return {FrameOf(image), AxisInset(StyleOfSize(image.width(), image.height()))};
+}

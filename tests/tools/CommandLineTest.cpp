@@ -173,6 +173,7 @@ TEST(CommandShape, ARunGivesOneExitStatusAKindOfOutcome) {
   const Case cases[] = {
       {{"--out", "a", "--from", "2001-01-02"}, 0, "2001-01-02\n", ""},
       {{"--help", "--bogus"}, 0, HelpText(kDemo), ""},
+      {{"-h", "--bogus"}, 0, HelpText(kDemo), ""},
       {{"--bogus"}, 2, "", "termfit demo: unknown option \"--bogus\"\n" + usage},
       {{"--out", "a", "--from", "2001-01-02", "--to", "2001-01-01"},
        2,
@@ -196,6 +197,31 @@ TEST(CommandShape, ReadersOfSizesAndKinds) {
   for (const char* bad : {"800", "800x", "x600", "800x600x1", "199x600", "800X600", "-800x600"})
     EXPECT_EQ(ReadSize(bad, 200, 10000).problem, Quoted(bad) + " is not WIDTHxHEIGHT with each side from 200 to 10000")
         << bad;
+  // A physical size: its points, and its pixels at 96 an inch.
+  struct Physical {
+    const char* text;
+    int width;
+    int height;
+    double pointsWide;
+    double pointsHigh;
+  };
+  for (const Physical& p : {Physical{"6x4in", 576, 384, 432, 288}, Physical{"160x100mm", 605, 378, 453.5433, 283.4646},
+                            Physical{"2.5x3.25in", 240, 312, 180, 234}}) {
+    SCOPED_TRACE(p.text);
+    const Checked<ImageSize> size = ReadSize(p.text, 200, 10000);
+    ASSERT_TRUE(size.value) << size.problem;
+    EXPECT_EQ(size.value->width, p.width);
+    EXPECT_EQ(size.value->height, p.height);
+    EXPECT_NEAR(size.value->pointsWide, p.pointsWide, 1e-3);
+    EXPECT_NEAR(size.value->pointsHigh, p.pointsHigh, 1e-3);
+    EXPECT_TRUE(size.value->Physical());
+  }
+  EXPECT_FALSE(ReadSize("800x600", 200, 10000).value->Physical());
+  for (const char* bad : {"1x1in", "6x4", "6xin", "x4mm", "6x-4in", "6x4cm", "200x200in"})
+    EXPECT_FALSE(ReadSize(bad, 200, 10000).value) << bad;
+  EXPECT_EQ(ReadSize("1x1in", 200, 10000).problem,
+            "\"1x1in\" is not WIDTHxHEIGHT in inches (6x4in) or millimetres (160x100mm) with each side from 200 to "
+            "10000 pixels at 96 an inch");
   EXPECT_EQ(ReadKinds("all", false).value, (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(ReadKinds("linear", true).value, (std::vector<int>{Linear}));
   EXPECT_EQ(ReadKinds("all", true).problem, "\"all\" names more than one kind");

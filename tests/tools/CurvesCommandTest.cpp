@@ -50,7 +50,7 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
   EXPECT_EQ(image.text("Dates").toStdString(), "2001-11-09,2001-11-13");
   // The term axis runs from 0 to 30 years, the rate axis from 1.5 to 6 %
   // (1.83 to 6 in steps of 0.5).
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const auto at = [&](double years, double rate) { return QPoint(frame.X(years / 30), frame.Y((rate - 1.5) / 4.5)); };
   const QRgb first = SeriesColour(0);
   const QRgb second = SeriesColour(1);
@@ -209,6 +209,26 @@ TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
   EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, a<b&c\\x1B]0;x\\x07.txt");
 }
 
+// --y-range sets the rate axis and --title the title: the same points on
+// an axis of 0 to 10 %.
+TEST_F(CurvesTest, TheRangeAndTheTitleCanBeGiven) {
+  const CommandOutcome curves =
+      RunCommand(RunCurves, {"--date", "2001-11-09", "--y-range", "0,10", "--title", "Nov 9", "--out", "range.png"});
+  ASSERT_EQ(curves.status, 0) << curves.err;
+  const QImage image = Read("range.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Nov 9");
+  const Frame frame = PlotFrameOf(image);
+  for (const auto& [years, rate] : {std::pair{0.25, 1.83}, std::pair{10.0, 4.34}, std::pair{20.0, 5.05}}) {
+    SCOPED_TRACE(years);
+    EXPECT_TRUE(Near(image.pixel(frame.X(years / 30), frame.Y(rate / 10)), SeriesColour(0)));
+  }
+  const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-09", "--y-range", "3,3", "--out", "x.png"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(
+      bad.err.starts_with("termfit curves: --y-range takes LOW,HIGH, two numbers, the low under the high, not \"3,3\""))
+      << bad.err;
+}
+
 TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   // A day with too few points keeps its lines: with the constraints (the
   // default) one point more than the parameters is needed, without them as
@@ -226,11 +246,26 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
                                                        "nelson-siegel", "--out", "model.png", "--force"});
   ASSERT_EQ(curves.status, 0) << curves.err;
   const QImage image = Read("model.png");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, termdata.txt, Nelson-Siegel fits");
+  // The title and the legend say which day was drawn as its points joined.
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Yield curves, termdata.txt, Nelson-Siegel fits, the points joined for 1 day");
   EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");
+  const struct {
+    Lines days;
+    std::string title;
+  } drawn[] = {
+      {{"--date", "2001-11-15"}, "Yield curves, termdata.txt, Nelson-Siegel fits"},
+      {{"--date", "2001-11-13"}, "Yield curves, termdata.txt, the points joined, too few for Nelson-Siegel fits"},
+  };
+  for (const auto& [days, title] : drawn) {
+    Lines args = days;
+    args.insert(args.end(), {"--model", "nelson-siegel", "--out", "drawn.png", "--force"});
+    ASSERT_EQ(RunCommand(RunCurves, args).status, 0);
+    EXPECT_EQ(Read("drawn.png").text("Title").toStdString(), title);
+  }
   // The axis of 2 to 6 %; the fitted curve passes 15 years, where the day
   // has no point, at the curve's own 4.8656 %, and 1.5 years at 3.3518 %.
-  const Frame frame{FrameOf(image)};
+  const Frame frame = PlotFrameOf(image);
   const auto at = [&](double years, double rate) { return QPoint(frame.X(years / 30), frame.Y((rate - 2) / 4)); };
   for (const QPoint& point : {at(15, 4.865634242509058), at(1.5, 3.3517556315059904)}) {
     SCOPED_TRACE(point.x());
@@ -295,7 +330,7 @@ TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
     const QImage image = Read(c.show + ".png");
     EXPECT_EQ(image.text("Title").toStdString(), c.title);
     EXPECT_EQ(image.text("Curve").toStdString(), c.show);
-    const Frame frame{FrameOf(image)};
+    const Frame frame = PlotFrameOf(image);
     for (std::size_t day = 0; day < 2; ++day) {
       const double early = RowOfColour(image, SeriesColour(day), frame.X(5.0 / 30));
       const double late = RowOfColour(image, SeriesColour(day), frame.X(25.0 / 30));

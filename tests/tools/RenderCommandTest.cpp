@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DayJobs.h"
+#include "FileOutput.h"
 #include "FitCommand.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
@@ -406,8 +407,7 @@ TEST_F(RenderFailureTest, ManyDaysInOneRunWriteTheFilesOfSingleRuns) {
 
 // Many days on several jobs, their drawing finished in or out of their
 // order: the same files, byte for byte, and the same lines as on one job;
-// when a day's file cannot be written the run ends there, and no file of a
-// later day is written, though it may have been drawn.
+// when a day's folder cannot be made no day is drawn.
 TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
   struct Run {
     const char* jobs;
@@ -419,6 +419,7 @@ TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
     Lines args;
     Lines folders;                   // made before the run: the files go to out%Y/%m-%d.png
     std::vector<std::string> files;  // written
+    Lines blockers = {};             // regular files made before the run where a folder goes
   };
   const Case cases[] = {
       {"a span with a day that cannot be drawn",
@@ -429,10 +430,15 @@ TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
        {"--date", "2001-11-09", "--date", "2001-11-14", "--date", "1962-01-02", "--date", "2001-11-12", "--verbose"},
        {"out2001", "out1962"},
        {"out1962/01-02.png", "out2001/11-09.png"}},
-      {"a write failing on the second day, its folder missing",
+      {"named days, the folder of the second one missing",
        {"--date", "2001-11-09", "--date", "1962-01-02", "--date", "2001-11-13"},
        {"out2001"},
-       {"out2001/11-09.png"}},
+       {"out1962/01-02.png", "out2001/11-09.png", "out2001/11-13.png"}},
+      {"the folder of the second day blocked by a file",
+       {"--date", "2001-11-09", "--date", "1962-01-02", "--date", "2001-11-13"},
+       {"out2001"},
+       {},
+       {"out1962"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -442,6 +448,7 @@ TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
       SCOPED_TRACE(std::string(run.jobs) + (run.reversed ? " jobs, reversed" : " jobs"));
       for (const char* folder : {"out2001", "out1962"}) std::filesystem::remove_all(dir_.Path() / folder);
       for (const std::string& folder : c.folders) std::filesystem::create_directory(dir_.Path() / folder);
+      for (const std::string& file : c.blockers) dir_.Write(file, "");
       Lines args = c.args;
       args.insert(args.end(), {"--out", "out%Y/%m-%d.png", "--jobs", run.jobs});
       std::optional<ReversedDayStart> reversed;
@@ -449,9 +456,10 @@ TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
       outcomes.push_back(Render(args));
       std::vector<std::string> names;
       std::vector<std::string> bytes;
-      for (const std::string& folder : c.folders)
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / folder))
-          names.push_back(folder + "/" + entry.path().filename().string());
+      for (const std::string folder : {"out2001", "out1962"})
+        if (std::filesystem::is_directory(dir_.Path() / folder))
+          for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / folder))
+            names.push_back(folder + "/" + entry.path().filename().string());
       std::sort(names.begin(), names.end());
       EXPECT_EQ(names, c.files);
       for (const std::string& name : names) bytes.push_back(ReadFile(dir_.Path() / name));
@@ -462,6 +470,34 @@ TEST_F(RenderFailureTest, ManyDaysOnSeveralJobsWriteWhatOneJobWrites) {
       EXPECT_EQ(outcomes[r].status, outcomes[0].status);
       EXPECT_EQ(outcomes[r].err, outcomes[0].err);
       EXPECT_TRUE(images[r] == images[0]) << "the files differ";
+    }
+  }
+}
+
+// A write that fails half way through a batch (another writer puts a file
+// where the second day's goes, after the outputs were checked): the run
+// ends with that day's message, on one job or on several whose later days
+// are drawn already, and no file of a later day is written.
+TEST_F(RenderFailureTest, AWriteFailingHalfWayEndsTheRunBeforeTheLaterDaysFiles) {
+  for (const char* jobs : {"1", "4"}) {
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(jobs) + (reversed ? " jobs, the days begun from the last" : " jobs"));
+      for (const char* name : {"20011109.png", "19620102.png", "20011113.png"})
+        std::filesystem::remove(dir_.Path() / name);
+      int writes = 0;
+      SetBeforePutInPlace([&] {
+        if (++writes == 2) dir_.Write("19620102.png", "the other writer's");
+      });
+      std::optional<ReversedDayStart> reversedStart;
+      if (reversed) reversedStart.emplace();
+      const CommandOutcome render = Render({"--date", "2001-11-09", "--date", "1962-01-02", "--date", "2001-11-13",
+                                            "--out", "%Y%m%d.png", "--jobs", jobs});
+      SetBeforePutInPlace({});
+      EXPECT_EQ(render.status, 1);
+      EXPECT_EQ(render.err.rfind("termfit render: 1962-01-02: ", 0), 0u) << render.err;
+      EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "20011109.png"));
+      EXPECT_EQ(ReadFile(dir_.Path() / "19620102.png"), "the other writer's");
+      EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "20011113.png"));
     }
   }
 }
@@ -652,6 +688,36 @@ TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
     EXPECT_TRUE(SameImage(few62, plain62));
     EXPECT_EQ(few62.text("Overlay").toStdString(), "");
   }
+}
+
+// Every form of asking for help gives the same text: "help COMMAND",
+// "COMMAND -h" and "COMMAND --help"; "help" alone and "-h" the program's.
+// render's says that it draws the window's plot and points to curves.
+TEST_F(RenderTest, HelpFormsGiveTheTextOfHelp) {
+  const auto output = [this](const std::string& arguments) {
+    const std::string file = (dir_.Path() / "help.txt").string();
+    const int status =
+        std::system(("\"" + std::string(TS_TERMFIT) + "\" " + arguments + " > \"" + file + "\"").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
+    return ReadFile(file);
+  };
+  const struct {
+    std::string help;
+    std::vector<std::string> forms;
+  } cases[] = {
+      {"render --help", {"help render", "render -h"}},
+      {"curves --help", {"help curves", "curves -h"}},
+      {"--help", {"help", "-h"}},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = output(c.help);
+    ASSERT_FALSE(expected.empty());
+    for (const std::string& form : c.forms) EXPECT_EQ(output(form), expected) << form;
+  }
+  std::string render = output("render --help");
+  std::replace(render.begin(), render.end(), '\n', ' ');
+  EXPECT_NE(render.find("pixel for pixel"), std::string::npos) << render;
+  EXPECT_NE(render.find("see termfit curves"), std::string::npos) << render;
 }
 
 }  // namespace

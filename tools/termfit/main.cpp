@@ -37,7 +37,7 @@ std::string ProgramUsage() {
   std::string names;
   for (const Subcommand& subcommand : subcommands)
     names += (names.empty() ? "" : "|") + std::string(subcommand.declared.name);
-  return "usage: termfit " + names + " ARGUMENTS...\n       termfit --help | --version";
+  return "usage: termfit " + names + " ARGUMENTS...\n       termfit help [COMMAND] | --help | --version";
 }
 
 // The commands and their summaries, for --help.
@@ -47,7 +47,7 @@ std::string ProgramHelp() {
     const std::string name(subcommand.declared.name);
     help += "  " + name + std::string(9 - name.size(), ' ') + std::string(subcommand.declared.summary) + "\n";
   }
-  return help + "\"termfit COMMAND --help\" describes the arguments of a command.\n";
+  return help + "\"termfit help COMMAND\" (or \"termfit COMMAND --help\") describes the arguments of a command.\n";
 }
 
 int Dispatch(const std::vector<std::string>& args) {
@@ -55,9 +55,17 @@ int Dispatch(const std::vector<std::string>& args) {
     std::cerr << ProgramUsage() << '\n';
     return exitUsage;
   }
-  if (args[0] == "--help" || args[0] == "-h") {
+  if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
     std::cout << ProgramUsage() << '\n' << ProgramHelp();
     return exitOk;
+  }
+  // "help COMMAND" is "COMMAND --help".
+  if (args[0] == "help") {
+    if (args.size() > 2) {
+      std::cerr << "termfit help: one command at most\n" << ProgramUsage() << '\n';
+      return exitUsage;
+    }
+    return Dispatch({args[1], "--help"});
   }
   if (args[0] == "--version") {
     std::cout << "termfit " << PROJECT_VERSION << '\n';

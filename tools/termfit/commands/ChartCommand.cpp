@@ -23,6 +23,7 @@
 #include "OffscreenQt.h"
 #include "Periods.h"
 #include "RateSeries.h"
+#include "SharedOptions.h"
 #include "platform/Errors.h"
 #include "termdata/TermData.h"
 #include "termdata/TextFile.h"
@@ -32,16 +33,14 @@ const CommandSpec chartCommand = {
     "draw fits, yields or spreads of many days over time",
     "Draws a column of termfit fit's CSV over time, one line per kind or model, a ring round each fit that ended "
     "at a bound; reads FITS.csv, or standard input without it or for \"-\". With --terms or --spread it draws the "
-    "rates of the term data file instead.",
+    "rates of the term data file instead, and with --surface all its terms as a heat map of date and term.",
     {
         Valued("--out", ValueKind::Path, "FILE",
                "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
                "them")
             .Required(),
         ForceOption(),
-        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
-            .Range(200, 10000)
-            .Fallback("1200x600"),
+        FigureSizeOption(),
         Valued("--column", ValueKind::Word, "NAME",
                "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, max_abs_bp, "
                "b0 ... b3, t1, t2")
@@ -58,11 +57,16 @@ const CommandSpec chartCommand = {
                "data file; a day without a rate leaves a gap"),
         Valued("--spread", ValueKind::Word, "L-S,...",
                "the rate of L months less that of S months, in percentage points, with a zero line"),
+        Flag("--surface",
+             "the rates of every term of the data file as a surface: date across, term up, the rate as a colour of "
+             "the viridis map with a colour bar; a day without a rate is left blank"),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
         Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"),
         Valued("--every", ValueKind::Word, "PERIOD",
                "one point per week, month, quarter or year: the mean of its days, its range as a light band; "
-               "spans over 2000 days pick one on their own"),
+               "spans over 2000 days pick one on their own, which the title says; day draws every day at any span"),
+        TitleOption(),
+        YRangeOption(),
     },
     Operands("FITS.csv", ValueKind::Path, "").Or("-"),
     "",
@@ -116,6 +120,9 @@ std::vector<FitValue> ReadInput(const std::string& operand, int in, const std::s
   return ReadFits(reader, source, column);
 }
 
+// Every term of the data file, shortest first: the rows of --surface.
+constexpr const char* surfaceTerms = "1,3,6,12,24,36,60,84,120,240,360";
+
 // What `termfit chart` is asked to do.
 struct ChartRequest {
   std::string source;  // the CSV file; standardOutputName ("-") for standard input
@@ -127,7 +134,10 @@ struct ChartRequest {
   DateSpan span;
   std::optional<Period> every;  // none: the span decides
   std::vector<RateLine> rates;  // not empty: from the data file
+  bool surface = false;         // the rates as a surface
   std::string dataPath;
+  std::string title;  // not empty: the title instead of the one made
+  std::optional<std::pair<double, double>> valueRange;
 };
 
 // Where the series of the kind or model `name` goes among the lines, and its
@@ -152,16 +162,40 @@ struct DaySeries {
   QRgb colour = 0;
   std::vector<DayValue> values;
   std::vector<bool> atBound;  // one per value
+  // A model's decay times when every row has the same (fixed by --tau, as no
+  // free fit of two days gives), NaN otherwise.
+  double t1 = noValue;
+  double t2 = noValue;
 };
 
+// True when `a` and `b` are the same decay time, or both none.
+bool SameDecay(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// ", svensson with its decays fixed at 1.5 and 8 years" for each model of
+// `series` whose decay times were fixed.
+std::string FixedDecaysText(const std::vector<DaySeries>& series) {
+  std::string text;
+  for (const DaySeries& line : series) {
+    if (std::isnan(line.t1)) continue;
+    const auto years = [](double t) { return QString::number(t, 'g', 6).toStdString(); };
+    text += ", " + line.name + " with its " +
+            (std::isnan(line.t2) ? "decay fixed at " + years(line.t1) + " years"
+                                 : "decays fixed at " + years(line.t1) + " and " + years(line.t2) + " years");
+  }
+  return text;
+}
+
 // The lines of `series` over first .. last as chart series: every value,
-// or with a period its means and range bands.
+// or with a period its means and range bands. A lone series is drawn in the
+// palette's blue, dark on white, the others in their colour and, past the
+// palette, their dash.
 std::vector<ChartSeries> ChartLines(const std::vector<DaySeries>& series, Period period, int first, int last) {
   std::vector<ChartSeries> lines;
   for (const DaySeries& day : series) {
     ChartSeries line;
     line.name = day.name;
-    line.colour = day.colour;
+    line.colour = series.size() == 1 ? PaletteColour(Palette::blue) : day.colour;
+    line.dash = SeriesDash(lines.size());
     if (period == Period::none) {
       for (std::size_t i = 0; i < day.values.size(); ++i)
         line.points.push_back({static_cast<double>(day.values[i].day), day.values[i].value, noValue, noValue,
@@ -169,46 +203,60 @@ std::vector<ChartSeries> ChartLines(const std::vector<DaySeries>& series, Period
     } else {
       line.band = true;
       for (const PeriodValue& p : PeriodValues(day.values, period, first, last))
-        line.points.push_back({p.day, p.mean, p.lowest, p.highest, false});
+        line.points.push_back({p.day, p.mean, p.lowest, p.highest, false, p.across});
     }
     lines.push_back(std::move(line));
   }
   return lines;
 }
 
-// The span's ends: --from and --to, else the first and the last day drawn.
-std::pair<int, int> SpanDays(const ChartRequest& request, const std::vector<DaySeries>& series) {
+// The span's ends: the first and the last day with a value in `series`
+// (which hold only days within --from and --to).
+std::pair<int, int> SpanDays(const std::vector<DaySeries>& series) {
   int first = std::numeric_limits<int>::max();
   int last = std::numeric_limits<int>::min();
   for (const DaySeries& line : series)
-    for (const DayValue& value : line.values) {
-      first = std::min(first, value.day);
-      last = std::max(last, value.day);
-    }
-  if (request.span.from) first = DaysSinceEpoch(*request.span.from);
-  if (request.span.to) last = DaysSinceEpoch(*request.span.to);
+    for (const DayValue& value : line.values)
+      if (!std::isnan(value.value)) {
+        first = std::min(first, value.day);
+        last = std::max(last, value.day);
+      }
   return {first, last};
+}
+
+// The period of a chart of `first` to `last`: --every, else the span's own.
+Period PeriodOf(const ChartRequest& request, int first, int last) {
+  return request.every ? *request.every : AutomaticPeriod(first, last, request.size.width * 0.9);
+}
+
+// The title `title` with the span of `first` to `last` and the `period`
+// added (or --title instead), the value axis `meaning` (or --y-range) and a
+// time axis of `first` to `last`: the frame of a chart of the request.
+ChartSpec FrameOf(const ChartRequest& request, int first, int last, Period period, std::string title,
+                  const ColumnMeaning& meaning) {
+  ChartSpec chart;
+  chart.title =
+      std::move(title) + ", " + IsoText(DateOfDaysSinceEpoch(first)) + " to " + IsoText(DateOfDaysSinceEpoch(last));
+  if (period != Period::none)
+    chart.title += ", " + PeriodAdjective(period) + " means" + (request.every ? "" : " (chosen for the span)");
+  if (!request.title.empty()) chart.title = request.title;
+  chart.valueTitle = meaning.title;
+  chart.xTitle = "Date";
+  chart.xFirst = first;
+  chart.xLast = last;
+  chart.fixedValues = meaning.percentOf100 || request.valueRange;
+  chart.lowest = request.valueRange ? request.valueRange->first : 0;
+  chart.highest = request.valueRange ? request.valueRange->second : 100;
+  return chart;
 }
 
 // The chart of `series` with the title `title` (to which the span and the
 // period are added) and the value axis `meaning`.
 ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& series, std::string title,
                   const ColumnMeaning& meaning, bool zeroLine) {
-  const auto [first, last] = SpanDays(request, series);
-  const double plotWidth = request.size.width * 0.9;
-  const Period period = request.every ? *request.every : AutomaticPeriod(first, last, plotWidth);
-  ChartSpec chart;
-  chart.title =
-      std::move(title) + ", " + IsoText(DateOfDaysSinceEpoch(first)) + " to " + IsoText(DateOfDaysSinceEpoch(last));
-  if (period != Period::none)
-    chart.title += ", " + PeriodAdjective(period) + " means" + (request.every ? "" : " (chosen for the span)");
-  chart.valueTitle = meaning.title;
-  chart.xTitle = "Date";
-  chart.xFirst = first;
-  chart.xLast = last;
-  chart.fixedValues = meaning.percentOf100;
-  chart.lowest = 0;
-  chart.highest = 100;
+  const auto [first, last] = SpanDays(series);
+  const Period period = PeriodOf(request, first, last);
+  ChartSpec chart = FrameOf(request, first, last, period, std::move(title), meaning);
   chart.zeroLine = zeroLine;
   chart.series = ChartLines(series, period, first, last);
   chart.ringLegend = "fit at a bound";
@@ -217,7 +265,8 @@ ChartSpec ChartOf(const ChartRequest& request, const std::vector<DaySeries>& ser
 
 // The lines of fit's CSV: one per kind chosen (--kinds) or model present,
 // the kinds in the group's order and then the models, its values in date
-// order (stable: a day named twice keeps its order).
+// order (stable: a day named twice keeps its order), a model's decay times
+// kept when every one of its rows has the same.
 std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest& request) {
   const int firstDay = request.span.from ? DaysSinceEpoch(*request.span.from) : std::numeric_limits<int>::min();
   const int lastDay = request.span.to ? DaysSinceEpoch(*request.span.to) : std::numeric_limits<int>::max();
@@ -233,11 +282,20 @@ std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest&
     DaySeries& line = byPlace[place.order];
     line.name = fit.series;
     line.colour = place.colour;
+    if (line.values.empty()) {
+      line.t1 = fit.t1;
+      line.t2 = fit.t2;
+    } else if (!SameDecay(line.t1, fit.t1) || !SameDecay(line.t2, fit.t2)) {
+      line.t1 = line.t2 = noValue;
+    }
     line.values.push_back({fit.day, fit.value});
     line.atBound.push_back(fit.atBound);
   }
   std::vector<DaySeries> series;
-  for (auto& [order, line] : byPlace) series.push_back(std::move(line));
+  for (auto& [order, line] : byPlace) {
+    if (line.values.size() < 2) line.t1 = line.t2 = noValue;
+    series.push_back(std::move(line));
+  }
   return series;
 }
 
@@ -254,8 +312,10 @@ std::vector<DaySeries> RateSeries(const ChartRequest& request, std::ostream& err
   return series;
 }
 
-// "24 and 120 months", "3, 24 and 120 months".
+// "24 and 120 months", "3, 24 and 120 months"; more than three as their
+// count ("10 terms", "4 spreads"), the legend naming them.
 std::string TermsText(const std::vector<RateLine>& lines) {
+  if (lines.size() > 3) return CountOf(lines.size(), lines.front().minus == 0 ? "term" : "spread");
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
@@ -293,23 +353,66 @@ ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
   if (parsed.Has("--every")) {
     request.every = PeriodOfName(parsed.Text("--every"));
     if (!request.every)
-      throw UsageError("--every takes week, month, quarter or year, not " + Quoted(parsed.Text("--every")));
+      throw UsageError("--every takes day, week, month, quarter or year, not " + Quoted(parsed.Text("--every")));
   }
-  const bool fromData = parsed.Has("--terms") || parsed.Has("--spread");
-  if (parsed.Has("--terms") && parsed.Has("--spread"))
-    throw UsageError("--terms and --spread draw on axes of their own: give one of them");
-  if (parsed.Has("--data") && !fromData) throw UsageError("--data FILE needs --terms or --spread");
+  if (parsed.Has("--title")) request.title = parsed.Text("--title");
+  request.valueRange = YRangeOf(parsed);
+  request.surface = parsed.Has("--surface");
+  const bool fromData = parsed.Has("--terms") || parsed.Has("--spread") || request.surface;
+  if (parsed.Has("--terms") + parsed.Has("--spread") + request.surface > 1)
+    throw UsageError("--terms, --spread and --surface draw on axes of their own: give one of them");
+  if (parsed.Has("--data") && !fromData) throw UsageError("--data FILE needs --terms, --spread or --surface");
   if (fromData) {
-    if (!sources.empty()) throw UsageError("--terms and --spread read the data file, not a CSV");
+    if (!sources.empty()) throw UsageError("--terms, --spread and --surface read the data file, not a CSV");
     if (parsed.Has("--column") || parsed.Has("--kinds"))
       throw UsageError("--column and --kinds choose from fit's CSV, not from the data file");
-    const Checked<std::vector<RateLine>> lines =
-        parsed.Has("--terms") ? ParseTerms(parsed.Text("--terms")) : ParseSpreads(parsed.Text("--spread"));
+    if (request.surface && request.valueRange) throw UsageError("--y-range goes with lines, not with --surface");
+    const Checked<std::vector<RateLine>> lines = request.surface         ? ParseTerms(surfaceTerms)
+                                                 : parsed.Has("--terms") ? ParseTerms(parsed.Text("--terms"))
+                                                                         : ParseSpreads(parsed.Text("--spread"));
     if (!lines.value) throw UsageError(lines.problem);
     request.rates = *lines.value;
     request.dataPath = DataFileIn(*parsed.Get<std::string>("--data"));
   }
   return request;
+}
+
+// "3m", "6m", "1y", "30y": a term of `months` as a surface's row names it.
+std::string TermLabel(int months) {
+  return months % 12 == 0 ? std::to_string(months / 12) + "y" : std::to_string(months) + "m";
+}
+
+// The surface of the rates `series`, one per term of the request's, over
+// the days with a rate: a column a day, or a period's means, and a row for
+// each term that has a rate on some day (the data file `name` in the title).
+ChartSpec SurfaceOf(const ChartRequest& request, std::vector<DaySeries> series, const std::string& name) {
+  const auto [first, last] = SpanDays(series);
+  const Period period = PeriodOf(request, first, last);
+  ChartSpec chart = FrameOf(request, first, last, period, "Yield surface, " + name, {"Term", false});
+  ChartSurface& surface = chart.surface;
+  surface.barTitle = "Yield in %";
+  std::vector<std::vector<double>> rows;
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    std::erase_if(series[i].values, [&](const DayValue& v) { return v.day < first || v.day > last; });
+    if (!AnyValue({series[i]})) continue;
+    surface.columns.clear();
+    std::vector<double>& row = rows.emplace_back();
+    if (period == Period::none) {
+      for (const DayValue& v : series[i].values) {
+        surface.columns.push_back(v.day);
+        row.push_back(v.value);
+      }
+    } else {
+      for (const PeriodValue& p : PeriodValues(series[i].values, period, first, last)) {
+        surface.columns.push_back(p.day);
+        row.push_back(p.mean);
+      }
+    }
+    surface.rowNames.push_back(TermLabel(request.rates[i].term));
+  }
+  for (std::size_t column = 0; column < surface.columns.size(); ++column)
+    for (const std::vector<double>& row : rows) surface.values.push_back(row[column]);
+  return chart;
 }
 
 // The chart of the rates of the data file.
@@ -322,8 +425,10 @@ int ChartRates(const ChartRequest& request, const std::string& format, const Com
   const bool spread = request.rates.front().minus != 0;
   const std::string name = std::filesystem::path(request.dataPath).filename().string();
   const ChartSpec chart =
-      ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
-              {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
+      request.surface
+          ? SurfaceOf(request, series, name)
+          : ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
+                    {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
   DrawAndWrite(chart, request, format, source, streams.out);
   return exitOk;
 }
@@ -337,7 +442,8 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
   if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
   const ColumnMeaning meaning = MeaningOfColumn(request.column);
   const std::string title =
-      request.column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title;
+      (request.column == defaultChartColumn ? "Fitted MTBF in % of 360 months" : "Fitted " + meaning.title) +
+      FixedDecaysText(series);
   DrawAndWrite(ChartOf(request, series, title, meaning, false), request, format, source, streams.out);
   return exitOk;
 }
@@ -345,7 +451,7 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
 int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   const ChartRequest request = ChartRequestOf(parsed);
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
-  const std::string format = CheckedChartOutput(request.target, request.force);
+  const std::string format = CheckedChartOutput(request.target, request.force, request.size);
   return request.rates.empty() ? ChartFits(request, format, streams) : ChartRates(request, format, streams);
 }
 

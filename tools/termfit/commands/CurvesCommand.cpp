@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "ChartFile.h"
 #include "ChartPicture.h"
@@ -46,9 +47,7 @@ const CommandSpec curvesCommand = {
             .Required(),
         ForceOption(),
         DataOption(),
-        Valued("--size", ValueKind::Size, "WxH", "its size in pixels, each side 200 to 10000 (default 1200x600)")
-            .Range(200, 10000)
-            .Fallback("1200x600"),
+        FigureSizeOption(),
         Valued("--model", ValueKind::Word, "MODEL",
                "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
                "lines joining its points"),
@@ -58,6 +57,8 @@ const CommandSpec curvesCommand = {
                "forward (instantaneous forward rates) or discount (discount factors)")
             .Fallback("par"),
         VerboseOption(),
+        TitleOption(),
+        YRangeOption(),
     },
     {},
     "A day without data gets a line on standard error; the others are drawn.",
@@ -114,6 +115,8 @@ struct CurvesRequest {
   ImageSize size;
   CurvesView view;  // the model, its constraints and the curve shown
   bool verbose = false;
+  std::string title;  // not empty: the title instead of the one made
+  std::optional<std::pair<double, double>> valueRange;
 };
 
 // The curve model --model names. Throws UsageError for another name.
@@ -140,7 +143,9 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
           DataFileIn(*parsed.Get<std::string>("--data")),
           *parsed.Get<ImageSize>("--size"),
           {ModelOf(parsed), ConstraintsOf(parsed), ShowOf(parsed)},
-          parsed.Has("--verbose")};
+          parsed.Has("--verbose"),
+          parsed.Has("--title") ? parsed.Text("--title") : "",
+          YRangeOf(parsed)};
 }
 
 // The points of `day` in the data file, or nothing after a line on `err`
@@ -170,20 +175,24 @@ std::optional<DataPoints> PointsOf(const Day& day, const std::string& path, std:
 
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
-  const std::string format = CheckedChartOutput(request.target, request.force);
+  const std::string format = CheckedChartOutput(request.target, request.force, request.size);
   NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
-  ChartSpec chart = CurvesChart(request.view, request.path);
+  CurvesFigure figure(request.view, request.path);
   std::string drawn;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];
     const std::optional<DataPoints> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
-    AddDayCurves(chart, day.iso, i, valid, request.view, streams.err);
+    figure.AddDay(day.iso, i, valid, streams.err);
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
-  if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
+  if (figure.Empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
+  ChartSpec chart = figure.Chart();
+  chart.fixedValues = request.valueRange.has_value();
+  if (request.valueRange) std::tie(chart.lowest, chart.highest) = *request.valueRange;
+  if (!request.title.empty()) chart.title = request.title;
   WriteChart(chart, request.size, format, CurvesTexts(request.view, chart.title, drawn, request.path), request.target,
              request.force, streams.out);
   return exitOk;

@@ -126,14 +126,20 @@ std::string FitsTableReader::Row(std::string_view line) {
     return std::string(models_ ? "model " : "kind ") + Quoted(f[seriesIndex_]) +
            (models_ ? " is no curve model" : " is no lifetime kind");
   std::optional<double> chosen;
-  bool atBound = false;
+  FitValue fit;
   for (std::size_t i = 2; i < f.size(); ++i) {
     std::optional<double> value;
     const std::string problem = FieldProblem(names_[i], f[i], value);
     if (!problem.empty()) return problem;
     if (i == columnIndex_) chosen = value;
-    if (i == boundIndex_) atBound = value == 1.0;
+    if (i == boundIndex_) fit.atBound = value == 1.0;
+    if (models_ && value && names_[i] == "t1") fit.t1 = *value;
+    if (models_ && value && names_[i] == "t2") fit.t2 = *value;
   }
-  if (chosen) values_.push_back({DaysSinceEpoch(day.value->date), std::string(f[seriesIndex_]), *chosen, atBound});
+  if (!chosen) return "";
+  fit.day = DaysSinceEpoch(day.value->date);
+  fit.series = std::string(f[seriesIndex_]);
+  fit.value = *chosen;
+  values_.push_back(std::move(fit));
   return "";
 }

@@ -2,6 +2,7 @@
 // The CSV that `termfit fit` writes, read by its header for `termfit chart`:
 // one numeric column of it, day by day, for each kind or model. No Qt.
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ struct FitValue {
   std::string series;  // the kind or the model
   double value = 0;    // of the column chosen
   bool atBound = false;
+  double t1 = std::numeric_limits<double>::quiet_NaN();  // a model's decay times, NaN where the row has none
+  double t2 = std::numeric_limits<double>::quiet_NaN();
 };
 
 // What a column holds, for the value axis: its unit, and whether it is the

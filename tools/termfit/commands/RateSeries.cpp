@@ -59,6 +59,13 @@ std::string ReadValues(const DataLine& line, const std::string& path, const std:
   });
 }
 
+// True when `lines` hold `line` already: a second one would draw the same
+// line again.
+bool Named(const std::vector<RateLine>& lines, const RateLine& line) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const RateLine& l) { return l.term == line.term && l.minus == line.minus; });
+}
+
 }  // namespace
 
 std::string RateLine::Terms() const {
@@ -72,6 +79,7 @@ Checked<std::vector<RateLine>> ParseTerms(std::string_view text) {
   for (const std::string_view field : SplitAt(text, ',')) {
     const std::optional<int> term = TermOf(field);
     if (!term) return {std::nullopt, "--terms takes terms in months, " + termList + ", not " + Quoted(field)};
+    if (Named(lines, {*term, 0})) return {std::nullopt, "--terms names " + Quoted(field) + " twice"};
     lines.push_back({*term, 0});
   }
   return {lines, ""};
@@ -86,6 +94,7 @@ Checked<std::vector<RateLine>> ParseSpreads(std::string_view text) {
     if (!term || !minus || *term == *minus)
       return {std::nullopt,
               "--spread takes LONG-SHORT, two different terms in months (" + termList + "), not " + Quoted(field)};
+    if (Named(lines, {*term, *minus})) return {std::nullopt, "--spread names " + Quoted(field) + " twice"};
     lines.push_back({*term, *minus});
   }
   return {lines, ""};

@@ -21,10 +21,11 @@ struct RateLine {
 
 // The terms of --terms ("24,120": months as the window lists them: 3, 6,
 // 12, 24, 36, 60, 84, 120, 240, 360; and 1, the 1-month column, which the
-// window leaves out), or the problem.
+// window leaves out), or the problem (a term named twice is one).
 Checked<std::vector<RateLine>> ParseTerms(std::string_view text);
 
-// The spreads of --spread ("120-24", several by commas), or the problem.
+// The spreads of --spread ("120-24", several by commas), or the problem (a
+// spread named twice is one).
 Checked<std::vector<RateLine>> ParseSpreads(std::string_view text);
 
 // The values of each line on one day; NaN where the day has no rate for a

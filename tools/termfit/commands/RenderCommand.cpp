@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -35,9 +36,11 @@
 const CommandSpec renderCommand = {
     "render",
     "draw the plot of one day, or of many, as images",
-    "Draws the window's plot of a day after \"Read Data : \" (and \"Best Fit\" with --fit) and saves it; a PNG "
-    "file also says in text chunks what it shows. Several --date, or --from and --to, draw many days in one run, "
-    "one file each, named by the pattern of --out.",
+    "Draws the window's plot of a day after \"Read Data : \" (and \"Best Fit\" with --fit), pixel for pixel as "
+    "the window shows it, and saves it; a PNG file also says in text chunks what it shows. Several --date, or "
+    "--from and --to, draw many days in one run, one file each, named by the pattern of --out, whose folders are "
+    "made as they are needed. For a figure with rate values on its axes and the date in its title, see termfit "
+    "curves.",
     {
         Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day, 1962 to 2061; give it once for each day").Repeated(),
         Valued("--from", ValueKind::Date, "YYYY-MM-DD", "instead of --date: the days with data from this one"),
@@ -270,13 +273,23 @@ DrawnDay DrawDay(const RenderRequest& request, const Day& day, const std::string
 // not yet written.
 constexpr std::size_t daysPerJob = 4;
 
+// The folders that `target` names before its file, made as mkdir -p makes
+// them. Throws IoError naming the folder when one cannot be made.
+void MakeFolders(const std::string& target) {
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  if (folder.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw IoError("cannot make the folder " + QuotedName(folder.string()) + ": " + error.message());
+}
+
 // Renders every day of `request`, one file each, with the progress bar of
 // fit: the days are drawn and encoded on its jobs, and their files written
 // (whole, through WriteOutput) and their lines given in the order of the
 // days, so that an error ends the run after the files of the days before
 // it and no later day's file is written. Every output is checked before the
-// first is drawn. Gives exitOk when a file was written and, for days named
-// by --date, every one was.
+// first is drawn, after the folders that a pattern names are made. Gives exitOk when a file was written and, for days
+// named by --date, every one was.
 int Render(const RenderRequest& request, const CommandStreams& streams) {
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
@@ -290,6 +303,8 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
     if (request.span.to) span += " to " + IsoText(*request.span.to);
     throw PlatformError("no day" + span + " in " + QuotedName(request.path));
   }
+  if (request.pattern)
+    for (const Day& day : request.days) MakeFolders(TargetOf(request, day));
   const std::string format = CheckedImageOutput(TargetOf(request, request.days.front()), request.force);
   for (const Day& day : request.days) RefuseToReplace(TargetOf(request, day), request.force);
   Progress progress(request.days.size(), request.verbose, streams);

@@ -1,6 +1,9 @@
 // The options that several commands share.
 #include "SharedOptions.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "DayJobs.h"
 #include "termdata/TermData.h"
 
@@ -18,4 +21,44 @@ OptionSpec JobsOption(std::string_view help) {
 
 unsigned JobsOf(const ParsedArgs& parsed) {
   return parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
+}
+
+OptionSpec FigureSizeOption() {
+  return Valued("--size", ValueKind::Size, "WxH",
+                "its size in pixels, each side 200 to 10000 (default 1200x600); for svg and pdf also in inches or "
+                "millimetres, such as 6x4in or 160x100mm")
+      .Range(200, 10000)
+      .Fallback("1200x600");
+}
+
+OptionSpec TitleOption() { return Valued("--title", ValueKind::Word, "TEXT", "the title instead of the one made"); }
+
+OptionSpec YRangeOption() {
+  return Valued("--y-range", ValueKind::Word, "LOW,HIGH",
+                "the value axis from LOW to HIGH instead of the data's range");
+}
+
+namespace {
+
+// The number `text` is, whole: nothing for anything else or a non-finite one.
+std::optional<double> FiniteNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed) {
+  if (!parsed.Has("--y-range")) return std::nullopt;
+  const std::string text = parsed.Text("--y-range");
+  const std::size_t comma = text.find(',');
+  const std::optional<double> low = comma == std::string::npos ? std::nullopt : FiniteNumber(text.substr(0, comma));
+  const std::optional<double> high =
+      comma == std::string::npos ? std::nullopt : FiniteNumber(std::string_view(text).substr(comma + 1));
+  if (!low || !high || !(*low < *high))
+    throw UsageError("--y-range takes LOW,HIGH, two numbers, the low under the high, not " + Quoted(text));
+  return std::pair{*low, *high};
 }

@@ -1,5 +1,8 @@
 #pragma once
 // The options that several commands share, declared once.
+#include <optional>
+#include <utility>
+
 #include "CommandLine.h"
 
 // "--data FILE": the term data file or a folder holding it, termdata.txt
@@ -15,3 +18,17 @@ OptionSpec JobsOption(std::string_view help);
 
 // The jobs of "--jobs" in `parsed`, DefaultJobs() without it.
 unsigned JobsOf(const ParsedArgs& parsed);
+
+// "--size WxH" of a figure: in pixels, each side 200 to 10000 (1200x600
+// when not given), or for svg and pdf in inches or millimetres.
+OptionSpec FigureSizeOption();
+
+// "--title TEXT": the title of a figure instead of the one made for it.
+OptionSpec TitleOption();
+
+// "--y-range LOW,HIGH": the value axis of a figure from LOW to HIGH.
+OptionSpec YRangeOption();
+
+// The low and high of "--y-range" in `parsed`, nothing without it. Throws
+// UsageError unless they are two finite numbers, the low under the high.
+std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <ostream>
 
 #include "platform/Errors.h"
@@ -249,7 +250,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (name == "--help") continue;
+    if (name == "--help" || name == "-h") continue;
     const OptionSpec* option = FindOption(declared, name);
     if (option == nullptr) return refused("unknown option " + Quoted(name));
     if (parsed.Has(name) && !option->repeated) return refused("option " + name + " given twice");
@@ -288,7 +289,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
 bool AsksForHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--") return false;
-    if (arg == "--help") return true;
+    if (arg == "--help" || arg == "-h") return true;
   }
   return false;
 }
@@ -374,7 +375,45 @@ Checked<Date> ReadDate(std::string_view text) {
   return {std::nullopt, Quoted(text) + " is not a calendar day"};
 }
 
+namespace {
+
+// The number `text` is, digits with at most one decimal point, and above 0.
+std::optional<double> PositiveDecimal(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
+  return value;
+}
+
+// The size `text` in inches ("6x4in") or millimetres ("160x100mm"), laid out
+// at layoutDotsPerInch, each side in pixels from `lowest` to `highest`.
+Checked<ImageSize> ReadPhysicalSize(std::string_view text, int lowest, int highest) {
+  const bool inches = text.ends_with("in");
+  const std::string_view sides = text.substr(0, text.size() - 2);
+  const std::size_t x = sides.find('x');
+  const std::optional<double> wide = PositiveDecimal(sides.substr(0, x));
+  const std::optional<double> high = x == std::string_view::npos ? std::nullopt : PositiveDecimal(sides.substr(x + 1));
+  const double perUnit = inches ? 72.0 : 72.0 / 25.4;  // points
+  ImageSize size;
+  if (wide && high) {
+    size.pointsWide = *wide * perUnit;
+    size.pointsHigh = *high * perUnit;
+    size.width = static_cast<int>(std::lround(size.pointsWide / 72 * layoutDotsPerInch));
+    size.height = static_cast<int>(std::lround(size.pointsHigh / 72 * layoutDotsPerInch));
+  }
+  if (!wide || !high || std::min(size.width, size.height) < lowest || std::max(size.width, size.height) > highest)
+    return {std::nullopt, Quoted(text) +
+                              " is not WIDTHxHEIGHT in inches (6x4in) or millimetres (160x100mm) with "
+                              "each side from " +
+                              std::to_string(lowest) + " to " + std::to_string(highest) + " pixels at 96 an inch"};
+  return {size, ""};
+}
+
+}  // namespace
+
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest) {
+  if (text.ends_with("in") || text.ends_with("mm")) return ReadPhysicalSize(text, lowest, highest);
   const std::size_t x = text.find('x');
   const std::optional<int> width = DigitsValue(text.substr(0, x));
   const std::optional<int> height = x == std::string_view::npos ? std::nullopt : DigitsValue(text.substr(x + 1));

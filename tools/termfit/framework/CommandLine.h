@@ -59,7 +59,8 @@ namespace ValueKind {
 extern const KindOfValue Flag;   // no value: the option is given or not
 extern const KindOfValue Whole;  // a whole number from `lowest` to `highest` (ReadWhole): int
 extern const KindOfValue Date;   // a calendar day YYYY-MM-DD of any year (ReadDate): Date
-extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize
+extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize;
+                                 // also in inches or millimetres, 6x4in, 160x100mm
 extern const KindOfValue Path;   // a file or folder name (ReadPath): std::string
 extern const KindOfValue Word;   // a word the command reads itself, a column's name say (ReadWord): std::string
 }  // namespace ValueKind
@@ -176,11 +177,12 @@ class ParsedArgs {
 // unknown option, an option without its value or with an empty one, a value
 // given to a flag, an option given twice (but for a repeated one), a required option or operand
 // missing, an operand too many, an option without the one it goes with, and
-// any value that the reader of its kind refuses ("--jobs: ..."). "--help"
+// any value that the reader of its kind refuses ("--jobs: ..."). "--help" ("-h")
 // is understood but not checked further, and nothing else is then read.
 Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args);
 
-// True when `args` asks for the command's help: "--help" before any "--".
+// True when `args` asks for the command's help: "--help" or "-h" before any
+// "--".
 bool AsksForHelp(const std::vector<std::string>& args);
 
 // The usage lines of `declared`, "usage: termfit fit [--data FILE] ...", broken
@@ -240,6 +242,9 @@ DateSpan SpanOf(const ParsedArgs& parsed);
 // one wording a kind, such as '"0" is not a whole number from 1 to 256'.
 Checked<int> ReadWhole(std::string_view text, int lowest, int highest);
 Checked<Date> ReadDate(std::string_view text);
+// A size is WIDTHxHEIGHT in pixels, or in inches or millimetres ("6x4in",
+// "160x100mm", decimals allowed) with its points and its pixels at
+// layoutDotsPerInch; each side from `lowest` to `highest` pixels.
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
 Checked<std::string> ReadPath(std::string_view text);
 Checked<std::string> ReadWord(std::string_view text);

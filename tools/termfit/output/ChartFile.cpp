@@ -18,9 +18,12 @@ Checked<std::string> ChartFormatOf(const std::string& file) {
   return raster;
 }
 
-std::string CheckedChartOutput(const std::string& target, bool force) {
+std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size) {
   const Checked<std::string> format = ChartFormatOf(target);
   if (!format.value) throw UsageError(format.problem);
+  if (size.Physical() && *format.value != "svg" && *format.value != "pdf")
+    throw UsageError("--size in inches or millimetres is for svg and pdf; a " + *format.value +
+                     " image takes WxH in pixels");
   RefuseToReplace(target, force);
   return *format.value;
 }

@@ -18,10 +18,10 @@
 Checked<std::string> ChartFormatOf(const std::string& file);
 
 // The format of the chart output `target` of a command, checked before
-// anything is drawn: throws UsageError when ChartFormatOf refuses it, and
-// IoError when RefuseToReplace does (`force`: its --force). Needs a Qt
-// application.
-std::string CheckedChartOutput(const std::string& target, bool force);
+// anything is drawn: throws UsageError when ChartFormatOf refuses it or a
+// physical `size` is asked of a raster format, and IoError when
+// RefuseToReplace does (`force`: its --force). Needs a Qt application.
+std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size);
 
 // `chart` laid out for `size`, painted and encoded in `format` with `texts`
 // (EncodeChart), then written whole to `target` (WriteOutput; standard
