@@ -1,6 +1,6 @@
 // The main window built from its layout, its command handlers (StartUp,
 // OnRedraw ... OnBestFit, OnDateEdited, OnLifeTimeChosen, OnSavePlot,
-// OnCopyData) and its routines over the date fields, the redraw and the busy
+// OnCopyData, OnAddToComparison) and its routines over the date fields, the redraw and the busy
 // state.
 #include "app/MainWindow.h"
 
@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <array>
@@ -18,6 +17,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/SavedFile.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
 #include "platform/Cursor.h"
@@ -164,11 +164,15 @@ void TermStructureWindow::ConnectEvents() {
   savePlotAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   copyDataAction = new QAction("Copy Data", plotImage);
   copyDataAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  addToComparisonAction = new QAction("Add to Comparison", plotImage);
+  addToComparisonAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   plotImage->addAction(savePlotAction);
   plotImage->addAction(copyDataAction);
+  plotImage->addAction(addToComparisonAction);
   plotImage->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(savePlotAction, &QAction::triggered, this, &TermStructureWindow::OnSavePlot);
   connect(copyDataAction, &QAction::triggered, this, &TermStructureWindow::OnCopyData);
+  connect(addToComparisonAction, &QAction::triggered, this, &TermStructureWindow::OnAddToComparison);
 }
 
 void TermStructureWindow::Command(const std::function<void()>& work) {
@@ -318,6 +322,20 @@ void TermStructureWindow::OnCopyData() {
   });
 }
 
+void TermStructureWindow::OnAddToComparison() {
+  Command([this] {
+    std::string day = points_.empty() ? "" : dataSetDay_;
+    if (day.empty()) day = ReadDayData(GetDateTexts(), LastDayOfDataFile(), DataFile()).day;
+    const std::optional<Date> date = ParseIsoDate(day);
+    if (!date) return;
+    if (comparison_ == nullptr) comparison_ = new ComparisonWindow(DataFile(), this);
+    // A window opened comes up on top; one open already is raised.
+    if (comparison_->isVisible()) comparison_->raise();
+    comparison_->show();
+    comparison_->AddDay(*date);
+  });
+}
+
 DateTexts TermStructureWindow::GetDateTexts() const {
   return {yearEdit->text().toStdString(), monthEdit->text().toStdString(), dayEdit->text().toStdString()};
 }
@@ -387,13 +405,7 @@ void TermStructureWindow::SavePlotTo(const std::string& path) {
   const Bitmap* picture = plotImage->Picture();
   const QImage image = picture != nullptr ? picture->Image() : plotImage->grab().toImage();
   const std::string bytes = EncodeImage(image, format, PlotTexts(shownPlot_));
-  // Written whole to a file beside the target, which then replaces it: a
-  // failed write leaves the target as it was.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit())
-    throw IoError("cannot save the plot to " + QuotedName(path) + ": " + file.errorString().toStdString());
+  SaveWhole(path, bytes, "the plot");
 }
 
 std::string TermStructureWindow::DataText() const {

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "app/ComparisonWindow.h"
 #include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
@@ -51,9 +52,9 @@ class ArrowSpinBox : public QSpinBox {
 };
 
 // The main window. Keys beyond the controls' own: Return in a date field
-// reads that date as "Read Data : " does; Ctrl+S saves the plot and Ctrl+C
-// copies the day's data, as the plot's context menu does; Ctrl+Q closes the
-// window. The window keeps its own state: the data file, the data set, the
+// reads that date as "Read Data : " does; Ctrl+S saves the plot, Ctrl+C
+// copies the day's data and Ctrl+D adds the day to the comparison, as the
+// plot's context menu does; Ctrl+Q closes the window. The window keeps its own state: the data file, the data set, the
 // plot's frame and shade bitmap, the curve drawn last and the precision of
 // the last Best Fit.
 class TermStructureWindow : public QWidget {
@@ -87,10 +88,11 @@ class TermStructureWindow : public QWidget {
   QPushButton* resetButton;
   QPushButton* bestFitButton;
   QCheckBox* bleedingCheck;
-  // The entries of the plot's context menu, "Save Plot…" (Ctrl+S) and
-  // "Copy Data" (Ctrl+C).
+  // The entries of the plot's context menu, "Save Plot…" (Ctrl+S), "Copy
+  // Data" (Ctrl+C) and "Add to Comparison" (Ctrl+D).
   QAction* savePlotAction;
   QAction* copyDataAction;
+  QAction* addToComparisonAction;
 
   // The creation handler: enables the buttons, sizes the plot's frame and
   // shade bitmap, reads and draws the date of the fields.
@@ -141,6 +143,10 @@ class TermStructureWindow : public QWidget {
   // line "Term in months\tRate in % on YYYY-MM-DD"; every line ends with a line
   // feed. "" when the data set is empty.
   std::string DataText() const;
+  // The comparison window, made by the first "Add to Comparison"; nullptr
+  // before it.
+  ComparisonWindow* Comparison() const { return comparison_; }
+
   // The busy state: hourglass cursor, the six buttons disabled. Remembers
   // the control that has the window's focus, which disabling its button moves.
   void BeginBusy();
@@ -186,6 +192,13 @@ class TermStructureWindow : public QWidget {
   // "Copy Data": DataText on the clipboard; the clipboard is left alone when
   // the data set is empty.
   void OnCopyData();
+  // "Add to Comparison": adds the day the plot shows to the comparison
+  // window, which opens (made the first time, shown and raised); when the
+  // plot shows no day, the date of the fields is read as "Read Data : "
+  // reads it without drawing, whose console lines say why it has no data,
+  // and added only when it has data. A day the comparison refuses (there
+  // already, the list full) is named in its status line.
+  void OnAddToComparison();
 
  private:
   void BuildLayout();
@@ -229,4 +242,6 @@ class TermStructureWindow : public QWidget {
   ShownPlot shownPlot_;
   // The control that had the window's focus when the running command began.
   QPointer<QWidget> focusBeforeBusy_;
+  // The comparison window, a window of its own owned by this one.
+  ComparisonWindow* comparison_ = nullptr;
 };

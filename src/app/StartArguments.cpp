@@ -18,7 +18,8 @@ const std::string_view startHelp =
     "directory; with FOLDER it works in that folder as if started there; with\n"
     "FILE it reads that file instead of termdata.txt. The listing of every day\n"
     "read and the messages about dates go to standard output. It writes no files\n"
-    "but the plot images saved with Save Plot.\n"
+    "but the plot images saved with Save Plot and the figures saved with Save\n"
+    "Figure.\n"
     "\n"
     "The days it reaches follow the data file's last day: Previous and Next walk\n"
     "from 2 January 1962 to that day (to 22 November 2002 for a file whose days\n"
@@ -26,8 +27,10 @@ const std::string_view startHelp =
     "with \"Not Found\" the years from 03 to 61 after that day's year.\n"
     "\n"
     "Keys: Return in a date field reads that date; Ctrl+S saves the plot (Save\n"
-    "Plot..., PNG by default) and Ctrl+C copies the day's points, tab-separated\n"
-    "(Copy Data), both also in the plot's context menu; Ctrl+Q closes the window.\n";
+    "Plot..., PNG by default), Ctrl+C copies the day's points, tab-separated\n"
+    "(Copy Data), and Ctrl+D adds the day to the window \"Comparison\" (Add to\n"
+    "Comparison), which draws up to 12 days as termfit curves does, all three\n"
+    "also in the plot's context menu; Ctrl+Q closes the window.\n";
 
 StartRequest ParseStartArguments(const std::vector<std::string>& args) {
   using Action = StartRequest::Action;

@@ -812,12 +812,8 @@ void PaintLegend(QPainter& painter, const ChartSpec& chart, const ChartLayout& l
     const double half = layout.legendSampleWidth / 2;
     const QPointF at = entry.sample;
     if (entry.series < chart.series.size()) {
-      const ChartSeries& series = chart.series[entry.series];
-      if (series.line || series.legendLine || series.marker == Marker::none) {
-        painter.setPen(LinePen(series.colour, std::max(2.0, style.lineWidth * 1.5), series.dash));
-        painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
-      }
-      DrawMarker(painter, series.marker, at, style.markerRadius, series.colour);
+      PaintSeriesSample(painter, chart.series[entry.series], at, 2 * half, std::max(2.0, style.lineWidth * 1.5),
+                        style.markerRadius);
     } else {
       painter.setPen(QPen(Qt::black, std::max(1.0, 1.2 * style.scale)));
       painter.drawEllipse(at, style.markerRadius, style.markerRadius);
@@ -865,4 +861,13 @@ Marker SeriesMarker(std::size_t i) {
   static constexpr std::array<Marker, 6> markers = {Marker::circle,  Marker::square,       Marker::triangle,
                                                     Marker::diamond, Marker::downTriangle, Marker::cross};
   return markers[i % markers.size()];
+}
+
+void PaintSeriesSample(QPainter& painter, const ChartSeries& series, QPointF centre, double width, double lineWidth,
+                       double markerRadius) {
+  if (series.line || series.legendLine || series.marker == Marker::none) {
+    painter.setPen(LinePen(series.colour, lineWidth, series.dash));
+    painter.drawLine(QPointF(centre.x() - width / 2, centre.y()), QPointF(centre.x() + width / 2, centre.y()));
+  }
+  DrawMarker(painter, series.marker, centre, markerRadius, series.colour);
 }

@@ -203,3 +203,11 @@ Dash SeriesDash(std::size_t i);
 // bar's range: the perceptually uniform viridis map from dark violet through
 // blue and green to yellow, interpolated linearly between eleven stops.
 QRgb SurfaceColour(double share);
+
+// Paints the sample of `series` that its legend entry shows, centred at
+// `centre`: a line `width` long and `lineWidth` wide in the series' colour
+// and dash (when the series has a line, or no marker), and its marker of
+// radius `markerRadius`. For the legend, and for a list of the series
+// elsewhere.
+void PaintSeriesSample(QPainter& painter, const ChartSeries& series, QPointF centre, double width, double lineWidth,
+                       double markerRadius);

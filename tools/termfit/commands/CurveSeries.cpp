@@ -34,24 +34,6 @@ std::optional<double> TermOf(std::string_view text) {
 
 }  // namespace
 
-const char* NameOf(CurveSeries series) { return curveSeriesNames[static_cast<std::size_t>(series)]; }
-
-double ValueOf(const DiscountCurve& curve, CurveSeries series, double years) {
-  switch (series) {
-    case CurveSeries::par:
-      return curve.Par(years);
-    case CurveSeries::zero:
-      return curve.Zero(years);
-    case CurveSeries::forward:
-      return curve.Forward(years);
-    case CurveSeries::forward1y:
-      return curve.Forward1y(years);
-    case CurveSeries::discount:
-      return curve.Discount(years);
-  }
-  return curve.Par(years);
-}
-
 Checked<std::vector<CurveSeries>> ReadSeries(std::string_view text) {
   std::vector<CurveSeries> series;
   for (const std::string_view name : SplitAt(text, ',')) {

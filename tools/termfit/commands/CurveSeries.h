@@ -8,18 +8,7 @@
 
 #include "CommandLine.h"
 #include "curves/ParCurves.h"
-
-// The series by name, in this order.
-enum class CurveSeries { par, zero, forward, forward1y, discount };
-inline constexpr const char* curveSeriesNames[] = {"par", "zero", "forward", "forward1y", "discount"};
-
-// The name of `series`: "forward1y".
-const char* NameOf(CurveSeries series);
-
-// The value of `series` on `curve` at `years`: the par yield, the zero
-// yield, the instantaneous or the one-year forward rate in percent, or the
-// discount factor (DiscountCurve).
-double ValueOf(const DiscountCurve& curve, CurveSeries series, double years);
+#include "figures/CurveNames.h"
 
 // The series of --series: names of curveSeriesNames separated by commas,
 // each once. Refused: another name ('unknown series "spot"'), one named

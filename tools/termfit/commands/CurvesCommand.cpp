@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -21,9 +20,8 @@
 #include "Models.h"
 #include "OffscreenQt.h"
 #include "SharedOptions.h"
-#include "curves/Bootstrap.h"
 #include "curves/Curves.h"
-#include "curves/ParCurves.h"
+#include "figures/CurvesFigure.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "termdata/TermData.h"
@@ -108,17 +106,6 @@ std::vector<Day> DaysOf(const ParsedArgs& parsed) {
   return days;
 }
 
-// The series of one day of `points`, its valid points (CurvePointsOf).
-ChartSeries CurveOf(const Day& day, const std::vector<CurvePoint>& points, std::size_t index) {
-  ChartSeries series;
-  series.name = day.iso;
-  series.colour = SeriesColour(index);
-  series.dash = SeriesDash(index);
-  series.marker = SeriesMarker(index);
-  for (const CurvePoint& point : points) series.points.push_back({point.years, point.rate});
-  return series;
-}
-
 // What `termfit curves` is asked to do.
 struct CurvesRequest {
   std::vector<Day> days;
@@ -126,9 +113,7 @@ struct CurvesRequest {
   bool force = false;
   std::string path;  // the data file
   ImageSize size;
-  std::optional<CurveModel> model;
-  CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
-  CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
+  CurvesView view;  // the model, its constraints and the curve shown
   bool verbose = false;
   std::string title;  // not empty: the title instead of the one made
   std::optional<std::pair<double, double>> valueRange;
@@ -157,9 +142,7 @@ CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
           parsed.Has("--force"),
           DataFileIn(*parsed.Get<std::string>("--data")),
           *parsed.Get<ImageSize>("--size"),
-          ModelOf(parsed),
-          ConstraintsOf(parsed),
-          ShowOf(parsed),
+          {ModelOf(parsed), ConstraintsOf(parsed), ShowOf(parsed)},
           parsed.Has("--verbose"),
           parsed.Has("--title") ? parsed.Text("--title") : "",
           YRangeOf(parsed)};
@@ -190,171 +173,28 @@ std::optional<DataPoints> PointsOf(const Day& day, const std::string& path, std:
   return points;
 }
 
-const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson"; }
-
-// The steps of a fitted curve from the day's shortest term to its longest.
-constexpr int curveSteps = 600;
-
-// A smooth series of `value` in the colour and dash of the day's series
-// `day`, curveSteps steps from the shortest term of `fitted` (in term order)
-// to its longest.
-ChartSeries SmoothCurve(const ChartSeries& day, const std::vector<CurvePoint>& fitted,
-                        const std::function<double(double years)>& value) {
-  ChartSeries curve;
-  curve.colour = day.colour;
-  curve.dash = day.dash;
-  curve.smooth = true;
-  const double shortest = fitted.front().years;
-  const double longest = fitted.back().years;
-  for (int step = 0; step <= curveSteps; ++step) {
-    const double years = shortest + (longest - shortest) * step / curveSteps;
-    curve.points.push_back({years, value(years)});
-  }
-  return curve;
-}
-
-// The fitted curve of `model` through `fitted`, the valid points of the
-// day `day` (in term order) that the last series of `chart` shows, as a
-// smooth series of its own in the same colour from the day's shortest term
-// to its longest (beyond them a fit says nothing), the day's points then
-// drawn without their joining lines; a day with fewer points than the fit
-// under `constraints` takes (FewestPoints) keeps its lines after a line on
-// `err`. True when the day was fitted.
-bool AddFittedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted, CurveModel model,
-                    CurveConstraints constraints, std::ostream& err) {
-  ChartSeries& points = chart.series.back();
-  const std::optional<CurveFit> fit = FitCurve(model, fitted, {}, constraints);
-  if (!fit) {
-    err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
-        << FewestPoints(model, {}, constraints) << " that " << CurveModelName(model)
-        << " fits; its points are joined by lines\n";
-    return false;
-  }
-  points.line = false;
-  points.legendLine = true;
-  chart.series.push_back(SmoothCurve(points, fitted, [&](double years) { return CurveRate(*fit, years); }));
-  return true;
-}
-
-// The day's curve of `request.show` from the discount function of its
-// points `fitted` (in term order): of the fitted curve of --model, or of the
-// observed yields without it or when the model cannot fit the day (after a
-// line on `err`). The day's last series of `chart` gets its markers at the
-// observed terms, on the curve; the curve, a smooth series of its own in the
-// same colour, runs from the day's shortest term to its longest, up to where
-// no positive discount factor prices its bonds. True when the curve is of
-// the fit.
-bool AddDerivedCurve(ChartSpec& chart, const Day& day, const std::vector<CurvePoint>& fitted,
-                     const CurvesRequest& request, std::ostream& err) {
-  std::optional<CurveFit> fit;
-  if (request.model) {
-    fit = FitCurve(*request.model, fitted, {}, request.constraints);
-    if (!fit)
-      err << "termfit curves: " << day.iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
-          << ParameterCount(*request.model) << " that " << CurveModelName(*request.model)
-          << " fits; its curve comes from its observed yields\n";
-  }
-  const DiscountCurve curve = fit ? DiscountCurve::OfFit(*fit, fitted) : DiscountCurve(ObservedParCurve(fitted));
-  ChartSeries& points = chart.series.back();
-  points.name += std::string(" ") + NameOf(request.show);
-  points.line = false;
-  points.legendLine = true;
-  for (ChartPoint& point : points.points) point.y = ValueOf(curve, request.show, point.x);
-  chart.series.push_back(
-      SmoothCurve(points, fitted, [&](double years) { return ValueOf(curve, request.show, years); }));
-  return fit.has_value();
-}
-
-// What the title says was drawn with --model `model`: its fits, or the
-// observed points for the `unfitted` days of `days` (their legend marks
-// them "(points)"), or both.
-std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t days) {
-  const std::string fits = std::string(ModelTitle(model)) + " fits";
-  if (unfitted == 0) return ", " + fits;
-  if (unfitted == days) return ", the points joined, too few for " + fits;
-  return ", " + fits + ", the points joined for " + CountOf(unfitted, "day");
-}
-
-// The words of the picture for the curve it shows: the title's beginning
-// and the value axis.
-struct ShownCurve {
-  const char* title;
-  const char* valueTitle;
-};
-
-ShownCurve ShownCurveOf(CurveSeries show) {
-  switch (show) {
-    case CurveSeries::zero:
-      return {"Zero-coupon yield curves", "Zero-coupon yield in %, continuously compounded"};
-    case CurveSeries::forward:
-      return {"Instantaneous forward rate curves", "Forward rate in %, continuously compounded"};
-    case CurveSeries::discount:
-      return {"Discount functions", "Discount factor"};
-    default:
-      return {"Yield curves", "Yield in %"};
-  }
-}
-
-// The texts of the picture: the PNG text chunks, the SVG description.
-std::vector<std::pair<std::string, std::string>> TextsOf(const CurvesRequest& request, const std::string& title,
-                                                         const std::string& drawn) {
-  std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};
-  if (request.model) texts.push_back({"Model", CurveModelName(*request.model)});
-  if (request.show != CurveSeries::par) texts.push_back({"Curve", NameOf(request.show)});
-  texts.push_back({"Data file", request.path});
-  texts.push_back({"Software", "termfit"});
-  return texts;
-}
-
 int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force, request.size);
   NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
-  ChartSpec chart;
-  const ShownCurve shown = ShownCurveOf(request.show);
-  chart.title = shown.title + (", " + std::filesystem::path(request.path).filename().string());
-  if (!request.model && request.show != CurveSeries::par) chart.title += ", bootstrapped from the observed yields";
-  chart.valueTitle = shown.valueTitle;
-  chart.xTitle = "Term in years";
-  chart.timeAxis = false;
-  chart.xFirst = 0;
-  chart.xLast = 30;
-  chart.fixedValues = request.valueRange.has_value();
-  if (request.valueRange) std::tie(chart.lowest, chart.highest) = *request.valueRange;
+  CurvesFigure figure(request.view, request.path);
   std::string drawn;
-  std::size_t days = 0;
-  std::size_t unfitted = 0;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];
     const std::optional<DataPoints> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
-    const std::size_t index = chart.series.size();
-    chart.series.push_back(CurveOf(day, valid, i));
-    bool fitted = true;
-    if (request.show != CurveSeries::par) {
-      fitted = AddDerivedCurve(chart, day, valid, request, streams.err) || !request.model;
-    } else if (request.model) {
-      fitted = AddFittedCurve(chart, day, valid, *request.model, request.constraints, streams.err);
-    }
-    ++days;
-    if (!fitted) {
-      ++unfitted;
-      chart.series[index].name += " (points)";
-    }
+    figure.AddDay(day.iso, i, valid, streams.err);
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
-  if (chart.series.empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
-  if (request.model) {
-    chart.title += DrawnText(*request.model, unfitted, days);
-    // (A legend marks the days drawn otherwise only among days that differ.)
-    if (unfitted == days)
-      for (ChartSeries& series : chart.series) series.name = series.name.substr(0, series.name.find(" (points)"));
-  }
+  if (figure.Empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
+  ChartSpec chart = figure.Chart();
+  chart.fixedValues = request.valueRange.has_value();
+  if (request.valueRange) std::tie(chart.lowest, chart.highest) = *request.valueRange;
   if (!request.title.empty()) chart.title = request.title;
-  WriteChart(chart, request.size, format, TextsOf(request, chart.title, drawn), request.target, request.force,
-             streams.out);
+  WriteChart(chart, request.size, format, CurvesTexts(request.view, chart.title, drawn, request.path), request.target,
+             request.force, streams.out);
   return exitOk;
 }
 

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-
-// The most days one picture of `termfit curves` shows.
-inline constexpr std::size_t mostCurveDays = 12;
+#include "figures/CurvesFigure.h"  // mostCurveDays, the most days one picture shows
 
 // The declaration of `termfit curves`.
 extern const CommandSpec curvesCommand;

@@ -12,8 +12,6 @@ std::optional<CurveModel> CurveModelOf(int model) {
   return std::nullopt;
 }
 
-const char* CurveModelName(CurveModel model) { return fitModelNames[model == CurveModel::NelsonSiegel ? 1 : 2]; }
-
 Checked<int> ReadModel(std::string_view text, bool withLifetime) {
   for (int model = withLifetime ? 0 : 1; model < (withLifetime ? 4 : 3); ++model)
     if (text == fitModelNames[model]) return {model, ""};

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "curves/Curves.h"
+#include "figures/CurveNames.h"
 
 // The models by name, in this order: 0 lifetime, 1 nelson-siegel, 2
 // svensson, 3 none (the bootstrap of the observed par yields, no model).
@@ -18,9 +19,6 @@ inline constexpr int bootstrapModel = 3;
 
 // The curve model of the model number `model`; nothing for lifetime and none.
 std::optional<CurveModel> CurveModelOf(int model);
-
-// The name of `model` as the command line and the CSV write it.
-const char* CurveModelName(CurveModel model);
 
 // The model number that `text` names: any of fitModelNames, or only the curve
 // models when not `withLifetime` (nor none, which goes with lifetime in

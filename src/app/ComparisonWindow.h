@@ -1,0 +1,168 @@
+#pragma once
+// The window "Comparison — Term Structure of Interest Rates": the yield
+// curves of several days side by side, drawn by the curves figure of
+// `termfit curves` (CurvesFigure.h), with the list of its days, the view
+// (points joined or a fitted model; par, zero, forward or discount), a
+// status line at the pointer, and the figure saved or its data copied.
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChartPicture.h"
+#include "calendar/Date.h"
+#include "curves/Curves.h"
+#include "figures/CurvesFigure.h"
+
+// The figure of the comparison: the chart painted at the widget's size,
+// exactly as `termfit curves` paints a raster picture of that size. The
+// pointer's moves over it are reported. From the keyboard, with the focus
+// on it, Left and Right step to the previous and next point of a day, Up
+// and Down to the day before or after in the legend (at its point nearest
+// in term); the point stepped to is ringed and reported as the pointer
+// there.
+class CurvesFigureView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CurvesFigureView(QWidget* parent);
+
+  // Shows `chart`, laid out afresh for the widget's size.
+  void SetChart(ChartSpec chart);
+  // The chart shown and its layout for the widget's size.
+  const ChartSpec& Chart() const { return chart_; }
+  const ChartLayout& Layout() const { return layout_; }
+  // The picture shown, width() x height() pixels.
+  const QImage& Picture() const { return picture_; }
+
+ signals:
+  // The pointer at `at` (widget pixels) over the figure; Left at (-1, -1).
+  void PointerMoved(QPoint at);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Lays the chart out for the widget's size and paints the picture.
+  void Repaint();
+  // The series of the days' points, the named ones, in the legend's order.
+  std::vector<const ChartSeries*> DaySeries() const;
+  // The keyboard's point kept within the chart, and reported at its pixel;
+  // nothing without a point.
+  void ReportKeyPoint();
+
+  ChartSpec chart_;
+  ChartLayout layout_;
+  QImage picture_;
+  // The keyboard's point: the day (among DaySeries) and its point.
+  std::size_t keyDay_ = 0;
+  std::size_t keyPoint_ = 0;
+};
+
+// The comparison window. Its days are read from the data file of the main
+// window, each at most once and at most mostCurveDays of them, in the order
+// added; each keeps the colour and marker of its place in the list.
+class ComparisonWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // The window for the data file `dataFile`, empty, at the size and place
+  // kept from its last showing (QSettings), else 900 x 560.
+  explicit ComparisonWindow(std::string dataFile, QWidget* parent = nullptr);
+  ~ComparisonWindow() override;
+
+  // The controls: the figure, the list of days, "Remove", "Clear", the
+  // model (points joined, Nelson–Siegel, Svensson) and the curve shown
+  // (par, zero, forward, discount), "Save Figure…", "Copy Data" and the
+  // status line.
+  CurvesFigureView* figure;
+  QListWidget* dayList;
+  QPushButton* removeButton;
+  QPushButton* clearButton;
+  QComboBox* modelBox;
+  QComboBox* showBox;
+  QPushButton* saveButton;
+  QPushButton* copyButton;
+  QLabel* statusLine;
+
+  // Adds the day `date`, read from the data file: "" when it was added,
+  // else why not (also written in the status line): the day is there
+  // already, the list holds mostCurveDays days, or the file gives the day
+  // no valid point. Throws what the reading of the file throws.
+  std::string AddDay(const Date& date);
+  // Removes the day at `row` of the list; nothing for a row outside it.
+  void RemoveDay(int row);
+  // Removes every day.
+  void Clear();
+  // The days in the list, YYYY-MM-DD.
+  std::vector<std::string> Days() const;
+
+  // The view of the controls, and the view set into them.
+  CurvesView View() const;
+  void SetView(const CurvesView& view);
+
+  // The texts of the figure's picture, as `termfit curves` writes them.
+  std::vector<std::pair<std::string, std::string>> Texts() const;
+  // Writes the figure at the size shown to `path`, in the format of its
+  // suffix (svg, pdf or a raster format Qt writes), with Texts(): the file
+  // `termfit curves` writes for the same days, view and size. The file is
+  // replaced whole or left as it was. Throws IoError for another suffix,
+  // no day, or a file that cannot be written.
+  void SaveFigureTo(const std::string& path) const;
+  // The days' valid points, one line each: date, term in years and rate in
+  // percent as the file gives it and, with a model, the model's fitted
+  // yield at that term (empty when it cannot fit the day), separated by
+  // tabs (FifteenDigits), after a header line; "" without a day.
+  std::string DataText() const;
+  // The status line's text for the pointer at `at` (widget pixels of the
+  // figure): the nearest point's date, term and value, and the value of
+  // that day's curve at the pointer's term (the joining line's without a
+  // model); "" off the plot area or without a day.
+  std::string StatusAt(QPoint at) const;
+
+ public slots:
+  // "Save Figure…" (Ctrl+S): asks for a file (PNG by default) and writes the
+  // figure there; nothing when the user cancels.
+  void OnSaveFigure();
+  // "Copy Data" (Ctrl+C): DataText on the clipboard, left alone without a
+  // day.
+  void OnCopyData();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // A day of the comparison: its date and its valid points (CurvePointsOf,
+  // the 1-month yield among them where the file has it).
+  struct ComparedDay {
+    std::string iso;
+    std::vector<CurvePoint> valid;
+  };
+
+  void BuildLayout();
+  void ConnectEvents();
+  // Builds the figure and the list afresh from the days and the view.
+  void Rebuild();
+  // Runs a command of the window: an error that escapes it is shown in a
+  // message box titled with the caption.
+  void Command(const std::function<void()>& work);
+  // Keeps the window's size and place for its next showing.
+  void KeepGeometry() const;
+
+  std::string dataFile_;
+  std::vector<ComparedDay> days_;
+  // Each day's curve under the view (DayCurveOf), in the order of days_.
+  std::vector<std::function<double(double)>> curves_;
+  // Where the pointer was last over the figure; (-1, -1) when it left.
+  QPoint pointer_{-1, -1};
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The figure of `termfit curves` and of the window's comparison: the yield
+// curves of several days on one term axis of 0 to 30 years, each day in a
+// colour and a marker of its own (SeriesColour, SeriesMarker), its points
+// joined by lines or under the smooth curve of a fitted model, as quoted
+// (par) or as the zero-coupon yields, instantaneous forward rates or
+// discount factors of its discount function; a legend of the dates and a
+// title naming the data file.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChartPicture.h"
+#include "curves/Curves.h"
+#include "figures/CurveNames.h"
+
+// The most days one curves figure shows.
+inline constexpr std::size_t mostCurveDays = 12;
+
+// How a curves figure shows its days: with or without a fitted model (the
+// fits of `model` under `constraints`), and which curve (par, zero, forward
+// or discount; never forward1y).
+struct CurvesView {
+  std::optional<CurveModel> model;
+  CurveConstraints constraints = CurveConstraints::Economic;  // of the fits of `model`
+  CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
+};
+
+// The curves figure, built day by day as its days are read.
+class CurvesFigure {
+ public:
+  // The figure for `view` before any day: its title names the curve shown
+  // and the file name of `path` (and "bootstrapped from the observed
+  // yields" for a curve other than par without a model); the value axis's
+  // title; the term axis from 0 to 30 years.
+  CurvesFigure(const CurvesView& view, const std::string& path);
+
+  // Adds the series of the day `iso`, the `index`-th of the figure, from its
+  // valid points `valid` (CurvePointsOf, in term order): its points; with a
+  // par view and a model, the model's fitted curve as a smooth series in the
+  // same colour and dash (the points then unjoined); with another view, the
+  // curve of its discount function (from the model's fit, or the observed
+  // yields) with the points moved onto it. A day too short for the model
+  // gets a line "termfit curves: <iso>: ..." on `err` and keeps its lines,
+  // or its curve from the observed yields, and its legend "(points)".
+  void AddDay(const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid, std::ostream& err);
+
+  // True before the first day.
+  bool Empty() const { return days_ == 0; }
+
+  // The chart of the days added: with a model, its title says what was
+  // drawn (the model's fits, the points joined for the days it cannot fit,
+  // or both), and the legend marks "(points)" only among days that differ.
+  ChartSpec Chart() const;
+
+ private:
+  CurvesView view_;
+  ChartSpec chart_;
+  std::size_t days_ = 0;      // the days added
+  std::size_t unfitted_ = 0;  // those of them the model could not fit
+};
+
+// The curve that CurvesFigure::AddDay draws for the day of the valid points
+// `valid` under `view`, as a function of the term in years: the fitted
+// model's yield (a par view with a model), the view's curve of the day's
+// discount function (another view; from the model's fit when it fits the
+// day, else from the observed yields); nothing for a par view without a
+// model (the points are joined) or with a model that cannot fit the day.
+std::function<double(double years)> DayCurveOf(const std::vector<CurvePoint>& valid, const CurvesView& view);
+
+// The texts of the figure's picture (the PNG text chunks, the SVG
+// description): Title `title`, Dates `drawn` (the dates drawn, separated by
+// commas), the Model and the Curve when not par, the Data file `path`, and
+// Software "termfit".
+std::vector<std::pair<std::string, std::string>> CurvesTexts(const CurvesView& view, const std::string& title,
+                                                             const std::string& drawn, const std::string& path);

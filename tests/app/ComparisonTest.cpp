@@ -1,0 +1,378 @@
+// The comparison window: days added from the main window ("Add to
+// Comparison", Ctrl+D), its list, its views drawn as `termfit curves` draws
+// them, the status line at the pointer, the figure saved, its data copied
+// and its size kept.
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+
+#include "CurvesCommand.h"
+#include "WindowFixture.h"
+#include "app/ComparisonWindow.h"
+#include "calendar/Date.h"
+#include "platform/Errors.h"
+#include "platform/FileDialog.h"
+
+namespace {
+
+// A data line of 2001-11-DD: the rates of line20011109 raised by `step`
+// tenths of a percent, the longest terms by twice that.
+std::string DayLine(int dd, int step) {
+  const double rates[] = {1.92, 1.83, 1.82, 2.02, 2.45, 2.86, 3.62, 4.09, 4.34};
+  std::string line = "200111." + TwoDigits(dd) + "  ";
+  for (std::size_t i = 0; i < std::size(rates); ++i)
+    line += " " + QString::number(rates[i] + 0.1 * step * (i % 3 == 0 ? 1 : -1), 'f', 2).toStdString();
+  line += " ND " + QString::number(5.05 + 0.2 * step, 'f', 2).toStdString() + " " +
+          QString::number(4.88 + 0.2 * step, 'f', 2).toStdString();
+  return line;
+}
+
+// Thirteen days with data, 2001-11-01 to 2001-11-13 (2001-11-09 that of
+// line20011109), and 2001-11-20 without.
+std::string Days() {
+  std::vector<std::string> lines;
+  for (int dd = 1; dd <= 13; ++dd) lines.push_back(DayLine(dd, dd - 9));
+  lines.push_back("200111.20   ND ND ND ND ND ND ND ND ND ND ND ND");
+  return TermFile(lines);
+}
+
+// The bytes of a picture file without the time a PDF says it was made (to
+// the second, so two files written a moment apart may differ there).
+std::string Timeless(std::string bytes) {
+  const std::size_t at = bytes.find("/CreationDate (");
+  if (at != std::string::npos) bytes.erase(at, bytes.find(')', at) - at);
+  return bytes;
+}
+
+class ComparisonTest : public WindowFixture {
+ protected:
+  static void SetUpTestSuite() {
+    // The window's size and place are kept in a folder of the test's own.
+    static TempWorkDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.Path()));
+    QSettings("termstructure", "termstructure").clear();
+  }
+
+  void SetUp() override {
+    WindowFixture::SetUp();
+    SetSaveFileNameInterceptor([this](const std::string& title, const std::string& suggested) {
+      asked_.push_back(title + ": " + suggested);
+      return answer_;
+    });
+    Open(Days());
+    Console();
+  }
+  void TearDown() override {
+    SetSaveFileNameInterceptor({});
+    WindowFixture::TearDown();
+  }
+
+  // Reads the day `iso` in the main window and adds it with "Add to
+  // Comparison".
+  void Add(const std::string& iso) {
+    SetDateTexts(FieldsOf(iso));
+    form_->readDataButton->click();
+    form_->addToComparisonAction->trigger();
+  }
+
+  ComparisonWindow& Comparison() { return *form_->Comparison(); }
+
+  // The comparison at a figure of `width` x `height` pixels.
+  void SizeFigure(int width, int height) {
+    ComparisonWindow& window = Comparison();
+    window.resize(window.size() + QSize(width, height) - window.figure->size());
+    ASSERT_EQ(window.figure->size(), QSize(width, height));
+  }
+
+  // `termfit curves` of `days` with `more` arguments writing `out`.
+  void Curves(const std::vector<std::string>& days, std::vector<std::string> more, const std::string& out) {
+    std::vector<std::string> args = {"--out", out, "--force"};
+    for (const std::string& day : days) args.insert(args.end(), {"--date", day});
+    args.insert(args.end(), more.begin(), more.end());
+    const CommandOutcome curves = RunCommand(RunCurves, args);
+    ASSERT_EQ(curves.status, 0) << curves.err;
+  }
+
+  std::string answer_;
+  std::vector<std::string> asked_;
+};
+
+const std::vector<std::string> three = {"2001-11-02", "2001-11-07", "2001-11-12"};
+
+// A view of the comparison and the arguments of `termfit curves` for it.
+struct ViewCase {
+  const char* name;
+  CurvesView view;
+  std::vector<std::string> args;
+};
+
+const ViewCase viewCases[] = {
+    {"points joined", {}, {}},
+    {"nelson-siegel", {CurveModel::NelsonSiegel}, {"--model", "nelson-siegel"}},
+    {"svensson", {CurveModel::Svensson}, {"--model", "svensson"}},
+    {"zero", {std::nullopt, CurveConstraints::Economic, CurveSeries::zero}, {"--show", "zero"}},
+    {"svensson zero",
+     {CurveModel::Svensson, CurveConstraints::Economic, CurveSeries::zero},
+     {"--model", "svensson", "--show", "zero"}},
+    {"nelson-siegel forward",
+     {CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::forward},
+     {"--model", "nelson-siegel", "--show", "forward"}},
+    {"discount", {std::nullopt, CurveConstraints::Economic, CurveSeries::discount}, {"--show", "discount"}},
+};
+
+TEST_F(ComparisonTest, EachViewIsThePictureOfTermfitCurves) {
+  for (const std::string& day : three) Add(day);
+  SizeFigure(640, 400);
+  for (const ViewCase& one : viewCases) {
+    SCOPED_TRACE(one.name);
+    Comparison().SetView(one.view);
+    std::vector<std::string> args = one.args;
+    args.insert(args.end(), {"--size", "640x400"});
+    Curves(three, args, "curves.png");
+    const QImage drawn(QString::fromStdString((dir_.Path() / "curves.png").string()));
+    EXPECT_EQ(Comparison().figure->Picture(), drawn.convertToFormat(QImage::Format_RGB32));
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ComparisonTest, SavedFiguresAreTheFilesOfTermfitCurves) {
+  for (const std::string& day : three) Add(day);
+  SizeFigure(560, 380);
+  Comparison().SetView(viewCases[4].view);
+  for (const char* format : {"png", "svg", "pdf"}) {
+    SCOPED_TRACE(format);
+    const std::string saved = std::string("saved.") + format;
+    const std::string written = std::string("curves.") + format;
+    Comparison().SaveFigureTo(saved);
+    Curves(three, {"--model", "svensson", "--show", "zero", "--size", "560x380"}, written);
+    EXPECT_TRUE(Timeless(ReadFile(dir_.Path() / saved)) == Timeless(ReadFile(dir_.Path() / written)));
+  }
+  // Ctrl+S asks for the file, PNG by default.
+  answer_ = "asked.png";
+  Comparison().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Comparison()));
+  QTest::keyClick(&Comparison(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(asked_, std::vector<std::string>{"Save Figure: curves.png"});
+  EXPECT_TRUE(ReadFile(dir_.Path() / "asked.png") == ReadFile(dir_.Path() / "saved.png"));
+  EXPECT_THROW(Comparison().SaveFigureTo("figure.txt"), IoError);
+}
+
+TEST_F(ComparisonTest, DaysAreAddedRemovedAndCleared) {
+  EXPECT_EQ(form_->Comparison(), nullptr);
+  for (const std::string& day : three) Add(day);
+  ASSERT_NE(form_->Comparison(), nullptr);
+  EXPECT_TRUE(Comparison().isVisible());
+  EXPECT_EQ(Comparison().windowTitle().toStdString(), "Comparison \u2014 " + caption);
+  EXPECT_EQ(Comparison().Days(), three);
+  ASSERT_EQ(Comparison().dayList->count(), 3);
+  EXPECT_EQ(Comparison().dayList->item(1)->text().toStdString(), "2001-11-07");
+  EXPECT_FALSE(Comparison().dayList->item(1)->icon().isNull());
+
+  // The same day again is refused; closed, the window opens again.
+  Comparison().close();
+  Add("2001-11-07");
+  EXPECT_TRUE(Comparison().isVisible());
+  EXPECT_EQ(Comparison().Days(), three);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-07 is in the comparison already");
+
+  // Delete removes the current day, the list's context menu too.
+  Comparison().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Comparison()));
+  Comparison().dayList->setFocus();
+  Comparison().dayList->setCurrentRow(0);
+  QTest::keyClick(Comparison().dayList, Qt::Key_Delete);
+  EXPECT_EQ(Comparison().Days(), (std::vector<std::string>{"2001-11-07", "2001-11-12"}));
+  ASSERT_EQ(Comparison().dayList->actions().size(), 2);
+  EXPECT_EQ(Comparison().dayList->actions()[0]->text().toStdString(), "Remove");
+  Comparison().dayList->setCurrentRow(1);
+  Comparison().dayList->actions()[0]->trigger();
+  EXPECT_EQ(Comparison().Days(), std::vector<std::string>{"2001-11-07"});
+  Add("2001-11-13");
+  Comparison().clearButton->click();
+  EXPECT_TRUE(Comparison().Days().empty());
+  EXPECT_EQ(Comparison().dayList->count(), 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ComparisonTest, TheThirteenthDayIsRefused) {
+  for (int dd = 1; dd <= 12; ++dd) Add("2001-11-" + TwoDigits(dd));
+  EXPECT_EQ(Comparison().Days().size(), 12u);
+  Add("2001-11-13");
+  EXPECT_EQ(Comparison().Days().size(), 12u);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(),
+            "The comparison shows at most 12 days: remove one to add 2001-11-13");
+}
+
+TEST_F(ComparisonTest, ADayWithoutDataAddsNothingAndTheConsoleSaysWhy) {
+  SetDateTexts(FieldsOf("2001-11-20"));
+  form_->readDataButton->click();
+  const std::vector<std::string> read = Console();
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ(read.front(), "200111.20");
+  form_->addToComparisonAction->trigger();
+  // The read's own lines again, and no comparison.
+  EXPECT_EQ(Console(), read);
+  EXPECT_EQ(form_->Comparison(), nullptr);
+  // A day not in the file: its "Not Found".
+  SetDateTexts(FieldsOf("2001-11-21"));
+  form_->addToComparisonAction->trigger();
+  EXPECT_EQ(Console(), (std::vector<std::string>{"200111.21", "Not Found"}));
+  EXPECT_EQ(form_->Comparison(), nullptr);
+}
+
+TEST_F(ComparisonTest, CtrlDAddsTheDayShown) {
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  SetDateTexts(FieldsOf("2001-11-05"));
+  form_->readDataButton->click();
+  form_->yearEdit->setFocus();
+  QTest::keyClick(form_.get(), Qt::Key_D, Qt::ControlModifier);
+  ASSERT_NE(form_->Comparison(), nullptr);
+  EXPECT_EQ(Comparison().Days(), std::vector<std::string>{"2001-11-05"});
+  // The fields changed but not read: the day shown is still the one added.
+  SetDateTexts(FieldsOf("2001-11-06"));
+  form_->addToComparisonAction->trigger();
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-05 is in the comparison already");
+}
+
+TEST_F(ComparisonTest, TheStatusLineNamesTheNearestPointAndTheCurveAtThePointer) {
+  Add("2001-11-09");
+  Add("2001-11-12");
+  SizeFigure(800, 500);
+  const ChartLayout& layout = Comparison().figure->Layout();
+  // Beside the 10-year point of 2001-11-12 (the second day's), a few pixels
+  // to the right: the term of the pointer is 10 years and a little.
+  const QPointF point = layout.ExactAt(10, Comparison().figure->Chart().series[1].points[8].y);
+  const QPoint at(static_cast<int>(point.x()) + 3, static_cast<int>(point.y()));
+  const double years = 30.0 * (at.x() - layout.left) / (layout.right - layout.left);
+  const std::string term = QString::number(years, 'f', 2).toStdString();
+  struct Case {
+    const char* name;
+    CurvesView view;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"joined", {}, "2001-11-12, 10 years: 4.04 %   \u2014   joined at " + term + " years: "},
+      {"svensson zero",
+       {CurveModel::Svensson, CurveConstraints::Economic, CurveSeries::zero},
+       "2001-11-12, 10 years: "},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    QTest::mouseMove(Comparison().figure, QPoint(1, 1));
+    Comparison().SetView(one.view);
+    QTest::mouseMove(Comparison().figure, at);
+    const std::string status = Comparison().statusLine->text().toStdString();
+    EXPECT_EQ(status, Comparison().StatusAt(at));
+    EXPECT_EQ(status.substr(0, one.status.size()), one.status);
+  }
+  // The joining line between 10 and 20 years.
+  Comparison().SetView({});
+  const double rate10 = 4.04, rate20 = 5.65;
+  const double joined = rate10 + (rate20 - rate10) * (years - 10) / 10;
+  EXPECT_EQ(Comparison().StatusAt(at), "2001-11-12, 10 years: 4.04 %   \u2014   joined at " + term +
+                                           " years: " + QString::number(joined, 'f', 2).toStdString() + " %");
+  EXPECT_EQ(Comparison().StatusAt(QPoint(2, 2)), "");
+}
+
+// From the keyboard: Tab reaches every control and the figure, whose arrow
+// keys step from point to point and say where, as the pointer there would.
+TEST_F(ComparisonTest, TheKeyboardReachesTheControlsAndThePoints) {
+  Add("2001-11-09");
+  Add("2001-11-12");
+  ComparisonWindow& window = Comparison();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.dayList->setFocus();
+  std::vector<QWidget*> reached = {QApplication::focusWidget()};
+  for (int i = 0; i < 7; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(reached, (std::vector<QWidget*>{window.dayList, window.removeButton, window.clearButton, window.modelBox,
+                                            window.showBox, window.saveButton, window.copyButton, window.figure}));
+  // The first point of the first day, then its third, then the second day's
+  // point nearest in term.
+  const ChartLayout& layout = window.figure->Layout();
+  const auto statusOf = [&](std::size_t series, std::size_t point) {
+    const ChartPoint& p = window.figure->Chart().series[series].points[point];
+    const QPointF at = layout.At(p.x, p.y);
+    return window.StatusAt(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+  };
+  EXPECT_EQ(window.statusLine->text().toStdString(), statusOf(0, 0));
+  QTest::keyClick(window.figure, Qt::Key_Right);
+  QTest::keyClick(window.figure, Qt::Key_Right);
+  EXPECT_EQ(window.statusLine->text().toStdString(), statusOf(0, 2));
+  EXPECT_EQ(window.statusLine->text().toStdString().substr(0, 22), "2001-11-09, 6 months: ");
+  QTest::keyClick(window.figure, Qt::Key_Down);
+  EXPECT_EQ(window.statusLine->text().toStdString().substr(0, 22), "2001-11-12, 6 months: ");
+}
+
+// The pixel of a point is on the point's term, though the point stands a
+// fraction of a pixel off it: at the shortest and longest terms too, the
+// status line gives the curve's value there, at any size.
+TEST_F(ComparisonTest, ThePixelOfEveryPointHasTheCurveValue) {
+  Add("2001-11-09");
+  for (int width = 400; width <= 700; width += 23) {
+    SizeFigure(width, 360);
+    const ChartLayout& layout = Comparison().figure->Layout();
+    for (const ChartPoint& point : Comparison().figure->Chart().series[0].points) {
+      const QPointF at = layout.At(point.x, point.y);
+      const std::string status = Comparison().StatusAt(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+      ASSERT_GT(status.size(), 2u);
+      EXPECT_EQ(status.substr(status.size() - 2), " %") << width << ": " << status;
+    }
+  }
+}
+
+TEST_F(ComparisonTest, CopyDataGivesTheDaysPointsAndTheModelAtTheirTerms) {
+  Add("2001-11-07");
+  Add("2001-11-09");
+  // Ctrl+C anywhere in the window, the list of days too.
+  Comparison().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Comparison()));
+  Comparison().dayList->setFocus();
+  QGuiApplication::clipboard()->setText("before");
+  QTest::keyClick(Comparison().dayList, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            "Date\tTerm in years\tYield in %\n"
+            "2001-11-07\t0.0833333333333333\t1.72\n2001-11-07\t0.25\t2.03\n2001-11-07\t0.5\t2.02\n"
+            "2001-11-07\t1\t1.82\n2001-11-07\t2\t2.65\n2001-11-07\t3\t3.06\n2001-11-07\t5\t3.42\n"
+            "2001-11-07\t7\t4.29\n2001-11-07\t10\t4.54\n2001-11-07\t20\t4.65\n2001-11-07\t30\t4.48\n"
+            "2001-11-09\t0.0833333333333333\t1.92\n2001-11-09\t0.25\t1.83\n2001-11-09\t0.5\t1.82\n"
+            "2001-11-09\t1\t2.02\n2001-11-09\t2\t2.45\n2001-11-09\t3\t2.86\n2001-11-09\t5\t3.62\n"
+            "2001-11-09\t7\t4.09\n2001-11-09\t10\t4.34\n2001-11-09\t20\t5.05\n2001-11-09\t30\t4.88\n");
+  // With a model, its fitted yield at each term follows.
+  Comparison().SetView({CurveModel::NelsonSiegel});
+  const std::string text = Comparison().DataText();
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Date\tTerm in years\tYield in %\tNelson\u2013Siegel yield in %");
+  std::size_t lines = 0;
+  for (std::size_t at = text.find('\n'); at + 1 < text.size(); at = text.find('\n', at + 1)) {
+    const QStringList fields =
+        QString::fromStdString(text.substr(at + 1, text.find('\n', at + 1) - at - 1)).split('\t');
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_NEAR(fields[3].toDouble(), fields[2].toDouble(), 0.5);
+    ++lines;
+  }
+  EXPECT_EQ(lines, 22u);
+}
+
+TEST_F(ComparisonTest, TheSizeAndPlaceAreKeptForTheNextStart) {
+  Add("2001-11-09");
+  EXPECT_GE(Comparison().width(), Comparison().minimumWidth());
+  Comparison().setGeometry(100, 120, 760, 480);
+  const QRect kept = Comparison().geometry();
+  Comparison().close();
+  Open(Days());
+  Add("2001-11-09");
+  EXPECT_EQ(Comparison().geometry(), kept);
+  EXPECT_GE(Comparison().minimumWidth(), 600);
+  EXPECT_GE(Comparison().minimumHeight(), 400);
+}
+
+}  // namespace
