@@ -2,9 +2,6 @@
 // FRED's table of the shared data as `termfit import` makes it a term data
 // file, made once for a run of the benchmarks that read it, in a folder of
 // its own.
-#include <stdlib.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,19 +9,6 @@
 
 // FRED's table of the Treasury yields, as FRED gives it.
 inline const std::string fredTable = std::string(TS_SHARED_DATA_DIR) + "/fred-treasury-daily.tsv";
-
-// A folder of its own for the outputs, removed at the end.
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ts-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
 
 // The term data file that termfit import makes of FRED's table, made once
 // for the run; "" when it cannot be made.

@@ -25,17 +25,6 @@ constexpr std::array<const char*, 11> series = {"DGS1MO", "DGS3MO", "DGS6MO", "D
                                                 "DGS5",   "DGS7",   "DGS10",  "DGS20", "DGS30"};
 constexpr std::size_t rowsPerSeries = 909'091;  // 10 million rows in all
 
-// The folder of the tables, removed at the end.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ts-bench-import-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() { fs::remove_all(path); }
-};
-
 // One single-series table a series, as FRED gives them: a row for every
 // day from 1962 on, with a value that wanders as rates do, now and then
 // missing ("."). Gives the paths.
@@ -78,7 +67,7 @@ ProgramRun RunImport(const std::string& program, const std::vector<std::string>&
 }
 
 void BM_ImportTenMillionRows(benchmark::State& state) {
-  const TempFolder folder;
+  const TempFolder folder("ts-bench-import");
   std::uintmax_t inputBytes = 0;
   const std::vector<std::string> tables = WriteTables(folder.path, inputBytes);
   const char* baseline = std::getenv("TS_BASELINE_TERMFIT");

@@ -1,13 +1,17 @@
 #pragma once
-// A program run as a process of its own, as a user runs it: its exit, its
-// wall-clock time and its peak resident memory. Its output is thrown away.
+// Programs run as processes of their own, as a user runs them (their exit,
+// wall-clock time and peak resident memory; their output thrown away), and
+// the temporary folder of their files.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a run of a program gave.
@@ -37,3 +41,18 @@ inline ProgramRun RunProgram(std::vector<std::string> words) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return {WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
+
+// A folder of its own for a benchmark's files, made under the temporary
+// folder with a name beginning with `prefix`, and removed with all it holds
+// at the end.
+struct TempFolder {
+  std::filesystem::path path;
+  explicit TempFolder(std::string_view prefix = "ts-bench") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+};
