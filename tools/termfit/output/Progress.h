@@ -19,9 +19,6 @@ class Progress {
   // only as the reading goes: shown when CanShow(verbose, streams) and 500
   // steps or more have been read.
   static Progress OfReading(std::size_t bytes, bool verbose, const CommandStreams& streams);
-  // True when a bar can be shown at all: the error stream of `streams` is a
-  // terminal without the console record.
-  static bool CanShow(bool verbose, const CommandStreams& streams);
   // Ends the bar's line.
   ~Progress();
   // Ends the bar's line so that a message can stand on a line of its own;
@@ -38,6 +35,9 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
 
  private:
+  // True when a bar can be shown at all: the error stream of `streams` is a
+  // terminal without the console record.
+  static bool CanShow(bool verbose, const CommandStreams& streams);
   struct Shown {
     bool shown;
   };
