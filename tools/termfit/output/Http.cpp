@@ -2,6 +2,7 @@
 #include "Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <charconv>
@@ -32,20 +33,71 @@ void WaitBeforeRetry(std::chrono::milliseconds length) {
   }
 }
 
-// libcurl's global state, made once for the process.
-void InitialiseCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The functions of libcurl that the downloads use. The library is loaded
+// when the first download starts, not with the program: it and the
+// libraries it needs take longer to load than the rest of termfit's
+// start-up, which every other command would pay.
+struct Curl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_setopt) easySetopt = nullptr;
+  decltype(&curl_easy_perform) easyPerform = nullptr;
+  decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&curl_url) url = nullptr;
+  decltype(&curl_url_set) urlSet = nullptr;
+  decltype(&curl_url_get) urlGet = nullptr;
+  decltype(&curl_url_cleanup) urlCleanup = nullptr;
+  decltype(&curl_free) free = nullptr;
+};
+
+// The shared library's name, as the package of libcurl with OpenSSL gives it.
+constexpr const char* curlLibrary = "libcurl.so.4";
+
+// Sets `function` to the symbol `name` of `library`; false when it has none.
+template <typename Function>
+bool Take(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+  return function != nullptr;
 }
 
-struct EasyDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
+// Loads libcurl and its global state, once for the process: the functions,
+// or nullptr with `why` set to what went wrong.
+const Curl* LoadCurl(std::string& why) {
+  static std::once_flag once;
+  static Curl curl;
+  static std::string problem;
+  static bool loaded = false;
+  std::call_once(once, [] {
+    void* library = ::dlopen(curlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* error = ::dlerror();
+      problem = "cannot load " + std::string(curlLibrary) + (error != nullptr ? std::string(": ") + error : "");
+      return;
+    }
+    const bool all =
+        Take(library, "curl_global_init", curl.globalInit) && Take(library, "curl_easy_init", curl.easyInit) &&
+        Take(library, "curl_easy_setopt", curl.easySetopt) && Take(library, "curl_easy_perform", curl.easyPerform) &&
+        Take(library, "curl_easy_getinfo", curl.easyGetinfo) && Take(library, "curl_easy_cleanup", curl.easyCleanup) &&
+        Take(library, "curl_easy_strerror", curl.easyStrerror) && Take(library, "curl_url", curl.url) &&
+        Take(library, "curl_url_set", curl.urlSet) && Take(library, "curl_url_get", curl.urlGet) &&
+        Take(library, "curl_url_cleanup", curl.urlCleanup) && Take(library, "curl_free", curl.free);
+    if (!all) {
+      problem = std::string(curlLibrary) + " lacks a function termfit needs";
+      return;
+    }
+    if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      problem = std::string(curlLibrary) + " cannot start";
+      return;
+    }
+    loaded = true;
+  });
+  if (!loaded) why = problem;
+  return loaded ? &curl : nullptr;
+}
 
-// What one try received.
+// What one try received.// What one try received.
 struct Answer {
   std::string body;
   std::size_t maxBytes = 0;
@@ -138,7 +190,8 @@ struct Failure {
   bool worthRetry;
 };
 
-Failure FailureOf(CURLcode code, const Answer& answer, const char* detail, const DownloadLimits& limits) {
+Failure FailureOf(const Curl& curl, CURLcode code, const Answer& answer, const char* detail,
+                  const DownloadLimits& limits) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return {"the name cannot be resolved (is the network down?)", false};
@@ -183,7 +236,7 @@ Failure FailureOf(CURLcode code, const Answer& answer, const char* detail, const
     default:
       break;
   }
-  return {std::string(curl_easy_strerror(code)) + (*detail != '\0' ? std::string(" (") + detail + ")" : ""), false};
+  return {std::string(curl.easyStrerror(code)) + (*detail != '\0' ? std::string(" (") + detail + ")" : ""), false};
 }
 
 // `text` with each of `secrets` written "***".
@@ -198,26 +251,33 @@ std::string WithoutSecrets(std::string text, const std::vector<std::string>& sec
 }  // namespace
 
 std::string HostOf(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
+  std::string why;
+  const Curl* curl = LoadCurl(why);
+  if (curl == nullptr) return url;
+  std::unique_ptr<CURLU, decltype(curl->urlCleanup)> parts(curl->url(), curl->urlCleanup);
   char* host = nullptr;
-  if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(parts.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+  if (!parts || curl->urlSet(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl->urlGet(parts.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
     return url;
   }
   std::string name(host);
-  curl_free(host);
+  curl->free(host);
   return name;
 }
 
 std::string Download(const DownloadRequest& request, const DownloadLimits& limits) {
-  InitialiseCurl();
   const auto fail = [&](const std::string& reason) {
     return DownloadError(
         WithoutSecrets("cannot download from " + QuotedName(HostOf(request.url)) + ": " + reason, request.secrets));
   };
+  std::string why;
+  const Curl* loaded = LoadCurl(why);
+  if (loaded == nullptr) throw fail(why);
+  const Curl& api = *loaded;
+  const auto easyCleanup = [&api](CURL* handle) { api.easyCleanup(handle); };
   std::chrono::milliseconds backOff = limits.backOff;
   for (int tryNumber = 1;; ++tryNumber) {
-    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const std::unique_ptr<CURL, decltype(easyCleanup)> curl(api.easyInit(), easyCleanup);
     if (!curl) throw fail("libcurl cannot start a transfer");
     Answer answer;
     answer.maxBytes = limits.maxBytes;
@@ -225,34 +285,38 @@ std::string Download(const DownloadRequest& request, const DownloadLimits& limit
     char detail[CURL_ERROR_SIZE] = "";
     const bool secure = request.url.starts_with("https:");
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<long long>(1, limits.stallTimeout.count())));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, TakeBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, TakeHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &answer);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    // Only HTTP and HTTPS, and HTTPS only to HTTPS: a libcurl too old to
+    // know these options would take any protocol, so it is refused.
+    if (api.easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        api.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https") != CURLE_OK) {
+      throw fail("libcurl is older than 7.85, which termfit needs");
+    }
+    api.easySetopt(c, CURLOPT_URL, request.url.c_str());
+    api.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easySetopt(c, CURLOPT_MAXREDIRS, 5L);
+    api.easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+    api.easySetopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    api.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    api.easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    api.easySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easySetopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<long long>(1, limits.stallTimeout.count())));
+    api.easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    api.easySetopt(c, CURLOPT_WRITEFUNCTION, TakeBody);
+    api.easySetopt(c, CURLOPT_WRITEDATA, &answer);
+    api.easySetopt(c, CURLOPT_HEADERFUNCTION, TakeHeader);
+    api.easySetopt(c, CURLOPT_HEADERDATA, &answer);
+    api.easySetopt(c, CURLOPT_ERRORBUFFER, detail);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api.easyPerform(c);
     std::optional<Failure> failure;
     if (code != CURLE_OK) {
-      failure = FailureOf(code, answer, detail, limits);
+      failure = FailureOf(api, code, answer, detail, limits);
     } else {
       long status = 0;
-      curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+      api.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
       if (status >= 200 && status < 300) return std::move(answer.body);
       failure = Failure{StatusText(status), status == 429 || status >= 500};
     }
