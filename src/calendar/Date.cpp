@@ -28,6 +28,19 @@ std::chrono::year_month_day YearMonthDay(const Date& date) {
           std::chrono::day{static_cast<unsigned>(date.day)}};
 }
 
+// Whether `date` is written with four digits of year and two each of month
+// and day, as every day of the calendars is: the texts are then put
+// together digit by digit, a good deal faster than by the formatting
+// functions, which whole-file runs call for every line.
+bool HasPlainFields(const Date& date) {
+  return date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 && date.day <= 99;
+}
+
+// Writes `value` (0 to 10^digits - 1) as `digits` decimal digits at `at`.
+void PutDigits(char* at, std::int64_t value, int digits) {
+  for (int i = digits - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 std::string TwoDigits(std::int64_t n) {
@@ -58,12 +71,26 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
 }
 
 std::string IsoText(const Date& date) {
+  if (HasPlainFields(date)) {
+    std::string text = "0000-00-00";
+    PutDigits(text.data(), date.year, 4);
+    PutDigits(text.data() + 5, date.month, 2);
+    PutDigits(text.data() + 8, date.day, 2);
+    return text;
+  }
   char text[48];
   std::snprintf(text, sizeof text, "%04" PRId64 "-%02d-%02d", date.year, date.month, date.day);
   return text;
 }
 
 std::string KeyText(const Date& date) {
+  if (HasPlainFields(date)) {
+    std::string text = "000000.00";
+    PutDigits(text.data(), date.year, 4);
+    PutDigits(text.data() + 4, date.month, 2);
+    PutDigits(text.data() + 7, date.day, 2);
+    return text;
+  }
   std::string year = std::to_string(date.year);
   if (date.year >= 0 && year.size() < 4) year.insert(0, 4 - year.size(), '0');
   return year + TwoDigits(date.month) + "." + TwoDigits(date.day);

@@ -44,6 +44,25 @@ TEST(IsoTextAndKeyText, WriteTheDateInTheirForms) {
   }
 }
 
+// Fields beyond four digits of year and two of month and day, which the
+// window's fields can hold: written in full, as the formatting functions
+// write them.
+TEST(IsoTextAndKeyText, WriteLongAndNegativeFieldsInFull) {
+  const struct {
+    Date date;
+    std::string iso;
+    std::string key;
+  } cases[] = {
+      {{10000, 1, 1}, "10000-01-01", "1000001.01"}, {{2147483647, 12, 31}, "2147483647-12-31", "214748364712.31"},
+      {{0, 0, 0}, "0000-00-00", "000000.00"},       {{-5, 1, 1}, "-005-01-01", "-501.01"},
+      {{2001, 100, 5}, "2001-100-05", "2001.05"},   {{2001, 1, -1}, "2001-01--1", "200101."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsoText(c.date), c.iso) << c.iso;
+    EXPECT_EQ(KeyText(c.date), c.key) << c.key;
+  }
+}
+
 TEST(DateOfKey, KeysOfTheCalendarYearsOnly) {
   const struct {
     std::string key;
