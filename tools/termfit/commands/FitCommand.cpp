@@ -409,6 +409,10 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
   std::vector<DayToFit> days(std::max<std::size_t>(window, 1));
   std::vector<DayFit> fits(days.size());
   const auto fitDay = [&](std::size_t i) { fits[i % fits.size()] = FitDay(days[i % days.size()], request); };
+  // A day's line goes to the error stream in one piece: unbuffered, as
+  // standard error is, each piece would be a write of its own, thousands of
+  // them on the thread that reads the file where many days have too few
+  // points.
   const auto deliver = [&](std::size_t i) {
     const DayFit fit = std::move(fits[i % fits.size()]);
     DayToFit& day = days[i % days.size()];
@@ -420,11 +424,11 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
     if (!fit.problem.empty()) {
       ++problems;
       progress.Break();
-      err << "termfit fit: " << iso << ": " << fit.problem << '\n';
+      err << "termfit fit: " + iso + ": " + fit.problem + '\n';
     }
     if (!fit.note.empty()) {
       progress.Break();
-      err << "termfit fit: " << iso << ": " << fit.note << '\n';
+      err << "termfit fit: " + iso + ": " + fit.note + '\n';
     }
     if (request.named.empty()) {
       progress.StepReading(i + 1, taken, bytesRead);

@@ -111,7 +111,7 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
     RateDay rates{DaysSinceEpoch(day->date),
                   std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
     const std::string problem = ReadValues(line, path, lines, rates.values);
-    if (!problem.empty()) err << "termfit chart: " << day->iso << ": " << problem << '\n';
+    if (!problem.empty()) err << "termfit chart: " + day->iso + ": " + problem + '\n';  // one write a line
     days.push_back(std::move(rates));
     return true;
   });
