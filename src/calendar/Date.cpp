@@ -41,6 +41,15 @@ void PutDigits(char* at, std::int64_t value, int digits) {
   for (int i = digits - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
 }
 
+// `pattern` with the four digits of the year of `date` at its start and the
+// two each of month and day at `monthAt` and `dayAt`; only for plain fields.
+std::string WithPlainFields(const Date& date, std::string pattern, std::size_t monthAt, std::size_t dayAt) {
+  PutDigits(pattern.data(), date.year, 4);
+  PutDigits(pattern.data() + monthAt, date.month, 2);
+  PutDigits(pattern.data() + dayAt, date.day, 2);
+  return pattern;
+}
+
 }  // namespace
 
 std::string TwoDigits(std::int64_t n) {
@@ -71,26 +80,14 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
 }
 
 std::string IsoText(const Date& date) {
-  if (HasPlainFields(date)) {
-    std::string text = "0000-00-00";
-    PutDigits(text.data(), date.year, 4);
-    PutDigits(text.data() + 5, date.month, 2);
-    PutDigits(text.data() + 8, date.day, 2);
-    return text;
-  }
+  if (HasPlainFields(date)) return WithPlainFields(date, "0000-00-00", 5, 8);
   char text[48];
   std::snprintf(text, sizeof text, "%04" PRId64 "-%02d-%02d", date.year, date.month, date.day);
   return text;
 }
 
 std::string KeyText(const Date& date) {
-  if (HasPlainFields(date)) {
-    std::string text = "000000.00";
-    PutDigits(text.data(), date.year, 4);
-    PutDigits(text.data() + 4, date.month, 2);
-    PutDigits(text.data() + 7, date.day, 2);
-    return text;
-  }
+  if (HasPlainFields(date)) return WithPlainFields(date, "000000.00", 4, 7);
   std::string year = std::to_string(date.year);
   if (date.year >= 0 && year.size() < 4) year.insert(0, 4 - year.size(), '0');
   return year + TwoDigits(date.month) + "." + TwoDigits(date.day);
