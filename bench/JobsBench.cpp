@@ -156,6 +156,32 @@ void BM_JobsRenderHundredDays(benchmark::State& state) {
 }
 BENCHMARK(BM_JobsRenderHundredDays)->Iterations(1)->Unit(benchmark::kSecond);
 
+// termfit's start and end with nothing to do (`termfit help`), the part of
+// every run that no number of jobs shortens: the best of 20 runs in turns
+// with TS_BASELINE_TERMFIT's, when it is set, and their ratio.
+void BM_TermfitStartUp(benchmark::State& state) {
+  const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
+  const Workload help = [](const fs::path&, unsigned) { return std::vector<std::string>{"help"}; };
+  const TempFolder folder;
+  Best ours, theirs;
+  for (auto _ : state) {
+    for (int round = 0; round < 20; ++round) {
+      ours.Take(TS_TERMFIT, help, folder.path, 0);
+      if (baseline != nullptr) theirs.Take(baseline, help, folder.path, 0);
+    }
+  }
+  if (!ours.ok) {
+    state.SkipWithError("termfit help failed");
+    return;
+  }
+  state.counters["start_ms"] = 1000 * ours.seconds;
+  if (baseline != nullptr && theirs.ok) {
+    state.counters["baseline_start_ms"] = 1000 * theirs.seconds;
+    state.counters["start_vs_baseline"] = ours.seconds / theirs.seconds;
+  }
+}
+BENCHMARK(BM_TermfitStartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // What handing a day to a worker and back costs: 100,000 days whose fit
 // does nothing, added one by one as a run over a file adds them, with 64
 // days a job in flight, on state.range(0) jobs (inline for one): the days
