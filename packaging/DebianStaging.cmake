@@ -19,7 +19,7 @@ file(MAKE_DIRECTORY "${share}/lintian/overrides")
 file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/lintian-overrides" "${share}/lintian/overrides/${CPACK_PACKAGE_NAME}"
      ONLY_IF_DIFFERENT)
 
-file(GLOB programs "${CPACK_TEMPORARY_DIRECTORY}/*/bin/*")
+file(GLOB programs "${CPACK_TEMPORARY_DIRECTORY}/*/bin/*" "${CPACK_TEMPORARY_DIRECTORY}/*/libexec/*/*")
 foreach(program ${programs})
   execute_process(COMMAND strip --remove-section=.comment --remove-section=.note "${program}" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

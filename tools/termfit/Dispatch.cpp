@@ -1,0 +1,81 @@
+// termfit's command line: the command word chooses the subcommand, whose
+// Run function takes the arguments after it.
+#include "Dispatch.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include "platform/Errors.h"
+
+namespace {
+
+// "usage: termfit fetch|import|fit|render|chart|curves ARGUMENTS..." and the line of --help and --version.
+std::string ProgramUsage(std::span<const Subcommand> subcommands) {
+  std::string names;
+  for (const Subcommand& subcommand : subcommands)
+    names += (names.empty() ? "" : "|") + std::string(subcommand.declared.name);
+  return "usage: termfit " + names + " ARGUMENTS...\n       termfit help [COMMAND] | --help | --version";
+}
+
+// The commands and their summaries, for --help.
+std::string ProgramHelp(std::span<const Subcommand> subcommands) {
+  std::string help = "\nCommands:\n";
+  for (const Subcommand& subcommand : subcommands) {
+    const std::string name(subcommand.declared.name);
+    help += "  " + name + std::string(9 - name.size(), ' ') + std::string(subcommand.declared.summary) + "\n";
+  }
+  return help + "\"termfit help COMMAND\" (or \"termfit COMMAND --help\") describes the arguments of a command.\n";
+}
+
+int Dispatch(const std::vector<std::string>& args, std::span<const Subcommand> subcommands) {
+  if (args.empty()) {
+    std::cerr << ProgramUsage(subcommands) << '\n';
+    return exitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
+    std::cout << ProgramUsage(subcommands) << '\n' << ProgramHelp(subcommands);
+    return exitOk;
+  }
+  // "help COMMAND" is "COMMAND --help".
+  if (args[0] == "help") {
+    if (args.size() > 2) {
+      std::cerr << "termfit help: one command at most\n" << ProgramUsage(subcommands) << '\n';
+      return exitUsage;
+    }
+    return Dispatch({args[1], "--help"}, subcommands);
+  }
+  if (args[0] == "--version") {
+    std::cout << "termfit " << PROJECT_VERSION << '\n';
+    return exitOk;
+  }
+  for (const Subcommand& subcommand : subcommands) {
+    if (args[0] != subcommand.declared.name) continue;
+    return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()),
+                          {STDIN_FILENO, std::cout, std::cerr, isatty(STDERR_FILENO) != 0});
+  }
+  std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << ProgramUsage(subcommands) << '\n';
+  return exitUsage;
+}
+
+}  // namespace
+
+int RunTermfit(int argc, char** argv, std::span<const Subcommand> subcommands) {
+  int status = exitFailure;
+  try {
+    status = Dispatch(std::vector<std::string>(argv + 1, argv + argc), subcommands);
+  } catch (const std::exception& error) {
+    std::cerr << "termfit: " << MessageOf(error) << '\n';
+  }
+  // What a command writes on standard output is its result (the CSV rows,
+  // the summary of an import): a run whose output was lost, on a full disk
+  // say, has not succeeded. A command that failed has said why already,
+  // also when the cause was standard output itself.
+  if (!std::cout.flush() && status == exitOk) {
+    std::cerr << "termfit: cannot write standard output\n";
+    return exitFailure;
+  }
+  return status;
+}

@@ -1,0 +1,67 @@
+// termfit as users start it. fit, import and fetch run here, in a program
+// that links no Qt: Qt's libraries take most of the start of a process
+// (about 12 of its 15 ms), which a short fit on many jobs cannot share out.
+// Everything else (the drawing commands, help, the usage, --version) is
+// the whole program's, termfit-draw, which takes this process's place.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "Dispatch.h"
+#include "FetchCommand.h"
+#include "FitCommand.h"
+#include "Import.h"
+
+namespace {
+
+const Subcommand subcommands[] = {
+    {fetchCommand, RunFetch},
+    {importCommand, RunImport},
+    {fitCommand, RunFit},
+};
+
+// Whether `word` names one of the commands run here.
+bool RunsHere(std::string_view word) {
+  for (const Subcommand& subcommand : subcommands) {
+    if (word == subcommand.declared.name) return true;
+  }
+  return false;
+}
+
+// Where termfit-draw may be, this program's folder being `folder`: beside
+// it, as in the build, and where the installation puts it.
+std::filesystem::path DrawProgramNear(const std::filesystem::path& folder, bool installed) {
+  return installed ? folder / TERMFIT_DRAW_FROM_BINDIR : folder / "termfit-draw";
+}
+
+// Runs termfit-draw with `argv` in this process's place; returns only when
+// it cannot, having said why.
+int RunDrawProgram(char** argv) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    std::cerr << "termfit: cannot find this program's folder (/proc/self/exe): " << error.message() << '\n';
+    return exitFailure;
+  }
+  const std::filesystem::path beside = DrawProgramNear(self.parent_path(), false);
+  const std::filesystem::path installed = DrawProgramNear(self.parent_path(), true);
+  ::execv(beside.c_str(), argv);
+  const int besideError = errno;
+  ::execv(installed.c_str(), argv);
+  const int installedError = errno;
+  std::cerr << "termfit: cannot start " << beside.string() << " (" << std::strerror(besideError) << ") or "
+            << installed.string() << " (" << std::strerror(installedError) << ")\n";
+  return exitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && RunsHere(argv[1])) return RunTermfit(argc, argv, subcommands);
+  return RunDrawProgram(argv);
+}
