@@ -156,28 +156,38 @@ void BM_JobsRenderHundredDays(benchmark::State& state) {
 }
 BENCHMARK(BM_JobsRenderHundredDays)->Iterations(1)->Unit(benchmark::kSecond);
 
-// termfit's start and end with nothing to do (`termfit help`), the part of
-// every run that no number of jobs shortens: the best of 20 runs in turns
-// with TS_BASELINE_TERMFIT's, when it is set, and their ratio.
+// termfit's start and end with nothing to do, the part of every run that no
+// number of jobs shortens: `termfit fit --help`, which the launcher answers
+// itself, and `termfit --version`, which it hands to termfit-draw. The best
+// of 20 runs of each, in turns with TS_BASELINE_TERMFIT's when it is set,
+// and their ratios.
 void BM_TermfitStartUp(benchmark::State& state) {
   const char* baseline = std::getenv("TS_BASELINE_TERMFIT");
-  const Workload help = [](const fs::path&, unsigned) { return std::vector<std::string>{"help"}; };
+  const auto words = [](std::vector<std::string> args) { return [args](const fs::path&, unsigned) { return args; }; };
+  const Workload fitHelp = words({"fit", "--help"});
+  const Workload version = words({"--version"});
   const TempFolder folder;
-  Best ours, theirs;
+  Best fit, drawn, baseFit, baseDrawn;
   for (auto _ : state) {
     for (int round = 0; round < 20; ++round) {
-      ours.Take(TS_TERMFIT, help, folder.path, 0);
-      if (baseline != nullptr) theirs.Take(baseline, help, folder.path, 0);
+      fit.Take(TS_TERMFIT, fitHelp, folder.path, 0);
+      drawn.Take(TS_TERMFIT, version, folder.path, 0);
+      if (baseline == nullptr) continue;
+      baseFit.Take(baseline, fitHelp, folder.path, 0);
+      baseDrawn.Take(baseline, version, folder.path, 0);
     }
   }
-  if (!ours.ok) {
-    state.SkipWithError("termfit help failed");
+  if (!fit.ok || !drawn.ok) {
+    state.SkipWithError("termfit fit --help or termfit --version failed");
     return;
   }
-  state.counters["start_ms"] = 1000 * ours.seconds;
-  if (baseline != nullptr && theirs.ok) {
-    state.counters["baseline_start_ms"] = 1000 * theirs.seconds;
-    state.counters["start_vs_baseline"] = ours.seconds / theirs.seconds;
+  state.counters["fit_start_ms"] = 1000 * fit.seconds;
+  state.counters["draw_start_ms"] = 1000 * drawn.seconds;
+  if (baseline != nullptr && baseFit.ok && baseDrawn.ok) {
+    state.counters["baseline_fit_start_ms"] = 1000 * baseFit.seconds;
+    state.counters["baseline_draw_start_ms"] = 1000 * baseDrawn.seconds;
+    state.counters["fit_start_vs_baseline"] = fit.seconds / baseFit.seconds;
+    state.counters["draw_start_vs_baseline"] = drawn.seconds / baseDrawn.seconds;
   }
 }
 BENCHMARK(BM_TermfitStartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
