@@ -3,10 +3,13 @@
 // readers of each kind of value.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 #include "CommandLine.h"
 #include "Days.h"
+#include "Dispatch.h"
+#include "FitCommand.h"
 #include "Kinds.h"
 #include "model/LifeTime.h"
 #include "platform/Errors.h"
@@ -232,6 +235,19 @@ TEST(CommandShape, CountsAreWrittenWithTheirNoun) {
   EXPECT_EQ(CountOf(0, "date"), "0 dates");
   EXPECT_EQ(CountOf(1, "date"), "1 date");
   EXPECT_EQ(CountOf(2, "date"), "2 dates");
+}
+
+// A program started with no words at all, not even its name (execve allows
+// it), has no arguments: the usage, not a read before the words.
+TEST(RunTermfit, AStartWithoutWordsGivesTheUsage) {
+  const Subcommand fitOnly[] = {{fitCommand, RunFit}};
+  char* noWords[] = {nullptr};
+  std::ostringstream err;
+  std::streambuf* const earlier = std::cerr.rdbuf(err.rdbuf());
+  const int status = RunTermfit(0, noWords, fitOnly);
+  std::cerr.rdbuf(earlier);
+  EXPECT_EQ(status, exitUsage);
+  EXPECT_EQ(err.str(), "usage: termfit fit ARGUMENTS...\n       termfit help [COMMAND] | --help | --version\n");
 }
 
 }  // namespace

@@ -65,7 +65,11 @@ int Dispatch(const std::vector<std::string>& args, std::span<const Subcommand> s
 int RunTermfit(int argc, char** argv, std::span<const Subcommand> subcommands) {
   int status = exitFailure;
   try {
-    status = Dispatch(std::vector<std::string>(argv + 1, argv + argc), subcommands);
+    // A program started with no words at all, not even its name, has no
+    // arguments either.
+    const std::vector<std::string> args =
+        argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+    status = Dispatch(args, subcommands);
   } catch (const std::exception& error) {
     std::cerr << "termfit: " << MessageOf(error) << '\n';
   }
