@@ -36,7 +36,10 @@ int Misuse(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const StartRequest request = ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+  // A start with no words at all, not even the program's name, has no
+  // arguments, and Qt is given the name.
+  const StartRequest request =
+      ParseStartArguments(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>());
   switch (request.action) {
     case StartRequest::Action::Help:
       std::cout << startUsage << startHelp;
@@ -62,7 +65,9 @@ int main(int argc, char** argv) {
   // Qt reads its own options from the command line; ours are checked above,
   // so the window's arguments pass on unread.
   int qtArgc = 1;
-  QApplication application(qtArgc, argv);
+  char programName[] = "termstructure";
+  char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+  QApplication application(qtArgc, qtArgv);
   // Names the menu entry, whose icon a Wayland task bar shows for the window.
   QGuiApplication::setDesktopFileName("termstructure");
   TermStructureWindow window(dataFile);
