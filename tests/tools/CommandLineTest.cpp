@@ -237,8 +237,9 @@ TEST(CommandShape, CountsAreWrittenWithTheirNoun) {
   EXPECT_EQ(CountOf(2, "date"), "2 dates");
 }
 
-// A program started with no words at all, not even its name (execve allows
-// it), has no arguments: the usage, not a read before the words.
+// A program started with no words at all, not even its name (as execve
+// allowed before Linux 5.18), has no arguments: the usage, not a read
+// before the words.
 TEST(RunTermfit, AStartWithoutWordsGivesTheUsage) {
   const Subcommand fitOnly[] = {{fitCommand, RunFit}};
   char* noWords[] = {nullptr};
