@@ -33,14 +33,9 @@ bool RunsHere(std::string_view word) {
   return false;
 }
 
-// Where termfit-draw may be, this program's folder being `folder`: beside
-// it, as in the build, and where the installation puts it.
-std::filesystem::path DrawProgramNear(const std::filesystem::path& folder, bool installed) {
-  return installed ? folder / TERMFIT_DRAW_FROM_BINDIR : folder / "termfit-draw";
-}
-
-// Runs termfit-draw with `argv` in this process's place; returns only when
-// it cannot, having said why.
+// Runs termfit-draw with `argv` in this process's place, found beside this
+// program (as in the build) or where the installation puts it; returns only
+// when it cannot, having said why.
 int RunDrawProgram(char** argv) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -48,8 +43,8 @@ int RunDrawProgram(char** argv) {
     std::cerr << "termfit: cannot find this program's folder (/proc/self/exe): " << error.message() << '\n';
     return exitFailure;
   }
-  const std::filesystem::path beside = DrawProgramNear(self.parent_path(), false);
-  const std::filesystem::path installed = DrawProgramNear(self.parent_path(), true);
+  const std::filesystem::path beside = self.parent_path() / "termfit-draw";
+  const std::filesystem::path installed = self.parent_path() / TERMFIT_DRAW_FROM_BINDIR;
   ::execv(beside.c_str(), argv);
   const int besideError = errno;
   ::execv(installed.c_str(), argv);

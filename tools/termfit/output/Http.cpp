@@ -67,8 +67,7 @@ bool Take(void* library, const char* name, Function& function) {
 const Curl* LoadCurl(std::string& why) {
   static std::once_flag once;
   static Curl curl;
-  static std::string problem;
-  static bool loaded = false;
+  static std::string problem;  // empty once libcurl is loaded and started
   std::call_once(once, [] {
     void* library = ::dlopen(curlLibrary, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
@@ -85,19 +84,18 @@ const Curl* LoadCurl(std::string& why) {
         Take(library, "curl_url_cleanup", curl.urlCleanup) && Take(library, "curl_free", curl.free);
     if (!all) {
       problem = std::string(curlLibrary) + " lacks a function termfit needs";
-      return;
-    }
-    if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    } else if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
       problem = std::string(curlLibrary) + " cannot start";
-      return;
     }
-    loaded = true;
   });
-  if (!loaded) why = problem;
-  return loaded ? &curl : nullptr;
+  if (!problem.empty()) {
+    why = problem;
+    return nullptr;
+  }
+  return &curl;
 }
 
-// What one try received.// What one try received.
+// What one try received.
 struct Answer {
   std::string body;
   std::size_t maxBytes = 0;
