@@ -118,13 +118,14 @@ std::vector<BetaBound> EconomicBounds(double lowest) {
 // constraints).
 class Columns {
  public:
-  Columns(std::span<const CurvePoint> points, const DecayRange& range, std::span<const BetaBound> bounds,
-          double inflationLimit)
+  // With bounds on the betas (the constraints), trials whose loadings are
+  // inflated beyond loadingInflationLimit count as unfit (TooInflated).
+  Columns(std::span<const CurvePoint> points, const DecayRange& range, std::span<const BetaBound> bounds)
       : years_(points.size()),
         basis_(Rates(points), 4),
         range_(range),
         bounds_(bounds.begin(), bounds.end()),
-        inflationLimit_(inflationLimit) {
+        inflationLimit_(bounds.empty() ? 0.0 : loadingInflationLimit) {
     for (std::size_t i = 0; i < points.size(); ++i) years_[i] = points[i].years;
     slope_.resize(years_.size());
     hump_.resize(years_.size());
@@ -705,7 +706,7 @@ bool NearAnEnd(double t, const DecayRange& range) { return Near(t, range.lowest)
 
 CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1, const DecayRange& range,
                          std::span<const BetaBound> bounds) {
-  Columns columns(points, range, bounds, bounds.empty() ? 0.0 : loadingInflationLimit);
+  Columns columns(points, range, bounds);
   CurveFit fit;
   fit.model = CurveModel::NelsonSiegel;
   if (fixedT1) {
@@ -721,7 +722,7 @@ CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<doubl
 
 CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, const DecayRange& range,
                      std::span<const BetaBound> bounds) {
-  Columns columns(points, range, bounds, bounds.empty() ? 0.0 : loadingInflationLimit);
+  Columns columns(points, range, bounds);
   CurveFit fit;
   fit.model = CurveModel::Svensson;
   if (fixed.t1 && fixed.t2) {

@@ -25,9 +25,7 @@ double Dot(std::span<const double> a, std::span<const double> b) {
 
 // The dot product of the first k values of a and b.
 double DotOfFirst(const QrBasis::ColumnValues& a, const QrBasis::ColumnValues& b, std::size_t k) {
-  double s = 0.0;
-  for (std::size_t i = 0; i < k; ++i) s += a[i] * b[i];
-  return s;
+  return Dot(std::span(a).first(k), std::span(b).first(k));
 }
 
 using BoundValues = std::array<double, maxBetaBounds>;
@@ -208,14 +206,19 @@ double QrBasis::SseWith(std::span<const double> column) {
   return s;
 }
 
+// R(j, l) is r_[l * maxColumns_ + j].
+void QrBasis::BackSubstitute(double* x) const {
+  for (std::size_t j = rank_; j-- > 0;) {
+    double s = x[j];
+    for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * x[l];
+    x[j] = s / r_[j * maxColumns_ + j];
+  }
+}
+
 std::vector<double> QrBasis::Betas() const {
   const double* q = Qty(rank_);
-  std::vector<double> kept(rank_);
-  for (std::size_t j = rank_; j-- > 0;) {
-    double s = q[j];
-    for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * kept[l];
-    kept[j] = s / r_[j * maxColumns_ + j];
-  }
+  std::vector<double> kept(q, q + rank_);
+  BackSubstitute(kept.data());
   std::vector<double> betas(kept_.size(), 0.0);
   std::size_t j = 0;
   for (std::size_t i = 0; i < kept_.size(); ++i)
@@ -237,11 +240,8 @@ QrBasis::ColumnValues QrBasis::KeptBetas() const {
   if (rank_ > maxBoundedColumns) throw std::length_error("more kept columns than a bounded fit takes");
   const double* q = Qty(rank_);
   ColumnValues kept{};
-  for (std::size_t j = rank_; j-- > 0;) {
-    double s = q[j];
-    for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * kept[l];
-    kept[j] = s / r_[j * maxColumns_ + j];
-  }
+  std::copy(q, q + rank_, kept.begin());
+  BackSubstitute(kept.data());
   return kept;
 }
 
@@ -303,14 +303,10 @@ BoundedBetas QrBasis::BetasWithin(std::span<const BetaBound> bounds) const {
   const BoundsInR in = InR(bounds, kept);
   const ShortestStep step = ShortestStepOf(in);
   if (step.active != 0) {
-    // R move = z by back substitution; R(j, l) is r_[l * maxColumns_ + j].
+    // R move = z.
     ColumnValues move = Combined(in, step);
-    for (std::size_t j = rank_; j-- > 0;) {
-      double s = move[j];
-      for (std::size_t l = j + 1; l < rank_; ++l) s -= r_[l * maxColumns_ + j] * move[l];
-      move[j] = s / r_[j * maxColumns_ + j];
-      kept[j] += move[j];
-    }
+    BackSubstitute(move.data());
+    for (std::size_t j = 0; j < rank_; ++j) kept[j] += move[j];
     bounded.sse += step.squared;
     bounded.active = step.active;
   }

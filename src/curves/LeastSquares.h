@@ -156,6 +156,9 @@ class QrBasis {
   // Copies `column` into scratch_ with the reflections of the kept columns
   // applied, and gives |column|^2 (before them).
   double Reflected(std::span<const double> column);
+  // Solves R x = x in place for the first rank_ values of `x`, by back
+  // substitution.
+  void BackSubstitute(double* x) const;
   // The betas of the kept columns; row j of R^-1.
   ColumnValues KeptBetas() const;
   ColumnValues InverseRow(std::size_t j) const;

@@ -96,15 +96,17 @@ DiscountCurve::DiscountCurve(ParCurve par) : par_(std::move(par)) {
   }
   knots_.reserve(soundKnots_);
   for (std::size_t k = 0; k < soundKnots_; ++k) knots_.push_back(std::log(discounts_[k]));
-  // The slope of ln d of the bills at six months.
-  const double p = par_(knotStep);
-  const double firstSlope = -2 * std::log1p(p / 200) - 2 * knotStep * ParSlope(knotStep) / (200 + p);
-  curvature_ = SplineCurvature(knots_, firstSlope);
+  curvature_ = SplineCurvature(knots_, BillLogSlope(knotStep));
 }
 
 double DiscountCurve::ParSlope(double years) const {
   if (years >= slopeStep) return (par_(years + slopeStep) - par_(years - slopeStep)) / (2 * slopeStep);
   return (-3 * par_(years) + 4 * par_(years + slopeStep) - par_(years + 2 * slopeStep)) / (2 * slopeStep);
+}
+
+double DiscountCurve::BillLogSlope(double years) const {
+  const double p = par_(years);
+  return -2 * std::log1p(p / 200) - 2 * years * ParSlope(years) / (200 + p);
 }
 
 double DiscountCurve::LogDiscount(double years) const {
@@ -122,10 +124,7 @@ double DiscountCurve::LogDiscount(double years) const {
 }
 
 double DiscountCurve::LogSlope(double years) const {
-  if (years < knotStep) {
-    const double p = par_(years);
-    return -2 * std::log1p(p / 200) - 2 * years * ParSlope(years) / (200 + p);
-  }
+  if (years < knotStep) return BillLogSlope(years);
   const double last = static_cast<double>(knots_.size()) * knotStep;
   if (knots_.size() < 2 || years > last) return notANumber;
   const std::size_t i = std::min(static_cast<std::size_t>((years - knotStep) / knotStep), knots_.size() - 2);

@@ -96,6 +96,9 @@ class DiscountCurve {
   double LogSlope(double years) const;
   // The slope of the par curve at `years`, by differences.
   double ParSlope(double years) const;
+  // The slope of ln d of the bills at `years` (below six months, and at six
+  // months where the spline takes it over).
+  double BillLogSlope(double years) const;
 
   ParCurve par_;
   std::vector<double> discounts_;  // d(k/2) for k = 1 ... 2 lastKnot
