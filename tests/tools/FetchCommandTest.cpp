@@ -329,6 +329,26 @@ TEST_F(FetchTest, AnUpdateAddsTheNewDaysAndKeepsEveryLine) {
   EXPECT_EQ(DirectoryNames(dir.Path()), (std::vector<std::string>{"t.txt", "whole.txt"}));
 }
 
+// A source's day beyond the calendar's years, which a plain import writes
+// with a note, is left out of an update: the file could not be read again.
+TEST_F(FetchTest, AnUpdateLeavesOutADayBeyondTheCalendar) {
+  ServeFred(6);
+  ASSERT_EQ(Fetch({"--out", "t.txt"}).status, 0);
+  for (std::size_t s = 0; s < kSeries.size(); ++s)
+    Serve("/fred?id=" + kSeries[s],
+          {Ok(FredCsv(s, 8, kDateAndDot) + (kSeries[s] == "DGS10" ? "2070-01-02,5.5\n" : ""))});
+  const CommandOutcome update = Fetch({"--out", "t.txt"});
+  ASSERT_EQ(update.status, 0) << update.err;
+  EXPECT_EQ(update.out, "added 2 dates (2024-03-08 to 2024-03-11) to \"t.txt\"\n");
+  EXPECT_NE(update.err.find("termfit fetch: 1 date at the source lies outside 1962 to 2061, which neither the window "
+                            "nor termfit reaches; it is left out\n"),
+            std::string::npos)
+      << update.err;
+  EXPECT_EQ(ReadFile(dir.Path() / "t.txt").find("207001.02"), std::string::npos);
+  // The file as updated is read by the next update.
+  EXPECT_EQ(Fetch({"--out", "t.txt"}).status, 0);
+}
+
 TEST_F(FetchTest, AChangedOldValueIsNamedAndKept) {
   ServeFred(7);
   ASSERT_EQ(Fetch({"--out", "t.txt"}).status, 0);

@@ -306,15 +306,22 @@ ExistingFile ReadExisting(const std::string& path) {
 }
 
 // The data lines of a term data file `text` made by ImportTables, each
-// without its line end, by date.
-std::map<Date, std::string_view> DataLines(std::string_view text) {
+// without its line end, by date. ImportTables also writes days outside the
+// years of the calendar (with a note), whose keys give no date: those are
+// counted in `outside` and left out.
+std::map<Date, std::string_view> DataLines(std::string_view text, std::size_t& outside) {
   std::map<Date, std::string_view> days;
   std::size_t lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find(lineEnd, start), text.size());
     const std::string_view line = text.substr(start, end - start);
     start = end + lineEnd.size();
-    if (++lineNumber > headerLines) days.emplace(*DateOfKey(KeyOfLine(line)), line);
+    if (++lineNumber <= headerLines) continue;
+    if (const std::optional<Date> date = DateOfKey(KeyOfLine(line))) {
+      days.emplace(*date, line);
+    } else {
+      ++outside;
+    }
   }
   return days;
 }
@@ -345,7 +352,8 @@ int Update(const FetchRequest& request, const ExistingFile& existing, const Term
   std::vector<Date> changed;
   std::vector<Date> missing;
   std::vector<Date> added;
-  for (const auto& [date, line] : DataLines(fetched.text)) {
+  std::size_t outside = 0;
+  for (const auto& [date, line] : DataLines(fetched.text, outside)) {
     if (date > existing.last) {
       text += line;
       text += lineEnd;
@@ -361,6 +369,12 @@ int Update(const FetchRequest& request, const ExistingFile& existing, const Term
   }
   NameDays(changed, "has other values at the source; its line is kept as it was", streams.err);
   NameDays(missing, "is at the source but not in the file, before its last day; it is left out", streams.err);
+  // The file would hold a line that its next update could not read.
+  if (outside > 0)
+    streams.err << "termfit fetch: " + CountOf(outside, "date") + " at the source " + (outside == 1 ? "lies" : "lie") +
+                       " outside " + std::to_string(firstCalendarYear) + " to " + std::to_string(lastCalendarYear) +
+                       ", which neither the window nor termfit reaches; " + (outside == 1 ? "it is" : "they are") +
+                       " left out\n";
   if (added.empty()) return UpToDate(request.target, existing.last, streams);
   WriteOutput(request.target, text, streams.out, true);
   streams.out << "added " << CountOf(added.size(), "date") << " (" << IsoText(added.front()) << " to "
