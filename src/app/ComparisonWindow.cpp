@@ -383,8 +383,7 @@ void ComparisonWindow::Rebuild() {
   const int row = dayList->currentRow();
   dayList->clear();
   for (std::size_t i = 0; i < days_.size(); ++i) {
-    built.AddDay(days_[i].iso, i, days_[i].valid, notes);
-    curves_.push_back(DayCurveOf(days_[i].valid, view));
+    curves_.push_back(built.AddDay(days_[i].iso, i, days_[i].valid, notes, ""));
   }
   figure->SetChart(built.Empty() ? ChartSpec{} : built.Chart());
   // Each day with the sample of its series in the legend, the named ones in
@@ -396,8 +395,6 @@ void ComparisonWindow::Rebuild() {
   dayList->setCurrentRow(std::min(row, dayList->count() - 1));
   // A day that the model cannot fit says so, as termfit curves does.
   std::string said = notes.str();
-  for (std::size_t at = said.find("termfit curves: "); at != std::string::npos; at = said.find("termfit curves: "))
-    said.erase(at, 16);
   if (!said.empty() && said.back() == '\n') said.pop_back();
   // Else what the pointer, where it stays, points at in the new figure.
   if (said.empty()) said = StatusAt(pointer_);

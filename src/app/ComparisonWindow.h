@@ -161,7 +161,7 @@ class ComparisonWindow : public QWidget {
 
   std::string dataFile_;
   std::vector<ComparedDay> days_;
-  // Each day's curve under the view (DayCurveOf), in the order of days_.
+  // Each day's curve under the view (as CurvesFigure::AddDay gives it), in the order of days_.
   std::vector<std::function<double(double)>> curves_;
   // Where the pointer was last over the figure; (-1, -1) when it left.
   QPoint pointer_{-1, -1};

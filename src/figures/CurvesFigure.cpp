@@ -55,49 +55,55 @@ ChartSeries SmoothCurve(const ChartSeries& day, const std::vector<CurvePoint>& f
 // to its longest (beyond them a fit says nothing), the day's points then
 // drawn without their joining lines; a day with fewer points than the fit
 // under `constraints` takes (FewestPoints) keeps its lines after a line on
-// `err`. True when the day was fitted.
-bool AddFittedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted, CurveModel model,
-                    CurveConstraints constraints, std::ostream& err) {
+// `err` that begins with `lineStart`. The fit, when the day was fitted.
+std::optional<CurveFit> AddFittedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted,
+                                       CurveModel model, CurveConstraints constraints, std::ostream& err,
+                                       std::string_view lineStart) {
   ChartSeries& points = chart.series.back();
   const std::optional<CurveFit> fit = FitCurve(model, fitted, {}, constraints);
   if (!fit) {
-    err << "termfit curves: " << iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
+    err << lineStart << iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
         << FewestPoints(model, {}, constraints) << " that " << CurveModelName(model)
         << " fits; its points are joined by lines\n";
-    return false;
+    return std::nullopt;
   }
   points.line = false;
   points.legendLine = true;
   chart.series.push_back(SmoothCurve(points, fitted, [&](double years) { return CurveRate(*fit, years); }));
-  return true;
+  return fit;
 }
 
 // The day's curve of `view.show` from the discount function of its points
 // `fitted` (in term order): of the fitted curve of the view's model, or of
 // the observed yields without it or when the model cannot fit the day
-// (after a line on `err`). The day's last series of `chart` gets its markers
-// at the observed terms, on the curve; the curve, a smooth series of its own
-// in the same colour, runs from the day's shortest term to its longest, up
-// to where no positive discount factor prices its bonds. True when the
-// curve is of the fit.
-bool AddDerivedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted,
-                     const CurvesView& view, std::ostream& err) {
+// (after a line on `err` that begins with `lineStart`). The day's last
+// series of `chart` gets its markers at the observed terms, on the curve;
+// the curve, a smooth series of its own in the same colour, runs from the
+// day's shortest term to its longest, up to where no positive discount
+// factor prices its bonds. Gives the discount function, and whether it is
+// of the fit.
+struct DerivedCurve {
+  DiscountCurve curve;
+  bool ofTheFit;
+};
+DerivedCurve AddDerivedCurve(ChartSpec& chart, const std::string& iso, const std::vector<CurvePoint>& fitted,
+                             const CurvesView& view, std::ostream& err, std::string_view lineStart) {
   std::optional<CurveFit> fit;
   if (view.model) {
     fit = FitCurve(*view.model, fitted, {}, view.constraints);
     if (!fit)
-      err << "termfit curves: " << iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
+      err << lineStart << iso << ": " << CountOf(fitted.size(), "valid point") << ", fewer than the "
           << ParameterCount(*view.model) << " that " << CurveModelName(*view.model)
           << " fits; its curve comes from its observed yields\n";
   }
-  const DiscountCurve curve = fit ? DiscountCurve::OfFit(*fit, fitted) : DiscountCurve(ObservedParCurve(fitted));
+  DiscountCurve curve = fit ? DiscountCurve::OfFit(*fit, fitted) : DiscountCurve(ObservedParCurve(fitted));
   ChartSeries& points = chart.series.back();
   points.name += std::string(" ") + NameOf(view.show);
   points.line = false;
   points.legendLine = true;
   for (ChartPoint& point : points.points) point.y = ValueOf(curve, view.show, point.x);
   chart.series.push_back(SmoothCurve(points, fitted, [&](double years) { return ValueOf(curve, view.show, years); }));
-  return fit.has_value();
+  return {std::move(curve), fit.has_value()};
 }
 
 // What the title says was drawn with the model `model`: its fits, or the
@@ -143,21 +149,31 @@ CurvesFigure::CurvesFigure(const CurvesView& view, const std::string& path) : vi
   chart_.xLast = 30;
 }
 
-void CurvesFigure::AddDay(const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid,
-                          std::ostream& err) {
+std::function<double(double years)> CurvesFigure::AddDay(const std::string& iso, std::size_t index,
+                                                         const std::vector<CurvePoint>& valid, std::ostream& err,
+                                                         std::string_view lineStart) {
   const std::size_t first = chart_.series.size();
   chart_.series.push_back(CurveOf(iso, valid, index));
+  std::function<double(double years)> dayCurve;
   bool fitted = true;
   if (view_.show != CurveSeries::par) {
-    fitted = AddDerivedCurve(chart_, iso, valid, view_, err) || !view_.model;
+    DerivedCurve derived = AddDerivedCurve(chart_, iso, valid, view_, err, lineStart);
+    fitted = derived.ofTheFit || !view_.model;
+    dayCurve = [curve = std::move(derived.curve), show = view_.show](double years) {
+      return ValueOf(curve, show, years);
+    };
   } else if (view_.model) {
-    fitted = AddFittedCurve(chart_, iso, valid, *view_.model, view_.constraints, err);
+    const std::optional<CurveFit> fit =
+        AddFittedCurve(chart_, iso, valid, *view_.model, view_.constraints, err, lineStart);
+    fitted = fit.has_value();
+    if (fit) dayCurve = [fit = *fit](double years) { return CurveRate(fit, years); };
   }
   ++days_;
   if (!fitted) {
     ++unfitted_;
     chart_.series[first].name += " (points)";
   }
+  return dayCurve;
 }
 
 ChartSpec CurvesFigure::Chart() const {
@@ -169,17 +185,6 @@ ChartSpec CurvesFigure::Chart() const {
       for (ChartSeries& series : chart.series) series.name = series.name.substr(0, series.name.find(" (points)"));
   }
   return chart;
-}
-
-std::function<double(double years)> DayCurveOf(const std::vector<CurvePoint>& valid, const CurvesView& view) {
-  std::optional<CurveFit> fit;
-  if (view.model) fit = FitCurve(*view.model, valid, {}, view.constraints);
-  if (view.show == CurveSeries::par) {
-    if (!fit) return {};
-    return [fitted = *fit](double years) { return CurveRate(fitted, years); };
-  }
-  const DiscountCurve curve = fit ? DiscountCurve::OfFit(*fit, valid) : DiscountCurve(ObservedParCurve(valid));
-  return [curve, show = view.show](double years) { return ValueOf(curve, show, years); };
 }
 
 std::vector<std::pair<std::string, std::string>> CurvesTexts(const CurvesView& view, const std::string& title,

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,9 +46,15 @@ class CurvesFigure {
   // same colour and dash (the points then unjoined); with another view, the
   // curve of its discount function (from the model's fit, or the observed
   // yields) with the points moved onto it. A day too short for the model
-  // gets a line "termfit curves: <iso>: ..." on `err` and keeps its lines,
-  // or its curve from the observed yields, and its legend "(points)".
-  void AddDay(const std::string& iso, std::size_t index, const std::vector<CurvePoint>& valid, std::ostream& err);
+  // gets a line "<lineStart><iso>: ..." on `err` and keeps its lines, or its
+  // curve from the observed yields, and its legend "(points)".
+  // Gives the curve drawn, as a function of the term in years: the fitted
+  // model's yield (a par view with a model), the view's curve of the day's
+  // discount function (another view); nothing for a par view without a
+  // model (the points are joined) or with a model that cannot fit the day.
+  std::function<double(double years)> AddDay(const std::string& iso, std::size_t index,
+                                             const std::vector<CurvePoint>& valid, std::ostream& err,
+                                             std::string_view lineStart);
 
   // True before the first day.
   bool Empty() const { return days_ == 0; }
@@ -63,14 +70,6 @@ class CurvesFigure {
   std::size_t days_ = 0;      // the days added
   std::size_t unfitted_ = 0;  // those of them the model could not fit
 };
-
-// The curve that CurvesFigure::AddDay draws for the day of the valid points
-// `valid` under `view`, as a function of the term in years: the fitted
-// model's yield (a par view with a model), the view's curve of the day's
-// discount function (another view; from the model's fit when it fits the
-// day, else from the observed yields); nothing for a par view without a
-// model (the points are joined) or with a model that cannot fit the day.
-std::function<double(double years)> DayCurveOf(const std::vector<CurvePoint>& valid, const CurvesView& view);
 
 // The texts of the figure's picture (the PNG text chunks, the SVG
 // description): Title `title`, Dates `drawn` (the dates drawn, separated by

@@ -185,7 +185,7 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
     const std::optional<DataPoints> points = PointsOf(day, request.path, streams.err);
     if (!points) continue;
     const std::vector<CurvePoint> valid = CurvePointsOf(*points);
-    figure.AddDay(day.iso, i, valid, streams.err);
+    figure.AddDay(day.iso, i, valid, streams.err, "termfit curves: ");
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
   if (figure.Empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
