@@ -211,7 +211,6 @@ void TermStructureWindow::Walk(DateTexts& date, int step, const FileLastDay& fil
 }
 
 void TermStructureWindow::StartUp() {
-  enabled_.fill(true);
   frame_ = StartPlot(*plotImage, shade_);
   points_ = ReadDataSet();
   Redraw();
@@ -424,8 +423,7 @@ void TermStructureWindow::BeginBusy() {
 }
 
 void TermStructureWindow::EndBusy() {
-  const std::array<QPushButton*, 6> buttons = Buttons();
-  for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(enabled_[i]);
+  for (QPushButton* button : Buttons()) button->setEnabled(true);
   if (focusBeforeBusy_) focusBeforeBusy_->setFocus();
   focusBeforeBusy_ = nullptr;
   SetScreenCursor(CursorShape::Default);

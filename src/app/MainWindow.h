@@ -94,8 +94,8 @@ class TermStructureWindow : public QWidget {
   QAction* copyDataAction;
   QAction* addToComparisonAction;
 
-  // The creation handler: enables the buttons, sizes the plot's frame and
-  // shade bitmap, reads and draws the date of the fields.
+  // The creation handler: sizes the plot's frame and shade bitmap, reads and
+  // draws the date of the fields, and enables the buttons (EndBusy).
   void StartUp();
 
   // The texts of yearEdit, monthEdit, dayEdit, read in this order.
@@ -150,8 +150,8 @@ class TermStructureWindow : public QWidget {
   // The busy state: hourglass cursor, the six buttons disabled. Remembers
   // the control that has the window's focus, which disabling its button moves.
   void BeginBusy();
-  // The idle state: the six buttons enabled as StartUp left them, the focus
-  // back on the control that had it at BeginBusy, default cursor.
+  // The idle state: the six buttons enabled, the focus back on the control
+  // that had it at BeginBusy, default cursor.
   void EndBusy();
 
   // The data set the commands draw and fit: the last one read that had data
@@ -233,7 +233,6 @@ class TermStructureWindow : public QWidget {
   int drawnKind_ = 0;
   double drawnMtbf_ = 0.0;
   double precision_ = 0.0;
-  std::array<bool, 6> enabled_{};  // the enabled state EndBusy gives the six Buttons()
   // The day and the points as read of the data set, for "Copy Data", and
   // what the plot image shows, for the texts "Save Plot…" writes with it.
   // Each read that succeeds and each drawing sets them.
