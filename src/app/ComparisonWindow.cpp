@@ -327,9 +327,7 @@ std::string ComparisonWindow::AddDay(const Date& date) {
   } else {
     const std::string key = KeyText(date);
     const DataLineLookup found = LookUpDataLine(key, dataFile_);
-    DataPoints raw = PointsOfLookup(found, key, dataFile_);
-    if (!raw.empty()) raw[0] = OneMonthPoint(found.line);
-    std::vector<CurvePoint> valid = CurvePointsOf(raw);
+    std::vector<CurvePoint> valid = CurvePointsOf(WithOneMonth(PointsOfLookup(found, key, dataFile_), found.line));
     if (valid.empty()) {
       problem = iso + ": no data in " + QuotedName(dataFile_);
     } else {

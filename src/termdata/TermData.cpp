@@ -125,6 +125,11 @@ std::size_t ReadDataLines(const std::string& path, const std::function<bool(cons
   return reader.Char26Line();
 }
 
+DataPoints WithOneMonth(DataPoints raw, std::string_view line) {
+  if (!raw.empty()) raw[0] = OneMonthPoint(line);
+  return raw;
+}
+
 DataLineLookup LookUpDataLine(std::string_view key, const std::string& path) {
   LineReader reader(path, true);
   SkipHeader(reader);

@@ -51,6 +51,12 @@ DataPoints LineToPoints(std::string_view line);
 // Throws as LineToPoints does for a fault of the piece.
 DataPoint OneMonthPoint(std::string_view line);
 
+// `raw`, the points of a day as read from its data line `line`, with
+// element 0 set to the line's 1-month column (OneMonthPoint): the points of
+// the curve models and the bootstrap, which take the 1-month yield where the
+// file has it. Empty stays empty. Throws as OneMonthPoint does.
+DataPoints WithOneMonth(DataPoints raw, std::string_view line);
+
 // Reads the data file `path` once from the top: skips the headerLines (41)
 // header lines unread, whatever their length, then calls visit(line) for each data line
 // (without its line end) until visit returns false or the file ends. Lines

@@ -72,11 +72,6 @@ std::string CutLineNote(const Day& day, const std::string& path, const DataLineL
   return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }
 
-DataPoints WithOneMonth(DataPoints raw, std::string_view line) {
-  if (!raw.empty()) raw[0] = OneMonthPoint(line);
-  return raw;
-}
-
 constinit const KindOfValue ValueKind::Day{[](std::string_view text, int, int) -> Checked<ArgumentValue> {
   const Checked<::Day> day = ParseDay(text);
   if (!day.value) return {std::nullopt, day.problem};

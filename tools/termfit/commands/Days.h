@@ -111,12 +111,6 @@ std::string Char26Note(const std::string& path, std::size_t line);
 // otherwise "".
 std::string CutLineNote(const Day& day, const std::string& path, const DataLineLookup& found);
 
-// `raw`, the points of a day as read from its data line `line`, with
-// element 0 set to the line's 1-month column (OneMonthPoint): the points of
-// the curve models and the bootstrap, which take the 1-month yield where the
-// file has it. Empty stays empty. Throws as OneMonthPoint does.
-DataPoints WithOneMonth(DataPoints raw, std::string_view line);
-
 namespace ValueKind {
 // A calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061, read by
 // ParseDay: its Date.
