@@ -5,14 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "FileOutput.h"
 #include "Http.h"
@@ -239,25 +236,25 @@ std::vector<ImportSource> DownloadTables(const std::vector<TableToFetch>& tables
     request.progress = [&](std::size_t bytes) { progress.Show(table.label, bytes); };
     progress.Show(table.label, 0);
     std::string body = Download(request, limits);
-    const std::string from = " from " + QuotedName(HostOf(table.url));
+    const auto refuse = [&](const std::string& what) {
+      return ImportError("the answer for " + table.label + " from " + QuotedName(HostOf(table.url)) + " " + what);
+    };
     if (key && !treasury) {
       std::optional<std::string> csv = CsvOfObservations(body, table.label);
-      if (!csv) throw ImportError("the answer for " + table.label + from + " is not a list of observations");
+      if (!csv) throw refuse("is not a list of observations");
       body = std::move(*csv);
     }
     const std::string_view header = FirstLine(body);
     if (treasury) {
       if (!IsTreasuryHeader(header.substr(0, header.find(','))))
-        throw ImportError("the answer for " + table.label + from + " is not a Treasury table: its first line is " +
-                          Quoted(header));
+        throw refuse("is not a Treasury table: its first line is " + Quoted(header));
       if (!HasRows(body)) continue;  // a year without a day yet
     } else {
       // Its date column is import's to check.
       const std::vector<std::string_view> fields = SplitAt(header, ',');
       if (fields.size() != 2 || fields[1] != table.label)
-        throw ImportError("the answer for " + table.label + from + " is not its table: its first line is " +
-                          Quoted(header));
-      if (!HasRows(body)) throw ImportError("the answer for " + table.label + from + " holds no dates");
+        throw refuse("is not its table: its first line is " + Quoted(header));
+      if (!HasRows(body)) throw refuse("holds no dates");
     }
     sources.push_back({table.name, std::move(body)});
   }
@@ -382,18 +379,11 @@ int Update(const FetchRequest& request, const ExistingFile& existing, const Term
   return exitOk;
 }
 
-// True when `target` names a regular file that exists, links followed.
-bool IsExistingFile(const std::string& target) {
-  if (IsStream(target)) return false;
-  std::error_code error;
-  return std::filesystem::is_regular_file(target, error);
-}
-
 int FetchBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   const FetchRequest request{*parsed.Get<std::string>("--out"), parsed.Has("--force"),
                              *parsed.Get<std::string>("--source") == treasurySource, parsed.Get<Date>("--from")};
   std::optional<ExistingFile> existing;
-  if (!request.force && IsExistingFile(request.target)) existing = ReadExisting(request.target);
+  if (!request.force && IsExistingRegularFile(request.target)) existing = ReadExisting(request.target);
 
   const std::optional<std::string> key = request.treasury ? std::nullopt : Environment("FRED_API_KEY");
   std::vector<TableToFetch> tables;
@@ -401,20 +391,20 @@ int FetchBody(const ParsedArgs& parsed, const CommandStreams& streams) {
     std::int64_t first =
         request.from ? std::max<std::int64_t>(request.from->year, firstTreasuryYear) : firstTreasuryYear;
     if (existing) first = std::max(first, existing->last.year);
-    if (first > ThisYear())
-      throw ImportError("the Treasury has no table of " + std::to_string(first) + " or later yet");
-    tables = TreasuryTables(static_cast<int>(first), ThisYear());
+    const int thisYear = ThisYear();
+    if (first > thisYear) throw ImportError("the Treasury has no table of " + std::to_string(first) + " or later yet");
+    tables = TreasuryTables(static_cast<int>(first), thisYear);
   } else {
     tables = FredTables(key);
   }
   const std::vector<ImportSource> sources = DownloadTables(tables, request.treasury, key, streams);
   if (existing && sources.empty()) return UpToDate(request.target, existing->last, streams);  // years without a day
-  const std::string host = HostOf(tables.front().url);
   TermDataImport fetched;
   try {
     fetched = ImportTables(sources, {request.from, std::nullopt});
   } catch (ImportError& error) {
-    throw ImportError("the tables from " + QuotedName(host) + " cannot be imported: " + error.what());
+    throw ImportError("the tables from " + QuotedName(HostOf(tables.front().url)) +
+                      " cannot be imported: " + error.what());
   }
   for (const std::string& note : fetched.notes) streams.err << "termfit fetch: " << note << '\n';
   if (existing) return Update(request, *existing, fetched, streams);

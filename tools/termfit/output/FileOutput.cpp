@@ -306,10 +306,14 @@ bool GoesToStandardOutput(const std::string& target) {
   return target == standardOutputName || FollowLinks(target).descriptor == STDOUT_FILENO;
 }
 
-void RefuseToReplace(const std::string& target, bool force) {
-  if (force || IsStream(target)) return;
+bool IsExistingRegularFile(const std::string& target) {
+  if (IsStream(target)) return false;
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) throw ExistsAlready(target);
+  return ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void RefuseToReplace(const std::string& target, bool force) {
+  if (!force && IsExistingRegularFile(target)) throw ExistsAlready(target);
 }
 
 void SetBeforePutInPlace(std::function<void()> hook) { beforePutInPlace = std::move(hook); }

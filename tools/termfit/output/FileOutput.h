@@ -59,6 +59,11 @@ bool IsStream(const std::string& target);
 // descriptor 1 such as /dev/stdout.
 bool GoesToStandardOutput(const std::string& target);
 
+// True when the output `target` is an existing regular file, also one
+// reached through a symbolic link, and no stream (IsStream): an output that
+// RefuseToReplace leaves alone without --force.
+bool IsExistingRegularFile(const std::string& target);
+
 // The one rule for outputs that exist already, of every command that writes
 // a file: without `force` (its --force option) an existing regular file,
 // also one reached through a symbolic link, is left alone; streams
