@@ -11,7 +11,6 @@
 #include <map>
 #include <optional>
 
-#include "AxisTicks.h"
 #include "ChartFile.h"
 #include "ChartPicture.h"
 #include "CommandLine.h"

@@ -5,9 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "AxisTicks.h"
 #include "Days.h"
-#include "platform/Errors.h"
 #include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 
