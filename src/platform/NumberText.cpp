@@ -2,6 +2,7 @@
 #include "platform/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 
 std::string SeventeenDigits(double v) {
   char text[32];
@@ -13,4 +14,17 @@ std::string FifteenDigits(double v) {
   char text[32];
   const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
   return std::string(text, end.ptr);
+}
+
+std::string ShortestDigits(double v) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+std::optional<double> FiniteNumberOf(std::string_view text, std::chars_format format) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const std::from_chars_result read = std::from_chars(text.data(), end, value, format);
+  if (text.empty() || read.ec != std::errc() || read.ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
 }

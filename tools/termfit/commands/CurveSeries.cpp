@@ -1,6 +1,7 @@
 // The series of a day's discount function by name, the terms they are
 // written at, and their columns in fit's CSV.
 #include "CurveSeries.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,12 +9,6 @@
 #include <optional>
 
 namespace {
-
-// The shortest text that reads back as `v`: "0.5", "10".
-std::string ShortestText(double v) {
-  char digits[32];
-  return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-}
 
 std::optional<CurveSeries> SeriesOfName(std::string_view name) {
   for (std::size_t i = 0; i < std::size(curveSeriesNames); ++i)
@@ -24,11 +19,8 @@ std::optional<CurveSeries> SeriesOfName(std::string_view name) {
 // The term of `text`: a plain decimal number above 0 and at most
 // longestSeriesTerm.
 std::optional<double> TermOf(std::string_view text) {
-  double value = 0.0;
-  const std::from_chars_result end =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (text.empty() || end.ec != std::errc() || end.ptr != text.data() + text.size()) return std::nullopt;
-  if (!(value > 0 && value <= longestSeriesTerm)) return std::nullopt;
+  const std::optional<double> value = FiniteNumberOf(text, std::chars_format::fixed);
+  if (!value || !(*value > 0 && *value <= longestSeriesTerm)) return std::nullopt;
   return value;
 }
 
@@ -52,7 +44,7 @@ Checked<std::vector<double>> ReadTerms(std::string_view text) {
     const std::optional<double> term = TermOf(piece);
     if (!term)
       return {std::nullopt,
-              Quoted(piece) + " is not a term in years above 0 and at most " + ShortestText(longestSeriesTerm)};
+              Quoted(piece) + " is not a term in years above 0 and at most " + ShortestDigits(longestSeriesTerm)};
     if (std::find(terms.begin(), terms.end(), *term) != terms.end())
       return {std::nullopt, "term " + Quoted(piece) + " named twice"};
     terms.push_back(*term);
@@ -69,7 +61,7 @@ std::vector<double> WholeYears() {
 std::string SeriesColumns::Header() const {
   std::string header;
   for (const CurveSeries one : series)
-    for (const double term : terms) header += std::string(",") + NameOf(one) + '_' + ShortestText(term) + 'y';
+    for (const double term : terms) header += std::string(",") + NameOf(one) + '_' + ShortestDigits(term) + 'y';
   return header;
 }
 

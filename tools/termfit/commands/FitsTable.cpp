@@ -2,7 +2,6 @@
 #include "FitsTable.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -12,17 +11,9 @@
 #include "Days.h"
 #include "Kinds.h"
 #include "Models.h"
+#include "platform/NumberText.h"
 
 namespace {
-
-// The finite number `text` as %.17g writes one.
-std::optional<double> NumberOf(std::string_view text) {
-  double value = 0;
-  const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
 
 static_assert(largestAxisValue == 1e300, "the message of a value beyond it names it");
 
@@ -63,7 +54,7 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
     return value ? "" : "at_bound " + Quoted(text) + " is neither 0 nor 1";
   }
   if ((name == "b3" || name == "t2" || IsSeriesColumn(name)) && text.empty()) return "";
-  value = NumberOf(text);
+  value = FiniteNumberOf(text);
   const std::string field = ColumnText(name) + " " + Quoted(text);
   if (!value) return field + " is no number";
   if (std::fabs(*value) > largestAxisValue) return field + " lies beyond -1e300 to 1e300, the values a chart can draw";

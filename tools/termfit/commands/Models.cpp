@@ -1,9 +1,9 @@
 // The models of termfit by name, the readers of --model, --overlay, --tau
 // and --constraints, and the CSV row of a curve model's fit.
 #include "Models.h"
+#include "platform/NumberText.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 
 std::optional<CurveModel> CurveModelOf(int model) {
@@ -23,24 +23,16 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
   if (pieces.size() > 2) return {std::nullopt, Quoted(text) + " is not T or T1,T2"};
   std::vector<double> decays;
   for (const std::string_view piece : pieces) {
-    double value = 0.0;
-    const std::from_chars_result end =
-        std::from_chars(piece.data(), piece.data() + piece.size(), value, std::chars_format::fixed);
-    if (piece.empty() || end.ec != std::errc() || end.ptr != piece.data() + piece.size() || !std::isfinite(value))
-      return {std::nullopt, Quoted(piece) + " is not a number of years"};
-    decays.push_back(value);
+    const std::optional<double> value = FiniteNumberOf(piece, std::chars_format::fixed);
+    if (!value) return {std::nullopt, Quoted(piece) + " is not a number of years"};
+    decays.push_back(*value);
   }
-  // The shortest text that reads back as `v`: "0.1", "45".
-  const auto years = [](double v) {
-    char digits[32];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-  };
   if (decays[0] < decayLowest || decays[0] > decayHighest)
-    return {std::nullopt,
-            "t1 " + Quoted(pieces[0]) + " is not from " + years(decayLowest) + " to " + years(decayHighest) + " years"};
+    return {std::nullopt, "t1 " + Quoted(pieces[0]) + " is not from " + ShortestDigits(decayLowest) + " to " +
+                              ShortestDigits(decayHighest) + " years"};
   if (decays.size() == 2 && (decays[1] < decayRatio * decays[0] || decays[1] > decayRatio * decayHighest))
-    return {std::nullopt, "t2 " + Quoted(pieces[1]) + " is not from " + years(decayRatio) + " times t1 to " +
-                              years(decayRatio * decayHighest) + " years"};
+    return {std::nullopt, "t2 " + Quoted(pieces[1]) + " is not from " + ShortestDigits(decayRatio) + " times t1 to " +
+                              ShortestDigits(decayRatio * decayHighest) + " years"};
   return {std::move(decays), ""};
 }
 

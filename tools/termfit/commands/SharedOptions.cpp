@@ -1,10 +1,8 @@
 // The options that several commands share.
 #include "SharedOptions.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "DayJobs.h"
+#include "platform/NumberText.h"
 #include "termdata/TermData.h"
 
 OptionSpec DataOption() {
@@ -38,26 +36,13 @@ OptionSpec YRangeOption() {
                 "the value axis from LOW to HIGH instead of the data's range");
 }
 
-namespace {
-
-// The number `text` is, whole: nothing for anything else or a non-finite one.
-std::optional<double> FiniteNumber(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
 std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed) {
   if (!parsed.Has("--y-range")) return std::nullopt;
   const std::string text = parsed.Text("--y-range");
   const std::size_t comma = text.find(',');
-  const std::optional<double> low = comma == std::string::npos ? std::nullopt : FiniteNumber(text.substr(0, comma));
+  const std::optional<double> low = comma == std::string::npos ? std::nullopt : FiniteNumberOf(text.substr(0, comma));
   const std::optional<double> high =
-      comma == std::string::npos ? std::nullopt : FiniteNumber(std::string_view(text).substr(comma + 1));
+      comma == std::string::npos ? std::nullopt : FiniteNumberOf(std::string_view(text).substr(comma + 1));
   if (!low || !high || !(*low < *high))
     throw UsageError("--y-range takes LOW,HIGH, two numbers, the low under the high, not " + Quoted(text));
   return std::pair{*low, *high};
