@@ -809,11 +809,10 @@ void PaintFrame(QPainter& painter, const ChartSpec& chart, const ChartLayout& la
 void PaintLegend(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout) {
   const ChartStyle& style = layout.style;
   for (const LegendEntry& entry : layout.legend) {
-    const double half = layout.legendSampleWidth / 2;
     const QPointF at = entry.sample;
     if (entry.series < chart.series.size()) {
-      PaintSeriesSample(painter, chart.series[entry.series], at, 2 * half, std::max(2.0, style.lineWidth * 1.5),
-                        style.markerRadius);
+      PaintSeriesSample(painter, chart.series[entry.series], at, layout.legendSampleWidth,
+                        std::max(2.0, style.lineWidth * 1.5), style.markerRadius);
     } else {
       painter.setPen(QPen(Qt::black, std::max(1.0, 1.2 * style.scale)));
       painter.drawEllipse(at, style.markerRadius, style.markerRadius);

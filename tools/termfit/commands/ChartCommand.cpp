@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "ChartFile.h"
 #include "ChartPicture.h"
@@ -323,7 +324,7 @@ std::string TermsText(const std::vector<RateLine>& lines) {
   return text + " months";
 }
 
-bool AnyValue(const std::vector<DaySeries>& series) {
+bool AnyValue(std::span<const DaySeries> series) {
   for (const DaySeries& line : series)
     for (const DayValue& value : line.values)
       if (!std::isnan(value.value)) return true;
@@ -395,7 +396,7 @@ ChartSpec SurfaceOf(const ChartRequest& request, std::vector<DaySeries> series, 
     // The bounds by value: a lambda may not name a structured binding in C++20.
     std::erase_if(series[i].values,
                   [from = first, to = last](const DayValue& v) { return v.day < from || v.day > to; });
-    if (!AnyValue({series[i]})) continue;
+    if (!AnyValue(std::span(&series[i], 1))) continue;
     surface.columns.clear();
     std::vector<double>& row = rows.emplace_back();
     if (period == Period::none) {
