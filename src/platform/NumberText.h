@@ -25,3 +25,7 @@ std::string ShortestDigits(double v);
 // plain decimal for fixed, also an exponent for general), whatever the
 // locale; nothing for anything else, "inf" and "nan" included.
 std::optional<double> FiniteNumberOf(std::string_view text, std::chars_format format = std::chars_format::general);
+
+// The whole number that the decimal digits `text` write, when there are one
+// to nine of them (no sign, no blank); nothing otherwise.
+std::optional<int> DigitsValue(std::string_view text);

@@ -2,18 +2,15 @@
 #include "TreasuryTable.h"
 
 #include <array>
-#include <charconv>
+
+#include "platform/NumberText.h"
 
 namespace {
 
-// The number of the digits `text`, at least one and at most `most`; nothing otherwise.
+// The number of the digits `text`, at least one and at most `most` (up to
+// nine); nothing otherwise.
 std::optional<int> Number(std::string_view text, std::size_t most) {
-  if (text.empty() || text.size() > most || text.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  int value = 0;
-  const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (end.ec != std::errc() || end.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
+  return text.size() <= most ? DigitsValue(text) : std::nullopt;
 }
 
 // A unit of a term as the tables write it and its length in months (0 for weeks).

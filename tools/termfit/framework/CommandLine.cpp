@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "platform/Errors.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -166,15 +167,6 @@ std::string HelpEntry(const std::string& label, std::string_view help) {
     entry += std::string(helpColumn - entry.size(), ' ');
   }
   return entry + Wrapped(help, helpColumn, helpColumn, helpWidth) + "\n";
-}
-
-// The whole number of the decimal digits `text`, when they are at most nine.
-std::optional<int> DigitsValue(std::string_view text) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
 }
 
 }  // namespace
