@@ -44,7 +44,7 @@ class GoldenSectionTest : public ::testing::Test {
 
 struct SearchCase {
   const char* name;
-  Objective f;
+  double (*f)(double);
   double lower;
   double upper;
   double tolerance;
@@ -68,14 +68,14 @@ const SearchCase searchCases[] = {
 TEST_F(GoldenSectionTest, FindsTheMinimumWithOneCallPerPass) {
   for (const SearchCase& c : searchCases) {
     calls.clear();
-    const double result = GoldenSection(c.f, c.lower, c.upper, c.tolerance);
+    const double result = GoldenSectionOf(c.f, c.lower, c.upper, c.tolerance);
     EXPECT_NEAR(result, c.result, c.resultTolerance) << c.name;
     EXPECT_EQ(calls.size(), c.callCount) << c.name;
   }
 }
 
 TEST_F(GoldenSectionTest, CallsTheLowerPointThenTheUpperThenEachNewPoint) {
-  const double result = GoldenSection(Parabola, 0.01, 0.99, 0.001);
+  const double result = GoldenSectionOf(Parabola, 0.01, 0.99, 0.001);
   ASSERT_EQ(calls.size(), 17u);
   EXPECT_NEAR(calls[0], 0.3843266910251, 1e-13);
   EXPECT_NEAR(calls[1], 0.6156733089749, 1e-13);
@@ -92,7 +92,7 @@ TEST_F(GoldenSectionTest, CallsTheLowerPointThenTheUpperThenEachNewPoint) {
 // The ratios are the doubles nearest to (3 - sqrt 5) / 2 and (sqrt 5 - 1) / 2;
 // (3 - sqrt 5) / 2 evaluated in doubles is one unit in the last place lower.
 TEST_F(GoldenSectionTest, FirstTrialPointsOfTheUnitBracketAreTheRatios) {
-  GoldenSection(Increasing, 0.0, 1.0, 1.0);
+  GoldenSectionOf(Increasing, 0.0, 1.0, 1.0);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0], 0.38196601125010515);
   EXPECT_EQ(calls[1], 0.6180339887498949);
@@ -101,14 +101,14 @@ TEST_F(GoldenSectionTest, FirstTrialPointsOfTheUnitBracketAreTheRatios) {
 TEST_F(GoldenSectionTest, EndsWhenTheToleranceCannotBeReached) {
   for (const double tolerance : {0.0, -1.0}) {
     calls.clear();
-    const double result = GoldenSection(Parabola, 0.01, 0.99, tolerance);
+    const double result = GoldenSectionOf(Parabola, 0.01, 0.99, tolerance);
     EXPECT_NEAR(result, 0.3, 1e-7) << "tolerance " << tolerance;
     EXPECT_LT(calls.size(), 200u) << "tolerance " << tolerance;
   }
 }
 
 TEST_F(GoldenSectionTest, PassesAFaultOfTheObjectiveOn) {
-  EXPECT_THAT([] { GoldenSection(Failing, 0.01, 0.99, 0.001); },
+  EXPECT_THAT([] { GoldenSectionOf(Failing, 0.01, 0.99, 0.001); },
               testing::ThrowsMessage<std::runtime_error>("fault in the objective"));
   EXPECT_EQ(calls.size(), 3u);
 }
