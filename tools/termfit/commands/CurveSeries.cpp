@@ -76,12 +76,16 @@ std::string SeriesColumns::Fields(const DiscountCurve& curve) const {
   return fields;
 }
 
-bool IsSeriesColumn(std::string_view name) {
+std::optional<SeriesColumn> SeriesColumnOf(std::string_view name) {
   const std::size_t underscore = name.rfind('_');
-  if (underscore == std::string_view::npos || !name.ends_with('y')) return false;
-  return SeriesOfName(name.substr(0, underscore)) &&
-         TermOf(name.substr(underscore + 1, name.size() - underscore - 2)).has_value();
+  if (underscore == std::string_view::npos || !name.ends_with('y')) return std::nullopt;
+  const std::optional<CurveSeries> series = SeriesOfName(name.substr(0, underscore));
+  const std::string_view term = name.substr(underscore + 1, name.size() - underscore - 2);
+  if (!series || !TermOf(term)) return std::nullopt;
+  return SeriesColumn{*series, term};
 }
+
+bool IsSeriesColumn(std::string_view name) { return SeriesColumnOf(name).has_value(); }
 
 constinit const KindOfValue ValueKind::Series{
     [](std::string_view text, int, int) { return AsArgument(ReadSeries(text)); }};

@@ -2,6 +2,7 @@
 // The series of a day's discount function that `termfit fit --series`
 // writes at the terms of --at, and `termfit curves --show` draws: their
 // names, the readers of the two options, the CSV columns. No Qt.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,16 @@ struct SeriesColumns {
   // digits; a value the curve cannot give (DiscountCurve::Sound) empty.
   std::string Fields(const DiscountCurve& curve) const;
 };
+
+// A column SeriesColumns names, SERIES_TERMy: its series and the text of
+// its term (a part of the name).
+struct SeriesColumn {
+  CurveSeries series;
+  std::string_view term;
+};
+
+// The series and term of `name` when it is such a column; nothing otherwise.
+std::optional<SeriesColumn> SeriesColumnOf(std::string_view name);
 
 // True when `name` is a column SeriesColumns names, SERIES_TERMy.
 bool IsSeriesColumn(std::string_view name);

@@ -77,15 +77,20 @@ ColumnMeaning MeaningOfColumn(std::string_view name) {
   if (name == "b2") return {"b2, the curvature in percentage points", false};
   if (name == "b3") return {"b3, the second hump in percentage points", false};
   if (name == "t1" || name == "t2") return {std::string(name) + ", a decay time in years", false};
-  if (IsSeriesColumn(name)) {
-    const std::size_t underscore = name.rfind('_');
-    const std::string series(name.substr(0, underscore));
-    const std::string term(name.substr(underscore + 1, name.size() - underscore - 2));
-    const std::string at = " at " + term + (term == "1" ? " year" : " years");
-    if (series == "par") return {std::string(name) + ", the par yield" + at + " in %", false};
-    if (series == "zero") return {std::string(name) + ", the zero-coupon yield" + at + " in %", false};
-    if (series == "forward") return {std::string(name) + ", the instantaneous forward rate" + at + " in %", false};
-    if (series == "forward1y") return {std::string(name) + ", the one-year forward rate" + at + " in %", false};
+  if (const std::optional<SeriesColumn> column = SeriesColumnOf(name)) {
+    const std::string at = " at " + std::string(column->term) + (column->term == "1" ? " year" : " years");
+    switch (column->series) {
+      case CurveSeries::par:
+        return {std::string(name) + ", the par yield" + at + " in %", false};
+      case CurveSeries::zero:
+        return {std::string(name) + ", the zero-coupon yield" + at + " in %", false};
+      case CurveSeries::forward:
+        return {std::string(name) + ", the instantaneous forward rate" + at + " in %", false};
+      case CurveSeries::forward1y:
+        return {std::string(name) + ", the one-year forward rate" + at + " in %", false};
+      case CurveSeries::discount:
+        break;
+    }
     return {std::string(name) + ", the discount factor" + at, false};
   }
   return {std::string(name), false};
