@@ -386,10 +386,9 @@ void ComparisonWindow::Rebuild() {
   figure->SetChart(built.Empty() ? ChartSpec{} : built.Chart());
   // Each day with the sample of its series in the legend, the named ones in
   // the order of the days.
-  std::size_t day = 0;
-  for (const ChartSeries& series : figure->Chart().series)
-    if (!series.name.empty() && day < days_.size())
-      dayList->addItem(new QListWidgetItem(SampleIcon(series), QString::fromStdString(days_[day++].iso)));
+  const std::vector<const ChartSeries*> daySeries = figure->DaySeries();
+  for (std::size_t day = 0; day < daySeries.size() && day < days_.size(); ++day)
+    dayList->addItem(new QListWidgetItem(SampleIcon(*daySeries[day]), QString::fromStdString(days_[day].iso)));
   dayList->setCurrentRow(std::min(row, dayList->count() - 1));
   // A day that the model cannot fit says so, as termfit curves does.
   std::string said = notes.str();
@@ -435,7 +434,6 @@ std::string ComparisonWindow::DataText() const {
 }
 
 std::string ComparisonWindow::StatusAt(QPoint at) const {
-  const ChartSpec& chart = figure->Chart();
   const ChartLayout& layout = figure->Layout();
   if (days_.empty() || at.x() < layout.left || at.x() > layout.right || at.y() < layout.top || at.y() > layout.bottom)
     return "";
@@ -446,20 +444,18 @@ std::string ComparisonWindow::StatusAt(QPoint at) const {
   std::size_t nearestDay = 0;
   const ChartSeries* nearestSeries = nullptr;
   ChartPoint nearestPoint;
-  std::size_t day = 0;
-  for (const ChartSeries& series : chart.series) {
-    if (series.name.empty()) continue;
-    for (const ChartPoint& point : series.points) {
+  const std::vector<const ChartSeries*> daySeries = figure->DaySeries();
+  for (std::size_t day = 0; day < daySeries.size(); ++day) {
+    for (const ChartPoint& point : daySeries[day]->points) {
       const QPointF offset = layout.ExactAt(point.x, point.y) - pointer;
       const double distance = QPointF::dotProduct(offset, offset);
       if (distance < nearest) {
         nearest = distance;
         nearestDay = day;
-        nearestSeries = &series;
+        nearestSeries = daySeries[day];
         nearestPoint = point;
       }
     }
-    ++day;
   }
   if (nearestSeries == nullptr) return "";
   const CurvesView view = View();

@@ -37,6 +37,9 @@ class CurvesFigureView : public QWidget {
   // The chart shown and its layout for the widget's size.
   const ChartSpec& Chart() const { return chart_; }
   const ChartLayout& Layout() const { return layout_; }
+  // The series of the days' points, the named ones with points, in the
+  // legend's order: one a day, in the order of the days.
+  std::vector<const ChartSeries*> DaySeries() const;
   // The picture shown, width() x height() pixels.
   const QImage& Picture() const { return picture_; }
 
@@ -56,8 +59,6 @@ class CurvesFigureView : public QWidget {
  private:
   // Lays the chart out for the widget's size and paints the picture.
   void Repaint();
-  // The series of the days' points, the named ones, in the legend's order.
-  std::vector<const ChartSeries*> DaySeries() const;
   // The keyboard's point kept within the chart, and reported at its pixel;
   // nothing without a point.
   void ReportKeyPoint();
