@@ -69,15 +69,24 @@ void Loadings(double x, double& slope, double& hump) {
 }
 
 // The range of the decay parameters a search covers: t1 from `lowest` to
-// `highest`, t2 from decayRatio * t1 to decayRatio * highest; the values
-// of t1 on its grid, about 10 % apart.
+// `highest`, and t2 on the side of t1 that `below` says: from decayRatio *
+// t1 to decayRatio * highest, or (below) from t1 / decayRatio down to
+// lowest / decayRatio. The values of t1 on its grid are about 10 % apart.
 struct DecayRange {
   double lowest = 0.0;
   double highest = 0.0;
   int grid = 0;
   double lowestLog = 0.0;  // log(lowest), log(highest)
   double highestLog = 0.0;
+  bool below = false;
+  // Svensson's grid: d stepping this many times finer than log(t1).
+  int finer = 2;
   double SecondHighest() const { return decayRatio * highest; }
+  // The most log(t2 / t1) may move away from its nearest, t2 = decayRatio
+  // t1 (or t1 / decayRatio), at log(t1) = s1.
+  double MostApart(double s1) const { return below ? s1 - lowestLog : highestLog - s1; }
+  // 1 when t2 lies above t1, -1 when below.
+  double Side() const { return below ? -1.0 : 1.0; }
 };
 
 DecayRange RangeOf(double lowest, double highest, int grid) {
@@ -86,11 +95,31 @@ DecayRange RangeOf(double lowest, double highest, int grid) {
 
 const DecayRange wideRange = RangeOf(decayLowest, decayHighest, 61);
 
+// The number of values of a grid from `lowest` to `highest` as dense as the
+// grid of `like`, two at the least.
+int GridCountOf(double lowest, double highest, const DecayRange& like) {
+  const double step = (like.highestLog - like.lowestLog) / (like.grid - 1);
+  return std::max(2, static_cast<int>(std::ceil(std::log(highest / lowest) / step)) + 1);
+}
+
+// The range with the second hump below the first of `range`: t1 from
+// decayRatio times its lowest to its highest, t2 down to its lowest.
+DecayRange BelowOf(const DecayRange& range) {
+  DecayRange below =
+      RangeOf(decayRatio * range.lowest, range.highest, GridCountOf(decayRatio * range.lowest, range.highest, range));
+  below.below = true;
+  below.finer = range.finer;
+  return below;
+}
+
 // The search: how many local minima of the grid are refined, and the
 // tolerances in log(t).
 constexpr int nelsonSiegelRefined = 2;
-constexpr int svenssonFiner = 2;
 constexpr int svenssonRefined = 3;
+// The constraints search two ranges of Svensson's decays (t2 above t1 and
+// below it), each with d as finely stepped as log(t1).
+constexpr int economicFiner = 1;
+constexpr int economicGrid = 41;
 constexpr int maxDescentSteps = 60;
 constexpr int maxDampingRaises = 12;
 constexpr double initialDamping = 1e-3;
@@ -105,12 +134,30 @@ struct Trial {
   double sse = 0.0;
 };
 
-// The bounds of the economic constraints on the betas b0, b1, ... of the
-// rates fitted: b0 >= lowest and b0 + b1 >= lowest, `lowest` the rate 0 on
-// their scale.
-std::vector<BetaBound> EconomicBounds(double lowest) {
-  return {{{1.0, 0.0, 0.0, 0.0}, lowest}, {{1.0, 1.0, 0.0, 0.0}, lowest}};
+// The rates of a day moved and stretched onto -1 to 1 for the search:
+// rate = centre + scale * (scaled rate). Least squares commutes with this
+// (the level b0 takes the centre, every beta the scale), and the search
+// then meets neither overflow nor a tolerance out of proportion.
+struct RateScale {
+  double centre = 0.0;
+  double scale = 1.0;
+};
+
+// The bounds of the economic constraints on the betas b0, b1, b2, b3 of
+// the rates fitted on scale `s`, in this order: b0 >= 0, b0 + b1 >= 0,
+// b0 <= cap, b0 + b1 <= cap, then b2 and b3 from -humpCapRatio * cap to
+// humpCapRatio * cap (the rates 0 and the caps taken to the scale).
+std::vector<BetaBound> EconomicBounds(const RateScale& s, double cap) {
+  const double zero = -s.centre / s.scale;
+  const double top = (cap - s.centre) / s.scale;
+  const double hump = humpCapRatio * cap / s.scale;
+  return {{{1.0, 0.0, 0.0, 0.0}, zero},   {{1.0, 1.0, 0.0, 0.0}, zero},  {{-1.0, 0.0, 0.0, 0.0}, -top},
+          {{-1.0, -1.0, 0.0, 0.0}, -top}, {{0.0, 0.0, 1.0, 0.0}, -hump}, {{0.0, 0.0, -1.0, 0.0}, -hump},
+          {{0.0, 0.0, 0.0, 1.0}, -hump},  {{0.0, 0.0, 0.0, -1.0}, -hump}};
 }
+
+// The economic bounds of Nelson-Siegel's three betas: all but b3's.
+constexpr std::size_t nelsonSiegelBounds = 6;
 
 // The points of one fit, the QR basis of their rates that holds the
 // constant column of b0 first, room for the loadings of a trial, the range
@@ -118,14 +165,15 @@ std::vector<BetaBound> EconomicBounds(double lowest) {
 // constraints).
 class Columns {
  public:
-  // With bounds on the betas (the constraints), trials whose loadings are
-  // inflated beyond loadingInflationLimit count as unfit (TooInflated).
-  Columns(std::span<const CurvePoint> points, const DecayRange& range, std::span<const BetaBound> bounds)
+  // Trials whose loadings are inflated beyond `inflationLimit` (when above
+  // 0) count as unfit (TooInflated).
+  Columns(std::span<const CurvePoint> points, const DecayRange& range, std::span<const BetaBound> bounds,
+          double inflationLimit)
       : years_(points.size()),
         basis_(Rates(points), 4),
         range_(range),
         bounds_(bounds.begin(), bounds.end()),
-        inflationLimit_(bounds.empty() ? 0.0 : loadingInflationLimit) {
+        inflationLimit_(inflationLimit) {
     for (std::size_t i = 0; i < points.size(); ++i) years_[i] = points[i].years;
     slope_.resize(years_.size());
     hump_.resize(years_.size());
@@ -412,8 +460,8 @@ double SquaredNorm(std::span<const double> v) {
   return s;
 }
 
-// A point of Svensson's search in (log t1, d), d = log(t2 / (1.5 t1)), and
-// the sse there.
+// A point of Svensson's search in (log t1, d), d = log(t2 / (1.5 t1)) (with
+// t2 below t1: log(t1 / (1.5 t2))), and the sse there.
 struct DecayPoint {
   double s1 = 0.0;
   double d = 0.0;
@@ -427,23 +475,27 @@ double DecayAt(const DecayRange& range, double s) {
 
 // t1 and t2 of a point.
 double FirstDecay(const DecayRange& range, const DecayPoint& p) { return DecayAt(range, p.s1); }
-double SecondDecay(const DecayRange& range, const DecayPoint& p) { return decayRatio * DecayAt(range, p.s1 + p.d); }
+double SecondDecay(const DecayRange& range, const DecayPoint& p) {
+  return range.below ? DecayAt(range, p.s1 - p.d) / decayRatio : decayRatio * DecayAt(range, p.s1 + p.d);
+}
 
 // The point of the range nearest to (s1, d), with its sse: s1 within the
-// range of log(t1), d from 0 (t2 = 1.5 t1) to t2 = 1.5 times the highest t1.
+// range of log(t1), d from 0 (t2 = 1.5 t1, or t1 / 1.5) to t2 = 1.5 times
+// the highest t1 (or the lowest / 1.5).
 DecayPoint PointAt(Columns& columns, double s1, double d) {
   const DecayRange& range = columns.Range();
   DecayPoint p;
   p.s1 = std::clamp(s1, range.lowestLog, range.highestLog);
-  p.d = std::clamp(d, 0.0, range.highestLog - p.s1);
+  p.d = std::clamp(d, 0.0, range.MostApart(p.s1));
   p.sse = columns.SvenssonSse(FirstDecay(range, p), SecondDecay(range, p));
   return p;
 }
 
 // The grid of Svensson's search: t1 over its range and d over
-// [0, log(highest / t1)], d stepping svenssonFiner times finer
-// than log(t1). Cell (i, k) has t1 = t1[i] and t2 = 1.5 fine[svenssonFiner
-// i + k], fine being the grid of t1 made that much finer.
+// [0, log(highest / t1)] (below: [0, log(t1 / lowest)]), d stepping
+// range.finer times finer than log(t1). Cell (i, k) has t1 = t1[i] and
+// t2 = 1.5 fine[finer i + k] (below: fine[finer i - k] /
+// 1.5), fine being the grid of t1 made that much finer.
 struct BothDecaysGrid {
   std::vector<double> t1;
   std::size_t width = 0;    // cells a row: the values of the finer grid
@@ -470,7 +522,7 @@ struct BothDecaysGrid {
 // each t1 and the hump columns of every t2, each made once.
 BothDecaysGrid GridOfBothDecays(Columns& columns) {
   const DecayRange& range = columns.Range();
-  const std::size_t f = static_cast<std::size_t>(svenssonFiner);
+  const std::size_t f = static_cast<std::size_t>(range.finer);
   BothDecaysGrid grid;
   grid.t1 = LogGrid(range.lowest, range.highest, range.grid);
   const std::size_t g = grid.t1.size();
@@ -481,14 +533,17 @@ BothDecaysGrid GridOfBothDecays(Columns& columns) {
   std::vector<std::vector<double>> humps(fine.size());
   std::vector<double> humpSizes(fine.size());
   for (std::size_t m = 0; m < fine.size(); ++m) {
-    humps[m] = columns.HumpColumn(decayRatio * fine[m]);
+    humps[m] = columns.HumpColumn(range.below ? fine[m] / decayRatio : decayRatio * fine[m]);
     humpSizes[m] = SquaredNorm(humps[m]);
   }
   grid.sse.assign(g * grid.width, std::numeric_limits<double>::infinity());
   for (std::size_t i = 0; i < g; ++i) {
     const QrBasis::Projection projection = columns.FirstDecayProjection(grid.t1[i]);
-    for (std::size_t k = 0; f * i + k < fine.size(); ++k)
-      grid.sse[i * grid.width + k] = projection.SseWithin(humps[f * i + k], humpSizes[f * i + k]);
+    const std::size_t cells = range.below ? f * i + 1 : fine.size() - f * i;
+    for (std::size_t k = 0; k < cells; ++k) {
+      const std::size_t m = range.below ? f * i - k : f * i + k;
+      grid.sse[i * grid.width + k] = projection.SseWithin(humps[m], humpSizes[m]);
+    }
   }
   return grid;
 }
@@ -514,7 +569,8 @@ std::vector<double> Padded(std::span<const double> v, std::size_t extra) {
 // How much of a step (step1, stepD) in (log t1, d) from `p` stays in the
 // range: `share` of it (1: all), cut short where it first meets a side, and
 // the direction (u1, u2) in (log t1, log t2) along that side (t1 at an end:
-// t2 alone; t2 = 1.5 t1: both in proportion; t2 at 45 years: t1 alone).
+// t2 alone; t2 = 1.5 t1 or t1 / 1.5: both in proportion; t2 at its far end,
+// 45 years or the lowest: t1 alone).
 struct Reach {
   double share = 1.0;
   double u1 = 0.0;
@@ -536,7 +592,7 @@ Reach ReachOf(const DecayRange& range, const DecayPoint& p, double step1, double
   reach.Limit(p.s1 - range.lowestLog, -step1, 0.0, 1.0);
   reach.Limit(range.highestLog - p.s1, step1, 0.0, 1.0);
   reach.Limit(p.d, -stepD, 1.0, 1.0);
-  reach.Limit(range.highestLog - p.s1 - p.d, step1 + stepD, 1.0, 0.0);
+  reach.Limit(range.MostApart(p.s1) - p.d, range.Side() * step1 + stepD, 1.0, 0.0);
   return reach;
 }
 
@@ -552,7 +608,7 @@ DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const D
   jacobian[1][n + 1] = root;
   const std::vector<double> delta = DampedSolution(lin.residual, jacobian);
   const double step1 = delta[0];
-  const double stepD = delta[1] - delta[0];
+  const double stepD = columns.Range().Side() * (delta[1] - delta[0]);
   const Reach reach = ReachOf(columns.Range(), p, step1, stepD);
   DecayPoint next = PointAt(columns, p.s1 + reach.share * step1, p.d + reach.share * stepD);
   if (reach.share < atSide) {
@@ -560,7 +616,8 @@ DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const D
     for (std::size_t i = 0; i < n; ++i) along[0][i] = reach.u1 * lin.j1[i] + reach.u2 * lin.j2[i];
     along[0][n] = root * std::hypot(reach.u1, reach.u2);
     const double a = DampedSolution(lin.residual, along)[0];
-    const DecayPoint onSide = PointAt(columns, p.s1 + a * reach.u1, p.d + a * (reach.u2 - reach.u1));
+    const DecayPoint onSide =
+        PointAt(columns, p.s1 + a * reach.u1, p.d + columns.Range().Side() * a * (reach.u2 - reach.u1));
     if (onSide.sse < next.sse) next = onSide;
   }
   return next;
@@ -599,16 +656,32 @@ DecayPoint Descend(Columns& columns, DecayPoint p) {
   return p;
 }
 
-// Svensson's best (t1, t2) with both free: the grid, then Descend from each
-// of its svenssonRefined best local minima; the lowest bottom wins.
-DecayPoint SearchBothDecays(Columns& columns) {
-  const BothDecaysGrid grid = GridOfBothDecays(columns);
-  const auto neighbours = [&grid](std::size_t c, auto&& visit) { grid.Neighbours(c, visit); };
-  DecayPoint best;
+// Svensson's best (t1, t2) with both free, and the columns of the range it
+// lies in: the grid of each of `ranges`, then Descend from each of the
+// svenssonRefined best of their local minima (the first range's first
+// where the sse is the same); the lowest bottom wins.
+std::pair<DecayPoint, Columns*> SearchBothDecays(std::span<Columns* const> ranges) {
+  std::vector<BothDecaysGrid> grids;
+  grids.reserve(ranges.size());
+  struct Start {
+    std::size_t range = 0;
+    std::size_t cell = 0;
+    double sse = 0.0;
+  };
+  std::vector<Start> starts;
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    const BothDecaysGrid& grid = grids.emplace_back(GridOfBothDecays(*ranges[r]));
+    const auto neighbours = [&grid](std::size_t c, auto&& visit) { grid.Neighbours(c, visit); };
+    for (std::size_t c : BestLocalMinima(grid.sse, svenssonRefined, neighbours)) starts.push_back({r, c, grid.sse[c]});
+  }
+  std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.sse < b.sse; });
+  starts.resize(std::min(starts.size(), static_cast<std::size_t>(svenssonRefined)));
+  std::pair<DecayPoint, Columns*> best{{}, ranges[0]};
   bool first = true;
-  for (std::size_t c : BestLocalMinima(grid.sse, svenssonRefined, neighbours)) {
-    const DecayPoint refined = Descend(columns, grid.Start(columns, c));
-    if (first || refined.sse < best.sse) best = refined;
+  for (const Start& start : starts) {
+    Columns& columns = *ranges[start.range];
+    const DecayPoint refined = Descend(columns, grids[start.range].Start(columns, start.cell));
+    if (first || refined.sse < best.first.sse) best = {refined, &columns};
     first = false;
   }
   return best;
@@ -640,15 +713,6 @@ CurveFit Measured(CurveFit fit, std::span<const CurvePoint> points) {
   return fit;
 }
 
-// The rates of a day moved and stretched onto -1 to 1 for the search:
-// rate = centre + scale * (scaled rate). Least squares commutes with this
-// (the level b0 takes the centre, every beta the scale), and the search
-// then meets neither overflow nor a tolerance out of proportion.
-struct RateScale {
-  double centre = 0.0;
-  double scale = 1.0;
-};
-
 RateScale ScaleOf(std::span<const CurvePoint> points) {
   double lowest = points[0].rate;
   double highest = points[0].rate;
@@ -666,30 +730,56 @@ std::vector<CurvePoint> Scaled(std::span<const CurvePoint> points, const RateSca
   return scaled;
 }
 
+// The cap of b0 and b0 + b1 of a fit to `points`: levelCap, or the highest
+// rate where that is higher.
+double LevelCapOf(std::span<const CurvePoint> points) {
+  double cap = levelCap;
+  for (const CurvePoint& p : points) cap = std::max(cap, p.rate);
+  return cap;
+}
+
+// `value` held within [lowest, highest]; `held` set when it lay outside.
+double HeldWithin(double value, double lowest, double highest, bool& held) {
+  if (!(value < lowest) && !(value > highest)) return value;
+  held = true;
+  return value < lowest ? lowest : highest;
+}
+
 // `fit` of the scaled rates taken back to the rates of `points`, measured
-// on them. `bounded`: the constraints hold exactly, so that the rounding of
-// the way back leaves neither b0 nor b0 + b1 a hair below 0 (one that does
-// has its constraint at equality).
-CurveFit Unscaled(CurveFit fit, const RateScale& s, std::span<const CurvePoint> points, bool bounded) {
+// on them. With a `cap` (the constraints), they hold exactly, so that the
+// rounding of the way back leaves no beta a hair beyond its bound (one that
+// does has its constraint at equality): b0 = 0 and b0 + b1 = 0 exactly
+// where those hold, b0 + b1 at most the cap.
+CurveFit Unscaled(CurveFit fit, const RateScale& s, std::span<const CurvePoint> points, std::optional<double> cap) {
   fit.b0 = s.centre + s.scale * fit.b0;
   fit.b1 *= s.scale;
   fit.b2 *= s.scale;
   fit.b3 *= s.scale;
-  if (bounded) {
+  if (cap) {
     if (fit.levelAtZero || fit.b0 < 0.0) {
       fit.b0 = 0.0;
       fit.levelAtZero = true;
     }
+    fit.b0 = HeldWithin(fit.b0, 0.0, *cap, fit.betaAtCap);
     if (fit.shortRateAtZero || fit.b0 + fit.b1 < 0.0) {
       fit.b1 = -fit.b0;
       fit.shortRateAtZero = true;
     }
+    if (fit.b0 + fit.b1 > *cap) {
+      fit.b1 = *cap - fit.b0;
+      while (fit.b0 + fit.b1 > *cap) fit.b1 = std::nextafter(fit.b1, -std::numeric_limits<double>::infinity());
+      fit.betaAtCap = true;
+    }
+    const double humpCap = humpCapRatio * *cap;
+    fit.b2 = HeldWithin(fit.b2, -humpCap, humpCap, fit.betaAtCap);
+    fit.b3 = HeldWithin(fit.b3, -humpCap, humpCap, fit.betaAtCap);
   }
   return Measured(fit, points);
 }
 
 // `fit` with the betas of `bounded` (three or four) and the constraints
-// they met: the first bound of Columns is b0's, the second b0 + b1's.
+// they met, the bounds those of EconomicBounds: b0 >= 0 the first,
+// b0 + b1 >= 0 the second, the caps the others.
 CurveFit WithBetas(CurveFit fit, const BoundedBetas& bounded) {
   const std::vector<double>& b = bounded.betas;
   fit.b0 = b[0];
@@ -698,6 +788,7 @@ CurveFit WithBetas(CurveFit fit, const BoundedBetas& bounded) {
   if (b.size() > 3) fit.b3 = b[3];
   fit.levelAtZero = (bounded.active & 1u) != 0;
   fit.shortRateAtZero = (bounded.active & 2u) != 0;
+  fit.betaAtCap = (bounded.active & ~3u) != 0;
   return fit;
 }
 
@@ -706,7 +797,7 @@ bool NearAnEnd(double t, const DecayRange& range) { return Near(t, range.lowest)
 
 CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1, const DecayRange& range,
                          std::span<const BetaBound> bounds) {
-  Columns columns(points, range, bounds);
+  Columns columns(points, range, bounds, bounds.empty() ? 0.0 : loadingInflationLimit);
   CurveFit fit;
   fit.model = CurveModel::NelsonSiegel;
   if (fixedT1) {
@@ -720,9 +811,12 @@ CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<doubl
   return WithBetas(fit, columns.Betas(fit.t1, std::nullopt));
 }
 
+// Svensson's fit within `bounds`; with them (the constraints) t2 may also
+// lie below t1, from t1 / decayRatio down to the lowest of `range`.
 CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, const DecayRange& range,
                      std::span<const BetaBound> bounds) {
-  Columns columns(points, range, bounds);
+  const bool bothSides = !bounds.empty();
+  Columns columns(points, range, bounds, 0.0);
   CurveFit fit;
   fit.model = CurveModel::Svensson;
   if (fixed.t1 && fixed.t2) {
@@ -731,14 +825,21 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, cons
   } else if (fixed.t1) {
     fit.t1 = *fixed.t1;
     columns.UseFirstDecay(fit.t1, true);
-    fit.t2 = SearchDecay([&](double t) { return columns.SecondHumpSse(t); }, decayRatio * fit.t1,
-                         std::max(decayRatio * fit.t1, range.SecondHighest()), range.grid, nelsonSiegelRefined,
-                         !bounds.empty())
-                 .t;
+    const auto sse = [&](double t) { return columns.SecondHumpSse(t); };
+    Trial best = SearchDecay(sse, decayRatio * fit.t1, std::max(decayRatio * fit.t1, range.SecondHighest()), range.grid,
+                             nelsonSiegelRefined, bothSides);
+    if (bothSides && fit.t1 / decayRatio > range.lowest) {
+      const Trial below =
+          SearchDecay(sse, range.lowest, fit.t1 / decayRatio, range.grid, nelsonSiegelRefined, bothSides);
+      if (below.sse < best.sse) best = below;
+    }
+    fit.t2 = best.t;
   } else {
-    const DecayPoint best = SearchBothDecays(columns);
-    fit.t1 = FirstDecay(range, best);
-    fit.t2 = SecondDecay(range, best);
+    Columns belowColumns(points, BelowOf(range), bounds, 0.0);
+    const std::array<Columns*, 2> both = {&columns, &belowColumns};
+    const auto [best, where] = SearchBothDecays(std::span(both).first(bothSides ? 2 : 1));
+    fit.t1 = FirstDecay(where->Range(), best);
+    fit.t2 = SecondDecay(where->Range(), best);
   }
   return WithBetas(fit, columns.Betas(fit.t1, fit.t2));
 }
@@ -787,13 +888,11 @@ double CurveRate(const CurveFit& fit, double years) {
 
 namespace {
 
-// The range of the decay parameters of a fit of `model` to `points`: the
-// wide one without constraints; with them the part of it where each hump
+// The range of the decay parameter of a Nelson-Siegel fit to `points`: the
+// wide one without constraints; with them the part of it where the hump
 // peaks (at humpPeak t) within the day's terms, from the shortest above 0
-// to the longest, and t1 at least 1/humpPeak of the shortest (for Svensson
-// also 1.5 t1 at most 1/humpPeak of the longest); the grid as dense as the
-// wide one's.
-DecayRange RangeFor(CurveModel model, std::span<const CurvePoint> points, bool bounded) {
+// to the longest; the grid as dense as the wide one's.
+DecayRange NelsonSiegelRangeFor(std::span<const CurvePoint> points, bool bounded) {
   if (!bounded) return wideRange;
   double shortest = std::numeric_limits<double>::infinity();
   double longest = 0.0;
@@ -801,12 +900,9 @@ DecayRange RangeFor(CurveModel model, std::span<const CurvePoint> points, bool b
     if (p.years > 0.0) shortest = std::min(shortest, p.years);
     longest = std::max(longest, p.years);
   }
-  const double secondRatio = model == CurveModel::Svensson ? decayRatio : 1.0;
   const double lowest = std::clamp(shortest / humpPeak, decayLowest, decayHighest);
-  const double highest = std::clamp(longest / humpPeak / secondRatio, lowest, decayHighest);
-  const double wideStep = (wideRange.highestLog - wideRange.lowestLog) / (wideRange.grid - 1);
-  const int grid = std::max(2, static_cast<int>(std::ceil(std::log(highest / lowest) / wideStep)) + 1);
-  return RangeOf(lowest, highest, grid);
+  const double highest = std::clamp(longest / humpPeak, lowest, decayHighest);
+  return RangeOf(lowest, highest, GridCountOf(lowest, highest, wideRange));
 }
 
 }  // namespace
@@ -817,18 +913,20 @@ std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> p
   const bool bounded = constraints == CurveConstraints::Economic;
   const RateScale scale = ScaleOf(points);
   const std::vector<CurvePoint> scaled = Scaled(points, scale);
-  // The rate 0 on the scale of the rates fitted is the least b0 and b0 + b1.
-  const std::vector<BetaBound> bounds =
-      bounded ? EconomicBounds(-scale.centre / scale.scale) : std::vector<BetaBound>();
-  const DecayRange nelsonSiegelRange = RangeFor(CurveModel::NelsonSiegel, points, bounded);
+  const std::optional<double> cap = bounded ? std::optional(LevelCapOf(points)) : std::nullopt;
+  const std::vector<BetaBound> bounds = cap ? EconomicBounds(scale, *cap) : std::vector<BetaBound>();
+  const std::span<const BetaBound> nelsonSiegelBetas = std::span(bounds).first(cap ? nelsonSiegelBounds : 0);
+  const DecayRange nelsonSiegelRange = NelsonSiegelRangeFor(points, bounded);
   CurveFit nelsonSiegel =
-      Unscaled(FitNelsonSiegel(scaled, fixed.t1, nelsonSiegelRange, bounds), scale, points, bounded);
+      Unscaled(FitNelsonSiegel(scaled, fixed.t1, nelsonSiegelRange, nelsonSiegelBetas), scale, points, cap);
+  const auto atConstraint = [](const CurveFit& f) { return f.levelAtZero || f.shortRateAtZero || f.betaAtCap; };
   if (model == CurveModel::NelsonSiegel) {
-    nelsonSiegel.atBound = nelsonSiegel.atBound || nelsonSiegel.levelAtZero || nelsonSiegel.shortRateAtZero;
+    nelsonSiegel.atBound = nelsonSiegel.atBound || atConstraint(nelsonSiegel);
     return nelsonSiegel;
   }
-  const DecayRange range = RangeFor(CurveModel::Svensson, points, bounded);
-  CurveFit fit = Unscaled(FitSvensson(scaled, fixed, range, bounds), scale, points, bounded);
+  DecayRange range = bounded ? RangeOf(decayLowest, decayHighest, economicGrid) : wideRange;
+  if (bounded) range.finer = economicFiner;
+  CurveFit fit = Unscaled(FitSvensson(scaled, fixed, range, bounds), scale, points, cap);
   // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
   // points stands when the search did not beat it (by rmse where both sums
   // of squares are beyond the doubles).
@@ -838,8 +936,11 @@ std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> p
     fit.model = CurveModel::Svensson;
     fit.t2 = fixed.t2.value_or(decayRatio * fit.t1);
   }
+  // The sides of t2: 1.5 t1 and 45 years, and below t1 t1 / 1.5 and the
+  // lowest of the range.
   fit.atBound = (!fixed.t1 && NearAnEnd(fit.t1, nested ? nelsonSiegelRange : range)) ||
-                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, range.SecondHighest()))) ||
-                fit.levelAtZero || fit.shortRateAtZero;
+                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, range.SecondHighest()) ||
+                               (bounded && (Near(fit.t2, fit.t1 / decayRatio) || Near(fit.t2, range.lowest))))) ||
+                atConstraint(fit);
   return fit;
 }

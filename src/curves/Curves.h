@@ -38,21 +38,25 @@ struct CurveFit {
   double maxAbs = 0.0;  // the largest |rate - CurveRate| of the points, in percent
   int points = 0;
   // A searched decay parameter ended at an end of its range, or a
-  // constraint on the betas holds (levelAtZero, shortRateAtZero).
+  // constraint on the betas holds (levelAtZero, shortRateAtZero, betaAtCap).
   bool atBound = false;
   bool levelAtZero = false;      // b0 >= 0 holds with equality: b0 is 0
   bool shortRateAtZero = false;  // b0 + b1 >= 0 holds with equality: b1 is -b0
+  bool betaAtCap = false;        // b0 or b0 + b1 at the level cap, or b2 or b3 at the hump cap
 };
 
 // What a fit holds its parameters to.
 enum class CurveConstraints {
   // The default: the level b0 and the instantaneous short rate b0 + b1
-  // (the curve at term 0) not below 0; the searched decay parameters
-  // within the wide range where each hump peaks (at humpPeak t) within the
-  // day's terms, and where no loading is inflated beyond
-  // loadingInflationLimit, so that the loadings stay apart and the betas
-  // keep their meaning. A free decay parameter needs one point more than
-  // the parameters fitted (FewestPoints).
+  // (the curve at term 0) from 0 to the level cap (levelCap, or the day's
+  // highest rate where that is higher), the humps' betas b2 and b3 within
+  // humpCapRatio times that cap of 0, so that no pair of betas can grow
+  // huge and cancel. Nelson-Siegel's decay parameter also lies where its
+  // hump peaks (at humpPeak t) within the day's terms and where no loading
+  // is inflated beyond loadingInflationLimit; Svensson's two search the
+  // wide range, t2 there at least decayRatio times t1 or at most t1 /
+  // decayRatio. A free decay parameter needs one point more than the
+  // parameters fitted (FewestPoints).
   Economic,
   // The plain least squares over the wide range, as the fits always were:
   // the parameters may lose their meaning where the loadings nearly
@@ -69,13 +73,20 @@ inline constexpr double decayLowest = 0.1;
 inline constexpr double decayHighest = 30.0;
 inline constexpr double decayRatio = 1.5;
 
+// The caps of CurveConstraints::Economic, in percent: b0 and b0 + b1 at most
+// levelCap (or the day's highest rate where that is higher), |b2| and |b3|
+// at most humpCapRatio times that.
+inline constexpr double levelCap = 25.0;
+inline constexpr double humpCapRatio = 2.0;
+
 // The term, in units of the decay parameter t, at which the hump loading
 // L(x) - e^(-x) peaks: the x where e^(-x) (1 + x + x^2) = 1.
 inline constexpr double humpPeak = 1.7933;
 
 // The most a loading's variance may be inflated by its nearness to the
-// others under CurveConstraints::Economic (QrBasis::LargestInflation): each
-// keeps an angle of at least about 1 degree to the span of the others.
+// others in Nelson-Siegel's fit under CurveConstraints::Economic
+// (QrBasis::LargestInflation): each keeps an angle of at least about 1
+// degree to the span of the others.
 inline constexpr double loadingInflationLimit = 3000.0;
 
 // The number of parameters of `model`: 4 for Nelson-Siegel (three betas,
@@ -114,32 +125,35 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 // The least-squares fit of `model` to `points` (terms >= 0, finite rates)
 // under `constraints`: the decay parameters that minimise sse, and for them
 // the betas as the exact linear least-squares solution (Householder QR,
-// QrBasis), held to b0 >= 0 and b0 + b1 >= 0 with the constraints
+// QrBasis), held within the bounds of the constraints
 // (QrBasis::BetasWithin), found on the rates moved and stretched onto -1
 // to 1 and taken back. Nothing when there are fewer points than
 // FewestPoints.
 //
 // The search of the free decay parameters is global over their range (the
-// wide one without constraints; with them the part of it where each hump
-// peaks within the day's terms: t1 from the shortest term / humpPeak to
-// the longest / humpPeak, for Svensson to the longest / (1.5 humpPeak), t2
-// to the longest / humpPeak; where the loadings are inflated beyond
+// wide one; with the constraints Nelson-Siegel's t1 only where its hump
+// peaks within the day's terms, from the shortest term / humpPeak to the
+// longest / humpPeak, and where its loadings are inflated beyond
 // loadingInflationLimit the sum of squares counts as infinite), a grid
 // even in log(t) and a refinement from its best few local minima:
 // - one parameter (Nelson-Siegel's t1, Svensson's t2 with t1 fixed): 61
 //   values from end to end over the wide range (about 10 % apart; as
 //   dense over a narrower one), then between the neighbours of each of the
 //   2 best local minima the golden section (GoldenSectionOf) in log(t) to
-//   1e-6, with the constraints Brent's method to the same tolerance;
+//   1e-6, with the constraints Brent's method to the same tolerance (and
+//   for t2 the same again below t1, from t1 / 1.5 down to 0.1 years);
 // - Svensson's t1 and t2: those values of t1 by values of log(t2 / (1.5
 //   t1)) half as far apart, up to t2 = 1.5 times the highest t1 (3721
-//   pairs over the wide range), then from each of the 3 best local minima
+//   pairs over the wide range); with the constraints also t1 from 0.15
+//   years by values of log(t1 / (1.5 t2)) down to t2 = 0.1 years. Then
+//   from each of the 3 best local minima (of both)
 //   Levenberg-Marquardt steps of the variable projection (the constraints
 //   active at each step held as equalities), held within the range, until
 //   a step moves less than 1e-6 (the golden section along the axes crawls
 //   in the narrow, curved valleys of this surface).
 // atBound when the best lies within 1e-5 in log(t) of an end of its range
-// (for t2 that includes 1.5 t1), or a constraint holds with equality.
+// (for t2 that includes 1.5 t1, or t1 / 1.5 below it), or a constraint
+// holds with equality.
 //
 // Svensson nests Nelson-Siegel (b3 = 0): when its search ends above the
 // Nelson-Siegel fit of the same points (the same fixed t1, the same

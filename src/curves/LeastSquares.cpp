@@ -29,32 +29,36 @@ double DotOfFirst(const QrBasis::ColumnValues& a, const QrBasis::ColumnValues& b
 }
 
 using BoundValues = std::array<double, maxBetaBounds>;
-using BoundMatrix = std::array<BoundValues, maxBetaBounds>;
+// The vector w_i of each bound in the metric of R, its first values those
+// of the kept columns.
+using BoundVectors = std::array<QrBasis::ColumnValues, maxBetaBounds>;
 
 // The relative size of a slack below which a bound counts as met.
 constexpr double slackTolerance = 1e-12;
 
-// The shortest z with w_i . z >= d_i for the `count` bounds i, given
-// gram[i][j] = w_i . w_j: z = sum over the active bounds of lambda_i w_i.
+// The shortest z with w_i . z >= d_i for the `count` bounds i, w_i of
+// `size` values, a combination of the w_i of the active bounds.
 struct ShortestStep {
-  BoundValues lambda{};
+  QrBasis::ColumnValues z{};
   unsigned active = 0;
   double squared = 0.0;  // |z|^2
 };
 
-// Solves gram restricted to the bounds of `subset` for lambda (0 beyond
-// them), lambda . gram = d on each of them; false when that system is
-// singular (its bounds dependent on one another).
-bool SolveSubset(const BoundMatrix& gram, const BoundValues& d, unsigned subset, std::size_t count,
-                 BoundValues& lambda) {
+// Solves for u on the bounds of `subset` (0 beyond them): the sum over
+// them of u_i (w_i . w_j + d_i d_j) is d_j for each j of them, the normal
+// equations of the least squares of the columns e_i = (w_i, d_i) against
+// (0, ..., 0, 1); false when that system is singular.
+bool SolveSubset(const BoundVectors& w, std::size_t size, const BoundValues& d, unsigned subset, std::size_t count,
+                 BoundValues& u) {
   std::array<std::size_t, maxBetaBounds> index{};
   std::size_t k = 0;
   for (std::size_t i = 0; i < count; ++i)
     if ((subset >> i) & 1u) index[k++] = i;
-  std::array<std::array<double, maxBetaBounds + 1>, maxBetaBounds> a{};
+  std::array<std::array<double, maxBetaBounds + 1>, maxBetaBounds> a;
   double largest = 0.0;
   for (std::size_t r = 0; r < k; ++r) {
-    for (std::size_t c = 0; c < k; ++c) a[r][c] = gram[index[r]][index[c]];
+    for (std::size_t c = 0; c < k; ++c)
+      a[r][c] = DotOfFirst(w[index[r]], w[index[c]], size) + d[index[r]] * d[index[c]];
     a[r][k] = d[index[r]];
     largest = std::max(largest, a[r][r]);
   }
@@ -70,47 +74,106 @@ bool SolveSubset(const BoundMatrix& gram, const BoundValues& d, unsigned subset,
       for (std::size_t j = c; j <= k; ++j) a[r][j] -= f * a[c][j];
     }
   }
-  lambda = {};
+  u = {};
   for (std::size_t c = k; c-- > 0;) {
     double s = a[c][k];
-    for (std::size_t j = c + 1; j < k; ++j) s -= a[c][j] * lambda[index[j]];
-    lambda[index[c]] = s / a[c][c];
+    for (std::size_t j = c + 1; j < k; ++j) s -= a[c][j] * u[index[j]];
+    u[index[c]] = s / a[c][c];
   }
   return true;
 }
 
+// The sum over the bounds of u_i w_i.
+QrBasis::ColumnValues Combined(const BoundVectors& w, std::size_t size, const BoundValues& u, std::size_t count) {
+  QrBasis::ColumnValues z{};
+  for (std::size_t i = 0; i < count; ++i)
+    if (u[i] != 0.0)
+      for (std::size_t j = 0; j < size; ++j) z[j] += u[i] * w[i][j];
+  return z;
+}
+
+// The rounds of the active-set method: each adds a bound or drops one, and
+// a bound can be added once for each it meets, so few more than `count`
+// are ever taken.
+constexpr int activeSetRounds = 4 * static_cast<int>(maxBetaBounds) + 4;
+
 // The shortest step: none when every slack d_i is within its tolerance;
-// otherwise, of the subsets of bounds held as equalities, the one whose
-// step meets every other bound (to its tolerance) with the least |z|^2,
-// or, should rounding leave none, the one that misses them least.
-ShortestStep ShortestStepOf(const BoundMatrix& gram, const BoundValues& d, const BoundValues& tolerance,
+// otherwise Lawson and Hanson's: the shortest z is -r / r_last for the
+// residual r of the non-negative least squares of the columns e_i = (w_i,
+// d_i) against (0, ..., 0, 1), r_last its last value, which their
+// active-set method solves: the bound missed most at the z so far (for its
+// size |w|) joins the set of positive u; where the least squares of the
+// set gives some u_i at 0 or below, u moves towards it only as far as keeps
+// all at 0 or above, and those reaching 0 leave the set. A bound that would
+// leave as soon as it joined (rounding), or whose system is singular, is
+// not taken again.
+ShortestStep ShortestStepOf(const BoundVectors& w, std::size_t size, const BoundValues& d, const BoundValues& tolerance,
                             std::size_t count) {
-  ShortestStep best;
+  ShortestStep step;
   bool outside = false;
   for (std::size_t i = 0; i < count; ++i) outside = outside || d[i] > tolerance[i];
-  if (!outside) return best;
-  double bestMiss = std::numeric_limits<double>::infinity();
-  for (unsigned subset = 1; subset < (1u << count); ++subset) {
-    BoundValues lambda{};
-    if (!SolveSubset(gram, d, subset, count, lambda)) continue;
-    double squared = 0.0;
-    double miss = 0.0;
+  if (!outside) return step;
+  BoundValues length;
+  for (std::size_t j = 0; j < count; ++j) length[j] = std::sqrt(DotOfFirst(w[j], w[j], size));
+  BoundValues u{};
+  unsigned passive = 0;
+  unsigned refused = 0;
+  // z at u: the sum of u_i w_i over 1 - d . u (which stays above 0 while
+  // the bounds can be met together).
+  const auto shortest = [&](const BoundValues& at, double& scale) {
+    double du = 0.0;
+    for (std::size_t i = 0; i < count; ++i) du += d[i] * at[i];
+    scale = 1.0 - du;
+    QrBasis::ColumnValues z = Combined(w, size, at, count);
+    if (scale > 0.0)
+      for (double& v : z) v /= scale;
+    return z;
+  };
+  for (int round = 0; round < activeSetRounds; ++round) {
+    std::size_t entering = count;
+    double worst = 0.0;
     for (std::size_t j = 0; j < count; ++j) {
-      if ((subset >> j) & 1u) {
-        squared += lambda[j] * d[j];
-        continue;
+      if (((passive | refused) >> j) & 1u) continue;
+      const double miss = d[j] - DotOfFirst(w[j], step.z, size) - tolerance[j];
+      if (miss > 0.0 && length[j] > 0.0 && miss / length[j] > worst) {
+        worst = miss / length[j];
+        entering = j;
       }
-      double reach = 0.0;
-      for (std::size_t i = 0; i < count; ++i) reach += gram[j][i] * lambda[i];
-      miss = std::max(miss, (d[j] - reach) - tolerance[j]);
     }
-    miss = std::max(miss, 0.0);
-    if (miss < bestMiss || (miss == bestMiss && squared < best.squared)) {
-      best = {lambda, subset, std::max(squared, 0.0)};
-      bestMiss = miss;
+    if (entering == count) break;
+    unsigned trial = passive | (1u << entering);
+    BoundValues next = u;
+    for (int inner = 0; inner < activeSetRounds; ++inner) {
+      BoundValues target{};
+      if (!SolveSubset(w, size, d, trial, count, target)) {
+        trial = 0;
+        break;
+      }
+      double share = 1.0;
+      for (std::size_t i = 0; i < count; ++i)
+        if ((trial >> i) & 1u && !(target[i] > 0.0)) share = std::min(share, next[i] / (next[i] - target[i]));
+      for (std::size_t i = 0; i < count; ++i) next[i] += share * (target[i] - next[i]);
+      if (share == 1.0) break;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (!((trial >> i) & 1u) || next[i] > 0.0) continue;
+        trial &= ~(1u << i);
+        next[i] = 0.0;
+      }
+      if (!((trial >> entering) & 1u)) break;
     }
+    double nextScale = 1.0;
+    const QrBasis::ColumnValues z = shortest(next, nextScale);
+    if (!((trial >> entering) & 1u) || !(nextScale > 0.0)) {
+      refused |= 1u << entering;
+      continue;
+    }
+    passive = trial;
+    u = next;
+    step.z = z;
   }
-  return best;
+  step.active = passive;
+  step.squared = DotOfFirst(step.z, step.z, size);
+  return step;
 }
 
 }  // namespace
@@ -229,11 +292,10 @@ std::vector<double> QrBasis::Betas() const {
 // The bounds in the metric of R at the unbounded betas.
 struct QrBasis::BoundsInR {
   std::size_t count = 0;
-  std::array<ColumnValues, maxBetaBounds> u{};  // R^-T of the weights on the kept columns
-  BoundValues slack{};                          // lowest - weights . betas
-  BoundValues size{};                           // |lowest| + the sum of |weight * beta|
-  BoundValues nextWeight{};                     // the weight on the next column to be given
-  BoundMatrix uu{};                             // u_i . u_j
+  BoundVectors u{};          // R^-T of the weights on the kept columns
+  BoundValues slack{};       // lowest - weights . betas
+  BoundValues size{};        // |lowest| + the sum of |weight * beta|
+  BoundValues nextWeight{};  // the weight on the next column to be given
 };
 
 QrBasis::ColumnValues QrBasis::KeptBetas() const {
@@ -245,13 +307,15 @@ QrBasis::ColumnValues QrBasis::KeptBetas() const {
   return kept;
 }
 
-QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const ColumnValues& betas) const {
+QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const ColumnValues& betas, bool vectors) const {
   BoundsInR in;
   in.count = std::min(bounds.size(), maxBetaBounds);
+  std::array<ColumnValues, maxBetaBounds> weights{};
+  bool outside = false;
   for (std::size_t i = 0; i < in.count; ++i) {
     const BetaBound& bound = bounds[i];
     // The weights on the kept columns, and the slack over all.
-    ColumnValues g{};
+    ColumnValues& g = weights[i];
     double dot = 0.0;
     double size = std::abs(bound.lowest);
     for (std::size_t column = 0, j = 0; column < kept_.size() && column < BetaBound::maxWeights; ++column) {
@@ -264,47 +328,41 @@ QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const ColumnV
     in.slack[i] = bound.lowest - dot;
     in.size[i] = size;
     in.nextWeight[i] = kept_.size() < BetaBound::maxWeights ? bound.weights[kept_.size()] : 0.0;
+    outside = outside || in.slack[i] > slackTolerance * size;
+  }
+  if (!vectors && !outside) return in;
+  for (std::size_t i = 0; i < in.count; ++i) {
     // R^T u = g by forward substitution; R(l, j) is r_[j * maxColumns_ + l].
     ColumnValues& u = in.u[i];
     for (std::size_t j = 0; j < rank_; ++j) {
-      double s = g[j];
+      double s = weights[i][j];
       for (std::size_t l = 0; l < j; ++l) s -= r_[j * maxColumns_ + l] * u[l];
       u[j] = s / r_[j * maxColumns_ + j];
     }
   }
-  for (std::size_t i = 0; i < in.count; ++i)
-    for (std::size_t j = 0; j < in.count; ++j) in.uu[i][j] = DotOfFirst(in.u[i], in.u[j], rank_);
   return in;
 }
 
-// The shortest step into the bounds `in`, each slack checked to
-// slackTolerance of its size.
-ShortestStep ShortestStepOf(const QrBasis::BoundsInR& in) {
+// The shortest step into the bounds `in` of `rank` kept columns, each slack
+// checked to slackTolerance of its size.
+ShortestStep ShortestStepOf(const QrBasis::BoundsInR& in, std::size_t rank) {
   BoundValues tolerance{};
   for (std::size_t i = 0; i < in.count; ++i) tolerance[i] = slackTolerance * in.size[i];
-  return ShortestStepOf(in.uu, in.slack, tolerance, in.count);
-}
-
-// z = the sum over the bounds of lambda_i u_i.
-QrBasis::ColumnValues Combined(const QrBasis::BoundsInR& in, const ShortestStep& step) {
-  QrBasis::ColumnValues z{};
-  for (std::size_t i = 0; i < in.count; ++i)
-    for (std::size_t j = 0; j < z.size(); ++j) z[j] += step.lambda[i] * in.u[i][j];
-  return z;
+  return ShortestStepOf(in.u, rank, in.slack, tolerance, in.count);
 }
 
 double QrBasis::SseWithin(std::span<const BetaBound> bounds) const {
-  return Sse() + ShortestStepOf(InR(bounds, KeptBetas())).squared;
+  return Sse() + ShortestStepOf(InR(bounds, KeptBetas(), false), rank_).squared;
 }
 
 BoundedBetas QrBasis::BetasWithin(std::span<const BetaBound> bounds) const {
   ColumnValues kept = KeptBetas();
   BoundedBetas bounded{std::vector<double>(kept_.size(), 0.0), Sse(), 0};
-  const BoundsInR in = InR(bounds, kept);
-  const ShortestStep step = ShortestStepOf(in);
+  const BoundsInR in = InR(bounds, kept, false);
+  const ShortestStep step = ShortestStepOf(in, rank_);
   if (step.active != 0) {
     // R move = z.
-    ColumnValues move = Combined(in, step);
+    ColumnValues move = step.z;
     BackSubstitute(move.data());
     for (std::size_t j = 0; j < rank_; ++j) kept[j] += move[j];
     bounded.sse += step.squared;
@@ -341,26 +399,25 @@ double QrBasis::LargestInflation() const {
 QrBasis::Projection QrBasis::Project(std::span<const BetaBound> bounds, double inflationLimit) const {
   Projection p = Project();
   p.inflationLimit = inflationLimit;
-  for (std::size_t j = 0; j < rank_; ++j) {
+  for (std::size_t j = 0; j < rank_ && inflationLimit > 0.0; ++j) {
     p.inverse.push_back(InverseRow(j));
     p.rowSizes.push_back(DotOfFirst(p.inverse[j], p.inverse[j], rank_));
   }
   p.sizes.assign(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(rank_));
-  const BoundsInR in = InR(bounds, KeptBetas());
+  const BoundsInR in = InR(bounds, KeptBetas(), true);
   for (std::size_t i = 0; i < in.count; ++i) p.bounds.push_back({in.u[i], in.slack[i], in.size[i], in.nextWeight[i]});
-  p.uu = in.uu;
   return p;
 }
 
 QrBasis::Projection QrBasis::ProjectWithin(std::span<const BetaBound> bounds) const {
   Projection p = Project();
-  const BoundsInR in = InR(bounds, KeptBetas());
-  const ShortestStep step = ShortestStepOf(in);
+  const BoundsInR in = InR(bounds, KeptBetas(), false);
+  const ShortestStep step = ShortestStepOf(in, rank_);
   if (step.active == 0) return p;
   // The bounded residual r - Q z, z = sum of lambda_i u_i, and the
   // directions Q u_i of the active bounds, made orthonormal.
   const std::size_t n = p.residual.size();
-  const ColumnValues z = Combined(in, step);
+  const ColumnValues& z = step.z;
   for (std::size_t j = 0; j < rank_; ++j)
     for (std::size_t i = 0; i < n; ++i) p.residual[i] -= p.q[j * n + i] * z[j];
   p.rr += step.squared;
@@ -446,23 +503,25 @@ double QrBasis::Projection::SseWithin(std::span<const double> column, double cc)
   // slack by beta (u . Q^T c - its weight on the column), and R^-T of the
   // weights gains the last value (weight - u . Q^T c) / |the column's tail|.
   const std::size_t count = bounds.size();
-  BoundValues d{};
-  BoundValues tolerance{};
-  BoundValues last{};
+  BoundValues d;
+  BoundValues tolerance;
+  BoundValues uqc;
   bool outside = false;
   for (std::size_t i = 0; i < count; ++i) {
     const PreparedBound& bound = bounds[i];
-    const double uqc = DotOfFirst(bound.u, qc, rank);
-    d[i] = bound.slack + beta * (uqc - bound.nextWeight);
-    tolerance[i] = slackTolerance * (bound.size + std::abs(beta * uqc) + std::abs(beta * bound.nextWeight));
-    last[i] = dependent ? 0.0 : (bound.nextWeight - uqc) / root;
+    uqc[i] = DotOfFirst(bound.u, qc, rank);
+    d[i] = bound.slack + beta * (uqc[i] - bound.nextWeight);
+    tolerance[i] = slackTolerance * (bound.size + std::abs(beta * uqc[i]) + std::abs(beta * bound.nextWeight));
     outside = outside || d[i] > tolerance[i];
   }
   if (!outside) return sse;
-  BoundMatrix gram{};
-  for (std::size_t i = 0; i < count; ++i)
-    for (std::size_t j = 0; j < count; ++j) gram[i][j] = uu[i][j] + last[i] * last[j];
-  return sse + ShortestStepOf(gram, d, tolerance, count).squared;
+  // The bounds' vectors with the column: u_i and its last value.
+  BoundVectors w;
+  for (std::size_t i = 0; i < count; ++i) {
+    w[i] = bounds[i].u;
+    w[i][rank] = dependent ? 0.0 : (bounds[i].nextWeight - uqc[i]) / root;
+  }
+  return sse + ShortestStepOf(w, rank + 1, d, tolerance, count).squared;
 }
 
 void QrBasis::Projection::RemoveFrom(std::span<double> v) const {

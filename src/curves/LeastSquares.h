@@ -17,9 +17,9 @@ struct BetaBound {
   double lowest = 0.0;
 };
 
-// The most bounds a fit takes: each subset of them may hold with equality,
-// and all are tried.
-inline constexpr std::size_t maxBetaBounds = 3;
+// The most bounds a fit takes (more are left out): a lower and an upper
+// bound on each of four combinations of the betas.
+inline constexpr std::size_t maxBetaBounds = 8;
 
 // The least-squares betas within their bounds.
 struct BoundedBetas {
@@ -73,13 +73,13 @@ class QrBasis {
 
   // The betas of the columns so far that minimise the sum of squares among
   // those within `bounds` (at most maxBetaBounds, jointly satisfiable), and
-  // that sum: the unbounded solution when it lies within them; otherwise,
-  // of the solutions with some bounds held as equalities, the one within
-  // all bounds with the least sum (the minimum of the convex problem is one
-  // of them). Found in the metric of R: with z = R (b - b_u), b_u the
-  // unbounded betas, bound i reads w_i . z >= d_i (R^T w_i = its weights,
-  // d_i = lowest - weights . b_u), and the sum grows by |z|^2. A dropped
-  // column keeps its beta 0. A bound's slack is checked to 1e-12 of its size.
+  // that sum: the unbounded solution when it lies within them; otherwise
+  // the minimum of the convex problem, some bounds held as equalities.
+  // Found in the metric of R: with z = R (b - b_u), b_u the unbounded
+  // betas, bound i reads w_i . z >= d_i (R^T w_i = its weights, d_i =
+  // lowest - weights . b_u), and the sum grows by |z|^2: the shortest such
+  // z, by the active-set method on its multipliers. A dropped column keeps
+  // its beta 0. A bound's slack is checked to 1e-12 of its size.
   BoundedBetas BetasWithin(std::span<const BetaBound> bounds) const;
   // BetasWithin(bounds).sse, without the betas.
   double SseWithin(std::span<const BetaBound> bounds) const;
@@ -131,11 +131,10 @@ class QrBasis {
       double nextWeight = 0.0;
     };
     std::vector<PreparedBound> bounds;
-    std::array<std::array<double, maxBetaBounds>, maxBetaBounds> uu{};  // u_i . u_j
-    double inflationLimit = 0.0;                                        // 0: none
-    std::vector<ColumnValues> inverse;                                  // the rows of R^-1 of the kept columns
-    std::vector<double> rowSizes;                                       // their squared norms
-    std::vector<double> sizes;                                          // |column|^2 of the kept columns
+    double inflationLimit = 0.0;        // 0: none
+    std::vector<ColumnValues> inverse;  // the rows of R^-1 of the kept columns (with an inflation limit)
+    std::vector<double> rowSizes;       // their squared norms
+    std::vector<double> sizes;          // |column|^2 of the kept columns
   };
   Projection Project() const;
   Projection Project(std::span<const BetaBound> bounds, double inflationLimit) const;
@@ -149,7 +148,9 @@ class QrBasis {
   std::vector<double> Betas() const;
 
  private:
-  BoundsInR InR(std::span<const BetaBound> bounds, const ColumnValues& betas) const;
+  // The bounds in the metric of R at `betas`: the vectors u only when some
+  // bound is missed, or when `vectors` asks for them.
+  BoundsInR InR(std::span<const BetaBound> bounds, const ColumnValues& betas, bool vectors) const;
   // Applies reflection j, H_j = I - vScale_[j] h h^T, to the n values
   // from `v` (h zero above row j, so rows j on).
   void Reflect(std::size_t j, double* v) const;

@@ -197,7 +197,9 @@ TEST(FitCurveTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
     const std::optional<CurveFit> sv = FitCurve(CurveModel::Svensson, points);
     ASSERT_TRUE(ns && sv);
     EXPECT_LE(sv->sse, ns->sse) << known.name;
-    EXPECT_GE(sv->t2, decayRatio * sv->t1 * (1 - 1e-12)) << known.name;
+    // The humps stay apart, the second on either side of the first.
+    EXPECT_TRUE(sv->t2 >= decayRatio * sv->t1 * (1 - 1e-12) || sv->t2 <= sv->t1 / decayRatio * (1 + 1e-12))
+        << known.name;
   }
 }
 
@@ -253,17 +255,25 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
       {"two terms", CurveModel::Svensson, twoTerms, true, NAN, 0},
   };
   // Terms too close together for any decay to keep the loadings apart:
-  // with the constraints the betas of those that cannot be told apart are
-  // 0, and the others sound.
+  // with the constraints Nelson-Siegel's betas of those that cannot be told
+  // apart are 0, and the others sound; Svensson's are held at their caps.
   std::vector<CurvePoint> close;
   for (int i = 0; i < 7; ++i) close.push_back({1.0 + 0.1 * i, 2.0 + 0.05 * i * i - 0.3 * (i % 2)});
   for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
+    SCOPED_TRACE(model == CurveModel::Svensson ? "svensson" : "nelson-siegel");
     const std::optional<CurveFit> fit = FitCurve(model, close);
     ASSERT_TRUE(fit);
     ExpectFinite(*fit);
     EXPECT_TRUE(fit->atBound);
-    for (const double beta : {fit->b0, fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 25.0);
-    EXPECT_EQ(fit->b3, 0.0);
+    EXPECT_GE(fit->b0, 0.0);
+    EXPECT_LE(fit->b0, levelCap);
+    EXPECT_GE(fit->b0 + fit->b1, 0.0);
+    EXPECT_LE(fit->b0 + fit->b1, levelCap);
+    for (const double beta : {fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), humpCapRatio * levelCap);
+    if (model == CurveModel::NelsonSiegel) {
+      for (const double beta : {fit->b0, fit->b1, fit->b2}) EXPECT_LE(std::abs(beta), 25.0);
+      EXPECT_EQ(fit->b3, 0.0);
+    }
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,83 +330,127 @@ TEST(FitCurveTest, TakesOnePointMoreThanTheParametersFitted) {
   }
 }
 
-// The least squares of the betas of `model` at fixed decays under b0 >= 0
-// and b0 + b1 >= 0, solved here on its own: for each set of constraints
-// held as equalities (none; b0 = 0; b1 = -b0; both) the normal equations
-// of the columns left, in long double, and of the solutions within both
-// constraints the one with the least sum of squares.
+// The least squares of the betas of `model` at fixed decays within the
+// economic constraints (0 <= b0 <= 25, 0 <= b0 + b1 <= 25, |b2| and |b3| at
+// most 50), solved here on its own: for each set of the four combinations
+// b0, b0 + b1, b2, b3 held at either end of their range or free, the
+// equations of the least squares with those held (the normal equations
+// beside the held values, with their multipliers), in long double, and of
+// the solutions within every range the one with the least sum of squares.
 struct BoundedSolution {
   std::array<double, 4> b{};
   double sse = INFINITY;
 };
 
 BoundedSolution BoundedLeastSquares(CurveModel model, const std::vector<CurvePoint>& points, double t1, double t2) {
-  const bool svensson = model == CurveModel::Svensson;
+  const std::size_t betas = model == CurveModel::Svensson ? 4 : 3;
+  // The combinations: their weights on b0 ... b3 and their ranges.
+  const long double weights[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  const long double lowest[4] = {0, 0, -50, -50};
+  const long double highest[4] = {25, 25, 50, 50};
+  const auto column = [&](std::size_t beta, double m) -> long double {
+    const long double x = m / static_cast<long double>(t1);
+    const long double x2 = m / static_cast<long double>(t2);
+    switch (beta) {
+      case 0:
+        return 1.0L;
+      case 1:
+        return -std::expm1(-x) / x;
+      case 2:
+        return -std::expm1(-x) / x - std::exp(-x);
+      default:
+        return -std::expm1(-x2) / x2 - std::exp(-x2);
+    }
+  };
+  // The normal equations of the free betas, once.
+  std::vector<std::vector<long double>> normal(betas, std::vector<long double>(betas + 1, 0.0L));
+  for (const CurvePoint& p : points) {
+    std::array<long double, 4> x{};
+    for (std::size_t i = 0; i < betas; ++i) x[i] = column(i, p.years);
+    for (std::size_t i = 0; i < betas; ++i) {
+      normal[i][betas] += x[i] * p.rate;
+      for (std::size_t j = 0; j < betas; ++j) normal[i][j] += x[i] * x[j];
+    }
+  }
   BoundedSolution best;
-  for (int held = 0; held < 4; ++held) {
-    const bool level = (held & 1) != 0;      // b0 = 0
-    const bool shortRate = (held & 2) != 0;  // b0 + b1 = 0
-    // The free betas of this set, each a column: b0 (as 1, or 1 - L with
-    // b1 = -b0), b1 (L), b2, b3.
-    std::vector<int> free;
-    if (!level) free.push_back(0);
-    if (!shortRate && !(level && shortRate)) free.push_back(1);
-    if (level && shortRate) free.clear();
-    free.push_back(2);
-    if (svensson) free.push_back(3);
-    const auto column = [&](int beta, double m) -> long double {
-      const long double x = m / static_cast<long double>(t1);
-      const long double slope = -std::expm1(-x) / x;
-      const long double x2 = m / static_cast<long double>(t2);
-      switch (beta) {
-        case 0:
-          return shortRate ? 1.0L - slope : 1.0L;
-        case 1:
-          return slope;
-        case 2:
-          return slope - std::exp(-x);
-        default:
-          return -std::expm1(-x2) / x2 - std::exp(-x2);
-      }
-    };
-    const std::size_t k = free.size();
+  int sets = 1;
+  for (std::size_t c = 0; c < betas; ++c) sets *= 3;
+  // Set 0 holds nothing: where its solution lies within every range it is
+  // the optimum of the convex problem.
+  for (int set = 0; set < sets; ++set) {
+    // held[c]: 0 free, 1 at its lowest, 2 at its highest.
+    std::array<int, 4> held{};
+    for (std::size_t c = 0, rest = static_cast<std::size_t>(set); c < betas; ++c, rest /= 3)
+      held[c] = static_cast<int>(rest % 3);
+    std::vector<std::size_t> rows;
+    for (std::size_t c = 0; c < betas; ++c)
+      if (held[c] != 0) rows.push_back(c);
+    const std::size_t k = betas + rows.size();
     std::vector<std::vector<long double>> g(k, std::vector<long double>(k + 1, 0.0L));
-    for (const CurvePoint& p : points)
-      for (std::size_t i = 0; i < k; ++i) {
-        g[i][k] += column(free[i], p.years) * p.rate;
-        for (std::size_t j = 0; j < k; ++j) g[i][j] += column(free[i], p.years) * column(free[j], p.years);
+    for (std::size_t i = 0; i < betas; ++i) {
+      for (std::size_t j = 0; j < betas; ++j) g[i][j] = normal[i][j];
+      g[i][k] = normal[i][betas];
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::size_t c = rows[r];
+      for (std::size_t j = 0; j < betas; ++j) {
+        g[betas + r][j] = weights[c][j];
+        g[j][betas + r] = weights[c][j];
       }
-    for (std::size_t c = 0; c < k; ++c)  // Gauss-Jordan, well conditioned here
-      for (std::size_t r = 0; r < k; ++r) {
+      g[betas + r][k] = held[c] == 1 ? lowest[c] : highest[c];
+    }
+    // Gaussian elimination with partial pivoting; a singular set is left out.
+    bool singular = false;
+    for (std::size_t c = 0; c < k && !singular; ++c) {
+      std::size_t pivot = c;
+      for (std::size_t r = c + 1; r < k; ++r)
+        if (std::abs(g[r][c]) > std::abs(g[pivot][c])) pivot = r;
+      singular = !(std::abs(g[pivot][c]) > 1e-15L);
+      std::swap(g[c], g[pivot]);
+      for (std::size_t r = 0; r < k && !singular; ++r) {
         if (r == c) continue;
         const long double f = g[r][c] / g[c][c];
         for (std::size_t j = c; j <= k; ++j) g[r][j] -= f * g[c][j];
       }
+    }
+    if (singular) continue;
     std::array<double, 4> b{};
-    for (std::size_t i = 0; i < k; ++i) b[static_cast<std::size_t>(free[i])] = static_cast<double>(g[i][k] / g[i][i]);
-    if (shortRate && !level) b[1] = -b[0];
-    if (b[0] < -1e-12 || b[0] + b[1] < -1e-12) continue;
-    CurveFit curve = Curve(model, b[0], b[1], b[2], b[3], t1, t2);
-    const double sse = SseOf(curve, points);
+    for (std::size_t i = 0; i < betas; ++i) b[i] = static_cast<double>(g[i][k] / g[i][i]);
+    bool within = true;
+    for (std::size_t c = 0; c < betas; ++c) {
+      long double value = 0;
+      for (std::size_t j = 0; j < betas; ++j) value += weights[c][j] * b[j];
+      within = within && value >= lowest[c] - 1e-9L && value <= highest[c] + 1e-9L;
+    }
+    if (!within) continue;
+    const double sse = SseOf(Curve(model, b[0], b[1], b[2], b[3], t1, t2), points);
     if (sse < best.sse) best = {b, sse};
+    if (set == 0) break;
   }
   return best;
 }
 
 TEST(FitCurveTest, GivesTheOptimumWithinTheEconomicConstraints) {
   // Days whose least-squares curve breaks a constraint: the fit lies on
-  // it, and no decay of a far finer grid does better within both.
+  // it, and no decay of a far finer grid does better within all of them.
   struct Case {
     const char* name;
     CurveFit truth;
     FixedDecays fixed;
     bool level;      // b0 >= 0 holds at equality
     bool shortRate;  // b0 + b1 >= 0 holds at equality
+    bool cap;        // a cap holds at equality
   };
   const Case cases[] = {
-      {"short rate below 0", Curve(CurveModel::NelsonSiegel, 3, -3.6, 1, 0, 1, 0), {}, false, true},
-      {"level below 0", Curve(CurveModel::NelsonSiegel, -0.6, 3, 7, 0, 4, 0), {}, true, false},
-      {"short rate below 0, second hump", Curve(CurveModel::Svensson, 4, -4.5, 2, -1, 0.8, 6), {0.8, {}}, false, true},
+      {"short rate below 0", Curve(CurveModel::NelsonSiegel, 3, -3.6, 1, 0, 1, 0), {}, false, true, false},
+      {"level below 0", Curve(CurveModel::NelsonSiegel, -0.6, 3, 7, 0, 4, 0), {}, true, false, false},
+      {"short rate below 0, second hump",
+       Curve(CurveModel::Svensson, 4, -6.5, 2, -1, 0.8, 6),
+       {0.8, {}},
+       false,
+       true,
+       false},
+      {"humps beyond their cap", Curve(CurveModel::Svensson, 5, -2, 80, -75, 1.5, 3), {1.5, {}}, false, false, true},
   };
   const std::vector<double> noise = {0.01, -0.01, 0.01, 0.01, -0.01, -0.01, 0.01, -0.01, 0.01, -0.01};
   for (const Case& c : cases) {
@@ -406,9 +460,15 @@ TEST(FitCurveTest, GivesTheOptimumWithinTheEconomicConstraints) {
     const std::optional<CurveFit> fit = FitCurve(c.truth.model, points, c.fixed);
     ASSERT_TRUE(plain && fit);
     // The unconstrained optimum breaks the constraint.
-    EXPECT_LT(c.level ? plain->b0 : plain->b0 + plain->b1, 0.0);
+    if (c.level || c.shortRate) {
+      EXPECT_LT(c.level ? plain->b0 : plain->b0 + plain->b1, 0.0);
+    }
+    if (c.cap) {
+      EXPECT_GT(std::max(std::abs(plain->b2), std::abs(plain->b3)), 50.0);
+    }
     EXPECT_EQ(fit->levelAtZero, c.level);
     EXPECT_EQ(fit->shortRateAtZero, c.shortRate);
+    EXPECT_EQ(fit->betaAtCap, c.cap);
     EXPECT_TRUE(fit->atBound);
     if (c.level) {
       EXPECT_EQ(fit->b0, 0.0);
@@ -418,17 +478,27 @@ TEST(FitCurveTest, GivesTheOptimumWithinTheEconomicConstraints) {
     }
     EXPECT_GE(fit->b0, 0.0);
     EXPECT_GE(fit->b0 + fit->b1, 0.0);
+    EXPECT_LE(std::max(std::abs(fit->b2), std::abs(fit->b3)), 50.0);
     EXPECT_NEAR(fit->sse, SseOf(*fit, points), 1e-14);
-    // Brute force over 4001 values of the searched decay, even in log,
-    // across the range where its hump peaks within the terms (0.25 to 30
-    // years); for Svensson with t1 fixed, t2 from 1.5 t1 up.
+    // Brute force over 4001 values of the searched decay, even in log: for
+    // Nelson-Siegel across the range where its hump peaks within the terms
+    // (0.25 to 30 years), for Svensson with t1 fixed t2 from 1.5 t1 up to
+    // 45 years and from t1 / 1.5 down to 0.1.
     const bool second = c.fixed.t1.has_value();
-    const double lowest = second ? decayRatio * *c.fixed.t1 : 0.25 / humpPeak;
-    const double highest = 30 / humpPeak;
+    std::vector<double> trials;
+    for (int j = 0; j < 4001; ++j) {
+      const double share = j / 4000.0;
+      if (!second) {
+        trials.push_back(0.25 / humpPeak * std::pow(30 / 0.25, share));
+        continue;
+      }
+      const double t1 = *c.fixed.t1;
+      trials.push_back(decayRatio * t1 * std::pow(45 / (decayRatio * t1), share));
+      if (t1 / decayRatio > decayLowest) trials.push_back(decayLowest * std::pow(t1 / decayRatio / decayLowest, share));
+    }
     BoundedSolution best;
     double bestT = 0;
-    for (int j = 0; j < 4001; ++j) {
-      const double t = lowest * std::pow(highest / lowest, j / 4000.0);
+    for (const double t : trials) {
       const BoundedSolution at = second ? BoundedLeastSquares(c.truth.model, points, *c.fixed.t1, t)
                                         : BoundedLeastSquares(c.truth.model, points, t, 0);
       if (at.sse < best.sse) {

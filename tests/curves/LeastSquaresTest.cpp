@@ -1,11 +1,13 @@
 // QrBasis: least-squares solutions against known answers, dependent columns,
 // the trial of a last column and going back, a system whose normal
 // equations would lose every digit, solutions within lower bounds on the
-// betas against their answers by hand, and the variance inflation of nearly
+// betas against their answers by hand and against brute force, and the
+// variance inflation of nearly
 // dependent columns.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -164,6 +166,68 @@ TEST(QrBasisTest, HoldsTheBetasWithinLowerBounds) {
   const BoundedBetas withDropped = dropped.BetasWithin(std::vector<BetaBound>{{{1, 0, 1}, 2}});
   EXPECT_EQ(withDropped.betas[2], 0.0);
   EXPECT_NEAR(withDropped.betas[0], 2.0, 1e-12);
+}
+
+// The least sum of squares of observed against b0 + b1 x within `bounds`,
+// by brute force: of the unbounded solution, the least squares along each
+// bound's line and the meeting point of each two lines, the one within
+// every bound with the least sum.
+double BruteForceSseWithin(const std::vector<BetaBound>& bounds) {
+  const auto within = [&](double b0, double b1) {
+    for (const BetaBound& b : bounds)
+      if (b.weights[0] * b0 + b.weights[1] * b1 < b.lowest - 1e-9) return false;
+    return true;
+  };
+  double best = within(1, 2) ? SseAt(1, 2) : INFINITY;
+  for (const BetaBound& a : bounds) {
+    // Along w0 b0 + w1 b1 = lowest: (b0, b1) = p + s (-w1, w0), the sum
+    // quadratic in s, its least at the zero of its slope.
+    const double w0 = a.weights[0], w1 = a.weights[1];
+    const double size = w0 * w0 + w1 * w1;
+    const double p0 = w0 * a.lowest / size, p1 = w1 * a.lowest / size;
+    const double f0 = SseAt(p0, p1), fp = SseAt(p0 - w1, p1 + w0), fm = SseAt(p0 + w1, p1 - w0);
+    const double s = (fm - fp) / (2 * (fp + fm - 2 * f0));
+    if (within(p0 - s * w1, p1 + s * w0)) best = std::min(best, SseAt(p0 - s * w1, p1 + s * w0));
+    for (const BetaBound& b : bounds) {
+      const double det = a.weights[0] * b.weights[1] - a.weights[1] * b.weights[0];
+      if (std::abs(det) < 1e-9) continue;
+      const double b0 = (a.lowest * b.weights[1] - b.lowest * a.weights[1]) / det;
+      const double b1 = (a.weights[0] * b.lowest - b.weights[0] * a.lowest) / det;
+      if (within(b0, b1)) best = std::min(best, SseAt(b0, b1));
+    }
+  }
+  return best;
+}
+
+TEST(QrBasisTest, HoldsTheBetasWithinManyBoundsAsBruteForceDoes) {
+  // Sets of up to eight bounds, each at a random direction with a random
+  // slack, all met by (0.7, 1.1) so that together they can be met: the
+  // least sum within them against brute force, and the betas within them.
+  std::uint32_t state = 12345;
+  const auto uniform = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+  };
+  QrBasis basis(observed, 2);
+  basis.Add(ones);
+  basis.Add(terms);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<BetaBound> bounds;
+    const std::size_t count = 1 + static_cast<std::size_t>(uniform() * maxBetaBounds);
+    for (std::size_t i = 0; i < count && i < maxBetaBounds; ++i) {
+      const double angle = 6.283185307179586 * uniform();
+      BetaBound bound{{std::cos(angle), std::sin(angle)}, 0.0};
+      bound.lowest = bound.weights[0] * 0.7 + bound.weights[1] * 1.1 - 2 * uniform();
+      bounds.push_back(bound);
+    }
+    SCOPED_TRACE(trial);
+    const BoundedBetas bounded = basis.BetasWithin(bounds);
+    EXPECT_NEAR(bounded.sse, BruteForceSseWithin(bounds), 1e-9);
+    EXPECT_NEAR(bounded.sse, SseAt(bounded.betas[0], bounded.betas[1]), 1e-9);
+    EXPECT_NEAR(basis.SseWithin(bounds), bounded.sse, 1e-12);
+    for (const BetaBound& b : bounds)
+      EXPECT_GE(b.weights[0] * bounded.betas[0] + b.weights[1] * bounded.betas[1], b.lowest - 1e-9);
+  }
 }
 
 TEST(QrBasisTest, InflatesTheVarianceOfNearlyDependentColumns) {

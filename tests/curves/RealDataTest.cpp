@@ -118,7 +118,7 @@ TEST(RealDataTest, EconomicFitsKeepTheirParametersSound) {
       EXPECT_LE(fit->b0 + fit->b1, 25.0) << where;
       for (const double beta : {fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 50.0) << where;
       EXPECT_EQ(fit->levelAtZero, fit->b0 == 0.0) << where;
-      if (fit->levelAtZero || fit->shortRateAtZero) {
+      if (fit->levelAtZero || fit->shortRateAtZero || fit->betaAtCap) {
         EXPECT_TRUE(fit->atBound) << where;
       }
       ++fitted;

@@ -115,8 +115,9 @@ TEST(CurveFitsTest, EconomicFitsOfTheFredImportAreSoundAtLittleCost) {
   };
   // Svensson's plain fits buy their last basis points with betas in the
   // thousands on many days (the 20-year rate above the 30-year in 1995 to
-  // 2000): b0 >= 0 and b0 + b1 >= 0 alone cost a 95th percentile of 1 bp.
-  const Case cases[] = {{"nelson-siegel", 4, 0.05, 0.5}, {"svensson", 6, 0.05, 2.0}};
+  // 2000); held to the caps, with the second hump free to lie below the
+  // first, they cost a 95th percentile of 0.94 bp.
+  const Case cases[] = {{"nelson-siegel", 4, 0.05, 0.5}, {"svensson", 6, 0.05, 1.0}};
   std::map<std::string, Row> nelsonSiegel;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
