@@ -44,7 +44,7 @@ const CommandSpec fitCommand = {
     "day's rates from the curve, in basis points). With --model nelson-siegel or svensson it fits that model instead: "
     "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
     "in years, searched within the range of --constraints; at_bound 1 when one ended at an end of that range or a "
-    "constraint holds, b0 = 0 or b0 + b1 = 0; "
+    "constraint holds, b0 = 0 or b0 + b1 = 0 or a beta at its cap; "
     "the day's points include its 1-month yield where the file has one). With --series the model's curve is taken as "
     "the day's par curve and bootstrapped (semiannual par bonds at the half-years, bills on the same basis below six "
     "months, a spline of ln d between; zero and forward rates continuously compounded, in percent; man termfit "

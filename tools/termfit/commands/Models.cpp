@@ -38,10 +38,11 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
 
 OptionSpec ConstraintsOption(std::string_view within) {
   return Valued("--constraints", ValueKind::Word, "WHICH",
-                "economic (the default): the level b0 and the short rate b0 + b1 not below 0, each hump peaking "
-                "within the day's terms, no loading nearer than about 1 degree to the span of the others, and one "
-                "valid point more than the parameters fitted; none: the plain least squares, t1 from 0.1 to 30 "
-                "years and t2 from 1.5 t1 to 45")
+                "economic (the default): the level b0 and the short rate b0 + b1 from 0 to 25 % (or the day's "
+                "highest rate), b2 and b3 within +-50; for nelson-siegel the hump peaking within the day's terms "
+                "and no loading nearer than about 1 degree to the span of the others; for svensson t2 also below "
+                "t1, at most t1 / 1.5; and one valid point more than the parameters fitted; none: the plain least "
+                "squares, t1 from 0.1 to 30 years and t2 from 1.5 t1 to 45")
       .Within(within)
       .Unlisted();
 }
