@@ -428,7 +428,12 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
       {{"--model", "svensson", "--constraints", "loose"},
        "--constraints: unknown constraints \"loose\" (economic or none)"},
       {{"--model", "svensson", "--tau", "0.05"}, "--tau: t1 \"0.05\" is not from 0.1 to 30 years"},
-      {{"--model", "svensson", "--tau", "1,1.2"}, "--tau: t2 \"1.2\" is not from 1.5 times t1 to 45 years"},
+      {{"--model", "svensson", "--tau", "1,1.2"},
+       "--tau: t2 \"1.2\" is neither from 1.5 times t1 to 45 years nor from 0.1 years to t1 / 1.5"},
+      {{"--model", "svensson", "--tau", "1,0.7"},
+       "--tau: t2 \"0.7\" is neither from 1.5 times t1 to 45 years nor from 0.1 years to t1 / 1.5"},
+      {{"--model", "svensson", "--tau", "1,0.09"},
+       "--tau: t2 \"0.09\" is neither from 1.5 times t1 to 45 years nor from 0.1 years to t1 / 1.5"},
       {{"--model", "svensson", "--tau", "1,2,3"}, "--tau: \"1,2,3\" is not T or T1,T2"},
       {{"--model", "svensson", "--tau", "1e1"}, "--tau: \"1e1\" is not a number of years"},
       {{"--model", "svensson", "--tau", "nan"}, "--tau: \"nan\" is not a number of years"},
@@ -808,6 +813,7 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
        "4"},
       {{"--model", "nelson-siegel", "--tau", "1.5", "2001-11-09"}, {"2001-11-09"}, "", "1.5", ""},
       {{"--model", "svensson", "--tau", "1,4", "2001-11-09"}, {"2001-11-09"}, "", "1", "4"},
+      {{"--model", "svensson", "--tau", "3,0.5", "2001-11-09"}, {"2001-11-09"}, "", "3", "0.5"},
       {{"--model", "svensson", "--tau", "1", "2001-11-09"}, {"2001-11-09"}, "", "1", ""},
   };
   for (const Case& c : cases) {

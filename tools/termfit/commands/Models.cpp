@@ -30,9 +30,15 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
   if (decays[0] < decayLowest || decays[0] > decayHighest)
     return {std::nullopt, "t1 " + Quoted(pieces[0]) + " is not from " + ShortestDigits(decayLowest) + " to " +
                               ShortestDigits(decayHighest) + " years"};
-  if (decays.size() == 2 && (decays[1] < decayRatio * decays[0] || decays[1] > decayRatio * decayHighest))
-    return {std::nullopt, "t2 " + Quoted(pieces[1]) + " is not from " + ShortestDigits(decayRatio) + " times t1 to " +
-                              ShortestDigits(decayRatio * decayHighest) + " years"};
+  // t2 as the fits search it: a hump apart from t1's, above it or below.
+  const auto apart = [&](double t2) {
+    return (t2 >= decayRatio * decays[0] && t2 <= decayRatio * decayHighest) ||
+           (t2 >= decayLowest && t2 <= decays[0] / decayRatio);
+  };
+  if (decays.size() == 2 && !apart(decays[1]))
+    return {std::nullopt, "t2 " + Quoted(pieces[1]) + " is neither from " + ShortestDigits(decayRatio) +
+                              " times t1 to " + ShortestDigits(decayRatio * decayHighest) + " years nor from " +
+                              ShortestDigits(decayLowest) + " years to t1 / " + ShortestDigits(decayRatio)};
   return {std::move(decays), ""};
 }
 
