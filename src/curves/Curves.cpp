@@ -116,8 +116,10 @@ DecayRange BelowOf(const DecayRange& range) {
 // tolerances in log(t).
 constexpr int nelsonSiegelRefined = 2;
 constexpr int svenssonRefined = 3;
-// The constraints search two ranges of Svensson's decays (t2 above t1 and
-// below it), each with d as finely stepped as log(t1).
+// With the constraints Svensson's search covers two ranges (t2 above t1 and
+// below it) on a coarser grid: t1 about 15 % apart over the wide range, d
+// stepped as finely as log(t1). It finds the optima of the finer grid, and
+// costs about as much for both ranges as that does for one.
 constexpr int economicFiner = 1;
 constexpr int economicGrid = 41;
 constexpr int maxDescentSteps = 60;
@@ -494,8 +496,8 @@ DecayPoint PointAt(Columns& columns, double s1, double d) {
 // The grid of Svensson's search: t1 over its range and d over
 // [0, log(highest / t1)] (below: [0, log(t1 / lowest)]), d stepping
 // range.finer times finer than log(t1). Cell (i, k) has t1 = t1[i] and
-// t2 = 1.5 fine[finer i + k] (below: fine[finer i - k] /
-// 1.5), fine being the grid of t1 made that much finer.
+// t2 = 1.5 fine[finer i + k] (below: fine[finer i - k] / 1.5), fine being
+// the grid of t1 made that much finer.
 struct BothDecaysGrid {
   std::vector<double> t1;
   std::size_t width = 0;    // cells a row: the values of the finer grid

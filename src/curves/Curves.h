@@ -141,12 +141,14 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 //   dense over a narrower one), then between the neighbours of each of the
 //   2 best local minima the golden section (GoldenSectionOf) in log(t) to
 //   1e-6, with the constraints Brent's method to the same tolerance (and
-//   for t2 the same again below t1, from t1 / 1.5 down to 0.1 years);
+//   for t2 41 values, and the same again below t1, from t1 / 1.5 down to
+//   0.1 years);
 // - Svensson's t1 and t2: those values of t1 by values of log(t2 / (1.5
 //   t1)) half as far apart, up to t2 = 1.5 times the highest t1 (3721
-//   pairs over the wide range); with the constraints also t1 from 0.15
-//   years by values of log(t1 / (1.5 t2)) down to t2 = 0.1 years. Then
-//   from each of the 3 best local minima (of both)
+//   pairs over the wide range). With the constraints 41 values of t1 (about
+//   15 % apart) by values of log(t2 / (1.5 t1)) as far apart, and the same
+//   again below t1: t1 from 0.15 years by values of log(t1 / (1.5 t2)) down
+//   to t2 = 0.1 years. Then from each of the 3 best local minima (of both)
 //   Levenberg-Marquardt steps of the variable projection (the constraints
 //   active at each step held as equalities), held within the range, until
 //   a step moves less than 1e-6 (the golden section along the axes crawls

@@ -54,7 +54,7 @@ bool SolveSubset(const BoundVectors& w, std::size_t size, const BoundValues& d, 
   std::size_t k = 0;
   for (std::size_t i = 0; i < count; ++i)
     if ((subset >> i) & 1u) index[k++] = i;
-  std::array<std::array<double, maxBetaBounds + 1>, maxBetaBounds> a;
+  std::array<std::array<double, maxBetaBounds + 1>, maxBetaBounds> a{};
   double largest = 0.0;
   for (std::size_t r = 0; r < k; ++r) {
     for (std::size_t c = 0; c < k; ++c)
@@ -414,8 +414,8 @@ QrBasis::Projection QrBasis::ProjectWithin(std::span<const BetaBound> bounds) co
   const BoundsInR in = InR(bounds, KeptBetas(), false);
   const ShortestStep step = ShortestStepOf(in, rank_);
   if (step.active == 0) return p;
-  // The bounded residual r - Q z, z = sum of lambda_i u_i, and the
-  // directions Q u_i of the active bounds, made orthonormal.
+  // The bounded residual r - Q z, z the shortest step, and the directions
+  // Q u_i of the active bounds, made orthonormal.
   const std::size_t n = p.residual.size();
   const ColumnValues& z = step.z;
   for (std::size_t j = 0; j < rank_; ++j)
