@@ -310,20 +310,21 @@ QrBasis::ColumnValues QrBasis::KeptBetas() const {
 QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const ColumnValues& betas, bool vectors) const {
   BoundsInR in;
   in.count = std::min(bounds.size(), maxBetaBounds);
-  std::array<ColumnValues, maxBetaBounds> weights{};
+  // The places of the kept columns among those given.
+  std::array<std::size_t, maxBoundedColumns> places{};
+  std::size_t kept = 0;
+  for (std::size_t column = 0; column < kept_.size() && column < BetaBound::maxWeights; ++column)
+    if (kept_[column]) places[kept++] = column;
   bool outside = false;
   for (std::size_t i = 0; i < in.count; ++i) {
     const BetaBound& bound = bounds[i];
-    // The weights on the kept columns, and the slack over all.
-    ColumnValues& g = weights[i];
+    // The slack over the kept columns.
     double dot = 0.0;
     double size = std::abs(bound.lowest);
-    for (std::size_t column = 0, j = 0; column < kept_.size() && column < BetaBound::maxWeights; ++column) {
-      if (!kept_[column]) continue;
-      g[j] = bound.weights[column];
-      dot += g[j] * betas[j];
-      size += std::abs(g[j] * betas[j]);
-      ++j;
+    for (std::size_t j = 0; j < kept; ++j) {
+      const double part = bound.weights[places[j]] * betas[j];
+      dot += part;
+      size += std::abs(part);
     }
     in.slack[i] = bound.lowest - dot;
     in.size[i] = size;
@@ -332,10 +333,11 @@ QrBasis::BoundsInR QrBasis::InR(std::span<const BetaBound> bounds, const ColumnV
   }
   if (!vectors && !outside) return in;
   for (std::size_t i = 0; i < in.count; ++i) {
-    // R^T u = g by forward substitution; R(l, j) is r_[j * maxColumns_ + l].
+    // R^T u = the weights on the kept columns, by forward substitution;
+    // R(l, j) is r_[j * maxColumns_ + l].
     ColumnValues& u = in.u[i];
     for (std::size_t j = 0; j < rank_; ++j) {
-      double s = weights[i][j];
+      double s = j < kept ? bounds[i].weights[places[j]] : 0.0;
       for (std::size_t l = 0; l < j; ++l) s -= r_[j * maxColumns_ + l] * u[l];
       u[j] = s / r_[j * maxColumns_ + j];
     }
