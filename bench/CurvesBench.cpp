@@ -4,7 +4,8 @@
 // (the counter per_day) over the days that fit takes; the goal on one
 // thread is a constrained Nelson-Siegel day within the time of a Uniform
 // Best Fit of the same days, a constrained Svensson day within twelve
-// times that of its days. `termfit fit --model svensson` with four series
+// times that of its days, also measured in turns with the Uniform fits
+// (vs_uniform). `termfit fit --model svensson` with four series
 // at every year of 1 to 30 against the plain fit, of FRED's table as
 // termfit imports it (goal: series_vs_plain at most 2). The least-squares
 // solves of the fits, the hand-written Householder QR (QrBasis) against
@@ -155,6 +156,33 @@ BENCHMARK(BM_FitEveryRealDay)
     ->DenseRange(uniformBestFit, svenssonUnconstrained)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The constrained fit of a curve model over the days it takes against the
+// Uniform Best Fit of the same days, in turns so that the machine's drift
+// falls on both: vs_uniform is the ratio of their times, the goal at most 1
+// for Nelson-Siegel and 12 for Svensson.
+void BM_CurveFitAgainstUniform(benchmark::State& state) {
+  const std::vector<RealDay>& days = RealDays();
+  if (days.empty()) {
+    state.SkipWithError("real data file ../shared/data/termdata-h15.txt is absent");
+    return;
+  }
+  const CurveModel model = state.range(0) == 0 ? CurveModel::NelsonSiegel : CurveModel::Svensson;
+  const auto fewest = static_cast<std::size_t>(FewestPoints(model, {}, CurveConstraints::Economic));
+  std::vector<const RealDay*> fitted;
+  for (const RealDay& day : days)
+    if (day.points.size() >= fewest) fitted.push_back(&day);
+  const auto uniform = [&fitted] {
+    for (const RealDay* day : fitted) benchmark::DoNotOptimize(BestFitOf(day->scaled, Uniform));
+  };
+  const auto curve = [&fitted, model] {
+    for (const RealDay* day : fitted) benchmark::DoNotOptimize(FitCurve(model, day->points));
+  };
+  InTurns(state, uniform, curve, "uniform_us", "curve_us", "vs_uniform");
+  state.counters["days"] = static_cast<double>(fitted.size());
+  state.SetLabel(model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson");
+}
+BENCHMARK(BM_CurveFitAgainstUniform)->Arg(0)->Arg(1)->Iterations(6)->Unit(benchmark::kSecond);
 
 // `termfit fit --model svensson` of FRED's table on one job, with the
 // series zero, par, forward and forward1y at every year of 1 to 30 against

@@ -659,9 +659,11 @@ DecayPoint Descend(Columns& columns, DecayPoint p) {
 }
 
 // Svensson's best (t1, t2) with both free, and the columns of the range it
-// lies in: the grid of each of `ranges`, then Descend from each of the
-// svenssonRefined best of their local minima (the first range's first
-// where the sse is the same); the lowest bottom wins.
+// lies in: the grid of each of `ranges`, then Descend from svenssonRefined
+// of their local minima, the least of each range first and then the least
+// of the others (the first range's first where the sse is the same); the
+// lowest bottom wins. A range without its own start can hide the optimum
+// from the best minima of the other.
 std::pair<DecayPoint, Columns*> SearchBothDecays(std::span<Columns* const> ranges) {
   std::vector<BothDecaysGrid> grids;
   grids.reserve(ranges.size());
@@ -669,14 +671,18 @@ std::pair<DecayPoint, Columns*> SearchBothDecays(std::span<Columns* const> range
     std::size_t range = 0;
     std::size_t cell = 0;
     double sse = 0.0;
+    bool rangeBest = false;  // the least of its range
   };
   std::vector<Start> starts;
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     const BothDecaysGrid& grid = grids.emplace_back(GridOfBothDecays(*ranges[r]));
     const auto neighbours = [&grid](std::size_t c, auto&& visit) { grid.Neighbours(c, visit); };
-    for (std::size_t c : BestLocalMinima(grid.sse, svenssonRefined, neighbours)) starts.push_back({r, c, grid.sse[c]});
+    for (std::size_t c : BestLocalMinima(grid.sse, svenssonRefined, neighbours))
+      starts.push_back({r, c, grid.sse[c], starts.empty() || starts.back().range != r});
   }
-  std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.sse < b.sse; });
+  std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
+    return a.rangeBest != b.rangeBest ? a.rangeBest : a.sse < b.sse;
+  });
   starts.resize(std::min(starts.size(), static_cast<std::size_t>(svenssonRefined)));
   std::pair<DecayPoint, Columns*> best{{}, ranges[0]};
   bool first = true;

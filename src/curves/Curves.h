@@ -148,11 +148,12 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 //   pairs over the wide range). With the constraints 41 values of t1 (about
 //   15 % apart) by values of log(t2 / (1.5 t1)) as far apart, and the same
 //   again below t1: t1 from 0.15 years by values of log(t1 / (1.5 t2)) down
-//   to t2 = 0.1 years. Then from each of the 3 best local minima (of both)
-//   Levenberg-Marquardt steps of the variable projection (the constraints
-//   active at each step held as equalities), held within the range, until
-//   a step moves less than 1e-6 (the golden section along the axes crawls
-//   in the narrow, curved valleys of this surface).
+//   to t2 = 0.1 years. Then from 3 of the local minima (the best of each
+//   range first, then the best of the others) Levenberg-Marquardt steps of
+//   the variable projection (the constraints active at each step held as
+//   equalities), held within the range, until a step moves less than 1e-6
+//   (the golden section along the axes crawls in the narrow, curved
+//   valleys of this surface).
 // atBound when the best lies within 1e-5 in log(t) of an end of its range
 // (for t2 that includes 1.5 t1, or t1 / 1.5 below it), or a constraint
 // holds with equality.

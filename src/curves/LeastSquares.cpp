@@ -54,7 +54,7 @@ bool SolveSubset(const BoundVectors& w, std::size_t size, const BoundValues& d, 
   std::size_t k = 0;
   for (std::size_t i = 0; i < count; ++i)
     if ((subset >> i) & 1u) index[k++] = i;
-  std::array<std::array<double, maxBetaBounds + 1>, maxBetaBounds> a{};
+  std::array<std::array<double, maxBetaBounds + 1>, maxBetaBounds> a;
   double largest = 0.0;
   for (std::size_t r = 0; r < k; ++r) {
     for (std::size_t c = 0; c < k; ++c)
@@ -68,7 +68,7 @@ bool SolveSubset(const BoundVectors& w, std::size_t size, const BoundValues& d, 
     for (std::size_t r = c + 1; r < k; ++r)
       if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
     if (!(std::abs(a[pivot][c]) > 1e-12 * largest)) return false;
-    std::swap(a[c], a[pivot]);
+    std::swap_ranges(a[c].begin(), a[c].begin() + static_cast<std::ptrdiff_t>(k + 1), a[pivot].begin());
     for (std::size_t r = c + 1; r < k; ++r) {
       const double f = a[r][c] / a[c][c];
       for (std::size_t j = c; j <= k; ++j) a[r][j] -= f * a[c][j];
@@ -113,8 +113,7 @@ ShortestStep ShortestStepOf(const BoundVectors& w, std::size_t size, const Bound
   bool outside = false;
   for (std::size_t i = 0; i < count; ++i) outside = outside || d[i] > tolerance[i];
   if (!outside) return step;
-  BoundValues length;
-  for (std::size_t j = 0; j < count; ++j) length[j] = std::sqrt(DotOfFirst(w[j], w[j], size));
+  BoundValues length{};  // |w_j|, found when first needed
   BoundValues u{};
   unsigned passive = 0;
   unsigned refused = 0;
@@ -135,7 +134,9 @@ ShortestStep ShortestStepOf(const BoundVectors& w, std::size_t size, const Bound
     for (std::size_t j = 0; j < count; ++j) {
       if (((passive | refused) >> j) & 1u) continue;
       const double miss = d[j] - DotOfFirst(w[j], step.z, size) - tolerance[j];
-      if (miss > 0.0 && length[j] > 0.0 && miss / length[j] > worst) {
+      if (!(miss > 0.0)) continue;
+      if (length[j] == 0.0) length[j] = std::sqrt(DotOfFirst(w[j], w[j], size));
+      if (length[j] > 0.0 && miss / length[j] > worst) {
         worst = miss / length[j];
         entering = j;
       }
@@ -407,6 +408,7 @@ QrBasis::Projection QrBasis::Project(std::span<const BetaBound> bounds, double i
   }
   p.sizes.assign(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(rank_));
   const BoundsInR in = InR(bounds, KeptBetas(), true);
+  p.bounds.reserve(in.count);
   for (std::size_t i = 0; i < in.count; ++i) p.bounds.push_back({in.u[i], in.slack[i], in.size[i], in.nextWeight[i]});
   return p;
 }

@@ -82,6 +82,38 @@ TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
   EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::Svensson, DaysOf(path), 509, brute), 10);
 }
 
+TEST(RealDataTest, EconomicSvenssonIsNotAboveAFarFinerGrid) {
+  SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
+  // With the constraints both sides of t1: 241 values of t1 by as many steps
+  // of t2 / (1.5 t1) up to 45 years and of t1 / (1.5 t2) down to 0.1, six
+  // times finer than the search's grid, the betas bounded at each pair.
+  const auto brute = [](const std::vector<CurvePoint>& day) {
+    double least = INFINITY;
+    const int count = 241;
+    for (int i = 0; i < count; ++i)
+      for (int k = 0; k < count; ++k) {
+        const double t1 = LogStep(0.1, 30, i, count);
+        for (const int side : {1, -1}) {
+          if (side > 0 ? i + k >= count : i - k < 0) continue;
+          const double t2 =
+              side > 0 ? decayRatio * LogStep(0.1, 30, i + k, count) : LogStep(0.1, 30, i - k, count) / decayRatio;
+          if (t2 < decayLowest) continue;
+          least = std::min(least, FitCurve(CurveModel::Svensson, day, {t1, t2})->sse);
+        }
+      }
+    return least;
+  };
+  int checked = 0;
+  const std::vector<std::vector<CurvePoint>> days = DaysOf(path);
+  for (std::size_t d = 0; d < days.size(); d += 509) {
+    const std::optional<CurveFit> fit = FitCurve(CurveModel::Svensson, days[d]);
+    if (!fit) continue;
+    EXPECT_LE(fit->sse, brute(days[d]) * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
+
 TEST(RealDataTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
   const std::vector<std::vector<CurvePoint>> days = DaysOf(path);
