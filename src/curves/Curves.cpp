@@ -185,11 +185,19 @@ class Columns {
 
   // The basis of b0, b1 and b2 for t1 (Nelson-Siegel's columns), with the
   // hump column of t1 left in hump_ when `withHump`.
+  // The basis of the last t1 stays, columns after it dropped, when it is
+  // asked for again (a descent linearizes where it has just stepped).
   void UseFirstDecay(double t1, bool withHump) {
+    const int columns = withHump ? 3 : 2;
+    if (t1 == firstDecay_ && basis_.Columns() >= columns) {
+      basis_.Truncate(columns);
+      return;
+    }
     Fill(t1, slope_, hump_);
     basis_.Truncate(1);
     basis_.Add(slope_);
     if (withHump) basis_.Add(hump_);
+    firstDecay_ = t1;
   }
 
   const DecayRange& Range() const { return range_; }
@@ -236,8 +244,8 @@ class Columns {
     std::vector<double> slope2(n);
     Fill(t2, slope2, hump2_);
     basis_.Add(hump2_);
-    const std::vector<double> b = bounds_.empty() ? basis_.Betas() : basis_.BetasWithin(bounds_).betas;
     const QrBasis::Projection projection = bounds_.empty() ? basis_.Project() : basis_.ProjectWithin(bounds_);
+    const std::vector<double> b = bounds_.empty() ? basis_.Betas() : projection.betas;
     Linearization lin{projection.residual, std::vector<double>(n), std::vector<double>(n)};
     for (std::size_t i = 0; i < n; ++i) {
       const double x1 = years_[i] / t1;
@@ -322,6 +330,7 @@ class Columns {
   std::vector<double> slope_;
   std::vector<double> hump_;
   std::vector<double> hump2_;
+  double firstDecay_ = std::numeric_limits<double>::quiet_NaN();  // the t1 of slope_, hump_ and the basis
 };
 
 // The grid of `count` values of t from `lower` to `upper` (both exact),

@@ -358,22 +358,32 @@ double QrBasis::SseWithin(std::span<const BetaBound> bounds) const {
   return Sse() + ShortestStepOf(InR(bounds, KeptBetas(), false), rank_).squared;
 }
 
+std::vector<double> QrBasis::BetasOfColumns(const ColumnValues& kept) const {
+  std::vector<double> betas(kept_.size(), 0.0);
+  std::size_t j = 0;
+  for (std::size_t column = 0; column < kept_.size(); ++column)
+    if (kept_[column]) betas[column] = kept[j++];
+  return betas;
+}
+
+// The kept betas `kept` moved by the step z in the metric of R: R move = z.
+QrBasis::ColumnValues QrBasis::Moved(ColumnValues kept, ColumnValues move) const {
+  BackSubstitute(move.data());
+  for (std::size_t j = 0; j < rank_; ++j) kept[j] += move[j];
+  return kept;
+}
+
 BoundedBetas QrBasis::BetasWithin(std::span<const BetaBound> bounds) const {
   ColumnValues kept = KeptBetas();
-  BoundedBetas bounded{std::vector<double>(kept_.size(), 0.0), Sse(), 0};
+  BoundedBetas bounded{{}, Sse(), 0};
   const BoundsInR in = InR(bounds, kept, false);
   const ShortestStep step = ShortestStepOf(in, rank_);
   if (step.active != 0) {
-    // R move = z.
-    ColumnValues move = step.z;
-    BackSubstitute(move.data());
-    for (std::size_t j = 0; j < rank_; ++j) kept[j] += move[j];
+    kept = Moved(kept, step.z);
     bounded.sse += step.squared;
     bounded.active = step.active;
   }
-  std::size_t j = 0;
-  for (std::size_t column = 0; column < kept_.size(); ++column)
-    if (kept_[column]) bounded.betas[column] = kept[j++];
+  bounded.betas = BetasOfColumns(kept);
   return bounded;
 }
 
@@ -415,8 +425,10 @@ QrBasis::Projection QrBasis::Project(std::span<const BetaBound> bounds, double i
 
 QrBasis::Projection QrBasis::ProjectWithin(std::span<const BetaBound> bounds) const {
   Projection p = Project();
-  const BoundsInR in = InR(bounds, KeptBetas(), false);
+  const ColumnValues kept = KeptBetas();
+  const BoundsInR in = InR(bounds, kept, false);
   const ShortestStep step = ShortestStepOf(in, rank_);
+  p.betas = BetasOfColumns(step.active == 0 ? kept : Moved(kept, step.z));
   if (step.active == 0) return p;
   // The bounded residual r - Q z, z the shortest step, and the directions
   // Q u_i of the active bounds, made orthonormal.

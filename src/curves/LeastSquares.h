@@ -135,6 +135,7 @@ class QrBasis {
     std::vector<ColumnValues> inverse;  // the rows of R^-1 of the kept columns (with an inflation limit)
     std::vector<double> rowSizes;       // their squared norms
     std::vector<double> sizes;          // |column|^2 of the kept columns
+    std::vector<double> betas;          // ProjectWithin: the betas of BetasWithin
   };
   Projection Project() const;
   Projection Project(std::span<const BetaBound> bounds, double inflationLimit) const;
@@ -163,6 +164,10 @@ class QrBasis {
   // The betas of the kept columns; row j of R^-1.
   ColumnValues KeptBetas() const;
   ColumnValues InverseRow(std::size_t j) const;
+  // The betas of every column given from those of the kept ones, 0 for a
+  // dropped one; the kept betas moved by `move` in the metric of R.
+  std::vector<double> BetasOfColumns(const ColumnValues& kept) const;
+  ColumnValues Moved(ColumnValues kept, ColumnValues move) const;
   double* Qty(std::size_t level) { return &qty_[level * n_]; }
   const double* Qty(std::size_t level) const { return &qty_[level * n_]; }
 
