@@ -122,6 +122,11 @@ constexpr int svenssonRefined = 3;
 // costs about as much for both ranges as that does for one.
 constexpr int economicFiner = 1;
 constexpr int economicGrid = 41;
+const DecayRange economicRange = [] {
+  DecayRange range = RangeOf(decayLowest, decayHighest, economicGrid);
+  range.finer = economicFiner;
+  return range;
+}();
 constexpr int maxDescentSteps = 60;
 constexpr int maxDampingRaises = 12;
 constexpr double initialDamping = 1e-3;
@@ -143,6 +148,7 @@ struct Trial {
 struct RateScale {
   double centre = 0.0;
   double scale = 1.0;
+  double highest = 0.0;  // the highest rate
 };
 
 // The bounds of the economic constraints on the betas b0, b1, b2, b3 of
@@ -738,21 +744,13 @@ RateScale ScaleOf(std::span<const CurvePoint> points) {
     highest = std::max(highest, p.rate);
   }
   const double half = highest / 2 - lowest / 2;
-  return {lowest / 2 + highest / 2, half > 0.0 ? half : 1.0};
+  return {lowest / 2 + highest / 2, half > 0.0 ? half : 1.0, highest};
 }
 
 std::vector<CurvePoint> Scaled(std::span<const CurvePoint> points, const RateScale& s) {
   std::vector<CurvePoint> scaled(points.begin(), points.end());
   for (CurvePoint& p : scaled) p.rate = (p.rate - s.centre) / s.scale;
   return scaled;
-}
-
-// The cap of b0 and b0 + b1 of a fit to `points`: levelCap, or the highest
-// rate where that is higher.
-double LevelCapOf(std::span<const CurvePoint> points) {
-  double cap = levelCap;
-  for (const CurvePoint& p : points) cap = std::max(cap, p.rate);
-  return cap;
 }
 
 // `value` held within [lowest, highest]; `held` set when it lay outside.
@@ -852,9 +850,10 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, cons
     }
     fit.t2 = best.t;
   } else {
-    Columns belowColumns(points, BelowOf(range), bounds, 0.0);
-    const std::array<Columns*, 2> both = {&columns, &belowColumns};
-    const auto [best, where] = SearchBothDecays(std::span(both).first(bothSides ? 2 : 1));
+    std::optional<Columns> below;
+    std::vector<Columns*> ranges = {&columns};
+    if (bothSides) ranges.push_back(&below.emplace(points, BelowOf(range), bounds, 0.0));
+    const auto [best, where] = SearchBothDecays(ranges);
     fit.t1 = FirstDecay(where->Range(), best);
     fit.t2 = SecondDecay(where->Range(), best);
   }
@@ -930,7 +929,8 @@ std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> p
   const bool bounded = constraints == CurveConstraints::Economic;
   const RateScale scale = ScaleOf(points);
   const std::vector<CurvePoint> scaled = Scaled(points, scale);
-  const std::optional<double> cap = bounded ? std::optional(LevelCapOf(points)) : std::nullopt;
+  // The cap of b0 and b0 + b1: levelCap, or the highest rate where that is higher.
+  const std::optional<double> cap = bounded ? std::optional(std::max(levelCap, scale.highest)) : std::nullopt;
   const std::vector<BetaBound> bounds = cap ? EconomicBounds(scale, *cap) : std::vector<BetaBound>();
   const std::span<const BetaBound> nelsonSiegelBetas = std::span(bounds).first(cap ? nelsonSiegelBounds : 0);
   const DecayRange nelsonSiegelRange = NelsonSiegelRangeFor(points, bounded);
@@ -941,8 +941,7 @@ std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> p
     nelsonSiegel.atBound = nelsonSiegel.atBound || atConstraint(nelsonSiegel);
     return nelsonSiegel;
   }
-  DecayRange range = bounded ? RangeOf(decayLowest, decayHighest, economicGrid) : wideRange;
-  if (bounded) range.finer = economicFiner;
+  const DecayRange& range = bounded ? economicRange : wideRange;
   CurveFit fit = Unscaled(FitSvensson(scaled, fixed, range, bounds), scale, points, cap);
   // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
   // points stands when the search did not beat it (by rmse where both sums

@@ -33,16 +33,16 @@ double LogStep(double lower, double upper, int j, int count) {
   return lower * std::pow(upper / lower, static_cast<double>(j) / (count - 1));
 }
 
-// Fits `model` to every `stride`-th of `days` and expects its sse not above
-// brute(day), the least sse over a far finer grid of fixed decay parameters
-// (with 1e-9 of room for the rounding of the grid's ends, such as t2 = 45);
-// gives the number of days fitted.
+// Fits `model` under `constraints` to every `stride`-th of `days` and
+// expects its sse not above brute(day), the least sse over a far finer grid
+// of fixed decay parameters (with 1e-9 of room for the rounding of the
+// grid's ends, such as t2 = 45); gives the number of days fitted.
 template <class Brute>
-int ExpectNotAboveBruteForce(CurveModel model, const std::vector<std::vector<CurvePoint>>& days, std::size_t stride,
-                             Brute&& brute) {
+int ExpectNotAboveBruteForce(CurveModel model, CurveConstraints constraints,
+                             const std::vector<std::vector<CurvePoint>>& days, std::size_t stride, Brute&& brute) {
   int checked = 0;
   for (std::size_t d = 0; d < days.size(); d += stride) {
-    const std::optional<CurveFit> fit = FitCurve(model, days[d], {}, CurveConstraints::None);
+    const std::optional<CurveFit> fit = FitCurve(model, days[d], {}, constraints);
     if (!fit) continue;
     EXPECT_LE(fit->sse, brute(days[d]) * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
     ++checked;
@@ -61,7 +61,7 @@ TEST(RealDataTest, NelsonSiegelIsNotAboveAFarFinerGrid) {
           FitCurve(CurveModel::NelsonSiegel, day, {LogStep(0.1, 30, j, 10001), {}}, CurveConstraints::None)->sse);
     return least;
   };
-  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::NelsonSiegel, DaysOf(path), 101, brute), 90);
+  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::NelsonSiegel, CurveConstraints::None, DaysOf(path), 101, brute), 90);
 }
 
 TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
@@ -79,7 +79,7 @@ TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
       }
     return least;
   };
-  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::Svensson, DaysOf(path), 509, brute), 10);
+  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::Svensson, CurveConstraints::None, DaysOf(path), 509, brute), 10);
 }
 
 TEST(RealDataTest, EconomicSvenssonIsNotAboveAFarFinerGrid) {
@@ -103,15 +103,7 @@ TEST(RealDataTest, EconomicSvenssonIsNotAboveAFarFinerGrid) {
       }
     return least;
   };
-  int checked = 0;
-  const std::vector<std::vector<CurvePoint>> days = DaysOf(path);
-  for (std::size_t d = 0; d < days.size(); d += 509) {
-    const std::optional<CurveFit> fit = FitCurve(CurveModel::Svensson, days[d]);
-    if (!fit) continue;
-    EXPECT_LE(fit->sse, brute(days[d]) * (1 + 1e-9)) << "day " << d << ", t1 " << fit->t1 << ", t2 " << fit->t2;
-    ++checked;
-  }
-  EXPECT_GT(checked, 10);
+  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::Svensson, CurveConstraints::Economic, DaysOf(path), 509, brute), 10);
 }
 
 TEST(RealDataTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
