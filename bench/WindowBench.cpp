@@ -1,7 +1,10 @@
 // Commands of the window, measured end to end on the offscreen platform:
 // a walk of "Next" that finds no data up to the end of the span, beside one
-// lookup in the same file, and one "Best Fit" without shading.
+// lookup in the same file, the same walk with and without the console
+// window's copy of its lines, and one "Best Fit" without shading.
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "InTurns.h"
 #include "PlainReader.h"
 #include "app/MainWindow.h"
 #include "calendar/Calendar.h"
@@ -97,6 +101,33 @@ void BM_WalkNextToEndOfSpan(benchmark::State& state) {
       benchmark::Counter(14965, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WalkNextToEndOfSpan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The walk of BM_WalkNextToEndOfSpan, its 29,930 console lines (a key and
+// "Not Found" a day) also shown in the console window, over the same walk
+// with the window's listener taken away: console_ratio is what the
+// window's copy of the lines costs.
+void BM_WalkNext_ConsoleWindow(benchmark::State& state) {
+  BenchDir dir;
+  if (!WriteFileWithoutData(state)) return;
+  BenchWindow window;
+  // Each walk up to the window's text shown, at the turn of the event loop.
+  const auto walk = [&] {
+    window.form->SetDateTexts({"62", "01", "02"});
+    window.form->nextButton->click();
+    QCoreApplication::processEvents();
+  };
+  InTurns(
+      state,
+      [&] {
+        ConsoleListener listening = SetConsoleListener({});
+        walk();
+        SetConsoleListener(std::move(listening));
+      },
+      walk, "without_us", "with_console_window_us", "console_ratio");
+  if (window.form->Console()->Text().empty() || window.messages != 0)
+    state.SkipWithError("the console window saw no line");
+}
+BENCHMARK(BM_WalkNext_ConsoleWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The walk's lookups alone: FindDataLine of the key of each of its 14,965
 // days in turn, as LoadPoints makes them; per_lookup is the baseline of

@@ -1,6 +1,6 @@
 // The main window built from its layout, its command handlers (StartUp,
 // OnRedraw ... OnBestFit, OnDateEdited, OnLifeTimeChosen, OnSavePlot,
-// OnCopyData, OnAddToComparison) and its routines over the date fields, the redraw and the busy
+// OnCopyData, OnAddToComparison, OnShowConsole) and its routines over the date fields, the redraw and the busy
 // state.
 #include "app/MainWindow.h"
 
@@ -20,6 +20,7 @@
 #include "app/SavedFile.h"
 #include "dataset/DataSet.h"
 #include "model/Fit.h"
+#include "platform/Console.h"
 #include "platform/Cursor.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
@@ -98,6 +99,7 @@ ArrowSpinBox::ArrowSpinBox(QWidget* parent) : QSpinBox(parent) {
 
 TermStructureWindow::TermStructureWindow(std::string dataFile) : dataFile_(std::move(dataFile)) {
   shownPlot_ = WhitePlot();
+  console_ = new ConsoleWindow(this);
   setWindowTitle(caption);
   setWindowIcon(QIcon(":/termstructure.svg"));
   BuildLayout();
@@ -168,11 +170,15 @@ void TermStructureWindow::ConnectEvents() {
   addToComparisonAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   plotImage->addAction(savePlotAction);
   plotImage->addAction(copyDataAction);
+  showConsoleAction = new QAction("Show Console", plotImage);
+  showConsoleAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   plotImage->addAction(addToComparisonAction);
+  plotImage->addAction(showConsoleAction);
   plotImage->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(savePlotAction, &QAction::triggered, this, &TermStructureWindow::OnSavePlot);
   connect(copyDataAction, &QAction::triggered, this, &TermStructureWindow::OnCopyData);
   connect(addToComparisonAction, &QAction::triggered, this, &TermStructureWindow::OnAddToComparison);
+  connect(showConsoleAction, &QAction::triggered, this, &TermStructureWindow::OnShowConsole);
 }
 
 void TermStructureWindow::Command(const std::function<void()>& work) {
@@ -333,6 +339,23 @@ void TermStructureWindow::OnAddToComparison() {
     comparison_->show();
     comparison_->AddDay(*date);
   });
+}
+
+void TermStructureWindow::OnShowConsole() {
+  if (!console_->isVisible() && !console_->testAttribute(Qt::WA_Moved)) MoveBeside(*console_, *this, {comparison_});
+  console_->show();
+  console_->raise();
+  console_->activateWindow();
+}
+
+void TermStructureWindow::ShowAtStart() {
+  show();
+  if (StandardOutputIsTerminal()) return;
+  // Beside this window, which keeps the focus.
+  MoveBeside(*console_, *this, {comparison_});
+  console_->setAttribute(Qt::WA_ShowWithoutActivating);
+  console_->show();
+  console_->setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 DateTexts TermStructureWindow::GetDateTexts() const {

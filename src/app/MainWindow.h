@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/ComparisonWindow.h"
+#include "app/ConsoleWindow.h"
 #include "calendar/Calendar.h"
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
@@ -53,16 +54,18 @@ class ArrowSpinBox : public QSpinBox {
 
 // The main window. Keys beyond the controls' own: Return in a date field
 // reads that date as "Read Data : " does; Ctrl+S saves the plot, Ctrl+C
-// copies the day's data and Ctrl+D adds the day to the comparison, as the
-// plot's context menu does; Ctrl+Q closes the window. The window keeps its own state: the data file, the data set, the
-// plot's frame and shade bitmap, the curve drawn last and the precision of
-// the last Best Fit.
+// copies the day's data, Ctrl+D adds the day to the comparison and Ctrl+L
+// shows the console window, as the plot's context menu does; Ctrl+Q closes
+// the window. The window keeps its own state: the data file, the data set,
+// the plot's frame and shade bitmap, the curve drawn last and the precision
+// of the last Best Fit.
 class TermStructureWindow : public QWidget {
   Q_OBJECT
  public:
   // Builds the window from its layout, at its fixed place or moved just far
   // enough to lie on the available screen, with the program's icon, reading
-  // the data file `dataFile` (DataFile); then runs the creation handler
+  // the data file `dataFile` (DataFile); makes its console window, which
+  // from then on holds every console line, then runs the creation handler
   // StartUp.
   explicit TermStructureWindow(std::string dataFile = dataFileName);
 
@@ -89,10 +92,17 @@ class TermStructureWindow : public QWidget {
   QPushButton* bestFitButton;
   QCheckBox* bleedingCheck;
   // The entries of the plot's context menu, "Save Plot…" (Ctrl+S), "Copy
-  // Data" (Ctrl+C) and "Add to Comparison" (Ctrl+D).
+  // Data" (Ctrl+C), "Add to Comparison" (Ctrl+D) and "Show Console"
+  // (Ctrl+L).
   QAction* savePlotAction;
   QAction* copyDataAction;
   QAction* addToComparisonAction;
+  QAction* showConsoleAction;
+
+  // Shows the window, and its console window beside it when standard output
+  // is not a terminal (StandardOutputIsTerminal), as for a start from the
+  // desktop menu, where no one would read the lines otherwise.
+  void ShowAtStart();
 
   // The creation handler: sizes the plot's frame and shade bitmap, reads and
   // draws the date of the fields, and enables the buttons (EndBusy).
@@ -146,6 +156,8 @@ class TermStructureWindow : public QWidget {
   // The comparison window, made by the first "Add to Comparison"; nullptr
   // before it.
   ComparisonWindow* Comparison() const { return comparison_; }
+  // The console window, made with this one.
+  ConsoleWindow* Console() const { return console_; }
 
   // The busy state: hourglass cursor, the six buttons disabled. Remembers
   // the control that has the window's focus, which disabling its button moves.
@@ -199,6 +211,9 @@ class TermStructureWindow : public QWidget {
   // and added only when it has data. A day the comparison refuses (there
   // already, the list full) is named in its status line.
   void OnAddToComparison();
+  // "Show Console": the console window shown (beside this one the first
+  // time), raised and given the focus.
+  void OnShowConsole();
 
  private:
   void BuildLayout();
@@ -241,6 +256,8 @@ class TermStructureWindow : public QWidget {
   ShownPlot shownPlot_;
   // The control that had the window's focus when the running command began.
   QPointer<QWidget> focusBeforeBusy_;
-  // The comparison window, a window of its own owned by this one.
+  // The comparison and the console windows, windows of their own owned by
+  // this one.
   ComparisonWindow* comparison_ = nullptr;
+  ConsoleWindow* console_ = nullptr;
 };

@@ -17,7 +17,9 @@ const std::string_view startHelp =
     "termdata.txt. Without an argument it reads termdata.txt in the working\n"
     "directory; with FOLDER it works in that folder as if started there; with\n"
     "FILE it reads that file instead of termdata.txt. The listing of every day\n"
-    "read and the messages about dates go to standard output. It writes no files\n"
+    "read and the messages about dates go to standard output, and to the window\n"
+    "\"Console\", which opens with the main window when standard output is not a\n"
+    "terminal (Show Console, Ctrl+L, otherwise). It writes no files\n"
     "but the plot images saved with Save Plot and the figures saved with Save\n"
     "Figure.\n"
     "\n"
@@ -29,8 +31,9 @@ const std::string_view startHelp =
     "Keys: Return in a date field reads that date; Ctrl+S saves the plot (Save\n"
     "Plot..., PNG by default), Ctrl+C copies the day's points, tab-separated\n"
     "(Copy Data), and Ctrl+D adds the day to the window \"Comparison\" (Add to\n"
-    "Comparison), which draws up to 12 days as termfit curves does, all three\n"
-    "also in the plot's context menu; Ctrl+Q closes the window.\n";
+    "Comparison), which draws up to 12 days as termfit curves does, and Ctrl+L\n"
+    "shows the console window (Show Console), all four also in the plot's\n"
+    "context menu; Ctrl+Q closes the window.\n";
 
 StartRequest ParseStartArguments(const std::vector<std::string>& args) {
   using Action = StartRequest::Action;

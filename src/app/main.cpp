@@ -1,5 +1,6 @@
 // The program entry: a console program with one window. Everything written
-// to the console goes to the standard output of the terminal that started it.
+// to the console goes to standard output, and to the console window, which
+// opens with the main window when standard output is not a terminal.
 // The command line may point the window at its data (termstructure FOLDER or
 // FILE); --help and --version answer without opening the window.
 #include <QApplication>
@@ -72,6 +73,6 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("termstructure");
   TermStructureWindow window(dataFile);
   SetMainWindow(&window);
-  window.show();
+  window.ShowAtStart();
   return QApplication::exec();
 }

@@ -31,6 +31,12 @@ std::string LoadPlotFont() {
 // enough to lie within [low, high); `low` when it is longer than that.
 int FitSpan(int start, int length, int low, int high) { return std::max(low, std::min(start, high - length)); }
 
+// The area, in pixels, that `a` and `b` share.
+long long Overlap(const QRect& a, const QRect& b) {
+  const QRect shared = a.intersected(b);
+  return shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
+}
+
 }  // namespace
 
 void SetMainWindow(QWidget* window) { mainWindow = window; }
@@ -56,4 +62,40 @@ QPoint PlaceOnScreen(const QRect& place) {
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return place.topLeft();
   return FitOnScreen(place, screen->availableGeometry());
+}
+
+QPoint PlaceBeside(const QRect& beside, QSize size, const QRect& available, const std::vector<QRect>& others) {
+  const QPoint candidates[] = {
+      {beside.left() + beside.width(), beside.top()},
+      {beside.left() - size.width(), beside.top()},
+      {beside.left(), beside.top() + beside.height()},
+      {beside.left(), beside.top() - size.height()},
+  };
+  QPoint best;
+  long long bestCover = -1;
+  long long bestOthers = 0;
+  for (const QPoint& candidate : candidates) {
+    const QPoint at = FitOnScreen(QRect(candidate, size), available);
+    const QRect place(at, size);
+    const long long cover = Overlap(place, beside);
+    long long covered = 0;
+    for (const QRect& other : others) covered += Overlap(place, other);
+    if (bestCover < 0 || cover < bestCover || (cover == bestCover && covered < bestOthers)) {
+      best = at;
+      bestCover = cover;
+      bestOthers = covered;
+    }
+  }
+  return best;
+}
+
+void MoveBeside(QWidget& window, const QWidget& beside, const std::vector<const QWidget*>& others) {
+  const QScreen* screen = beside.screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QSize frame = beside.frameGeometry().size() - beside.size();
+  std::vector<QRect> taken;
+  for (const QWidget* other : others)
+    if (other != nullptr && other->isVisible()) taken.push_back(other->frameGeometry());
+  window.move(PlaceBeside(beside.frameGeometry(), window.size() + frame, screen->availableGeometry(), taken));
 }

@@ -2,6 +2,8 @@
 // Helpers for the main window of the program.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <vector>
 
 class QWidget;
 
@@ -29,3 +31,19 @@ QPoint FitOnScreen(const QRect& place, const QRect& available);
 // `place`'s top-left corner (the primary screen when none does); `place`'s
 // top-left when there is no screen.
 QPoint PlaceOnScreen(const QRect& place);
+
+// Where a window of outer size `size` (frame included) goes beside the
+// window whose outer rectangle is `beside`, on the available screen area
+// `available`: of the places right of it, left of it, below it and above
+// it, each moved onto the area (FitOnScreen), the one that covers least of
+// `beside`, then least of the windows `others` together; the first in that
+// order among equals. So it stands wholly beside `beside` wherever the area
+// has room for that, and covers least of it where it has not.
+QPoint PlaceBeside(const QRect& beside, QSize size, const QRect& available, const std::vector<QRect>& others = {});
+
+// Moves the top-level `window`, not shown yet, beside the shown top-level
+// `beside` (PlaceBeside) on the available area of the screen that holds
+// `beside`, clear of the visible windows among `others` where it can be;
+// its frame is taken to be as wide as that of `beside`. Does nothing
+// without a screen.
+void MoveBeside(QWidget& window, const QWidget& beside, const std::vector<const QWidget*>& others = {});

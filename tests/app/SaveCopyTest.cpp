@@ -203,13 +203,15 @@ TEST_F(SaveCopyTest, TheKeysAndTheContextMenu) {
   Activate();
   Console();
   const QList<QAction*> menu = form_->plotImage->actions();
-  ASSERT_EQ(menu.size(), 3);
+  ASSERT_EQ(menu.size(), 4);
   EXPECT_EQ(menu[0]->text().toStdString(), "Save Plot\u2026");
   EXPECT_EQ(menu[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(menu[1]->text().toStdString(), "Copy Data");
   EXPECT_EQ(menu[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
   EXPECT_EQ(menu[2]->text().toStdString(), "Add to Comparison");
   EXPECT_EQ(menu[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  EXPECT_EQ(menu[3]->text().toStdString(), "Show Console");
+  EXPECT_EQ(menu[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
   EXPECT_EQ(form_->plotImage->contextMenuPolicy(), Qt::ActionsContextMenu);
 
   form_->previousButton->setFocus();

@@ -59,7 +59,8 @@ TEST(StartArguments, TheManPageDescribesTheOptionsAndKeys) {
   std::set<std::string> names;
   for (auto it = std::sregex_iterator(help.begin(), help.end(), named); it != std::sregex_iterator(); ++it)
     names.insert(it->str());
-  EXPECT_EQ(names, (std::set<std::string>{"--help", "--version", "Ctrl+C", "Ctrl+D", "Ctrl+Q", "Ctrl+S", "Return"}));
+  EXPECT_EQ(names,
+            (std::set<std::string>{"--help", "--version", "Ctrl+C", "Ctrl+D", "Ctrl+L", "Ctrl+Q", "Ctrl+S", "Return"}));
   for (const std::string& name : names) EXPECT_NE(page.find(name), std::string::npos) << name;
 }
 

@@ -45,4 +45,36 @@ TEST(ScreenPlacement, PlaceOnScreenFitsOnTheScreenThatHoldsTheCorner) {
   EXPECT_EQ(PlaceOnScreen(offEveryScreen), QPoint(available.right() - 9, available.top()));
 }
 
+// A window placed beside the main window: wholly beside it where the screen
+// has room, else where it covers least of it, clear of other windows among
+// places that cover it equally.
+TEST(ScreenPlacement, BesideTheMainWindowWhereTheScreenHasRoom) {
+  const QSize comparison(900, 560);
+  const QSize console(420, 360);
+  const QRect consoleRight(841, 164, 420, 360);
+  struct Case {
+    const char* name;
+    QRect beside;
+    QSize size;
+    QRect available;
+    std::vector<QRect> others;
+    QPoint expected;
+  } cases[] = {
+      {"a wide screen: on the right", place, comparison, {0, 0, 1920, 1080}, {}, {841, 164}},
+      {"a wide screen, the console on the right: below",
+       place,
+       comparison,
+       {0, 0, 1920, 1300},
+       {consoleRight},
+       {312, 696}},
+      {"no room on the right: on the left", {1000, 164, 529, 532}, console, {0, 0, 1600, 1024}, {}, {580, 164}},
+      {"no room on either side: below", place, console, {0, 0, 1000, 1100}, {}, {312, 696}},
+      // 1280 x 1024: no side has room for 900 x 560; moved up onto the
+      // screen below, it covers the lowest 232 rows, less than elsewhere.
+      {"a narrow screen: where it covers least", place, comparison, {0, 0, 1280, 1024}, {}, {312, 464}},
+      {"a screen no larger than the window: its top-left", place, QSize(1280, 1024), {0, 0, 1280, 1024}, {}, {0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlaceBeside(c.beside, c.size, c.available, c.others), c.expected) << c.name;
+}
+
 }  // namespace
