@@ -210,7 +210,10 @@ ComparisonWindow::ComparisonWindow(std::string dataFile, QWidget* parent)
   BuildLayout();
   ConnectEvents();
   setMinimumSize(leastSize);
+  // The size kept; the place is the main window's to choose (beside it).
   if (!restoreGeometry(Settings().value(geometryKey).toByteArray())) resize(firstSize);
+  RangeDateField();
+  dateEdit->setDate(dateEdit->maximumDate());
   Rebuild();
 }
 
@@ -220,6 +223,11 @@ ComparisonWindow::~ComparisonWindow() {
 
 void ComparisonWindow::BuildLayout() {
   figure = new CurvesFigureView(this);
+  dateEdit = new QDateEdit(this);
+  dateEdit->setCalendarPopup(true);
+  dateEdit->setDisplayFormat("yyyy-MM-dd");
+  dateEdit->installEventFilter(this);
+  addButton = new QPushButton("&Add", this);
   dayList = new QListWidget(this);
   dayList->setIconSize(QSize(28, 16));
   removeButton = new QPushButton("&Remove", this);
@@ -235,6 +243,8 @@ void ComparisonWindow::BuildLayout() {
   // A long line is cut at the window's edge rather than widening it.
   statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+  auto* dateLabel = new QLabel("Da&te", this);
+  dateLabel->setBuddy(dateEdit);
   auto* daysLabel = new QLabel("&Days", this);
   daysLabel->setBuddy(dayList);
   auto* modelLabel = new QLabel("&Model", this);
@@ -245,7 +255,13 @@ void ComparisonWindow::BuildLayout() {
   auto* listButtons = new QHBoxLayout;
   listButtons->addWidget(removeButton);
   listButtons->addWidget(clearButton);
+  auto* dateRow = new QHBoxLayout;
+  dateRow->addWidget(dateEdit, 1);
+  dateRow->addWidget(addButton);
   auto* side = new QVBoxLayout;
+  side->addWidget(dateLabel);
+  side->addLayout(dateRow);
+  side->addSpacing(8);
   side->addWidget(daysLabel);
   side->addWidget(dayList, 1);
   side->addLayout(listButtons);
@@ -269,10 +285,11 @@ void ComparisonWindow::BuildLayout() {
   outer->addLayout(top, 1);
   outer->addWidget(statusLine);
 
-  const QWidget* order[] = {dayList, removeButton, clearButton, modelBox, showBox, saveButton, copyButton, figure};
+  const QWidget* order[] = {dateEdit, addButton, dayList,    removeButton, clearButton,
+                            modelBox, showBox,   saveButton, copyButton,   figure};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
-  dayList->setFocus();
+  dateEdit->setFocus();
 }
 
 void ComparisonWindow::ConnectEvents() {
@@ -286,6 +303,7 @@ void ComparisonWindow::ConnectEvents() {
   connect(copyAction, &QAction::triggered, this, &ComparisonWindow::OnCopyData);
   connect(saveButton, &QPushButton::clicked, this, &ComparisonWindow::OnSaveFigure);
   connect(copyButton, &QPushButton::clicked, this, &ComparisonWindow::OnCopyData);
+  connect(addButton, &QPushButton::clicked, this, &ComparisonWindow::OnAddDate);
 
   // The list's context menu; Delete removes the current day there.
   auto* removeAction = new QAction("Remove", dayList);
@@ -313,7 +331,7 @@ void ComparisonWindow::Command(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& error) {
-    ShowMessageBox(caption, MessageOf(error));
+    ShowMessageBox(caption, MessageOf(error), this);
   }
 }
 
@@ -331,9 +349,12 @@ std::string ComparisonWindow::AddDay(const Date& date) {
     if (valid.empty()) {
       problem = iso + ": no data in " + QuotedName(dataFile_);
     } else {
-      days_.push_back({iso, std::move(valid)});
-      Rebuild();
-      dayList->setCurrentRow(dayList->count() - 1);
+      const auto at = std::find_if(days_.begin(), days_.end(), [&](const ComparedDay& day) { return day.iso > iso; });
+      const int row = static_cast<int>(at - days_.begin());
+      days_.insert(at, {iso, FreeStyle(), std::move(valid)});
+      const std::string notes = Rebuild();
+      dayList->setCurrentRow(row);
+      if (notes.empty()) statusLine->setText(QString::fromStdString(iso + " added"));
       return "";
     }
   }
@@ -359,6 +380,41 @@ std::vector<std::string> ComparisonWindow::Days() const {
   return isos;
 }
 
+std::optional<std::size_t> ComparisonWindow::StyleOf(const std::string& iso) const {
+  for (const ComparedDay& day : days_)
+    if (day.iso == iso) return day.style;
+  return std::nullopt;
+}
+
+std::size_t ComparisonWindow::FreeStyle() const {
+  std::size_t style = 0;
+  while (std::any_of(days_.begin(), days_.end(), [&](const ComparedDay& day) { return day.style == style; })) ++style;
+  return style;
+}
+
+std::pair<Date, Date> ComparisonWindow::FileDays() const {
+  std::optional<Date> first, last;
+  try {
+    ForEachDataKey(dataFile_, [&](std::string_view key) {
+      const std::optional<Date> date = DateOfKey(key);
+      if (!date || !IsGregorianDay(*date)) return;
+      if (!first || *date < *first) first = date;
+      if (!last || *date > *last) last = date;
+    });
+  } catch (const IoError&) {
+    // A file that cannot be read offers the calendar's years; adding a day
+    // then says why it has none.
+  }
+  if (!first) return {Date{firstCalendarYear, 1, 1}, Date{lastCalendarYear, 12, 31}};
+  return {*first, *last};
+}
+
+void ComparisonWindow::RangeDateField() {
+  const auto [first, last] = FileDays();
+  const auto qdate = [](const Date& date) { return QDate(static_cast<int>(date.year), date.month, date.day); };
+  dateEdit->setDateRange(qdate(first), qdate(last));
+}
+
 CurvesView ComparisonWindow::View() const {
   CurvesView view;
   if (modelBox->currentIndex() == 1) view.model = CurveModel::NelsonSiegel;
@@ -373,7 +429,7 @@ void ComparisonWindow::SetView(const CurvesView& view) {
     if (shownSeries[i] == view.show) showBox->setCurrentIndex(i);
 }
 
-void ComparisonWindow::Rebuild() {
+std::string ComparisonWindow::Rebuild() {
   const CurvesView view = View();
   CurvesFigure built(view, dataFile_);
   std::ostringstream notes;
@@ -381,21 +437,27 @@ void ComparisonWindow::Rebuild() {
   const int row = dayList->currentRow();
   dayList->clear();
   for (std::size_t i = 0; i < days_.size(); ++i) {
-    curves_.push_back(built.AddDay(days_[i].iso, i, days_[i].valid, notes, ""));
+    curves_.push_back(built.AddDay(days_[i].iso, days_[i].style, days_[i].valid, notes, ""));
   }
   figure->SetChart(built.Empty() ? ChartSpec{} : built.Chart());
-  // Each day with the sample of its series in the legend, the named ones in
-  // the order of the days.
-  const std::vector<const ChartSeries*> daySeries = figure->DaySeries();
-  for (std::size_t day = 0; day < daySeries.size() && day < days_.size(); ++day)
-    dayList->addItem(new QListWidgetItem(SampleIcon(*daySeries[day]), QString::fromStdString(days_[day].iso)));
+  // Each day with the sample of its colour, dash and marker, as the legend
+  // shows them.
+  for (const ComparedDay& day : days_) {
+    ChartSeries sample;
+    sample.colour = SeriesColour(day.style);
+    sample.dash = SeriesDash(day.style);
+    sample.marker = SeriesMarker(day.style);
+    dayList->addItem(new QListWidgetItem(SampleIcon(sample), QString::fromStdString(day.iso)));
+  }
   dayList->setCurrentRow(std::min(row, dayList->count() - 1));
   // A day that the model cannot fit says so, as termfit curves does.
   std::string said = notes.str();
   if (!said.empty() && said.back() == '\n') said.pop_back();
+  const std::string unfitted = said;
   // Else what the pointer, where it stays, points at in the new figure.
   if (said.empty()) said = StatusAt(pointer_);
   statusLine->setText(QString::fromStdString(said));
+  return unfitted;
 }
 
 std::vector<std::pair<std::string, std::string>> ComparisonWindow::Texts() const {
@@ -481,7 +543,7 @@ void ComparisonWindow::OnSaveFigure() {
   Command([this] {
     if (days_.empty()) return;
     const std::string path = AskSaveFileName("Save Figure", "curves.png",
-                                             {"PNG image (*.png)", "SVG image (*.svg)", "PDF document (*.pdf)"});
+                                             {"PNG image (*.png)", "SVG image (*.svg)", "PDF document (*.pdf)"}, this);
     if (!path.empty()) SaveFigureTo(path);
   });
 }
@@ -491,6 +553,29 @@ void ComparisonWindow::OnCopyData() {
     const std::string text = DataText();
     if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
   });
+}
+
+void ComparisonWindow::OnAddDate() {
+  Command([this] {
+    const QDate date = dateEdit->date();
+    AddDay(Date{date.year(), date.month(), date.day()});
+  });
+}
+
+bool ComparisonWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dateEdit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OnAddDate();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ComparisonWindow::showEvent(QShowEvent* event) {
+  RangeDateField();
+  QWidget::showEvent(event);
 }
 
 void ComparisonWindow::closeEvent(QCloseEvent* event) {

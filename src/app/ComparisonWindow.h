@@ -5,6 +5,7 @@
 // (points joined or a fitted model; par, zero, forward or discount), a
 // status line at the pointer, and the figure saved or its data copied.
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -72,21 +73,28 @@ class CurvesFigureView : public QWidget {
 };
 
 // The comparison window. Its days are read from the data file of the main
-// window, each at most once and at most mostCurveDays of them, in the order
-// added; each keeps the colour and marker of its place in the list.
+// window, each at most once and at most mostCurveDays of them, and listed
+// (in the list and in the figure's legend) in date order; each keeps the
+// colour and marker it was given when it was added (the first ones no day
+// present has) until it is removed. Days come from the main window (Ctrl+D)
+// and from the date field of its panel (Return or "Add").
 class ComparisonWindow : public QWidget {
   Q_OBJECT
  public:
-  // The window for the data file `dataFile`, empty, at the size and place
-  // kept from its last showing (QSettings), else 900 x 560.
+  // The window for the data file `dataFile`, empty, at the size kept from
+  // its last showing (QSettings), else 900 x 560; its date field within the
+  // days of the file.
   explicit ComparisonWindow(std::string dataFile, QWidget* parent = nullptr);
   ~ComparisonWindow() override;
 
-  // The controls: the figure, the list of days, "Remove", "Clear", the
+  // The controls: the figure, the date field (with a calendar) and "Add",
+  // the list of days, "Remove", "Clear", the
   // model (points joined, Nelson–Siegel, Svensson) and the curve shown
   // (par, zero, forward, discount), "Save Figure…", "Copy Data" and the
   // status line.
   CurvesFigureView* figure;
+  QDateEdit* dateEdit;
+  QPushButton* addButton;
   QListWidget* dayList;
   QPushButton* removeButton;
   QPushButton* clearButton;
@@ -96,17 +104,26 @@ class ComparisonWindow : public QWidget {
   QPushButton* copyButton;
   QLabel* statusLine;
 
-  // Adds the day `date`, read from the data file: "" when it was added,
-  // else why not (also written in the status line): the day is there
-  // already, the list holds mostCurveDays days, or the file gives the day
-  // no valid point. Throws what the reading of the file throws.
+  // Adds the day `date`, read from the data file, at its place in date
+  // order, and makes it the current one of the list: "" when it was added,
+  // else why not. The status line says which: "<date> added" (or why the
+  // model cannot fit it), or the day is there already, the list holds
+  // mostCurveDays days, or the file gives the day no valid point. Throws
+  // what the reading of the file throws.
   std::string AddDay(const Date& date);
   // Removes the day at `row` of the list; nothing for a row outside it.
   void RemoveDay(int row);
   // Removes every day.
   void Clear();
-  // The days in the list, YYYY-MM-DD.
+  // The days in the list, YYYY-MM-DD, in date order.
   std::vector<std::string> Days() const;
+  // The place of the day `iso` in the series' colours, dashes and markers
+  // (SeriesColour, SeriesDash, SeriesMarker); nothing for a day not in the
+  // list.
+  std::optional<std::size_t> StyleOf(const std::string& iso) const;
+  // The days of the data file, first and last, that the date field offers
+  // (its range); read afresh at each showing of the window.
+  std::pair<Date, Date> FileDays() const;
 
   // The view of the controls, and the view set into them.
   CurvesView View() const;
@@ -138,22 +155,35 @@ class ComparisonWindow : public QWidget {
   // "Copy Data" (Ctrl+C): DataText on the clipboard, left alone without a
   // day.
   void OnCopyData();
+  // "Add" and Return in the date field: adds the date of the field.
+  void OnAddDate();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // Return and Enter in the date field add its date.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // A day of the comparison: its date and its valid points (CurvePointsOf,
-  // the 1-month yield among them where the file has it).
+  // A day of the comparison: its date, its place among the series' styles,
+  // and its valid points (CurvePointsOf, the 1-month yield among them where
+  // the file has it).
   struct ComparedDay {
     std::string iso;
+    std::size_t style;
     std::vector<CurvePoint> valid;
   };
 
   void BuildLayout();
   void ConnectEvents();
-  // Builds the figure and the list afresh from the days and the view.
-  void Rebuild();
+  // Builds the figure and the list afresh from the days and the view. Gives
+  // the notes of the days the view's model cannot fit, one a line, "" when
+  // none; the status line says them, else what the pointer points at.
+  std::string Rebuild();
+  // The first style no day has.
+  std::size_t FreeStyle() const;
+  // Sets the date field's range to FileDays().
+  void RangeDateField();
   // Runs a command of the window: an error that escapes it is shown in a
   // message box titled with the caption.
   void Command(const std::function<void()>& work);
@@ -161,7 +191,7 @@ class ComparisonWindow : public QWidget {
   void KeepGeometry() const;
 
   std::string dataFile_;
-  std::vector<ComparedDay> days_;
+  std::vector<ComparedDay> days_;  // in date order
   // Each day's curve under the view (as CurvesFigure::AddDay gives it), in the order of days_.
   std::vector<std::function<double(double)>> curves_;
   // Where the pointer was last over the figure; (-1, -1) when it left.

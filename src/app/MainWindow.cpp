@@ -332,11 +332,23 @@ void TermStructureWindow::OnAddToComparison() {
     std::string day = points_.empty() ? "" : dataSetDay_;
     if (day.empty()) day = ReadDayData(GetDateTexts(), LastDayOfDataFile(), DataFile()).day;
     const std::optional<Date> date = ParseIsoDate(day);
-    if (!date) return;
-    if (comparison_ == nullptr) comparison_ = new ComparisonWindow(DataFile(), this);
-    // A window opened comes up on top; one open already is raised.
-    if (comparison_->isVisible()) comparison_->raise();
-    comparison_->show();
+    if (!date) {
+      if (comparison_ != nullptr && comparison_->isVisible())
+        comparison_->statusLine->setText(
+            "No day added: the date of the main window has no data (the console says why)");
+      return;
+    }
+    if (comparison_ == nullptr) {
+      comparison_ = new ComparisonWindow(DataFile(), this);
+      MoveBeside(*comparison_, *this, {console_});
+    }
+    // Opened beside this window, or left where it is, without taking the
+    // focus: the next Ctrl+D goes to this window again.
+    if (!comparison_->isVisible()) {
+      comparison_->setAttribute(Qt::WA_ShowWithoutActivating);
+      comparison_->show();
+      comparison_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
     comparison_->AddDay(*date);
   });
 }

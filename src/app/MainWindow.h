@@ -205,11 +205,12 @@ class TermStructureWindow : public QWidget {
   // the data set is empty.
   void OnCopyData();
   // "Add to Comparison": adds the day the plot shows to the comparison
-  // window, which opens (made the first time, shown and raised); when the
+  // window, which opens when it is closed (made the first time, beside this
+  // window) but neither comes to the front nor takes the focus; when the
   // plot shows no day, the date of the fields is read as "Read Data : "
   // reads it without drawing, whose console lines say why it has no data,
-  // and added only when it has data. A day the comparison refuses (there
-  // already, the list full) is named in its status line.
+  // and added only when it has data. The comparison's status line says
+  // what was added, or why not (there already, the list full, no data).
   void OnAddToComparison();
   // "Show Console": the console window shown (beside this one the first
   // time), raised and given the focus.

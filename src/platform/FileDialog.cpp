@@ -21,17 +21,20 @@ QString SuffixOfFilter(const QString& filter) {
 }  // namespace
 
 std::string AskSaveFileName(const std::string& title, const std::string& suggested,
-                            const std::vector<std::string>& filters) {
+                            const std::vector<std::string>& filters, QWidget* owner) {
   if (interceptor) return interceptor(title, suggested);
   QStringList names;
   for (const std::string& filter : filters) names.push_back(QString::fromStdString(filter));
-  QFileDialog dialog(MainWindow(), QString::fromStdString(title), QString::fromStdString(suggested));
+  QWidget* const parent = owner != nullptr ? owner : MainWindow();
+  QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(suggested));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(names);
   if (!names.isEmpty()) dialog.setDefaultSuffix(SuffixOfFilter(names.front()));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOfFilter(filter)); });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (parent != nullptr) parent->activateWindow();
+  if (!accepted || dialog.selectedFiles().isEmpty()) return "";
   return dialog.selectedFiles().front().toStdString();
 }
 

@@ -12,12 +12,14 @@ namespace {
 MessageBoxInterceptor interceptor;
 }
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
+void ShowMessageBox(const std::string& title, const std::string& text, QWidget* owner) {
   if (interceptor) {
     interceptor(title, text);
     return;
   }
-  QMessageBox::critical(MainWindow(), QString::fromStdString(title), QString::fromStdString(text));
+  QWidget* const parent = owner != nullptr ? owner : MainWindow();
+  QMessageBox::critical(parent, QString::fromStdString(title), QString::fromStdString(text));
+  if (parent != nullptr) parent->activateWindow();
 }
 
 MessageBoxInterceptor SetMessageBoxInterceptor(MessageBoxInterceptor next) {

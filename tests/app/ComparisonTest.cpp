@@ -16,6 +16,7 @@
 #include "calendar/Date.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -362,17 +363,128 @@ TEST_F(ComparisonTest, CopyDataGivesTheDaysPointsAndTheModelAtTheirTerms) {
   EXPECT_EQ(lines, 22u);
 }
 
-TEST_F(ComparisonTest, TheSizeAndPlaceAreKeptForTheNextStart) {
+// The size is kept for the next start; the place is beside the main
+// window, the 1280 x 1024 screen too small for 900 x 560 on any side of it:
+// moved up onto the screen below it, it covers the least of it.
+TEST_F(ComparisonTest, TheSizeIsKeptAndThePlaceIsBesideTheMainWindow) {
+  form_->show();
   Add("2001-11-09");
+  EXPECT_EQ(Comparison().size(), QSize(900, 560));
+  EXPECT_EQ(Comparison().pos(), QPoint(312, 1024 - Comparison().frameGeometry().height()));
   EXPECT_GE(Comparison().width(), Comparison().minimumWidth());
-  Comparison().setGeometry(100, 120, 760, 480);
-  const QRect kept = Comparison().geometry();
+  // Closed and opened again, it stays where the user left it.
+  Comparison().move(20, 30);
+  Comparison().close();
+  Add("2001-11-12");
+  EXPECT_EQ(Comparison().pos(), QPoint(20, 30));
+  Comparison().resize(620, 420);
   Comparison().close();
   Open(Days());
+  form_->show();
   Add("2001-11-09");
-  EXPECT_EQ(Comparison().geometry(), kept);
+  EXPECT_EQ(Comparison().size(), QSize(620, 420));
+  EXPECT_EQ(Comparison().pos(),
+            PlaceBeside(form_->frameGeometry(), Comparison().frameGeometry().size(), {0, 0, 1280, 1024}));
   EXPECT_GE(Comparison().minimumWidth(), 600);
   EXPECT_GE(Comparison().minimumHeight(), 400);
+}
+
+// Ctrl+D in the main window with the comparison open adds the day there and
+// says so in its status line, the focus staying where it was.
+TEST_F(ComparisonTest, CtrlDLeavesTheFocusInTheMainWindow) {
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  form_->dayEdit->setFocus();
+  for (const char* iso : {"2001-11-05", "2001-11-06", "2001-11-06"}) {
+    SetDateTexts(FieldsOf(iso));
+    form_->readDataButton->click();
+    QTest::keyClick(form_->dayEdit, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_NE(form_->Comparison(), nullptr);
+    EXPECT_TRUE(Comparison().isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), form_.get()) << iso;
+    EXPECT_EQ(QApplication::focusWidget(), form_->dayEdit) << iso;
+  }
+  EXPECT_EQ(Comparison().Days(), (std::vector<std::string>{"2001-11-05", "2001-11-06"}));
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-06 is in the comparison already");
+  SetDateTexts(FieldsOf("2001-11-07"));
+  form_->readDataButton->click();
+  QTest::keyClick(form_->dayEdit, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-07 added");
+  // A date without data: the console says why, the status line that no day
+  // was added.
+  SetDateTexts(FieldsOf("2001-11-21"));
+  form_->readDataButton->click();
+  QTest::keyClick(form_->dayEdit, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(),
+            "No day added: the date of the main window has no data (the console says why)");
+  EXPECT_EQ(QApplication::activeWindow(), form_.get());
+}
+
+// Each day keeps its colour, dash and marker from its adding to its
+// removal; the list and the legend are in date order.
+TEST_F(ComparisonTest, DaysKeepTheirColoursAndStandInDateOrder) {
+  for (const char* iso : {"2001-11-12", "2001-11-02", "2001-11-07"}) Add(iso);
+  const std::vector<std::string> ordered = {"2001-11-02", "2001-11-07", "2001-11-12"};
+  EXPECT_EQ(Comparison().Days(), ordered);
+  EXPECT_EQ(Comparison().dayList->item(0)->text().toStdString(), "2001-11-02");
+  EXPECT_EQ(Comparison().dayList->currentRow(), 1);  // the day added last
+  const auto legend = [&] {
+    std::vector<std::string> names;
+    for (const ChartSeries* series : Comparison().figure->DaySeries()) names.push_back(series->name);
+    return names;
+  };
+  EXPECT_EQ(legend(), ordered);
+  // Styles in the order of adding: 2001-11-12 the first.
+  const auto colourOf = [&](const std::string& iso) {
+    for (const ChartSeries* series : Comparison().figure->DaySeries())
+      if (series->name == iso) return series->colour;
+    return QRgb(0);
+  };
+  struct Kept {
+    const char* iso;
+    std::size_t style;
+  };
+  for (const Kept& day : {Kept{"2001-11-12", 0}, Kept{"2001-11-02", 1}, Kept{"2001-11-07", 2}}) {
+    EXPECT_EQ(Comparison().StyleOf(day.iso), day.style) << day.iso;
+    EXPECT_EQ(colourOf(day.iso), SeriesColour(day.style)) << day.iso;
+  }
+  const QImage icon07 = Comparison().dayList->item(1)->icon().pixmap(28, 16).toImage();
+  // Removing the first day in the list changes no other day's colour; the
+  // next day added takes the style it freed.
+  Comparison().RemoveDay(0);
+  EXPECT_EQ(Comparison().StyleOf("2001-11-12"), 0u);
+  EXPECT_EQ(Comparison().StyleOf("2001-11-07"), 2u);
+  EXPECT_EQ(colourOf("2001-11-07"), SeriesColour(2));
+  EXPECT_EQ(Comparison().dayList->item(0)->icon().pixmap(28, 16).toImage(), icon07);
+  Add("2001-11-09");
+  EXPECT_EQ(Comparison().StyleOf("2001-11-09"), 1u);
+  EXPECT_EQ(legend(), (std::vector<std::string>{"2001-11-07", "2001-11-09", "2001-11-12"}));
+}
+
+// The date field of the panel, within the file's days, adds its day with
+// Return or "Add", and refuses one without data.
+TEST_F(ComparisonTest, TheDateFieldAddsADay) {
+  Add("2001-11-09");
+  QDateEdit* field = Comparison().dateEdit;
+  EXPECT_TRUE(field->calendarPopup());
+  EXPECT_EQ(field->minimumDate(), QDate(2001, 11, 1));
+  EXPECT_EQ(field->maximumDate(), QDate(2001, 11, 20));
+  field->setDate(QDate(2001, 11, 3));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(Comparison().Days(), (std::vector<std::string>{"2001-11-03", "2001-11-09"}));
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-03 added");
+  field->setDate(QDate(2001, 11, 11));
+  Comparison().addButton->click();
+  EXPECT_EQ(Comparison().Days(), (std::vector<std::string>{"2001-11-03", "2001-11-09", "2001-11-11"}));
+  field->setDate(QDate(2001, 11, 20));
+  Comparison().addButton->click();
+  EXPECT_EQ(Comparison().Days().size(), 3u);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-20: no data in \"termdata.txt\"");
+  field->setDate(QDate(2001, 11, 3));
+  QTest::keyClick(field, Qt::Key_Enter);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-03 is in the comparison already");
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
