@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,17 +41,12 @@ const char* const geometryKey = "comparison/geometry";
 const QSize firstSize(900, 560);
 const QSize leastSize(600, 400);
 
-// The entries of the model and the curve boxes, in the order of their
-// indexes: no model (the points joined), then the curve models; the curves
-// of CurveSeries that the figure shows.
-const char* const modelItems[] = {"Points joined", "Nelson\u2013Siegel", "Svensson"};
-const char* const showItems[] = {"Par yields", "Zero-coupon yields", "Forward rates", "Discount factors"};
-const CurveSeries shownSeries[] = {CurveSeries::par, CurveSeries::zero, CurveSeries::forward, CurveSeries::discount};
+// The first entry of the model box: no model, the points joined. The
+// others are the curve models, each carrying its CurveModel as its data.
+const char* const noModelItem = "Points joined";
 
 // The model's name in the texts a user reads.
-const char* ModelWords(CurveModel model) {
-  return model == CurveModel::NelsonSiegel ? "Nelson\u2013Siegel" : "Svensson";
-}
+const char* ModelWords(CurveModel model) { return InfoOf(model).words; }
 
 QSettings Settings() { return QSettings("termstructure", "termstructure"); }
 
@@ -233,9 +229,12 @@ void ComparisonWindow::BuildLayout() {
   removeButton = new QPushButton("&Remove", this);
   clearButton = new QPushButton("C&lear", this);
   modelBox = new QComboBox(this);
-  for (const char* item : modelItems) modelBox->addItem(QString::fromUtf8(item));
+  modelBox->addItem(QString::fromUtf8(noModelItem));
+  for (const CurveModelInfo& model : curveModels)
+    modelBox->addItem(QString::fromUtf8(model.words), static_cast<int>(model.model));
   showBox = new QComboBox(this);
-  for (const char* item : showItems) showBox->addItem(QString::fromUtf8(item));
+  for (const SeriesInfo& series : curveSeries)
+    if (series.Drawn()) showBox->addItem(QString::fromUtf8(series.label), static_cast<int>(series.series));
   saveButton = new QPushButton(QString::fromUtf8("&Save Figure\u2026"), this);
   copyButton = new QPushButton("&Copy Data", this);
   statusLine = new QLabel(this);
@@ -417,16 +416,14 @@ void ComparisonWindow::RangeDateField() {
 
 CurvesView ComparisonWindow::View() const {
   CurvesView view;
-  if (modelBox->currentIndex() == 1) view.model = CurveModel::NelsonSiegel;
-  if (modelBox->currentIndex() == 2) view.model = CurveModel::Svensson;
-  view.show = shownSeries[std::clamp(showBox->currentIndex(), 0, 3)];
+  if (const QVariant model = modelBox->currentData(); model.isValid()) view.model = CurveModel(model.toInt());
+  if (const QVariant show = showBox->currentData(); show.isValid()) view.show = CurveSeries(show.toInt());
   return view;
 }
 
 void ComparisonWindow::SetView(const CurvesView& view) {
-  modelBox->setCurrentIndex(!view.model ? 0 : *view.model == CurveModel::NelsonSiegel ? 1 : 2);
-  for (int i = 0; i < 4; ++i)
-    if (shownSeries[i] == view.show) showBox->setCurrentIndex(i);
+  modelBox->setCurrentIndex(view.model ? modelBox->findData(static_cast<int>(*view.model)) : 0);
+  if (const int show = showBox->findData(static_cast<int>(view.show)); show >= 0) showBox->setCurrentIndex(show);
 }
 
 std::string ComparisonWindow::Rebuild() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AxisTicks.h"
+#include "platform/Palette.h"
 
 // The marker drawn at each point of a series.
 enum class Marker { none, circle, square, triangle, diamond, downTriangle, cross };
@@ -181,12 +182,8 @@ ChartLayout LayOutChart(const ChartSpec& chart, int width, int height);
 // the legend, in that order; antialiased.
 void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout);
 
-// The colours of series that colour-blind readers can tell apart: the
-// Okabe-Ito palette without its yellow, in the order SeriesColour hands
-// them out.
-enum class Palette { blue, orange, bluishGreen, vermillion, reddishPurple, skyBlue, black };
-
-// The colour of `entry`.
+// The colour of `entry` of the palette (Palette.h), in the order
+// SeriesColour hands them out.
 QRgb PaletteColour(Palette entry);
 
 // The colour and the marker of the i-th series: the seven colours of the

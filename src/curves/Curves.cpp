@@ -862,14 +862,32 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, cons
 
 }  // namespace
 
-int ParameterCount(CurveModel model) { return model == CurveModel::NelsonSiegel ? 4 : 6; }
+int ParameterCount(CurveModel model) { return InfoOf(model).Parameters(); }
+
+double ValueOf(const CurveFit& fit, CurveParameter parameter) {
+  switch (parameter) {
+    case CurveParameter::b0:
+      return fit.b0;
+    case CurveParameter::b1:
+      return fit.b1;
+    case CurveParameter::b2:
+      return fit.b2;
+    case CurveParameter::b3:
+      return fit.b3;
+    case CurveParameter::t1:
+      return fit.t1;
+    case CurveParameter::t2:
+      return fit.t2;
+  }
+  return fit.b0;
+}
 
 int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints constraints) {
-  if (constraints == CurveConstraints::None) return ParameterCount(model);
-  const bool nelsonSiegel = model == CurveModel::NelsonSiegel;
-  const int betas = nelsonSiegel ? 3 : 4;
-  const int freeDecays = nelsonSiegel ? (fixed.t1 ? 0 : 1) : (fixed.t2 ? 0 : fixed.t1 ? 1 : 2);
-  return betas + freeDecays + 1;
+  const CurveModelInfo& info = InfoOf(model);
+  if (constraints == CurveConstraints::None) return info.Parameters();
+  // t2 is fixed only with t1.
+  const int fixedDecays = (fixed.t1 ? 1 : 0) + (fixed.t1 && fixed.t2 ? 1 : 0);
+  return info.Betas() + std::max(0, info.Decays() - fixedDecays) + 1;
 }
 
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw) {
@@ -893,13 +911,17 @@ double HumpLoading(double x) {
   return hump;
 }
 
-double CurveRate(const CurveFit& fit, double years) {
+double CurveRate(const CurveFit& fit, double years) { return InfoOf(fit.model).rate(fit, years); }
+
+double NelsonSiegelRate(const CurveFit& fit, double years) {
   double slope = 0.0;
   double hump = 0.0;
   Loadings(years / fit.t1, slope, hump);
-  double r = fit.b0 + fit.b1 * slope + fit.b2 * hump;
-  if (fit.model == CurveModel::Svensson) r += fit.b3 * HumpLoading(years / fit.t2);
-  return r;
+  return fit.b0 + fit.b1 * slope + fit.b2 * hump;
+}
+
+double SvenssonRate(const CurveFit& fit, double years) {
+  return NelsonSiegelRate(fit, years) + fit.b3 * HumpLoading(years / fit.t2);
 }
 
 namespace {

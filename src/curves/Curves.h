@@ -6,9 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "curves/CurveModels.h"
 #include "termdata/Points.h"
-
-enum class CurveModel { NelsonSiegel, Svensson };
 
 // One point of a day: the term in years (months / 12) and the rate in percent.
 struct CurvePoint {
@@ -89,9 +88,12 @@ inline constexpr double humpPeak = 1.7933;
 // degree to the span of the others.
 inline constexpr double loadingInflationLimit = 3000.0;
 
-// The number of parameters of `model`: 4 for Nelson-Siegel (three betas,
-// one decay), 6 for Svensson.
+// The number of parameters of `model` (CurveModelInfo::Parameters): 4 for
+// Nelson-Siegel (three betas, one decay), 6 for Svensson.
 int ParameterCount(CurveModel model);
+
+// The value of `parameter` in `fit`, whether or not its model has it.
+double ValueOf(const CurveFit& fit, CurveParameter parameter);
 
 // L(x) = (1 - e^(-x)) / x, with L(0) = 1, for x >= 0: the slope loading.
 // Below x = 0.25 its Taylor series sum over k >= 0 of (-x)^k / (k+1)!,
@@ -103,10 +105,15 @@ double SlopeLoading(double x);
 // which has no cancellation where L(x) and e^(-x) both near 1.
 double HumpLoading(double x);
 
-// The model rate in percent at `years`:
+// The model rate in percent at `years`, the curve of fit.model
+// (CurveModelInfo::rate).
+double CurveRate(const CurveFit& fit, double years);
+
+// The curves of the models, the rate in percent at `years` (m):
 //   Nelson-Siegel  r(m) = b0 + b1 L(m/t1) + b2 (L(m/t1) - e^(-m/t1))
 //   Svensson       the same + b3 (L(m/t2) - e^(-m/t2))
-double CurveRate(const CurveFit& fit, double years);
+double NelsonSiegelRate(const CurveFit& fit, double years);
+double SvenssonRate(const CurveFit& fit, double years);
 
 // Decay parameters given instead of searched: t1 alone, or (Svensson) both.
 struct FixedDecays {
@@ -116,8 +123,8 @@ struct FixedDecays {
 
 // The fewest points a fit of `model` takes, `fixed` the decay parameters
 // given: without constraints ParameterCount(model), whatever is fixed;
-// with them one more than the parameters fitted (the betas and the free
-// decay parameters), so that a free decay is never fitted without a degree
+// with them one more than the parameters fitted (its betas and its decay
+// parameters not fixed, CurveModelInfo), so that a free decay is never fitted without a degree
 // of freedom: Nelson-Siegel 5, or 4 with t1 fixed; Svensson 7, 6 with t1
 // fixed, 5 with both.
 int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints constraints);

@@ -26,8 +26,6 @@ ChartSeries CurveOf(const std::string& iso, const std::vector<CurvePoint>& point
   return series;
 }
 
-const char* ModelTitle(CurveModel model) { return model == CurveModel::NelsonSiegel ? "Nelson-Siegel" : "Svensson"; }
-
 // The steps of a fitted curve from the day's shortest term to its longest.
 constexpr int curveSteps = 600;
 
@@ -110,36 +108,16 @@ DerivedCurve AddDerivedCurve(ChartSpec& chart, const std::string& iso, const std
 // observed points for the `unfitted` days of `days` (their legend marks
 // them "(points)"), or both.
 std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t days) {
-  const std::string fits = std::string(ModelTitle(model)) + " fits";
+  const std::string fits = std::string(InfoOf(model).title) + " fits";
   if (unfitted == 0) return ", " + fits;
   if (unfitted == days) return ", the points joined, too few for " + fits;
   return ", " + fits + ", the points joined for " + CountOf(unfitted, "day");
 }
 
-// The words of the picture for the curve it shows: the title's beginning
-// and the value axis.
-struct ShownCurve {
-  const char* title;
-  const char* valueTitle;
-};
-
-ShownCurve ShownCurveOf(CurveSeries show) {
-  switch (show) {
-    case CurveSeries::zero:
-      return {"Zero-coupon yield curves", "Zero-coupon yield in %, continuously compounded"};
-    case CurveSeries::forward:
-      return {"Instantaneous forward rate curves", "Forward rate in %, continuously compounded"};
-    case CurveSeries::discount:
-      return {"Discount functions", "Discount factor"};
-    default:
-      return {"Yield curves", "Yield in %"};
-  }
-}
-
 }  // namespace
 
 CurvesFigure::CurvesFigure(const CurvesView& view, const std::string& path) : view_(view) {
-  const ShownCurve shown = ShownCurveOf(view.show);
+  const SeriesInfo& shown = InfoOf(view.show);
   chart_.title = shown.title + (", " + std::filesystem::path(path).filename().string());
   if (!view.model && view.show != CurveSeries::par) chart_.title += ", bootstrapped from the observed yields";
   chart_.valueTitle = shown.valueTitle;

@@ -17,7 +17,7 @@
 
 #include "ChartPicture.h"
 #include "curves/Curves.h"
-#include "figures/CurveNames.h"
+#include "curves/Series.h"
 
 // The most days one curves figure shows.
 inline constexpr std::size_t mostCurveDays = 12;

@@ -7,11 +7,9 @@
 #include "platform/Canvas.h"
 #include "platform/Rounding.h"
 
-Color CurveOverlayColor(CurveModel model) { return model == CurveModel::NelsonSiegel ? clNelsonSiegel : clSvensson; }
-
 void DrawCurveOverlay(Canvas& canvas, const PlotFrame& f, const CurveFit& fit, double lowest, double highest) {
   const Color pen = canvas.PenColor();
-  canvas.SetPenColor(CurveOverlayColor(fit.model));
+  canvas.SetPenColor(InfoOf(fit.model).overlay);
   // The row, as a real number, of the curve at column px.
   const auto rowAt = [&](int px) {
     const double years = 30.0 * (px - f.left) / (f.right - f.left);

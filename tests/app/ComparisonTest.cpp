@@ -125,6 +125,31 @@ const ViewCase viewCases[] = {
     {"discount", {std::nullopt, CurveConstraints::Economic, CurveSeries::discount}, {"--show", "discount"}},
 };
 
+// The boxes list the models and the curves in the order of their tables,
+// each entry carrying its value: choosing one sets the view.
+TEST_F(ComparisonTest, TheBoxesListTheModelsAndTheCurvesAndChooseThem) {
+  Add(three[0]);
+  const auto texts = [](const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  };
+  EXPECT_EQ(texts(Comparison().modelBox), QStringList({"Points joined", "Nelson\u2013Siegel", "Svensson"}));
+  EXPECT_EQ(texts(Comparison().showBox),
+            QStringList({"Par yields", "Zero-coupon yields", "Forward rates", "Discount factors"}));
+  Comparison().modelBox->setCurrentIndex(2);
+  Comparison().showBox->setCurrentIndex(3);
+  EXPECT_EQ(Comparison().View().model, CurveModel::Svensson);
+  EXPECT_EQ(Comparison().View().show, CurveSeries::discount);
+  // A curve the figure does not draw leaves the box as it was.
+  Comparison().SetView({CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::forward1y});
+  EXPECT_EQ(Comparison().modelBox->currentIndex(), 1);
+  EXPECT_EQ(Comparison().showBox->currentIndex(), 3);
+  Comparison().SetView({});
+  EXPECT_EQ(Comparison().modelBox->currentIndex(), 0);
+  EXPECT_EQ(Comparison().showBox->currentIndex(), 0);
+}
+
 TEST_F(ComparisonTest, EachViewIsThePictureOfTermfitCurves) {
   for (const std::string& day : three) Add(day);
   SizeFigure(640, 400);

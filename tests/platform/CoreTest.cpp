@@ -13,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Float.h"
+#include "platform/ListText.h"
 #include "platform/NumberText.h"
 #include "platform/Quoted.h"
 #include "platform/Rounding.h"
@@ -46,6 +47,21 @@ TEST(RoundHalfEvenTest, RoundsToNearestAndTiesToEven) {
       {std::nan(""), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
+}
+
+TEST(ListTextTest, JoinsWithCommasAndTheLastSeparator) {
+  const struct {
+    std::vector<std::string_view> items;
+    std::string_view last;
+    std::string text;
+  } cases[] = {
+      {{}, " or ", ""},
+      {{"par"}, " or ", "par"},
+      {{"b3", "t2"}, " and ", "b3 and t2"},
+      {{"par", "zero", "discount"}, " or ", "par, zero or discount"},
+      {{"par", "zero", "discount"}, ", ", "par, zero, discount"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListText(c.items, c.last), c.text) << c.text;
 }
 
 TEST(CheckedFloatTest, FaultsRaiseTheirErrors) {

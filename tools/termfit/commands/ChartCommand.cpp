@@ -74,12 +74,12 @@ const CommandSpec chartCommand = {
 
 namespace {
 
-// The colour of each kind, in the order of the " LifeTimes " group, then of
-// each model of fitModelNames after lifetime: nelson-siegel, svensson and
-// none (whose rows share no CSV with the kinds').
+// The colour of each kind, in the order of the " LifeTimes " group, and of
+// none, the bootstrap without a model (whose rows share no CSV with the
+// kinds'); the curve models have theirs (CurveModelInfo::line).
 constexpr Palette kindColours[] = {Palette::orange, Palette::blue, Palette::bluishGreen, Palette::reddishPurple,
                                    Palette::vermillion};
-constexpr Palette modelColours[] = {Palette::skyBlue, Palette::black, Palette::blue};
+constexpr Palette noModelColour = Palette::blue;
 
 // The input refused: the message names the source and the line.
 class ChartInputError : public PlatformError {
@@ -151,9 +151,11 @@ struct SeriesPlace {
 SeriesPlace PlaceOf(std::string_view name) {
   const int kind = KindOfName(name);
   if (kind >= 0) return {kind, PaletteColour(kindColours[kind])};
-  // The models of fit's CSV are numbers 1 to 3 of fitModelNames.
-  const std::size_t model = static_cast<std::size_t>(*ReadModel(name, true).value - 1);
-  return {static_cast<int>(std::size(kindColours) + model), PaletteColour(modelColours[model])};
+  // The models of fit's CSV: the curve models in the order of their table, then none.
+  const int models = static_cast<int>(std::size(kindColours));
+  if (const std::optional<CurveModel> model = CurveModelNamed(name))
+    return {models + static_cast<int>(*model), PaletteColour(InfoOf(*model).line)};
+  return {models + static_cast<int>(curveModels.size()), PaletteColour(noModelColour)};
 }
 
 // One line of the chart before it is laid out: the values of its days.

@@ -1,6 +1,7 @@
 // The series of a day's discount function by name, the terms they are
 // written at, and their columns in fit's CSV.
 #include "CurveSeries.h"
+#include "platform/ListText.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 #include <optional>
 
 namespace {
-
-std::optional<CurveSeries> SeriesOfName(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(curveSeriesNames); ++i)
-    if (name == curveSeriesNames[i]) return static_cast<CurveSeries>(i);
-  return std::nullopt;
-}
 
 // The term of `text`: a plain decimal number above 0 and at most
 // longestSeriesTerm.
@@ -29,13 +24,27 @@ std::optional<double> TermOf(std::string_view text) {
 Checked<std::vector<CurveSeries>> ReadSeries(std::string_view text) {
   std::vector<CurveSeries> series;
   for (const std::string_view name : SplitAt(text, ',')) {
-    const std::optional<CurveSeries> one = SeriesOfName(name);
-    if (!one) return {std::nullopt, "unknown series " + Quoted(name) + " (par, zero, forward, forward1y, discount)"};
+    const std::optional<CurveSeries> one = SeriesNamed(name);
+    if (!one) return {std::nullopt, "unknown series " + Quoted(name) + " (" + SeriesNames(", ") + ")"};
     if (std::find(series.begin(), series.end(), *one) != series.end())
       return {std::nullopt, "series " + Quoted(name) + " named twice"};
     series.push_back(*one);
   }
   return {std::move(series), ""};
+}
+
+std::string SeriesGlosses() {
+  std::vector<std::string> glosses;
+  for (const SeriesInfo& info : curveSeries) glosses.push_back(std::string(info.name) + " (" + info.gloss + ")");
+  return ListText({glosses.begin(), glosses.end()}, ", ");
+}
+
+std::string ShownSeriesHelp() {
+  std::vector<std::string> shown;
+  for (const SeriesInfo& info : curveSeries)
+    if (info.Drawn())
+      shown.push_back(std::string(info.name) + " (" + (shown.empty() ? "the default: " : "") + info.shown + ")");
+  return ListText({shown.begin(), shown.end()}, " or ");
 }
 
 Checked<std::vector<double>> ReadTerms(std::string_view text) {
@@ -79,7 +88,7 @@ std::string SeriesColumns::Fields(const DiscountCurve& curve) const {
 std::optional<SeriesColumn> SeriesColumnOf(std::string_view name) {
   const std::size_t underscore = name.rfind('_');
   if (underscore == std::string_view::npos || !name.ends_with('y')) return std::nullopt;
-  const std::optional<CurveSeries> series = SeriesOfName(name.substr(0, underscore));
+  const std::optional<CurveSeries> series = SeriesNamed(name.substr(0, underscore));
   const std::string_view term = name.substr(underscore + 1, name.size() - underscore - 2);
   if (!series || !TermOf(term)) return std::nullopt;
   return SeriesColumn{*series, term};

@@ -9,12 +9,22 @@
 
 #include "CommandLine.h"
 #include "curves/ParCurves.h"
-#include "figures/CurveNames.h"
+#include "curves/Series.h"
 
-// The series of --series: names of curveSeriesNames separated by commas,
+// The series of --series: names of the series (curveSeries) separated by commas,
 // each once. Refused: another name ('unknown series "spot"'), one named
 // twice.
 Checked<std::vector<CurveSeries>> ReadSeries(std::string_view text);
+
+// The series of --series for its help: "par (the par yield), zero
+// (zero-coupon, continuously compounded), ...", each name with its gloss.
+std::string SeriesGlosses();
+
+// The series of --show for its help, those the curves figure draws, the
+// first (par) the default: "par (the default: the yields as quoted), zero
+// (zero-coupon yields, continuously compounded), ... or discount (discount
+// factors)".
+std::string ShownSeriesHelp();
 
 // The terms of --at: years separated by commas, each a plain decimal number
 // above 0 and at most longestSeriesTerm (30), each once, in the order given.

@@ -25,6 +25,17 @@
 #include "termdata/TermData.h"
 #include "termdata/TextFile.h"
 
+namespace {
+
+// The help of --model and --show, from the tables of the curve models and
+// the series.
+const std::string modelHelp = CurveModelNames(" or ") +
+                              ": each day's fitted curve of that model as a smooth line instead of the lines joining "
+                              "its points";
+const std::string showHelp = ShownSeriesHelp();
+
+}  // namespace
+
 const CommandSpec curvesCommand = {
     "curves",
     "draw the yield curves of several days on one term axis",
@@ -46,14 +57,9 @@ const CommandSpec curvesCommand = {
         ForceOption(),
         DataOption(),
         FigureSizeOption(),
-        Valued("--model", ValueKind::Word, "MODEL",
-               "nelson-siegel or svensson: each day's fitted curve of that model as a smooth line instead of the "
-               "lines joining its points"),
+        Valued("--model", ValueKind::Word, "MODEL", modelHelp),
         ConstraintsOption("--model"),
-        Valued("--show", ValueKind::Word, "CURVE",
-               "par (the default: the yields as quoted), zero (zero-coupon yields, continuously compounded), "
-               "forward (instantaneous forward rates) or discount (discount factors)")
-            .Fallback("par"),
+        Valued("--show", ValueKind::Word, "CURVE", showHelp).Fallback("par"),
         VerboseOption(),
         TitleOption(),
         YRangeOption(),
@@ -120,17 +126,17 @@ struct CurvesRequest {
 // The curve model --model names. Throws UsageError for another name.
 std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) {
   if (!parsed.Has("--model")) return std::nullopt;
-  const Checked<int> model = ReadModel(parsed.Text("--model"), false);
+  const Checked<CurveModel> model = ReadCurveModel(parsed.Text("--model"));
   if (!model.value) throw UsageError("--model: " + model.problem);
-  return CurveModelOf(*model.value);
+  return *model.value;
 }
 
 // The curve --show names. Throws UsageError for another name.
 CurveSeries ShowOf(const ParsedArgs& parsed) {
   const std::string name = *parsed.Get<std::string>("--show");
   const Checked<std::vector<CurveSeries>> shown = ReadSeries(name);
-  if (!shown.value || shown.value->size() != 1 || shown.value->front() == CurveSeries::forward1y)
-    throw UsageError("--show takes par, zero, forward or discount, not " + Quoted(name));
+  if (!shown.value || shown.value->size() != 1 || !InfoOf(shown.value->front()).Drawn())
+    throw UsageError("--show takes " + SeriesNames(" or ", true) + ", not " + Quoted(name));
   return shown.value->front();
 }
 

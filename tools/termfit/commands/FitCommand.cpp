@@ -35,14 +35,22 @@
 #include "termdata/TermDataLayout.h"
 #include "termdata/TextFile.h"
 
-const CommandSpec fitCommand = {
-    "fit",
-    "fit the lifetime model to many days, as CSV",
+namespace {
+
+// True for the curve models with two decay parameters, which --tau T1,T2
+// fixes.
+bool HasTwoDecays(const CurveModelInfo& model) { return model.Decays() == 2; }
+
+// The texts of fit's help that name the curve models, the series and
+// their counts, from their tables.
+const std::string curveModelNames = CurveModelNames(" or ");
+const std::string fitDescription =
     "Runs \"Best Fit\" as the window does for each day and writes CSV on standard output or in FILE: "
     "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp (at_bound 1 when the search ended at an "
     "end of its range, 0.01 or 0.99; rmse_bp and max_abs_bp the root mean square and the largest distance of the "
-    "day's rates from the curve, in basis points). With --model nelson-siegel or svensson it fits that model instead: "
-    "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound (b3 and t2 empty for nelson-siegel; t1 and t2 "
+    "day's rates from the curve, in basis points). With --model " +
+    curveModelNames + " it fits that model instead: " + CurveCsvHeader() + " (" + EmptyParametersText() +
+    "; t1 and t2 "
     "in years, searched within the range of --constraints; at_bound 1 when one ended at an end of that range or a "
     "constraint holds, b0 = 0 or b0 + b1 = 0 or a beta at its cap; "
     "the day's points include its 1-month yield where the file has one). With --series the model's curve is taken as "
@@ -50,22 +58,40 @@ const CommandSpec fitCommand = {
     "months, a spline of ln d between; zero and forward rates continuously compounded, in percent; man termfit "
     "says more), and each series at each term of --at (every year from 1 to 30 without it) "
     "adds a column SERIES_TERMy after at_bound: zero_10y, forward1y_4y, par_0.5y. --model none bootstraps the "
-    "observed par yields without a model: date,model,points and the series' columns.",
+    "observed par yields without a model: date,model,points and the series' columns.";
+const std::string modelHelp = "lifetime (the default: the kinds of --kind), " + CurveModelNames(", ") +
+                              ", or none with --series (the observed par yields, a monotone cubic between their "
+                              "terms)";
+const std::string tauHelp = "with " + curveModelNames + ": t1 fixed at T years instead of searched (and t2 at T2 for " +
+                            CurveModelNames(" or ", HasTwoDecays) + ")";
+const std::string seriesHelp =
+    "with " + CurveModelNames(", ") +
+    " or none: the series of the day's discount function to add, separated by commas: " + SeriesGlosses();
+const std::string fitNotes =
+    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with too few valid "
+    "points: with the economic constraints one more than the parameters fitted (" +
+    EachCurveModel(", ",
+                   [](const CurveModelInfo& model) {
+                     return std::string(model.name) + ' ' +
+                            std::to_string(FewestPoints(model.model, {}, CurveConstraints::Economic));
+                   }) +
+    "; with --tau the betas and the decays still searched, plus one), with none as many as the model has parameters (" +
+    EachCurveModel(
+        ", ", [](const CurveModelInfo& model) { return std::to_string(model.Parameters()) + " for " + model.name; }) +
+    ").";
+
+}  // namespace
+
+const CommandSpec fitCommand = {
+    "fit",
+    "fit the lifetime model to many days, as CSV",
+    fitDescription,
     {
         DataOption(),
-        Valued("--model", ValueKind::Model, "MODEL",
-               "lifetime (the default: the kinds of --kind), nelson-siegel, svensson, or none with --series (the "
-               "observed par yields, a monotone cubic between their terms)")
-            .Fallback("lifetime"),
-        Valued("--tau", ValueKind::Decays, "T[,T2]",
-               "with nelson-siegel or svensson: t1 fixed at T years instead of searched (and t2 at T2 for svensson)")
-            .Within("--model"),
+        Valued("--model", ValueKind::Model, "MODEL", modelHelp).Fallback("lifetime"),
+        Valued("--tau", ValueKind::Decays, "T[,T2]", tauHelp).Within("--model"),
         ConstraintsOption("--model"),
-        Valued("--series", ValueKind::Series, "SERIES,...",
-               "with nelson-siegel, svensson or none: the series of the day's discount function to add, separated "
-               "by commas: par (the par yield), zero (zero-coupon, continuously compounded), forward "
-               "(instantaneous), forward1y (one year from the term on), discount (the discount factor)")
-            .Within("--model"),
+        Valued("--series", ValueKind::Series, "SERIES,...", seriesHelp).Within("--model"),
         Valued("--at", ValueKind::Terms, "YEARS,...",
                "with --series: the terms in years to write them at, above 0 and at most 30 (default: every year "
                "from 1 to 30)")
@@ -86,10 +112,7 @@ const CommandSpec fitCommand = {
     Operands("DATE", ValueKind::Day,
              "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
         .Repeated(),
-    "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with too few valid "
-    "points: with the economic constraints one more than the parameters fitted (nelson-siegel 5, svensson 7; with "
-    "--tau the betas and the decays still searched, plus one), with none as many as the model has parameters (4 "
-    "for nelson-siegel, 6 for svensson).",
+    fitNotes,
 };
 
 namespace {
@@ -192,24 +215,25 @@ struct FitRequest {
 FitRequest FitRequestOf(const ParsedArgs& parsed) {
   FitRequest request;
   request.path = DataFileIn(*parsed.Get<std::string>("--data"));
-  const int model = *parsed.Get<int>("--model");
-  request.curve = CurveModelOf(model);
-  request.bootstrap = model == bootstrapModel;
-  if (model != lifetimeModel && parsed.Has("--kind")) throw UsageError("--kind goes with --model lifetime");
+  const FitModel model = *parsed.Get<FitModel>("--model");
+  const bool lifetime = model.kind == FitModel::Kind::lifetime;
+  request.curve = model.Curve();
+  request.bootstrap = model.kind == FitModel::Kind::none;
+  if (!lifetime && parsed.Has("--kind")) throw UsageError("--kind goes with --model lifetime");
   if (const std::optional<std::vector<CurveSeries>> series = parsed.Get<std::vector<CurveSeries>>("--series")) {
-    if (model == lifetimeModel) throw UsageError("--series goes with --model nelson-siegel, svensson or none");
+    if (lifetime) throw UsageError("--series goes with --model " + CurveModelNames(", ") + " or none");
     request.series = SeriesColumns{*series, parsed.Get<std::vector<double>>("--at").value_or(WholeYears())};
   }
   if (request.bootstrap && !request.series) throw UsageError("--model none goes with --series");
   if (const std::optional<std::vector<double>> tau = parsed.Get<std::vector<double>>("--tau")) {
-    if (!request.curve) throw UsageError("--tau goes with --model nelson-siegel or svensson");
-    if (tau->size() == 2 && request.curve == CurveModel::NelsonSiegel)
-      throw UsageError("--tau T1,T2 goes with --model svensson");
+    if (!request.curve) throw UsageError("--tau goes with --model " + curveModelNames);
+    if (tau->size() > static_cast<std::size_t>(InfoOf(*request.curve).Decays()))
+      throw UsageError("--tau T1,T2 goes with --model " + CurveModelNames(" or ", HasTwoDecays));
     request.decays.t1 = (*tau)[0];
     if (tau->size() == 2) request.decays.t2 = (*tau)[1];
   }
   if (parsed.Has("--constraints") && !request.curve)
-    throw UsageError("--constraints goes with --model nelson-siegel or svensson");
+    throw UsageError("--constraints goes with --model " + curveModelNames);
   request.constraints = ConstraintsOf(parsed);
   request.kinds = *parsed.Get<std::vector<int>>("--kind");
   request.span = SpanOf(parsed);
@@ -231,7 +255,7 @@ FitRequest FitRequestOf(const ParsedArgs& parsed) {
 void AddCurveRow(const std::string& iso, const DataPoints& raw, const FitRequest& request, DayFit& fit) {
   const std::vector<CurvePoint> points = CurvePointsOf(raw);
   if (request.bootstrap) {
-    fit.rows += iso + ',' + fitModelNames[bootstrapModel] + ',' + std::to_string(points.size()) +
+    fit.rows += iso + ',' + noModelName + ',' + std::to_string(points.size()) +
                 request.series->Fields(DiscountCurve(ObservedParCurve(points))) + '\n';
     ++fit.rowCount;
     return;
@@ -373,9 +397,9 @@ class CsvOutput {
 
   // The header line of the CSV of `request`.
   static std::string HeaderOf(const FitRequest& request) {
-    const std::string_view first = request.bootstrap ? bootstrapCsvHeader
-                                   : request.curve   ? curveCsvHeader
-                                                     : fitCsvHeader;
+    const std::string first = request.bootstrap ? std::string(bootstrapCsvHeader)
+                              : request.curve   ? CurveCsvHeader()
+                                                : std::string(fitCsvHeader);
     return std::string(first) + (request.series ? request.series->Header() : std::string());
   }
 

@@ -10,7 +10,7 @@
 // The header line of the CSV of `termfit fit` with the lifetime kinds; one
 // row per day and kind follows it, such as
 // "2001-11-09,single,26,0.26...,0.16...,10,0,31.4...,61.0...". (The CSV of
-// a curve model has curveCsvHeader, Models.h.)
+// a curve model has CurveCsvHeader, Models.h.)
 inline constexpr std::string_view fitCsvHeader =
     "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp";
 

@@ -34,8 +34,8 @@ std::string ColumnText(std::string_view name) {
 
 // A model of fit's CSV: a curve model or none.
 bool IsModel(std::string_view name) {
-  const std::optional<int> model = ReadModel(name, true).value;
-  return model && *model != lifetimeModel;
+  const std::optional<FitModel> model = ReadModel(name).value;
+  return model && model->kind != FitModel::Kind::lifetime;
 }
 
 // The value of the field `text` of the column `name`, or the problem.
@@ -79,19 +79,8 @@ ColumnMeaning MeaningOfColumn(std::string_view name) {
   if (name == "t1" || name == "t2") return {std::string(name) + ", a decay time in years", false};
   if (const std::optional<SeriesColumn> column = SeriesColumnOf(name)) {
     const std::string at = " at " + std::string(column->term) + (column->term == "1" ? " year" : " years");
-    switch (column->series) {
-      case CurveSeries::par:
-        return {std::string(name) + ", the par yield" + at + " in %", false};
-      case CurveSeries::zero:
-        return {std::string(name) + ", the zero-coupon yield" + at + " in %", false};
-      case CurveSeries::forward:
-        return {std::string(name) + ", the instantaneous forward rate" + at + " in %", false};
-      case CurveSeries::forward1y:
-        return {std::string(name) + ", the one-year forward rate" + at + " in %", false};
-      case CurveSeries::discount:
-        break;
-    }
-    return {std::string(name) + ", the discount factor" + at, false};
+    const SeriesInfo& series = InfoOf(column->series);
+    return {std::string(name) + ", " + series.meaning + at + (series.percent ? " in %" : ""), false};
   }
   return {std::string(name), false};
 }

@@ -1,20 +1,27 @@
 // The models of termfit by name, the readers of --model, --overlay, --tau
 // and --constraints, and the CSV row of a curve model's fit.
 #include "Models.h"
+#include "platform/ListText.h"
 #include "platform/NumberText.h"
 
 #include <charconv>
 #include <string>
 
-std::optional<CurveModel> CurveModelOf(int model) {
-  if (model == 1) return CurveModel::NelsonSiegel;
-  if (model == 2) return CurveModel::Svensson;
-  return std::nullopt;
+std::optional<CurveModel> FitModel::Curve() const {
+  if (kind != Kind::curve) return std::nullopt;
+  return curve;
 }
 
-Checked<int> ReadModel(std::string_view text, bool withLifetime) {
-  for (int model = withLifetime ? 0 : 1; model < (withLifetime ? 4 : 3); ++model)
-    if (text == fitModelNames[model]) return {model, ""};
+Checked<FitModel> ReadModel(std::string_view text) {
+  if (text == lifetimeModelName) return {FitModel{FitModel::Kind::lifetime}, ""};
+  if (text == noModelName) return {FitModel{FitModel::Kind::none}, ""};
+  const Checked<CurveModel> curve = ReadCurveModel(text);
+  if (!curve.value) return {std::nullopt, curve.problem};
+  return {FitModel{FitModel::Kind::curve, *curve.value}, ""};
+}
+
+Checked<CurveModel> ReadCurveModel(std::string_view text) {
+  if (const std::optional<CurveModel> model = CurveModelNamed(text)) return {*model, ""};
   return {std::nullopt, "unknown model " + Quoted(text)};
 }
 
@@ -63,53 +70,70 @@ CurveConstraints ConstraintsOf(const ParsedArgs& parsed) {
 
 std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints, const FixedDecays& fixed,
                          bool namingTau) {
+  const CurveModelInfo& info = InfoOf(model);
   const std::string counted = CountOf(points, "valid point") + ", fewer than the ";
   if (constraints == CurveConstraints::None)
-    return counted + std::to_string(ParameterCount(model)) + " parameters of " + CurveModelName(model);
-  const bool svensson = model == CurveModel::Svensson;
+    return counted + std::to_string(info.Parameters()) + " parameters of " + info.name;
+  const bool twoDecays = info.Decays() == 2;
   const std::string byTau = namingTau ? " by --tau" : "";
+  const std::string betas = std::to_string(info.Betas()) + " betas";
   std::string how;
   if (!fixed.t1) {
-    how = std::string(svensson ? "its decays" : "its decay") + " searched (one more than its " +
-          std::to_string(ParameterCount(model)) + " parameters)";
-  } else if (svensson && !fixed.t2) {
-    how = "t1 fixed" + byTau + " and t2 searched (one more than its 4 betas and t2)";
+    how = std::string(twoDecays ? "its decays" : "its decay") + " searched (one more than its " +
+          std::to_string(info.Parameters()) + " parameters)";
+  } else if (twoDecays && !fixed.t2) {
+    how = "t1 fixed" + byTau + " and t2 searched (one more than its " + betas + " and t2)";
   } else {
-    how = std::string(svensson ? "both decays" : "t1") + " fixed" + byTau + " (one more than its " +
-          (svensson ? "4" : "3") + " betas)";
+    how = std::string(twoDecays ? "both decays" : "t1") + " fixed" + byTau + " (one more than its " + betas + ")";
   }
-  std::string reason = counted + std::to_string(FewestPoints(model, fixed, constraints)) + " that " +
-                       CurveModelName(model) + " needs with " + how;
+  std::string reason =
+      counted + std::to_string(FewestPoints(model, fixed, constraints)) + " that " + info.name + " needs with " + how;
   if (namingTau && !fixed.t1) {
-    const FixedDecays both{1.0, svensson ? std::optional<double>(decayRatio) : std::nullopt};
-    reason += std::string("; --tau ") + (svensson ? "T1,T2 fixes both" : "T fixes t1") + " and needs " +
+    const FixedDecays both{1.0, twoDecays ? std::optional<double>(decayRatio) : std::nullopt};
+    reason += std::string("; --tau ") + (twoDecays ? "T1,T2 fixes both" : "T fixes t1") + " and needs " +
               std::to_string(FewestPoints(model, both, constraints));
   }
   return reason;
 }
 
 std::string OverlayText(const CurveFit& fit) {
-  const bool svensson = fit.model == CurveModel::Svensson;
-  std::string text =
-      "b0=" + SeventeenDigits(fit.b0) + ", b1=" + SeventeenDigits(fit.b1) + ", b2=" + SeventeenDigits(fit.b2);
-  if (svensson) text += ", b3=" + SeventeenDigits(fit.b3);
-  text += ", t1=" + SeventeenDigits(fit.t1);
-  if (svensson) text += ", t2=" + SeventeenDigits(fit.t2);
-  return text + ", rmse_bp=" + SeventeenDigits(100 * fit.rmse);
+  std::string text;
+  for (const CurveParameter parameter : InfoOf(fit.model).parameters)
+    text += std::string(NameOf(parameter)) + '=' + SeventeenDigits(ValueOf(fit, parameter)) + ", ";
+  return text + "rmse_bp=" + SeventeenDigits(100 * fit.rmse);
+}
+
+std::string CurveCsvHeader() {
+  std::string header = "date,model";
+  for (const CurveParameter parameter : curveParameters) header += std::string(",") + NameOf(parameter);
+  return header + ",rmse_bp,max_abs_bp,points,at_bound";
+}
+
+std::string EmptyParametersText() {
+  std::string text;
+  for (const CurveModelInfo& info : curveModels) {
+    std::vector<std::string_view> missing;
+    for (const CurveParameter parameter : curveParameters)
+      if (!info.Has(parameter)) missing.push_back(NameOf(parameter));
+    if (missing.empty()) continue;
+    if (!text.empty()) text += "; ";
+    text += ListText(missing, " and ") + " empty for " + info.name;
+  }
+  return text;
 }
 
 std::string CurveRow(const std::string& iso, const CurveFit& fit, std::string_view more) {
-  const bool svensson = fit.model == CurveModel::Svensson;
-  return iso + ',' + CurveModelName(fit.model) + ',' + SeventeenDigits(fit.b0) + ',' + SeventeenDigits(fit.b1) + ',' +
-         SeventeenDigits(fit.b2) + ',' + (svensson ? SeventeenDigits(fit.b3) : "") + ',' + SeventeenDigits(fit.t1) +
-         ',' + (svensson ? SeventeenDigits(fit.t2) : "") + ',' + SeventeenDigits(100 * fit.rmse) + ',' +
-         SeventeenDigits(100 * fit.maxAbs) + ',' + std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') +
-         std::string(more) + '\n';
+  const CurveModelInfo& info = InfoOf(fit.model);
+  std::string row = iso + ',' + info.name;
+  for (const CurveParameter parameter : curveParameters)
+    row += ',' + (info.Has(parameter) ? SeventeenDigits(ValueOf(fit, parameter)) : std::string());
+  return row + ',' + SeventeenDigits(100 * fit.rmse) + ',' + SeventeenDigits(100 * fit.maxAbs) + ',' +
+         std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') + std::string(more) + '\n';
 }
 
 constinit const KindOfValue ValueKind::Model{
-    [](std::string_view text, int, int) { return AsArgument(ReadModel(text, true)); }};
+    [](std::string_view text, int, int) { return AsArgument(ReadModel(text)); }};
 constinit const KindOfValue ValueKind::Curve{
-    [](std::string_view text, int, int) { return AsArgument(ReadModel(text, false)); }};
+    [](std::string_view text, int, int) { return AsArgument(ReadCurveModel(text)); }};
 constinit const KindOfValue ValueKind::Decays{
     [](std::string_view text, int, int) { return AsArgument(ReadDecays(text)); }};

@@ -1,6 +1,6 @@
 #pragma once
 // The models termfit fits, by their names on the command line: the lifetime
-// kinds of the window, Nelson-Siegel and Svensson; the readers of --model,
+// kinds of the window, the curve models and none; the readers of --model,
 // --overlay, --tau and --constraints; the CSV row of a curve model's fit.
 #include <optional>
 #include <string>
@@ -9,22 +9,30 @@
 
 #include "CommandLine.h"
 #include "curves/Curves.h"
-#include "figures/CurveNames.h"
 
-// The models by name, in this order: 0 lifetime, 1 nelson-siegel, 2
-// svensson, 3 none (the bootstrap of the observed par yields, no model).
-inline constexpr const char* fitModelNames[] = {"lifetime", "nelson-siegel", "svensson", "none"};
-inline constexpr int lifetimeModel = 0;
-inline constexpr int bootstrapModel = 3;
+// A model that fit's --model names: the lifetime kinds of the window, a
+// curve model (CurveModels.h), or none, the bootstrap of the observed par
+// yields without a model.
+struct FitModel {
+  enum class Kind { lifetime, curve, none };
+  Kind kind = Kind::lifetime;
+  CurveModel curve = CurveModel::NelsonSiegel;  // the curve model of Kind::curve
 
-// The curve model of the model number `model`; nothing for lifetime and none.
-std::optional<CurveModel> CurveModelOf(int model);
+  // The curve model; nothing for lifetime and none.
+  std::optional<CurveModel> Curve() const;
+};
 
-// The model number that `text` names: any of fitModelNames, or only the curve
-// models when not `withLifetime` (nor none, which goes with lifetime in
-// fit's --model). Refused: any other name ("unknown model
-// \"cubic\"").
-Checked<int> ReadModel(std::string_view text, bool withLifetime);
+// The names of the models that are no curve model.
+inline constexpr const char* lifetimeModelName = "lifetime";
+inline constexpr const char* noModelName = "none";
+
+// The model that `text` names: lifetime, a curve model or none. Refused:
+// any other name ("unknown model \"cubic\"").
+Checked<FitModel> ReadModel(std::string_view text);
+
+// The curve model that `text` names (CurveModelNamed). Refused: any other
+// name, lifetime and none among them ("unknown model \"cubic\"").
+Checked<CurveModel> ReadCurveModel(std::string_view text);
 
 // The decay parameters of --tau: "T" (t1) or "T1,T2", in years, each a
 // plain decimal number; t1 from decayLowest to decayHighest, t2 from
@@ -59,11 +67,17 @@ std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints 
 // Svensson), each with 17 significant digits.
 std::string OverlayText(const CurveFit& fit);
 
-// The header line of the CSV of a curve model's fits.
-inline constexpr std::string_view curveCsvHeader = "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound";
+// The header line of the CSV of a curve model's fits: date, model, every
+// parameter of curveParameters, then rmse_bp,max_abs_bp,points,at_bound.
+std::string CurveCsvHeader();
+
+// What the CSV leaves empty for the curve models without some of the
+// parameters: "b3 and t2 empty for nelson-siegel".
+std::string EmptyParametersText();
 
 // The CSV row of `fit` on the day `iso`, with its line end: every number
-// with 17 significant digits, b3 and t2 empty for Nelson-Siegel, rmse_bp
+// with 17 significant digits, the parameters its model has not (b3 and t2
+// for Nelson-Siegel) empty, rmse_bp
 // and max_abs_bp = 100 * rmse and 100 * maxAbs, at_bound 1 for atBound (a
 // decay at an end of its range, or a constraint holding), then `more`,
 // further fields each with the comma before it.
@@ -74,8 +88,8 @@ std::string CurveRow(const std::string& iso, const CurveFit& fit, std::string_vi
 inline constexpr std::string_view bootstrapCsvHeader = "date,model,points";
 
 namespace ValueKind {
-// A model by name: lifetime, nelson-siegel, svensson or none; a curve model by
-// name: nelson-siegel or svensson (ReadModel): the model's number, an int.
+// A model by name: lifetime, a curve model or none (ReadModel): a FitModel;
+// a curve model by name (ReadCurveModel): a CurveModel.
 extern const KindOfValue Model;
 extern const KindOfValue Curve;
 // Decay parameters in years, T or T1,T2 (ReadDecays): a std::vector<double>.

@@ -33,6 +33,14 @@
 #include "plot/PlotTexts.h"
 #include "termdata/TermData.h"
 
+namespace {
+
+// The help of --overlay, naming the curve models of their table.
+const std::string overlayHelp =
+    "draw over the plot the day's fitted curve of " + CurveModelNames(" or ") + ", in a colour of its own";
+
+}  // namespace
+
 const CommandSpec renderCommand = {
     "render",
     "draw the plot of one day, or of many, as images",
@@ -59,8 +67,7 @@ const CommandSpec renderCommand = {
             .Fallback("30"),
         Flag("--fit", "run \"Best Fit\" after reading"),
         Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
-        Valued("--overlay", ValueKind::Curve, "MODEL",
-               "draw over the plot the day's fitted curve of nelson-siegel or svensson, in a colour of its own"),
+        Valued("--overlay", ValueKind::Curve, "MODEL", overlayHelp),
         ConstraintsOption("--overlay"),
         JobsOption("draw N days at a time, 1 to 256 (default: one per hardware thread); the files stay the same"),
         VerboseOption(),
@@ -154,7 +161,7 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
   request.mtbf = *parsed.Get<int>("--mtbf");
   request.fit = parsed.Has("--fit");
   request.bleeding = parsed.Has("--bleeding");
-  if (const std::optional<int> overlay = parsed.Get<int>("--overlay")) request.overlay = CurveModelOf(*overlay);
+  request.overlay = parsed.Get<CurveModel>("--overlay");
   request.constraints = ConstraintsOf(parsed);
   request.verbose = parsed.Has("--verbose");
   request.jobs = JobsOf(parsed);
