@@ -101,12 +101,15 @@ double BottomOf(const std::vector<PlacedText>& texts, double otherwise) {
 }
 
 // The legend's items: the named series of `chart`, then the ring when a
-// point has one (the series' index the count of series).
+// point has one (the series' index the count of series), then the shades
+// when there are some (one more).
 std::vector<std::pair<std::size_t, std::string>> LegendItems(const ChartSpec& chart, bool anyRing) {
   std::vector<std::pair<std::size_t, std::string>> items;
   for (std::size_t i = 0; i < chart.series.size(); ++i)
     if (!chart.series[i].name.empty()) items.push_back({i, Printable(chart.series[i].name)});
   if (anyRing && !chart.ringLegend.empty()) items.push_back({chart.series.size(), Printable(chart.ringLegend)});
+  if (!chart.shades.empty() && !chart.shadeLegend.empty())
+    items.push_back({chart.series.size() + 1, Printable(chart.shadeLegend)});
   return items;
 }
 
@@ -696,6 +699,20 @@ void PaintGrid(QPainter& painter, const ChartSpec& chart, const ChartLayout& lay
   }
 }
 
+// The shades of `chart` across `area`, each at least a pixel wide: on a time
+// axis from half a day before its first day to half a day after its last.
+void PaintShades(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout, const QRectF& area) {
+  const double half = chart.timeAxis ? 0.5 : 0.0;
+  for (const ChartShade& shade : chart.shades) {
+    const double left = std::max(area.left(), layout.ExactAt(shade.from - half, 0).x());
+    const double right = std::min(area.right(), layout.ExactAt(shade.to + half, 0).x());
+    if (right < area.left() || left > area.right()) continue;
+    const double middle = (left + right) / 2;
+    const double width = std::max(1.0, right - left);
+    painter.fillRect(QRectF(middle - width / 2, area.top(), width, area.height()), QColor(shadeColour));
+  }
+}
+
 // The markers of `series` and the rings round its points that have one.
 void PaintMarkers(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
   const ChartStyle& style = layout.style;
@@ -813,6 +830,11 @@ void PaintLegend(QPainter& painter, const ChartSpec& chart, const ChartLayout& l
     if (entry.series < chart.series.size()) {
       PaintSeriesSample(painter, chart.series[entry.series], at, layout.legendSampleWidth,
                         std::max(2.0, style.lineWidth * 1.5), style.markerRadius);
+    } else if (entry.series > chart.series.size()) {
+      const double height = entry.text.box.height() * 0.7;
+      painter.fillRect(
+          QRectF(at.x() - layout.legendSampleWidth / 2, at.y() - height / 2, layout.legendSampleWidth, height),
+          QColor(shadeColour));
     } else {
       painter.setPen(QPen(Qt::black, std::max(1.0, 1.2 * style.scale)));
       painter.drawEllipse(at, style.markerRadius, style.markerRadius);
@@ -829,6 +851,7 @@ void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& la
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.fillRect(QRectF(0, 0, layout.width, layout.height), Qt::white);
   const QRectF area = FrameOf(layout);
+  PaintShades(painter, chart, layout, area);
   PaintGrid(painter, chart, layout, area);
   PaintSurface(painter, chart, layout);
   PaintData(painter, chart, layout, area);

@@ -71,6 +71,14 @@ struct ChartSurface {
   std::string barTitle;               // the colour bar's name and unit
 };
 
+// A span of the x axis shaded from the top of the plot area to its bottom,
+// behind the grid and the data: from `from` to `to` in axis units (on a
+// time axis a day's shade reaches half a day either side of it).
+struct ChartShade {
+  double from = 0;
+  double to = 0;
+};
+
 // What a chart shows.
 struct ChartSpec {
   std::string title;
@@ -84,9 +92,15 @@ struct ChartSpec {
   double highest = 1;
   bool zeroLine = false;  // a darker line at the value 0
   std::vector<ChartSeries> series;
-  std::string ringLegend;  // when a point has a ring: the legend's text for it
-  ChartSurface surface;    // drawn under the series when it has columns
+  std::string ringLegend;          // when a point has a ring: the legend's text for it
+  ChartSurface surface;            // drawn under the series when it has columns
+  std::vector<ChartShade> shades;  // in shadeColour
+  std::string shadeLegend;         // when there are shades: the legend's text for them
 };
+
+// The colour of a chart's shades: a light tint of the palette's vermillion,
+// under which lines of every palette colour stay clear.
+inline constexpr QRgb shadeColour = 0xFFF6D5C8;
 
 // The sizes of a chart's parts for its picture size: `scale` is 1 at
 // 1200 x 600 and grows with the square root of the area (but at most with
@@ -120,7 +134,8 @@ struct PlacedText {
 };
 
 // One entry of the legend: the sample of the series `series` (or of the
-// ring, for series == the count of series) centred at `sample`, and its text.
+// ring, for series == the count of series, or of the shades, for one more)
+// centred at `sample`, and its text.
 struct LegendEntry {
   std::size_t series = 0;
   QPointF sample;
@@ -177,7 +192,7 @@ struct ChartLayout {
 ChartLayout LayOutChart(const ChartSpec& chart, int width, int height);
 
 // Paints `chart` laid out as `layout` on `painter`, background included:
-// white, the grid at the ticks, the zero line, the bands, the lines, the
+// white, the shades, the grid at the ticks, the zero line, the bands, the lines, the
 // markers and rings, the frame with its ticks, the labels, the titles and
 // the legend, in that order; antialiased.
 void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout);

@@ -212,9 +212,9 @@ TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   const std::string usage =
       "usage: termfit chart --out FILE [--force] [--size WxH] [--column NAME]\n"
       "                     [--kinds KIND,...] [--data FILE] [--terms M,M...]\n"
-      "                     [--spread L-S,...] [--surface] [--from YYYY-MM-DD]\n"
-      "                     [--to YYYY-MM-DD] [--every PERIOD] [--title TEXT]\n"
-      "                     [--y-range LOW,HIGH] [FITS.csv | -]\n";
+      "                     [--spread L-S,...] [--inversions] [--surface]\n"
+      "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--every PERIOD]\n"
+      "                     [--title TEXT] [--y-range LOW,HIGH] [FITS.csv | -]\n";
   struct Case {
     Lines args;
     std::string problem;
@@ -546,6 +546,48 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   const CommandOutcome none = Chart({"--data", "rates.txt", "--terms", "3", "--out", "x.png"});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "termfit chart: \"rates.txt\" holds no rate of 3 months on the days chosen\n");
+}
+
+// --inversions shades each episode of the spread from half a day before
+// its first day to half a day after its last, across the plot area, behind
+// the line; anything but one spread is refused.
+TEST_F(ChartTest, InversionsShadeTheEpisodes) {
+  dir_.Write("termdata.txt", TermFile({
+                                 "200111.05   ND ND ND ND 4.00 ND ND ND 5.00 ND ND ND",
+                                 "200111.06   ND ND ND ND 5.00 ND ND ND 4.00 ND ND ND",
+                                 "200111.07   ND ND ND ND 5.00 ND ND ND 4.00 ND ND ND",
+                                 "200111.08   ND ND ND ND 4.00 ND ND ND 5.00 ND ND ND",
+                                 "200111.09   ND ND ND ND 4.00 ND ND ND 5.00 ND ND ND",
+                             }));
+  const CommandOutcome chart = Chart({"--spread", "120-24", "--inversions", "--out", "shaded.png"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("shaded.png");
+  const Frame frame = PlotFrameOf(image);
+  // The days stand at shares 0, 0.25, ... 1 of the axis: the episode of the
+  // 6th and the 7th spans 0.125 to 0.625.
+  const auto shadedIn = [&](const QImage& picture, double share) {
+    int count = 0;
+    for (int y = frame.box.top() + 1; y < frame.box.bottom(); ++y)
+      count += (picture.pixel(frame.X(share), y) & 0xFFFFFF) == (shadeColour & 0xFFFFFF);
+    return count;
+  };
+  const auto shaded = [&](double share) { return shadedIn(image, share); };
+  const int height = frame.box.bottom() - frame.box.top() - 1;
+  for (const double inside : {0.15, 0.375, 0.6}) EXPECT_GT(shaded(inside), height * 8 / 10) << inside;
+  for (const double outside : {0.05, 0.1, 0.65, 0.9}) EXPECT_EQ(shaded(outside), 0) << outside;
+  EXPECT_TRUE(Passes(image, frame.X(0.375), frame.Y(0), SeriesColour(0)));
+
+  const CommandOutcome plain = Chart({"--spread", "120-24", "--out", "plain.png"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(shadedIn(ReadRgb(dir_.Path() / "plain.png"), 0.375), 0);
+  for (const Lines& args :
+       {Lines{"--inversions", "--out", "x.png"}, Lines{"--terms", "24", "--inversions", "--out", "x.png"},
+        Lines{"--spread", "120-24,60-24", "--inversions", "--out", "x.png"}}) {
+    const CommandOutcome refused = Chart(args);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+              "termfit chart: --inversions shades the episodes of one --spread");
+  }
 }
 
 TEST_F(ChartTest, VectorPicturesHoldTheSameChart) {

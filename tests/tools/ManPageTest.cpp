@@ -13,6 +13,7 @@
 #include "FetchCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
+#include "InversionsCommand.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
 
@@ -51,9 +52,13 @@ struct Command {
   CommandEntry run;
   const CommandSpec& declared;
 };
-const Command commands[] = {{"fetch", RunFetch, fetchCommand}, {"import", RunImport, importCommand},
-                            {"fit", RunFit, fitCommand},       {"render", RunRender, renderCommand},
-                            {"chart", RunChart, chartCommand}, {"curves", RunCurves, curvesCommand}};
+const Command commands[] = {{"fetch", RunFetch, fetchCommand},
+                            {"import", RunImport, importCommand},
+                            {"fit", RunFit, fitCommand},
+                            {"render", RunRender, renderCommand},
+                            {"chart", RunChart, chartCommand},
+                            {"curves", RunCurves, curvesCommand},
+                            {"inversions", RunInversions, inversionsCommand}};
 
 // The options that the --help of `command` names.
 std::set<std::string> HelpOptions(const Command& command) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -20,12 +21,15 @@ std::string ProgramUsage(std::span<const Subcommand> subcommands) {
   return "usage: termfit " + names + " ARGUMENTS...\n       termfit help [COMMAND] | --help | --version";
 }
 
-// The commands and their summaries, for --help.
+// The commands and their summaries, for --help: the summaries in one
+// column, at least two blanks right of the longest name.
 std::string ProgramHelp(std::span<const Subcommand> subcommands) {
+  std::size_t column = 9;
+  for (const Subcommand& subcommand : subcommands) column = std::max(column, subcommand.declared.name.size() + 2);
   std::string help = "\nCommands:\n";
   for (const Subcommand& subcommand : subcommands) {
     const std::string name(subcommand.declared.name);
-    help += "  " + name + std::string(9 - name.size(), ' ') + std::string(subcommand.declared.summary) + "\n";
+    help += "  " + name + std::string(column - name.size(), ' ') + std::string(subcommand.declared.summary) + "\n";
   }
   return help + "\"termfit help COMMAND\" (or \"termfit COMMAND --help\") describes the arguments of a command.\n";
 }

@@ -7,13 +7,15 @@
 #include "FetchCommand.h"
 #include "FitCommand.h"
 #include "Import.h"
+#include "InversionsCommand.h"
 #include "RenderCommand.h"
 
 namespace {
 
 const Subcommand subcommands[] = {
-    {fetchCommand, RunFetch},   {importCommand, RunImport}, {fitCommand, RunFit},
-    {renderCommand, RunRender}, {chartCommand, RunChart},   {curvesCommand, RunCurves},
+    {fetchCommand, RunFetch},           {importCommand, RunImport}, {fitCommand, RunFit},
+    {renderCommand, RunRender},         {chartCommand, RunChart},   {curvesCommand, RunCurves},
+    {inversionsCommand, RunInversions},
 };
 
 }  // namespace

@@ -18,12 +18,14 @@
 #include "Days.h"
 #include "FileOutput.h"
 #include "FitsTable.h"
+#include "InversionsCommand.h"
 #include "Kinds.h"
 #include "Models.h"
 #include "OffscreenQt.h"
 #include "Periods.h"
 #include "RateSeries.h"
 #include "SharedOptions.h"
+#include "analysis/Inversions.h"
 #include "platform/Errors.h"
 #include "termdata/TermData.h"
 #include "termdata/TextFile.h"
@@ -57,6 +59,9 @@ const CommandSpec chartCommand = {
                "data file; a day without a rate leaves a gap"),
         Valued("--spread", ValueKind::Word, "L-S,...",
                "the rate of L months less that of S months, in percentage points, with a zero line"),
+        Flag("--inversions",
+             "with one --spread: shade the episodes in which it stays below 0, as termfit inversions lists them "
+             "(runs under 20 days apart joined)"),
         Flag("--surface",
              "the rates of every term of the data file as a surface: date across, term up, the rate as a colour of "
              "the viridis map with a colour bar; a day without a rate is left blank"),
@@ -120,9 +125,6 @@ std::vector<FitValue> ReadInput(const std::string& operand, int in, const std::s
   return ReadFits(reader, source, column);
 }
 
-// Every term of the data file, shortest first: the rows of --surface.
-constexpr const char* surfaceTerms = "1,3,6,12,24,36,60,84,120,240,360";
-
 // What `termfit chart` is asked to do.
 struct ChartRequest {
   std::string source;  // the CSV file; standardOutputName ("-") for standard input
@@ -135,6 +137,7 @@ struct ChartRequest {
   std::optional<Period> every;  // none: the span decides
   std::vector<RateLine> rates;  // not empty: from the data file
   bool surface = false;         // the rates as a surface
+  bool inversions = false;      // the episodes of the one spread shaded
   std::string dataPath;
   std::string title;  // not empty: the title instead of the one made
   std::optional<std::pair<double, double>> valueRange;
@@ -303,7 +306,7 @@ std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest&
 
 // The lines of the rates of the data file.
 std::vector<DaySeries> RateSeries(const ChartRequest& request, std::ostream& err) {
-  std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.span, err);
+  std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.span, "chart", err);
   std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
   std::vector<DaySeries> series;
   for (std::size_t i = 0; i < request.rates.size(); ++i) {
@@ -360,28 +363,27 @@ ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
   if (parsed.Has("--title")) request.title = parsed.Text("--title");
   request.valueRange = YRangeOf(parsed);
   request.surface = parsed.Has("--surface");
+  request.inversions = parsed.Has("--inversions");
   const bool fromData = parsed.Has("--terms") || parsed.Has("--spread") || request.surface;
   if (parsed.Has("--terms") + parsed.Has("--spread") + request.surface > 1)
     throw UsageError("--terms, --spread and --surface draw on axes of their own: give one of them");
+  if (request.inversions && !fromData) throw UsageError("--inversions shades the episodes of one --spread");
   if (parsed.Has("--data") && !fromData) throw UsageError("--data FILE needs --terms, --spread or --surface");
   if (fromData) {
     if (!sources.empty()) throw UsageError("--terms, --spread and --surface read the data file, not a CSV");
     if (parsed.Has("--column") || parsed.Has("--kinds"))
       throw UsageError("--column and --kinds choose from fit's CSV, not from the data file");
     if (request.surface && request.valueRange) throw UsageError("--y-range goes with lines, not with --surface");
-    const Checked<std::vector<RateLine>> lines = request.surface         ? ParseTerms(surfaceTerms)
+    const Checked<std::vector<RateLine>> lines = request.surface ? Checked<std::vector<RateLine>>{LayoutTerms(), ""}
                                                  : parsed.Has("--terms") ? ParseTerms(parsed.Text("--terms"))
                                                                          : ParseSpreads(parsed.Text("--spread"));
     if (!lines.value) throw UsageError(lines.problem);
     request.rates = *lines.value;
+    if (request.inversions && (!parsed.Has("--spread") || request.rates.size() != 1))
+      throw UsageError("--inversions shades the episodes of one --spread");
     request.dataPath = DataFileIn(*parsed.Get<std::string>("--data"));
   }
   return request;
-}
-
-// "3m", "6m", "1y", "30y": a term of `months` as a surface's row names it.
-std::string TermLabel(int months) {
-  return months % 12 == 0 ? std::to_string(months / 12) + "y" : std::to_string(months) + "m";
 }
 
 // The surface of the rates `series`, one per term of the request's, over
@@ -412,11 +414,23 @@ ChartSpec SurfaceOf(const ChartRequest& request, std::vector<DaySeries> series, 
         row.push_back(p.mean);
       }
     }
-    surface.rowNames.push_back(TermLabel(request.rates[i].term));
+    surface.rowNames.push_back(TermName(request.rates[i].term));
   }
   for (std::size_t column = 0; column < surface.columns.size(); ++column)
     for (const std::vector<double>& row : rows) surface.values.push_back(row[column]);
   return chart;
+}
+
+// The episodes of inversion of the spread `series` (its days in date
+// order) as the chart's shades, and their legend.
+void ShadeInversions(const DaySeries& series, ChartSpec& chart) {
+  std::vector<SpreadDay> days;
+  for (const DayValue& value : series.values) days.push_back({value.day, value.value});
+  const std::vector<InversionEpisode> episodes = InversionEpisodes(days, defaultInversionGap);
+  for (const InversionEpisode& episode : episodes)
+    if (episode.end >= chart.xFirst && episode.start <= chart.xLast)
+      chart.shades.push_back({static_cast<double>(episode.start), static_cast<double>(episode.end)});
+  chart.shadeLegend = "inverted: " + CountOf(chart.shades.size(), "episode");
 }
 
 // The chart of the rates of the data file.
@@ -428,11 +442,12 @@ int ChartRates(const ChartRequest& request, const std::string& format, const Com
     throw ChartInputError(source + " holds no rate of " + TermsText(request.rates) + " on the days chosen");
   const bool spread = request.rates.front().minus != 0;
   const std::string name = std::filesystem::path(request.dataPath).filename().string();
-  const ChartSpec chart =
+  ChartSpec chart =
       request.surface
           ? SurfaceOf(request, series, name)
           : ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
                     {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
+  if (request.inversions) ShadeInversions(series.front(), chart);
   DrawAndWrite(chart, request, format, source, streams.out);
   return exitOk;
 }

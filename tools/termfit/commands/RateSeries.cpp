@@ -98,8 +98,20 @@ Checked<std::vector<RateLine>> ParseSpreads(std::string_view text) {
   return {lines, ""};
 }
 
+std::vector<RateLine> LayoutTerms() {
+  std::vector<RateLine> lines;
+  for (std::size_t i = 0; i < columnCount; ++i)
+    if (ColumnOfTerm(columnMonths[i]) == i) lines.push_back({columnMonths[i], 0});
+  return lines;
+}
+
+std::string TermName(int months) {
+  return months % 12 == 0 ? std::to_string(months / 12) + "y" : std::to_string(months) + "m";
+}
+
 std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines, const DateSpan& span,
-                                  std::ostream& err) {
+                                  std::string_view command, std::ostream& err) {
+  const std::string prefix = "termfit " + std::string(command) + ": ";
   std::vector<RateDay> days;
   FirstLines firstLines;
   const std::size_t char26Line = ReadDataLines(path, [&](const DataLine& line) {
@@ -109,10 +121,10 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
     RateDay rates{DaysSinceEpoch(day->date),
                   std::vector<double>(lines.size(), std::numeric_limits<double>::quiet_NaN())};
     const std::string problem = ReadValues(line, path, lines, rates.values);
-    if (!problem.empty()) err << "termfit chart: " + day->iso + ": " + problem + '\n';  // one write a line
+    if (!problem.empty()) err << prefix + day->iso + ": " + problem + '\n';  // one write a line
     days.push_back(std::move(rates));
     return true;
   });
-  if (char26Line != 0) err << "termfit chart: " << Char26Note(path, char26Line) << '\n';
+  if (char26Line != 0) err << prefix << Char26Note(path, char26Line) << '\n';
   return days;
 }

@@ -28,6 +28,14 @@ Checked<std::vector<RateLine>> ParseTerms(std::string_view text);
 // spread named twice is one).
 Checked<std::vector<RateLine>> ParseSpreads(std::string_view text);
 
+// Every term of the data file's layout, shortest first: 1, 3, 6, 12, 24, 36,
+// 60, 84, 120, 240 and 360 months.
+std::vector<RateLine> LayoutTerms();
+
+// The name of a term of `months` as columns and rows name it: "3m", "6m",
+// "1y", "10y", "30y" (whole years in years, the others in months).
+std::string TermName(int months);
+
 // The values of each line on one day; NaN where the day has no rate for a
 // term the line needs.
 struct RateDay {
@@ -41,9 +49,9 @@ struct RateDay {
 // where a line needs it. A line whose numbers cannot be read (a fault of
 // PointsOfDataLine, naming the file and the line), or that is longer than
 // maxLineLength, gives a day of gaps and a line on `err`,
-// "termfit chart: <date>: <reason>", and
+// "termfit <command>: <date>: <reason>", and
 // the reading goes on; a character 26 that ends the data
-// gives "termfit chart: " and its Char26Note. Throws IoError when the file
-// cannot be read.
+// gives "termfit chart: " and its Char26Note; `command` names the command
+// in those lines ("chart"). Throws IoError when the file cannot be read.
 std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<RateLine>& lines, const DateSpan& span,
-                                  std::ostream& err);
+                                  std::string_view command, std::ostream& err);

@@ -1,0 +1,52 @@
+// termfit inversions, pca and forecast of the FRED import, each as a whole
+// command, in turns with the reading of the file's rates at every term that
+// any command over the rates begins with (ReadRateDays): their ratio is the
+// cost of the analysis over that of reading the file.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FredImport.h"
+#include "InTurns.h"
+#include "InversionsCommand.h"
+#include "RateSeries.h"
+
+namespace {
+
+// The FRED import, or "" after skipping `state` when it cannot be made.
+std::string FredFile(benchmark::State& state) {
+  const std::string& path = FredImport();
+  if (path.empty()) state.SkipWithError(("cannot import " + fredTable).c_str());
+  return path;
+}
+
+// The rates of every term of every day of `path`.
+void ReadEveryRate(const std::string& path) {
+  std::ostringstream err;
+  benchmark::DoNotOptimize(ReadRateDays(path, LayoutTerms(), {}, "bench", err));
+}
+
+// Runs `command` with `args`; false after skipping `state` when it fails.
+bool RunOnce(benchmark::State& state, int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+             const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  if (command(args, out, err) == 0) return true;
+  state.SkipWithError(err.str().c_str());
+  return false;
+}
+
+void BM_InversionsAgainstReadingTheFile(benchmark::State& state) {
+  const std::string path = FredFile(state);
+  if (path.empty()) return;
+  InTurns(
+      state, [&] { ReadEveryRate(path); },
+      [&] {
+        RunOnce(state, RunInversions, {"--data", path});
+      },
+      "read_us", "inversions_us", "ratio_to_read");
+}
+BENCHMARK(BM_InversionsAgainstReadingTheFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

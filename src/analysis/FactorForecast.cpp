@@ -1,0 +1,151 @@
+// Fixed-decay Nelson-Siegel factors, their autoregressions and the forecasts.
+#include "analysis/FactorForecast.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "calendar/Date.h"
+
+namespace {
+
+// The month of the day number `day`: year * 12 + month - 1.
+int MonthOfDay(int day) {
+  const Date date = DateOfDaysSinceEpoch(day);
+  return static_cast<int>(date.year * 12) + date.month - 1;
+}
+
+// The yield of `day` at `months`, nothing where it has none.
+std::optional<double> YieldAt(const DayYields& day, int months) {
+  for (const TermYield& yield : day.yields)
+    if (yield.months == months) return yield.yield;
+  return std::nullopt;
+}
+
+// The regressions of the three factors for horizon `h` at origin `o`, each
+// over the same pairs of months; nothing with fewer than fewestPairs.
+// `byMonth` gives the place in `months` of each month represented.
+std::optional<std::array<FactorRegression, 3>> RegressionsAt(std::span<const MonthCurve> months,
+                                                             const std::map<int, std::size_t>& byMonth, int o, int h,
+                                                             int window) {
+  std::array<std::vector<double>, 3> x;
+  std::array<std::vector<double>, 3> y;
+  for (const MonthCurve& later : months) {
+    if (later.month > o) break;
+    if (window > 0 && later.month <= o - window) continue;
+    const auto earlier = byMonth.find(later.month - h);
+    if (earlier == byMonth.end()) continue;
+    for (std::size_t i = 0; i < 3; ++i) {
+      x[i].push_back(months[earlier->second].factors[i]);
+      y[i].push_back(later.factors[i]);
+    }
+  }
+  if (x[0].size() < fewestPairs) return std::nullopt;
+  std::array<FactorRegression, 3> regressions;
+  for (std::size_t i = 0; i < 3; ++i) regressions[i] = RegressionOf(x[i], y[i]);
+  return regressions;
+}
+
+}  // namespace
+
+std::vector<CurvePoint> PointsOfDay(const DayYields& day) {
+  std::vector<CurvePoint> points;
+  for (const TermYield& yield : day.yields) points.push_back({yield.months / 12.0, yield.yield});
+  return points;
+}
+
+std::optional<std::array<double, 3>> FactorsOfDay(const DayYields& day, double tau) {
+  const std::vector<CurvePoint> points = PointsOfDay(day);
+  const std::optional<CurveFit> fit =
+      FitCurve(CurveModel::NelsonSiegel, points, FixedDecays{tau, std::nullopt}, CurveConstraints::None);
+  if (!fit) return std::nullopt;
+  return std::array<double, 3>{fit->b0, fit->b1, fit->b2};
+}
+
+std::vector<MonthCurve> MonthCurvesOf(std::span<const DayYields> days, double tau) {
+  std::vector<MonthCurve> months;
+  for (const DayYields& day : days) {
+    if (day.yields.size() < fewestMonthQuotes) continue;
+    const int month = MonthOfDay(day.day);
+    if (months.empty() || months.back().month != month) months.push_back({month, {}, {}});
+    months.back().day = day;  // a later day of the month takes the place
+  }
+  std::vector<MonthCurve> fitted;
+  for (MonthCurve& month : months) {
+    const std::optional<std::array<double, 3>> factors = FactorsOfDay(month.day, tau);
+    if (!factors) continue;
+    month.factors = *factors;
+    fitted.push_back(std::move(month));
+  }
+  return fitted;
+}
+
+FactorRegression RegressionOf(std::span<const double> x, std::span<const double> y) {
+  const double n = static_cast<double>(x.size());
+  double meanX = 0.0;
+  double meanY = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    meanX += x[i];
+    meanY += y[i];
+  }
+  meanX /= n;
+  meanY /= n;
+  double sxy = 0.0;
+  double sxx = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sxy += (x[i] - meanX) * (y[i] - meanY);
+    sxx += (x[i] - meanX) * (x[i] - meanX);
+  }
+  const double gamma = sxx > 0 ? sxy / sxx : 0.0;
+  return {meanY - gamma * meanX, gamma};
+}
+
+std::vector<Forecast> ForecastsOf(std::span<const MonthCurve> months, const ForecastPlan& plan) {
+  std::map<int, std::size_t> byMonth;
+  for (std::size_t i = 0; i < months.size(); ++i) byMonth[months[i].month] = i;
+  std::vector<Forecast> forecasts;
+  for (const MonthCurve& origin : months) {
+    if (origin.day.day < plan.firstOrigin || origin.day.day > plan.lastOrigin) continue;
+    for (const int h : plan.horizons) {
+      const auto target = byMonth.find(origin.month + h);
+      if (target == byMonth.end()) continue;
+      const std::optional<std::array<FactorRegression, 3>> regressions =
+          RegressionsAt(months, byMonth, origin.month, h, plan.window);
+      if (!regressions) continue;
+      CurveFit curve;
+      curve.model = CurveModel::NelsonSiegel;
+      curve.t1 = plan.tau;
+      double* betas[3] = {&curve.b0, &curve.b1, &curve.b2};
+      for (std::size_t i = 0; i < 3; ++i) *betas[i] = (*regressions)[i].c + (*regressions)[i].gamma * origin.factors[i];
+      const DayYields& later = months[target->second].day;
+      for (const TermYield& now : origin.day.yields) {
+        const std::optional<double> actual = YieldAt(later, now.months);
+        if (!actual) continue;
+        forecasts.push_back(
+            {origin.day.day, later.day, h, now.months, *actual, CurveRate(curve, now.months / 12.0), now.yield});
+      }
+    }
+  }
+  return forecasts;
+}
+
+std::vector<ForecastScore> ScoresOf(std::span<const Forecast> forecasts) {
+  struct Sums {
+    std::size_t count = 0;
+    double model = 0.0;
+    double randomWalk = 0.0;
+  };
+  std::map<std::pair<int, int>, Sums> sums;
+  for (const Forecast& f : forecasts) {
+    Sums& s = sums[{f.horizon, f.months}];
+    ++s.count;
+    s.model += (f.forecast - f.actual) * (f.forecast - f.actual);
+    s.randomWalk += (f.randomWalk - f.actual) * (f.randomWalk - f.actual);
+  }
+  std::vector<ForecastScore> scores;
+  for (const auto& [key, s] : sums) {
+    const double n = static_cast<double>(s.count);
+    scores.push_back({key.first, key.second, s.count, 100 * std::sqrt(s.model / n), 100 * std::sqrt(s.randomWalk / n)});
+  }
+  return scores;
+}

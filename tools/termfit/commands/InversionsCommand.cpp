@@ -1,0 +1,112 @@
+// `termfit inversions`: runs of days with a negative spread, as CSV.
+#include "InversionsCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "FileOutput.h"
+#include "RateSeries.h"
+#include "SharedOptions.h"
+#include "analysis/Inversions.h"
+#include "platform/Errors.h"
+#include "termdata/TermData.h"
+
+const CommandSpec inversionsCommand = {
+    "inversions",
+    "list the episodes in which a spread stays below zero, as CSV",
+    "Lists the episodes in which the curve was inverted: the runs of days whose spread LONG less SHORT (in "
+    "percentage points, on the days with a quote at both terms) is below 0, two runs joined into one when fewer "
+    "than N days at 0 or above lie between them. Writes CSV on standard output or in FILE: "
+    "start,end,days,inverted_days,min_spread,min_date (the first and the last inverted day, the days with both "
+    "quotes from start to end, how many of them are inverted, the lowest spread and the first day it was reached).",
+    {
+        DataOption(),
+        Valued("--spread", ValueKind::Word, "LONG-SHORT",
+               "the terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360 (default 120-3: 10 years less 3 "
+               "months)")
+            .Fallback("120-3"),
+        Valued("--gap", ValueKind::Whole, "N",
+               "join two runs fewer than N days at 0 or above apart, 0 to 10000 (default 20; 0 joins nothing)")
+            .Range(0, 10000)
+            .Fallback("20"),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"),
+        Valued("--out", ValueKind::Path, "FILE",
+               "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"),
+        ForceOption(),
+    },
+    {},
+    "A line on standard error counts the episodes and the days with both quotes.",
+};
+
+namespace {
+
+// The spreads of `days`, the values of one spread (ReadRateDays), in date
+// order.
+std::vector<SpreadDay> SpreadDaysOf(std::vector<RateDay> days) {
+  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
+  std::vector<SpreadDay> spreads;
+  for (const RateDay& day : days) spreads.push_back({day.day, day.values.front()});
+  return spreads;
+}
+
+// The one spread of --spread in `parsed`. Throws UsageError for anything
+// ParseSpreads refuses, and for more than one spread.
+RateLine SpreadOf(const ParsedArgs& parsed) {
+  const Checked<std::vector<RateLine>> spreads = ParseSpreads(parsed.Text("--spread"));
+  if (!spreads.value) throw UsageError(spreads.problem);
+  if (spreads.value->size() != 1)
+    throw UsageError("--spread takes one LONG-SHORT, not " + Quoted(parsed.Text("--spread")));
+  return spreads.value->front();
+}
+
+// "10y less 3m".
+std::string SpreadName(const RateLine& spread) { return TermName(spread.term) + " less " + TermName(spread.minus); }
+
+// A spread as the CSV writes it: the difference of two quotes holds the
+// rounding of the subtraction (4.06 - 5.02 is -0.96000000000000085), which
+// the hundred-millionth of a percentage point takes off, far below any
+// quote's digits.
+std::string SpreadText(double spread) { return FifteenDigits(std::round(spread * 1e8) / 1e8); }
+
+// The CSV of `episodes`, with its header.
+std::string EpisodesCsv(const std::vector<InversionEpisode>& episodes) {
+  std::string csv = "start,end,days,inverted_days,min_spread,min_date\n";
+  const auto iso = [](int day) { return IsoText(DateOfDaysSinceEpoch(day)); };
+  for (const InversionEpisode& e : episodes)
+    csv += iso(e.start) + ',' + iso(e.end) + ',' + std::to_string(e.days) + ',' + std::to_string(e.invertedDays) + ',' +
+           SpreadText(e.minSpread) + ',' + iso(e.minDay) + '\n';
+  return csv;
+}
+
+int InversionsBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+  const RateLine spread = SpreadOf(parsed);
+  const DateSpan span = SpanOf(parsed);
+  const std::string path = DataFileIn(*parsed.Get<std::string>("--data"));
+  const std::string target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
+  const bool force = parsed.Has("--force");
+  RefuseToReplace(target, force);
+  const std::vector<SpreadDay> days = SpreadDaysOf(ReadRateDays(path, {spread}, span, "inversions", streams.err));
+  const std::size_t quoted = static_cast<std::size_t>(
+      std::count_if(days.begin(), days.end(), [](const SpreadDay& day) { return !std::isnan(day.spread); }));
+  if (quoted == 0)
+    throw PlatformError(QuotedName(path) + " holds no day with quotes at both " + TermName(spread.term) + " and " +
+                        TermName(spread.minus) + " on the days chosen");
+  const std::vector<InversionEpisode> episodes = InversionEpisodes(days, *parsed.Get<int>("--gap"));
+  WriteOutput(target, EpisodesCsv(episodes), streams.out, force);
+  streams.err << "termfit inversions: " + CountOf(episodes.size(), "episode") + " of " + SpreadName(spread) +
+                     " below 0 in " + CountOf(quoted, "day") + " with both quotes\n";
+  return exitOk;
+}
+
+}  // namespace
+
+int RunInversions(const std::vector<std::string>& args, const CommandStreams& streams) {
+  return RunDeclared(inversionsCommand, InversionsBody, args, streams);
+}
+
+int RunInversions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunInversions(args, {STDIN_FILENO, out, err});
+}
