@@ -237,6 +237,16 @@ void ComparisonWindow::BuildLayout() {
     if (series.Drawn()) showBox->addItem(QString::fromUtf8(series.label), static_cast<int>(series.series));
   saveButton = new QPushButton(QString::fromUtf8("&Save Figure\u2026"), this);
   copyButton = new QPushButton("&Copy Data", this);
+  figureStack = new QStackedWidget(this);
+  playerView = new PlayerFrameView(figureStack);
+  figureStack->addWidget(figure);
+  figureStack->addWidget(playerView);
+  playerBox = new QGroupBox("Pla&yer", this);
+  playerBox->setCheckable(true);
+  playerBox->setChecked(false);
+  player = new CurvePlayerPanel(dataFile_, playerView, playerBox);
+  auto* playerLayout = new QVBoxLayout(playerBox);
+  playerLayout->addWidget(player);
   statusLine = new QLabel(this);
   statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // A long line is cut at the window's edge rather than widening it.
@@ -272,20 +282,24 @@ void ComparisonWindow::BuildLayout() {
   side->addSpacing(8);
   side->addWidget(saveButton);
   side->addWidget(copyButton);
+  side->addSpacing(8);
+  side->addWidget(playerBox);
   auto* sideWidget = new QWidget(this);
   sideWidget->setLayout(side);
   sideWidget->setFixedWidth(200);
   side->setContentsMargins(0, 0, 0, 0);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(figure, 1);
+  top->addWidget(figureStack, 1);
   top->addWidget(sideWidget);
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(top, 1);
   outer->addWidget(statusLine);
 
-  const QWidget* order[] = {dateEdit, addButton, dayList,    removeButton, clearButton,
-                            modelBox, showBox,   saveButton, copyButton,   figure};
+  const QWidget* order[] = {dateEdit,         addButton,        dayList,        removeButton,   clearButton,
+                            modelBox,         showBox,          saveButton,     copyButton,     figure,
+                            playerBox,        player->fromEdit, player->toEdit, player->slider, player->playButton,
+                            player->speedBox, player->trailBox, playerView};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   dateEdit->setFocus();
@@ -320,6 +334,11 @@ void ComparisonWindow::ConnectEvents() {
 
   connect(modelBox, &QComboBox::currentIndexChanged, this, [this] { Command([this] { Rebuild(); }); });
   connect(showBox, &QComboBox::currentIndexChanged, this, [this] { Command([this] { Rebuild(); }); });
+  connect(playerBox, &QGroupBox::toggled, this, [this](bool on) {
+    figureStack->setCurrentWidget(on ? static_cast<QWidget*>(playerView) : figure);
+    player->SetActive(on);
+    if (on) player->slider->setFocus();
+  });
   connect(figure, &CurvesFigureView::PointerMoved, this, [this](QPoint at) {
     pointer_ = at;
     statusLine->setText(QString::fromStdString(StatusAt(at)));
@@ -447,6 +466,10 @@ std::string ComparisonWindow::Rebuild() {
     dayList->addItem(new QListWidgetItem(SampleIcon(sample), QString::fromStdString(day.iso)));
   }
   dayList->setCurrentRow(std::min(row, dayList->count() - 1));
+  player->SetView(view);
+  std::vector<PlayerFixedDay> fixed;
+  for (std::size_t i = 0; i < days_.size(); ++i) fixed.push_back({days_[i].iso, days_[i].style, days_[i].valid});
+  player->SetFixedDays(fixed);
   // A day that the model cannot fit says so, as termfit curves does.
   std::string said = notes.str();
   if (!said.empty() && said.back() == '\n') said.pop_back();

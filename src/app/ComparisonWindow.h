@@ -6,10 +6,12 @@
 // status line at the pointer, and the figure saved or its data copied.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "ChartPicture.h"
+#include "app/CurvePlayerPanel.h"
 #include "calendar/Date.h"
 #include "curves/Curves.h"
 #include "figures/CurvesFigure.h"
@@ -103,6 +106,12 @@ class ComparisonWindow : public QWidget {
   QPushButton* saveButton;
   QPushButton* copyButton;
   QLabel* statusLine;
+  // The player: ticked, the figure's place shows its frames of the days of
+  // the data file, the comparison's days on top.
+  QGroupBox* playerBox;
+  CurvePlayerPanel* player;
+  PlayerFrameView* playerView;
+  QStackedWidget* figureStack;
 
   // Adds the day `date`, read from the data file, at its place in date
   // order, and makes it the current one of the list: "" when it was added,

@@ -31,6 +31,31 @@ struct CurvesView {
   CurveSeries show = CurveSeries::par;                        // par, zero, forward or discount
 };
 
+// One day drawn under a view, its model fitted: the day's points at their
+// terms (on the curve shown, for a view other than par), and either their
+// joining lines or the smooth curve of the view sampled from the day's
+// shortest term to its longest.
+struct DayDrawing {
+  std::vector<ChartPoint> points;  // term in years, value of the curve shown
+  std::vector<ChartPoint> curve;   // the smooth curve; empty when the points are joined
+  bool fitted = true;              // false: the view's model could not fit the day
+  std::string note;                // then why: "3 valid points, fewer than the 5 that ..."
+  // The curve drawn as a function of the term in years: the fitted model's
+  // yield (a par view with a model), the view's curve of the day's discount
+  // function (another view); empty for joined points.
+  std::function<double(double years)> value;
+};
+
+// The drawing of the day of valid points `valid` (CurvePointsOf, in term
+// order) under `view`: with a par view and a model, the model's fitted curve
+// (the points then unjoined); with another view, the curve of its discount
+// function (from the model's fit, or the observed yields when there is no
+// model or it cannot fit the day) with the points moved onto it; with a par
+// view without a model, the points joined. A day too short for the model
+// keeps its lines (par) or takes its curve from the observed yields, with
+// `fitted` false and the note.
+DayDrawing DrawDay(const CurvesView& view, const std::vector<CurvePoint>& valid);
+
 // The curves figure, built day by day as its days are read.
 class CurvesFigure {
  public:
@@ -55,6 +80,12 @@ class CurvesFigure {
   std::function<double(double years)> AddDay(const std::string& iso, std::size_t index,
                                              const std::vector<CurvePoint>& valid, std::ostream& err,
                                              std::string_view lineStart);
+  // Adds the day `iso` as AddDay does, from its drawing (DrawDay under the
+  // figure's view), in the colour, dash and marker of `index`, or in `dash`
+  // when given; its note, if any, as a line "<lineStart><iso>: <note>" on
+  // `err`.
+  void AddDrawing(const std::string& iso, std::size_t index, const DayDrawing& drawing, std::ostream& err,
+                  std::string_view lineStart, std::optional<Dash> dash = std::nullopt);
 
   // True before the first day.
   bool Empty() const { return days_ == 0; }

@@ -513,3 +513,58 @@ TEST_F(ComparisonTest, TheDateFieldAddsADay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player of the comparison: its slider's day after each key, and its
+// frame in each view the picture `termfit curves --from --to` writes of the
+// same day, trail and size.
+TEST_F(ComparisonTest, ThePlayerStepsByKeyAndDrawsTheFramesOfTermfitCurves) {
+  Add("2001-11-09");
+  ComparisonWindow& window = Comparison();
+  window.playerBox->setChecked(true);
+  CurvePlayerPanel& player = *window.player;
+  player.WaitForSpan();
+  ASSERT_EQ(player.CurrentDay(), "2001-11-01");
+  // Every day from 1 to 13 November has data; 20 November has none.
+  struct Step {
+    int key;
+    const char* day;
+  };
+  const Step steps[] = {
+      {Qt::Key_Right, "2001-11-02"}, {Qt::Key_Right, "2001-11-03"},  {Qt::Key_Left, "2001-11-02"},
+      {Qt::Key_End, "2001-11-13"},   {Qt::Key_Right, "2001-11-13"},  {Qt::Key_PageDown, "2001-11-01"},
+      {Qt::Key_Left, "2001-11-01"},  {Qt::Key_PageUp, "2001-11-13"}, {Qt::Key_Home, "2001-11-01"},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(player.slider, static_cast<Qt::Key>(step.key));
+    EXPECT_EQ(player.CurrentDay(), step.day) << QKeySequence(step.key).toString().toStdString();
+    EXPECT_EQ(player.slider->value(), std::stoi(std::string(step.day).substr(8)) - 1);
+  }
+  QTest::keyClick(player.slider, Qt::Key_Space);
+  EXPECT_TRUE(player.Playing());
+  QTest::keyClick(window.playerView, Qt::Key_Space);
+  EXPECT_FALSE(player.Playing());
+
+  player.trailBox->setCurrentIndex(1);  // a week
+  for (const std::size_t v : {2u, 4u, 6u}) {
+    const ViewCase& one = viewCases[v];
+    SCOPED_TRACE(one.name);
+    window.SetView(one.view);
+    player.WaitForSpan();
+    QTest::keyClick(player.slider, Qt::Key_End);
+    QTest::keyClick(player.slider, Qt::Key_Left);
+    ASSERT_EQ(player.CurrentDay(), "2001-11-12");
+    const QImage& frame = player.Span() ? window.playerView->Frame() : QImage();
+    ASSERT_EQ(frame.size(), window.playerView->size());
+    std::vector<std::string> args = {
+        "--from",  "2001-11-01", "--to",   "2001-11-30",
+        "--trail", "1w",         "--size", std::to_string(frame.width()) + "x" + std::to_string(frame.height())};
+    args.insert(args.end(), one.args.begin(), one.args.end());
+    Curves({"2001-11-09"}, args, "frames/%Y-%m-%d.png");
+    EXPECT_EQ(QImage("frames/2001-11-12.png").convertToFormat(QImage::Format_RGB32),
+              frame.convertToFormat(QImage::Format_RGB32));
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "ChartFile.h"
+#include "ChartOutput.h"
 #include "ChartPicture.h"
 #include "CommandLine.h"
 #include "ConsoleRecord.h"
@@ -19,6 +20,7 @@
 #include "OffscreenQt.h"
 #include "SharedOptions.h"
 #include "curves/Curves.h"
+#include "figures/CurvePlayer.h"
 #include "figures/CurvesFigure.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
@@ -63,9 +65,24 @@ const CommandSpec curvesCommand = {
         VerboseOption(),
         TitleOption(),
         YRangeOption(),
+        Valued("--from", ValueKind::Date, "YYYY-MM-DD",
+               "play the days with data from this one (or from the file's first): one frame a day, as the "
+               "comparison window's player draws it, the days of --date fixed on top"),
+        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "play the days with data up to this one (or the file's last)"),
+        Valued("--every", ValueKind::Word, "STEP",
+               "with --from or --to: a frame every day (the default), week or month")
+            .Fallback("day"),
+        Valued("--trail", ValueKind::Word, "LENGTH",
+               "with --from or --to: the curves of the days before each frame's fading behind it, of none (the "
+               "default), 1w, 1m or 1y")
+            .Fallback("none"),
+        JobsOption("with --from or --to: fit N days at a time, 1 to 256 (default: one per hardware thread); the "
+                   "frames stay the same"),
     },
     {},
-    "A day without data gets a line on standard error; the others are drawn.",
+    "A day without data gets a line on standard error; the others are drawn. With --from or --to, --out is a pattern "
+    "in which %Y, %m and %d stand for each frame's year, month and day (%% for a %), such as frames/%Y-%m-%d.png, "
+    "whose folders are made as they are needed; each frame is the comparison window's player at that day.",
 };
 
 namespace {
@@ -92,9 +109,10 @@ Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
 
 // The days named on the command line, in order: those of --date, then
 // those of --dates-from. Throws UsageError for a bad line of the dates
-// file, no day, too many or one named twice, and the reader's errors when
-// the dates file cannot be read.
-std::vector<Day> DaysOf(const ParsedArgs& parsed) {
+// file, no day (but when playing a span, whose fixed days they are), too
+// many (one less when playing) or one named twice, and the reader's errors
+// when the dates file cannot be read.
+std::vector<Day> DaysOf(const ParsedArgs& parsed, bool playing) {
   std::vector<Day> days;
   for (const Date& date : parsed.GetAll<Date>("--date")) days.push_back(DayOfDate(date));
   if (parsed.Has("--dates-from")) {
@@ -102,10 +120,11 @@ std::vector<Day> DaysOf(const ParsedArgs& parsed) {
     if (!listed.value) throw UsageError(listed.problem);
     days.insert(days.end(), listed.value->begin(), listed.value->end());
   }
-  if (days.empty()) throw UsageError("no day to draw (--date YYYY-MM-DD or --dates-from FILE)");
-  if (days.size() > mostCurveDays)
-    throw UsageError(CountOf(days.size(), "day") + ", more than the " + std::to_string(mostCurveDays) +
-                     " one picture shows");
+  if (days.empty() && !playing) throw UsageError("no day to draw (--date YYYY-MM-DD or --dates-from FILE)");
+  const std::size_t most = playing ? mostCurveDays - 1 : mostCurveDays;
+  if (days.size() > most)
+    throw UsageError(CountOf(days.size(), "day") + ", more than the " + std::to_string(most) +
+                     (playing ? " that stay beside the played day" : " one picture shows"));
   RefuseRepeatedDays(days);
   return days;
 }
@@ -121,6 +140,13 @@ struct CurvesRequest {
   bool verbose = false;
   std::string title;  // not empty: the title instead of the one made
   std::optional<std::pair<double, double>> valueRange;
+  // Playing a span: its ends (open where not given), the step of its
+  // frames, the trail's length and the jobs that fit its days.
+  bool playing = false;
+  DateSpan span;
+  Every every = Every::day;
+  Trail trail = Trail::none;
+  unsigned jobs = 1;
 };
 
 // The curve model --model names. Throws UsageError for another name.
@@ -140,16 +166,50 @@ CurveSeries ShowOf(const ParsedArgs& parsed) {
   return shown.value->front();
 }
 
+// The step of the frames --every names. Throws UsageError for another.
+Every EveryOf(const ParsedArgs& parsed) {
+  const std::string name = *parsed.Get<std::string>("--every");
+  if (name == "day") return Every::day;
+  if (name == "week") return Every::week;
+  if (name == "month") return Every::month;
+  throw UsageError("--every takes day, week or month, not " + Quoted(name));
+}
+
+// The trail --trail names. Throws UsageError for another.
+Trail TrailOf(const ParsedArgs& parsed) {
+  const std::string name = *parsed.Get<std::string>("--trail");
+  for (std::size_t i = 0; i < std::size(trailNames); ++i)
+    if (name == trailNames[i]) return static_cast<Trail>(i);
+  throw UsageError("--trail takes none, 1w, 1m or 1y, not " + Quoted(name));
+}
+
 CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
-  return {DaysOf(parsed),
-          *parsed.Get<std::string>("--out"),
-          parsed.Has("--force"),
-          DataFileIn(*parsed.Get<std::string>("--data")),
-          *parsed.Get<ImageSize>("--size"),
-          {ModelOf(parsed), ConstraintsOf(parsed), ShowOf(parsed)},
-          parsed.Has("--verbose"),
-          parsed.Has("--title") ? parsed.Text("--title") : "",
-          YRangeOf(parsed)};
+  const bool playing = parsed.Has("--from") || parsed.Has("--to");
+  CurvesRequest request;
+  request.days = DaysOf(parsed, playing);
+  request.target = *parsed.Get<std::string>("--out");
+  request.force = parsed.Has("--force");
+  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
+  request.size = *parsed.Get<ImageSize>("--size");
+  request.view = {ModelOf(parsed), ConstraintsOf(parsed), ShowOf(parsed)};
+  request.verbose = parsed.Has("--verbose");
+  request.title = parsed.Has("--title") ? parsed.Text("--title") : "";
+  request.valueRange = YRangeOf(parsed);
+  request.playing = playing;
+  request.every = EveryOf(parsed);
+  request.trail = TrailOf(parsed);
+  request.jobs = JobsOf(parsed);
+  if (!playing) {
+    for (const char* option : {"--every", "--trail", "--jobs"})
+      if (parsed.Has(option)) throw UsageError(std::string(option) + " plays a span: give --from or --to with it");
+    return request;
+  }
+  if (!request.title.empty() || request.valueRange)
+    throw UsageError("--title and --y-range draw one figure; the frames of --from and --to take theirs from the span");
+  request.span = SpanOf(parsed);
+  const std::string problem = PatternProblem(request.target, true);
+  if (!problem.empty()) throw UsageError(problem);
+  return request;
 }
 
 // The points of `day` in the data file, or nothing after a line on `err`
@@ -202,8 +262,57 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   return exitOk;
 }
 
+// Plays the span of `request`: one file a frame, named by the pattern of
+// --out, each the player's frame of its day with the days of --date fixed
+// on top. The span's days are fitted once, ahead, on the jobs' threads;
+// every output is checked before the first frame is drawn, and the frames
+// are written in the order of their days.
+int Frames(const CurvesRequest& request, const CommandStreams& streams) {
+  const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
+  NoteHeaderDataLine(streams.err, "curves", request.path);
+  const ConsoleRecord console(request.verbose, streams.err);
+  std::vector<FixedDay> fixed;
+  for (std::size_t i = 0; i < request.days.size(); ++i) {
+    const Day& day = request.days[i];
+    const std::optional<DataPoints> points = PointsOf(day, request.path, streams.err);
+    if (!points) continue;
+    DayDrawing drawing = DrawDay(request.view, CurvePointsOf(*points));
+    if (!drawing.note.empty()) streams.err << "termfit curves: " << day.iso << ": " << drawing.note << '\n';
+    fixed.push_back({day.iso, i, std::move(drawing)});
+  }
+  const std::optional<Date> from = request.span.from;
+  std::vector<PlayerDay> days = ReadPlayerDays(
+      request.path, from ? std::optional(TrailStart(*from, request.trail)) : std::nullopt, request.span.to);
+  const std::size_t first = from && !days.empty() ? DayAtOrNear(days, *from, true) : 0;
+  if (days.empty() || (from && days[first].date < *from)) {
+    std::string span;
+    if (from) span += " from " + IsoText(*from);
+    if (request.span.to) span += " to " + IsoText(*request.span.to);
+    throw PlatformError("no day with data" + span + " in " + QuotedName(request.path));
+  }
+  const std::vector<std::size_t> frames = FrameDays(days, first, days.size() - 1, request.every);
+  std::vector<std::string> targets;
+  for (const std::size_t i : frames) targets.push_back(OutputName(request.target, DayOfDate(days[i].date)));
+  for (const std::string& target : targets) MakeFolders(target);
+  const std::string format = CheckedChartOutput(targets.front(), request.force, request.size);
+  for (const std::string& target : targets) RefuseToReplace(target, request.force);
+  const PlayerSpan span(std::move(days), first, request.view, request.path, request.jobs);
+  const FrameScene scene = SceneOf(span, request.trail, std::move(fixed));
+  const ImageSize size = request.size;
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    const std::size_t i = frames[f];
+    const std::string bytes = EncodeChart(
+        size.width, size.height, format,
+        [&](QPainter& painter) { PaintPlayerFrame(painter, span, i, scene, size.width, size.height); },
+        FrameTexts(span, i, scene), size.Physical() ? QSizeF(size.pointsWide, size.pointsHigh) : QSizeF());
+    WriteOutput(targets[f], bytes, streams.out, request.force);
+  }
+  return exitOk;
+}
+
 int CurvesBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  return Curves(CurvesRequestOf(parsed), streams);
+  const CurvesRequest request = CurvesRequestOf(parsed);
+  return request.playing ? Frames(request, streams) : Curves(request, streams);
 }
 
 }  // namespace

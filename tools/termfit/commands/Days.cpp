@@ -1,8 +1,10 @@
 // The days termfit reaches and the one check of the dates on its command line.
 #include "Days.h"
 
+#include <filesystem>
 #include <set>
 
+#include "platform/Quoted.h"
 #include "termdata/TermData.h"
 
 Day DayOfDate(const Date& date) { return Day{IsoText(date), date, KeyText(date)}; }
@@ -77,3 +79,44 @@ constinit const KindOfValue ValueKind::Day{[](std::string_view text, int, int) -
   if (!day.value) return {std::nullopt, day.problem};
   return {ArgumentValue(day.value->date), ""};
 }};
+
+std::string OutputName(const std::string& pattern, const Day& day) {
+  std::string name;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 == pattern.size()) {
+      name += pattern[i];
+      continue;
+    }
+    const char field = pattern[++i];
+    name += field == 'Y'   ? day.iso.substr(0, 4)
+            : field == 'm' ? day.iso.substr(5, 2)
+            : field == 'd' ? day.iso.substr(8, 2)
+                           : "%";
+  }
+  return name;
+}
+
+std::string PatternProblem(const std::string& pattern, bool many) {
+  bool year = false, month = false, day = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    const char field = i + 1 < pattern.size() ? pattern[++i] : '\0';
+    if (field != 'Y' && field != 'm' && field != 'd' && field != '%')
+      return "--out " + Quoted(pattern) + ": a % in a pattern begins %Y, %m, %d or %%";
+    year = year || field == 'Y';
+    month = month || field == 'm';
+    day = day || field == 'd';
+  }
+  if (many && !(year && month && day))
+    return "--out " + Quoted(pattern) +
+           " names one file for many days: give a pattern with %Y, %m and %d, such as plots/%Y-%m-%d.png";
+  return "";
+}
+
+void MakeFolders(const std::string& target) {
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  if (folder.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw IoError("cannot make the folder " + QuotedName(folder.string()) + ": " + error.message());
+}

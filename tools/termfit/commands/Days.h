@@ -116,3 +116,16 @@ namespace ValueKind {
 // ParseDay: its Date.
 extern const KindOfValue Day;
 }  // namespace ValueKind
+
+// The name of the output of `day` by the pattern `pattern`: %Y, %m and %d
+// the day's year (four digits), month and day (two), %% a %.
+std::string OutputName(const std::string& pattern, const Day& day);
+
+// The problem of the pattern `pattern` of --out for `many` days, or "":
+// a % must begin %Y, %m, %d or %%, and names for many days need all three
+// fields.
+std::string PatternProblem(const std::string& pattern, bool many);
+
+// The folders that `target` names before its file, made as mkdir -p makes
+// them. Throws IoError naming the folder when one cannot be made.
+void MakeFolders(const std::string& target);

@@ -98,44 +98,6 @@ struct RenderRequest {
   std::size_t char26Line = 0;  // where a character 26 ended the data of the span's days; 0 for none
 };
 
-// The name of the output of `day` by the pattern `pattern`: %Y, %m and %d
-// the day's year (four digits), month and day (two), %% a %.
-std::string OutputName(const std::string& pattern, const Day& day) {
-  std::string name;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%' || i + 1 == pattern.size()) {
-      name += pattern[i];
-      continue;
-    }
-    const char field = pattern[++i];
-    name += field == 'Y'   ? day.iso.substr(0, 4)
-            : field == 'm' ? day.iso.substr(5, 2)
-            : field == 'd' ? day.iso.substr(8, 2)
-                           : "%";
-  }
-  return name;
-}
-
-// The problem of the pattern `pattern` of --out for `many` days, or "":
-// a % must begin %Y, %m, %d or %%, and names for many days need all three
-// fields.
-std::string PatternProblem(const std::string& pattern, bool many) {
-  bool year = false, month = false, day = false;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%') continue;
-    const char field = i + 1 < pattern.size() ? pattern[++i] : '\0';
-    if (field != 'Y' && field != 'm' && field != 'd' && field != '%')
-      return "--out " + Quoted(pattern) + ": a % in a pattern begins %Y, %m, %d or %%";
-    year = year || field == 'Y';
-    month = month || field == 'm';
-    day = day || field == 'd';
-  }
-  if (many && !(year && month && day))
-    return "--out " + Quoted(pattern) +
-           " names one file for many days: give a pattern with %Y, %m and %d, such as plots/%Y-%m-%d.png";
-  return "";
-}
-
 // The days of the data lines of `path` within `span`, in file order, the
 // first line of a key counting as in the window; `char26Line` the line in
 // which a character 26 ended the data, or 0.
@@ -279,16 +241,6 @@ DrawnDay DrawDay(const RenderRequest& request, const Day& day, const std::string
 // The days a job has at most in flight: drawn or being drawn, their files
 // not yet written.
 constexpr std::size_t daysPerJob = 4;
-
-// The folders that `target` names before its file, made as mkdir -p makes
-// them. Throws IoError naming the folder when one cannot be made.
-void MakeFolders(const std::string& target) {
-  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  if (folder.empty()) return;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) throw IoError("cannot make the folder " + QuotedName(folder.string()) + ": " + error.message());
-}
 
 // Renders every day of `request`, one file each, with the progress bar of
 // fit: the days are drawn and encoded on its jobs, and their files written

@@ -1,0 +1,202 @@
+// The curve player's frames: the days of its trails and of its steps by
+// week and month, its value axis fixed over a span, and `termfit curves
+// --from --to` writing each frame as the player draws it alone.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChartImages.h"
+#include "CurvesCommand.h"
+#include "TestSupport.h"
+#include "calendar/Date.h"
+#include "figures/CurvePlayer.h"
+
+namespace {
+
+// The weekdays from `first` to `last`, each a data line of twelve columns
+// (the 1-month yield first, the unused slot ND) whose level and slope move
+// with the day, and `holidays` left without data.
+std::string Weekdays(const Date& first, const Date& last, const std::vector<Date>& holidays = {}) {
+  std::vector<std::string> lines;
+  const double terms[] = {1 / 12.0, 0.25, 0.5, 1, 2, 3, 5, 7, 10, 0, 20, 30};
+  for (int d = DaysSinceEpoch(first); d <= DaysSinceEpoch(last); ++d) {
+    const int weekday = (d + 4) % 7;  // 1970-01-01 was a Thursday: 0 is Sunday
+    if (weekday == 0 || weekday == 6) continue;
+    const Date date = DateOfDaysSinceEpoch(d);
+    std::string line = KeyText(date) + "  ";
+    const bool holiday = std::find(holidays.begin(), holidays.end(), date) != holidays.end();
+    for (const double term : terms) {
+      const double level = 4 + std::sin(d / 50.0);
+      const double slope = 1.5 * std::cos(d / 35.0);
+      const double rate = level + slope * (1 - std::exp(-term / 2));
+      line += term == 0 || holiday ? " ND" : " " + QString::number(rate, 'f', 2).toStdString();
+    }
+    lines.push_back(line);
+  }
+  return TermFile(lines);
+}
+
+Date D(const char* iso) { return *ParseIsoDate(iso); }
+
+// The dates of `indexes` of `days`.
+std::vector<std::string> DatesOf(const std::vector<PlayerDay>& days, const std::vector<std::size_t>& indexes) {
+  std::vector<std::string> dates;
+  for (const std::size_t i : indexes) dates.push_back(IsoText(days[i].date));
+  return dates;
+}
+
+class PlayerFramesTest : public testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("termdata.txt", Weekdays(D("2001-01-01"), D("2002-12-31"), {D("2002-03-04")})); }
+  TempWorkDir dir_;
+};
+
+TEST_F(PlayerFramesTest, TrailsHoldTheDaysOfTheirLengthBeforeTheDay) {
+  const std::vector<PlayerDay> days = ReadPlayerDays("termdata.txt", std::nullopt, std::nullopt);
+  const PlayerSpan span(days, 0, CurvesView{}, "termdata.txt", 2);
+  const std::size_t at = DayAtOrNear(span.Days(), D("2002-03-15"), true);
+  ASSERT_EQ(IsoText(span.Days()[at].date), "2002-03-15");
+  // The weekdays after the trail's start and before 15 March 2002, counted
+  // here day by day; 4 March 2002 has no data.
+  const auto weekdaysAfter = [](const char* start) {
+    std::size_t count = 0;
+    for (int d = DaysSinceEpoch(D(start)) + 1; d < DaysSinceEpoch(D("2002-03-15")); ++d)
+      count += (d + 4) % 7 != 0 && (d + 4) % 7 != 6 && d != DaysSinceEpoch(D("2002-03-04")) ? 1 : 0;
+    return count;
+  };
+  struct Case {
+    Trail trail;
+    std::size_t days;
+    const char* oldest;
+  };
+  const Case cases[] = {
+      {Trail::none, 0, ""},
+      {Trail::week, 4, "2002-03-11"},
+      {Trail::month, 18, "2002-02-18"},
+      {Trail::year, weekdaysAfter("2001-03-15"), "2001-03-16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(trailNames[static_cast<int>(c.trail)]);
+    const std::vector<std::size_t> trail = TrailDays(span, at, c.trail);
+    ASSERT_EQ(trail.size(), c.days);
+    if (c.days == 0) continue;
+    EXPECT_EQ(IsoText(span.Days()[trail.front()].date), c.oldest);
+    EXPECT_EQ(IsoText(span.Days()[trail.back()].date), "2002-03-14");
+  }
+  EXPECT_EQ(weekdaysAfter("2002-02-15"), 18u);
+}
+
+TEST_F(PlayerFramesTest, WeeksAndMonthsStepFromTheFirstDayWithoutDrifting) {
+  const std::vector<PlayerDay> days = ReadPlayerDays("termdata.txt", D("2002-01-31"), D("2002-06-30"));
+  ASSERT_EQ(IsoText(days.front().date), "2002-01-31");
+  // A month on from 31 January: the last of February, 31 March a Sunday so
+  // 1 April, then 30 April and 31 May, not a day later each time; 30 June
+  // is a Sunday past the last day.
+  EXPECT_EQ(DatesOf(days, FrameDays(days, 0, days.size() - 1, Every::month)),
+            (std::vector<std::string>{"2002-01-31", "2002-02-28", "2002-04-01", "2002-04-30", "2002-05-31"}));
+  // A week on from Thursday 28 February: each Thursday; the days step over
+  // the holiday of 4 March.
+  const std::size_t from = DayAtOrNear(days, D("2002-02-28"), true);
+  const std::size_t to = DayAtOrNear(days, D("2002-03-21"), true);
+  EXPECT_EQ(DatesOf(days, FrameDays(days, from, to, Every::week)),
+            (std::vector<std::string>{"2002-02-28", "2002-03-07", "2002-03-14", "2002-03-21"}));
+  const std::vector<std::string> daily = DatesOf(days, FrameDays(days, from, from + 3, Every::day));
+  EXPECT_EQ(daily, (std::vector<std::string>{"2002-02-28", "2002-03-01", "2002-03-05", "2002-03-06"}));
+}
+
+TEST_F(PlayerFramesTest, TheValueAxisHoldsEveryDayOfTheSpanAndStaysPut) {
+  const CurvesView view{CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::forward};
+  const PlayerSpan span(ReadPlayerDays("termdata.txt", D("2002-01-01"), D("2002-06-30")), 0, view, "termdata.txt", 3);
+  const FrameScene scene = SceneOf(span, Trail::none, {});
+  // The lowest and highest forward rate of the days, found from their own
+  // fits, lie within the axis, which a step of 0.05 or more rounds out.
+  double lowest = INFINITY;
+  double highest = -INFINITY;
+  for (const PlayerDay& day : span.Days()) {
+    const DayDrawing drawing = DrawDay(view, day.valid);
+    for (const ChartPoint& point : drawing.curve) {
+      lowest = std::min(lowest, point.y);
+      highest = std::max(highest, point.y);
+    }
+  }
+  EXPECT_LE(scene.values.first, lowest);
+  EXPECT_GE(scene.values.second, highest - 1e-5);
+  EXPECT_LT(scene.values.first, lowest + 0.5);
+  EXPECT_GT(scene.values.second, highest - 0.5);
+  // The frames of two days far apart in rates: the same axis labels, pixel
+  // for pixel, left of the plot, though their curves differ.
+  const QImage early = PlayerFrameImage(span, 0, scene, 600, 400);
+  const QImage late = PlayerFrameImage(span, span.Days().size() - 1, scene, 600, 400);
+  EXPECT_EQ(early.copy(0, 30, 24, 240), late.copy(0, 30, 24, 240));
+  EXPECT_NE(early.copy(60, 40, 500, 250), late.copy(60, 40, 500, 250));
+}
+
+TEST_F(PlayerFramesTest, TermfitWritesEachFrameAsThePlayerDrawsItAlone) {
+  const CommandOutcome curves = RunCommand(
+      RunCurves, {"--from", "2002-02-27", "--to", "2002-03-06", "--trail", "1m", "--model", "svensson", "--show",
+                  "zero", "--size", "480x320", "--date", "2002-06-03", "--out", "frames/%Y-%m-%d.png"});
+  ASSERT_EQ(curves.status, 0) << curves.err;
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator("frames"))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"2002-02-27.png", "2002-02-28.png", "2002-03-01.png", "2002-03-05.png",
+                                               "2002-03-06.png"}));
+  // Each frame alone, from a span of the player's own (with a year before
+  // it, as the window takes it) and the fixed day drawn as the window does.
+  const CurvesView view{CurveModel::Svensson, CurveConstraints::Economic, CurveSeries::zero};
+  const std::vector<PlayerDay> days = ReadPlayerDays("termdata.txt", D("2001-02-27"), D("2002-03-06"));
+  const PlayerSpan span(days, DayAtOrNear(days, D("2002-02-27"), true), view, "termdata.txt", 1);
+  const std::vector<PlayerDay> fixed = ReadPlayerDays("termdata.txt", D("2002-06-03"), D("2002-06-03"));
+  const FrameScene scene = SceneOf(span, Trail::month, {{"2002-06-03", 0, DrawDay(view, fixed.front().valid)}});
+  for (const std::string& name : written) {
+    SCOPED_TRACE(name);
+    const std::size_t at = DayAtOrNear(span.Days(), D(name.substr(0, 10).c_str()), true);
+    const QImage frame = ReadRgb(dir_.Path() / "frames" / name);
+    EXPECT_EQ(frame, PlayerFrameImage(span, at, scene, 480, 320));
+    EXPECT_EQ(frame.text("Dates").toStdString(), name.substr(0, 10) + ",2002-06-03");
+  }
+  // A frame a week: the same pictures as those days' daily frames.
+  const CommandOutcome weekly =
+      RunCommand(RunCurves, {"--from", "2002-02-27", "--to", "2002-03-06", "--every", "week", "--trail", "1m",
+                             "--model", "svensson", "--show", "zero", "--size", "480x320", "--date", "2002-06-03",
+                             "--out", "weeks/%Y-%m-%d.png"});
+  ASSERT_EQ(weekly.status, 0) << weekly.err;
+  EXPECT_EQ(ReadFile("weeks/2002-03-06.png"), ReadFile("frames/2002-03-06.png"));
+  EXPECT_FALSE(std::filesystem::exists("weeks/2002-02-28.png"));
+}
+
+TEST_F(PlayerFramesTest, SpansAreRefusedWithTheirReason) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--from", "2002-01-02", "--out", "frames.png"},
+       2,
+       "termfit curves: --out \"frames.png\" names one file for many days: give a pattern with %Y, %m and %d, such "
+       "as plots/%Y-%m-%d.png\n"},
+      {{"--from", "2002-01-02", "--trail", "2y", "--out", "f/%Y-%m-%d.png"},
+       2,
+       "termfit curves: --trail takes none, 1w, 1m or 1y, not \"2y\"\n"},
+      {{"--date", "2002-01-02", "--trail", "1y", "--out", "f.png"},
+       2,
+       "termfit curves: --trail plays a span: give --from or --to with it\n"},
+      {{"--from", "2003-01-02", "--out", "f/%Y-%m-%d.png"},
+       1,
+       "termfit curves: no day with data from 2003-01-02 in \"termdata.txt\"\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandOutcome outcome = RunCommand(RunCurves, c.args);
+    EXPECT_EQ(outcome.status, c.status) << c.args[0];
+    EXPECT_THAT(outcome.err, testing::StartsWith(c.err));
+  }
+}
+
+}  // namespace
