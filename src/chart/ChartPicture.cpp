@@ -153,23 +153,17 @@ LegendGrid GridOf(const std::vector<std::pair<std::size_t, std::string>>& items,
 
 // The range of values the points of `chart` need.
 std::pair<double, double> ValueRangeOf(const ChartSpec& chart) {
-  double lowest = std::numeric_limits<double>::infinity();
-  double highest = -lowest;
-  const auto take = [&](double v) {
-    if (!std::isfinite(v)) return;
-    lowest = std::min(lowest, v);
-    highest = std::max(highest, v);
-  };
+  ValueBounds bounds;
   for (const ChartSeries& series : chart.series)
     for (const ChartPoint& point : series.points) {
-      take(point.y);
+      bounds.Take(point.y);
       if (series.band) {
-        take(point.low);
-        take(point.high);
+        bounds.Take(point.low);
+        bounds.Take(point.high);
       }
     }
-  if (chart.zeroLine) take(0);
-  return {lowest, highest};
+  if (chart.zeroLine) bounds.Take(0);
+  return {bounds.lowest, bounds.highest};
 }
 
 void SetPen(QPainter& painter, QRgb colour, double width) {

@@ -12,6 +12,8 @@
 #include <QColor>
 #include <QPainter>
 #include <QRectF>
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -27,6 +29,19 @@ enum class Marker { none, circle, square, triangle, diamond, downTriangle, cross
 enum class Dash { solid, dashed, dotted, dashDotted };
 
 inline constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
+
+// The lowest and the highest of the finite values taken; infinities, the
+// lowest above the highest, before any.
+struct ValueBounds {
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -std::numeric_limits<double>::infinity();
+  // Widens the bounds to hold `value` when it is finite.
+  void Take(double value) {
+    if (!std::isfinite(value)) return;
+    lowest = std::min(lowest, value);
+    highest = std::max(highest, value);
+  }
+};
 
 // One point of a series in axis units: x a day number (time axis) or a value,
 // y the value; a NaN y breaks the line. `low` and `high` are the range of

@@ -147,8 +147,7 @@ struct PlayerSpan::Slot {
   double longest = 0;
   bool fitted = true;
   std::string note;
-  double lowest = std::numeric_limits<double>::infinity();
-  double highest = -std::numeric_limits<double>::infinity();
+  ValueBounds values;
   std::string problem;  // the message of an error that ended the drawing
 };
 
@@ -177,14 +176,9 @@ const PlayerSpan::Slot& PlayerSpan::Drawn(std::size_t i) const {
   std::call_once(slot.once, [&] {
     try {
       DayDrawing drawing = DrawDay(view_, days_[i].valid);
-      const auto take = [&](double v) {
-        if (!std::isfinite(v)) return;
-        slot.lowest = std::min(slot.lowest, v);
-        slot.highest = std::max(slot.highest, v);
-      };
-      for (const ChartPoint& point : drawing.points) take(point.y);
+      for (const ChartPoint& point : drawing.points) slot.values.Take(point.y);
       for (const ChartPoint& point : drawing.curve) {
-        take(point.y);
+        slot.values.Take(point.y);
         slot.curve.push_back(static_cast<float>(point.y));
       }
       if (!drawing.curve.empty()) {
@@ -223,7 +217,7 @@ DayDrawing PlayerSpan::Drawing(std::size_t i) const {
 
 std::pair<double, double> PlayerSpan::RangeOf(std::size_t i) const {
   const Slot& slot = Drawn(i);
-  return {slot.lowest, slot.highest};
+  return {slot.values.lowest, slot.values.highest};
 }
 
 std::vector<std::size_t> TrailDays(const PlayerSpan& span, std::size_t at, Trail trail) {
@@ -237,24 +231,18 @@ std::vector<std::size_t> TrailDays(const PlayerSpan& span, std::size_t at, Trail
 }
 
 std::pair<double, double> FixedRange(const PlayerSpan& span, Trail trail, const std::vector<DayDrawing>& fixed) {
-  double lowest = std::numeric_limits<double>::infinity();
-  double highest = -lowest;
-  const auto take = [&](double v) {
-    if (!std::isfinite(v)) return;
-    lowest = std::min(lowest, v);
-    highest = std::max(highest, v);
-  };
+  ValueBounds bounds;
   const std::vector<std::size_t> lead = TrailDays(span, span.FirstPlayed(), trail);
   for (std::size_t i = lead.empty() ? span.FirstPlayed() : lead.front(); i < span.Days().size(); ++i) {
     const auto [low, high] = span.RangeOf(i);
-    take(low);
-    take(high);
+    bounds.Take(low);
+    bounds.Take(high);
   }
   for (const DayDrawing& drawing : fixed) {
-    for (const ChartPoint& point : drawing.points) take(point.y);
-    for (const ChartPoint& point : drawing.curve) take(point.y);
+    for (const ChartPoint& point : drawing.points) bounds.Take(point.y);
+    for (const ChartPoint& point : drawing.curve) bounds.Take(point.y);
   }
-  return RoundedOut(lowest, highest);
+  return RoundedOut(bounds.lowest, bounds.highest);
 }
 
 FrameScene SceneOf(const PlayerSpan& span, Trail trail, std::vector<FixedDay> fixed) {
