@@ -11,6 +11,7 @@
 #include "FredImport.h"
 #include "InTurns.h"
 #include "InversionsCommand.h"
+#include "PcaCommand.h"
 #include "RateSeries.h"
 
 namespace {
@@ -48,5 +49,20 @@ void BM_InversionsAgainstReadingTheFile(benchmark::State& state) {
       "read_us", "inversions_us", "ratio_to_read");
 }
 BENCHMARK(BM_InversionsAgainstReadingTheFile)->Unit(benchmark::kMillisecond);
+
+// The daily changes at every term that the FRED import quotes in full from
+// 1990 on: 3 months to 10 years (the 1-month bill begins in 2001, and the
+// 20- and 30-year series have gaps).
+void BM_PcaAgainstReadingTheFile(benchmark::State& state) {
+  const std::string path = FredFile(state);
+  if (path.empty()) return;
+  InTurns(
+      state, [&] { ReadEveryRate(path); },
+      [&] {
+        RunOnce(state, RunPca, {"--data", path, "--from", "1990-01-01", "--terms", "3,6,12,24,36,60,84,120"});
+      },
+      "read_us", "pca_us", "ratio_to_read");
+}
+BENCHMARK(BM_PcaAgainstReadingTheFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "FitCommand.h"
 #include "Import.h"
 #include "InversionsCommand.h"
+#include "PcaCommand.h"
 #include "RenderCommand.h"
 #include "TestSupport.h"
 
@@ -58,7 +59,8 @@ const Command commands[] = {{"fetch", RunFetch, fetchCommand},
                             {"render", RunRender, renderCommand},
                             {"chart", RunChart, chartCommand},
                             {"curves", RunCurves, curvesCommand},
-                            {"inversions", RunInversions, inversionsCommand}};
+                            {"inversions", RunInversions, inversionsCommand},
+                            {"pca", RunPca, pcaCommand}};
 
 // The options that the --help of `command` names.
 std::set<std::string> HelpOptions(const Command& command) {

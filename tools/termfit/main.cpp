@@ -8,6 +8,7 @@
 #include "FitCommand.h"
 #include "Import.h"
 #include "InversionsCommand.h"
+#include "PcaCommand.h"
 #include "RenderCommand.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 const Subcommand subcommands[] = {
     {fetchCommand, RunFetch},           {importCommand, RunImport}, {fitCommand, RunFit},
     {renderCommand, RunRender},         {chartCommand, RunChart},   {curvesCommand, RunCurves},
-    {inversionsCommand, RunInversions},
+    {inversionsCommand, RunInversions}, {pcaCommand, RunPca},
 };
 
 }  // namespace

@@ -1,0 +1,181 @@
+// termfit pca on made-up files: the components of a sample worked out by
+// hand, the default terms and the days left out, the scores, the figure,
+// and the refusals with their reasons.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChartImages.h"
+#include "ChartPicture.h"
+#include "PcaCommand.h"
+#include "TestSupport.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+// A data line of the day `day` (1 to 28) of January 1990 with the 2-year
+// rate `two`, the 10-year rate `ten` and the 30-year rate `thirty` ("ND"
+// for none).
+std::string Line(int day, const std::string& two, const std::string& ten, const std::string& thirty = "ND") {
+  return "199001." + std::string(day < 10 ? "0" : "") + std::to_string(day) + "   ND ND ND ND " + two + " ND ND ND " +
+         ten + " ND ND " + thirty;
+}
+
+// The fields of each line of `csv` after its header, as numbers where they
+// are ("" for a date).
+std::vector<std::vector<double>> Numbers(const std::string& csv) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::vector<double>& row = rows.emplace_back();
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');)
+      row.push_back(FiniteNumberOf(field).value_or(std::nan("")));
+  }
+  return rows;
+}
+
+// The 2- and 10-year yields (1, 2), (3, 6), (5, 4) on three days: mean
+// (3, 4), centred (-2, -2), (0, 2), (2, 0), covariance [[4, 2], [2, 4]] with
+// eigenvalues 6 along (1, 1) and 2 along (-1, 1), shares 0.75 and 0.25.
+// Their changes (2, 4), (2, -2) have the mean (2, 1), covariance [[0, 0],
+// [0, 18]]: one component, the 10-year's, with all the variance.
+const std::string threeDays = TermFile({Line(2, "1.00", "2.00"), Line(3, "3.00", "6.00"), Line(4, "5.00", "4.00")});
+
+class PcaTest : public testing::Test {
+ protected:
+  TempWorkDir dir_;
+};
+
+TEST_F(PcaTest, ASmallSampleByHand) {
+  dir_.Write("termdata.txt", threeDays);
+  const CommandOutcome levels = RunCommand(RunPca, {"--levels", "--scores", "scores.csv"});
+  ASSERT_EQ(levels.status, 0) << levels.err;
+  EXPECT_TRUE(levels.out.starts_with("component,eigenvalue,explained,cumulative,2y,10y\n"));
+  const double r = 1 / std::sqrt(2.0);
+  const std::vector<std::vector<double>> expected = {{1, 6, 0.75, 0.75, r, r}, {2, 2, 0.25, 1, -r, r}};
+  const std::vector<std::vector<double>> rows = Numbers(levels.out);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = 0; j < expected[i].size(); ++j) EXPECT_NEAR(rows[i][j], expected[i][j], 1e-12);
+  // The scores: the centred rows on each loading, dated by their days.
+  const std::string scores = ReadFile(dir_.Path() / "scores.csv");
+  EXPECT_TRUE(scores.starts_with("date,pc1,pc2\n1990-01-02,"));
+  const std::vector<std::vector<double>> scored = {{-4 * r, 0}, {2 * r, 2 * r}, {2 * r, -2 * r}};
+  const std::vector<std::vector<double>> read = Numbers(scores);
+  ASSERT_EQ(read.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t c = 0; c < 2; ++c) EXPECT_NEAR(read[k][c + 1], scored[k][c], 1e-12);
+  EXPECT_EQ(levels.err,
+            "termfit pca: 3 vectors of yields at 2y,10y, 1990-01-02 to 1990-01-04; the first 2 "
+            "components explain 100.0 %\n");
+
+  const CommandOutcome changes = RunCommand(RunPca, {"--scores", "changes.csv"});
+  ASSERT_EQ(changes.status, 0) << changes.err;
+  const std::vector<std::vector<double>> components = Numbers(changes.out);
+  ASSERT_EQ(components.size(), 2u);
+  EXPECT_NEAR(components[0][1], 18, 1e-12);
+  EXPECT_NEAR(components[0][2], 1, 1e-12);
+  EXPECT_NEAR(components[0][4], 0, 1e-12);
+  EXPECT_NEAR(components[0][5], 1, 1e-12);
+  EXPECT_NEAR(components[1][1], 0, 1e-12);
+  // The changes are dated by their later day: the 3rd and the 4th.
+  EXPECT_TRUE(ReadFile(dir_.Path() / "changes.csv").starts_with("date,pc1,pc2\n1990-01-03,"));
+  EXPECT_NE(ReadFile(dir_.Path() / "changes.csv").find("\n1990-01-04,"), std::string::npos);
+}
+
+// Over 100 days: the 30-year rate missing on one is a default term (99 %),
+// missing on two it is not; days missing a chosen term are counted, the
+// day without any quote is not.
+TEST_F(PcaTest, DefaultTermsAreThoseQuotedOnNinetyNinePercent) {
+  const auto file = [](int missing) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100; ++i) {
+      const std::string key = "1990" + std::string(i / 28 + 1 < 10 ? "0" : "") + std::to_string(i / 28 + 1) + "." +
+                              std::string(i % 28 + 1 < 10 ? "0" : "") + std::to_string(i % 28 + 1);
+      const std::string two = std::to_string(4 + (i * 7 % 13) / 10.0).substr(0, 4);
+      const std::string ten = std::to_string(5 + (i * 5 % 11) / 10.0).substr(0, 4);
+      const std::string thirty = i < missing ? "ND" : std::to_string(6 + (i * 3 % 7) / 10.0).substr(0, 4);
+      lines.push_back(key + "   ND ND ND ND " + two + " ND ND ND " + ten + " ND ND " + thirty);
+    }
+    lines.push_back("199005.01   ND ND ND ND ND ND ND ND ND ND ND ND");
+    return TermFile(lines);
+  };
+  dir_.Write("termdata.txt", file(1));
+  const CommandOutcome one = RunCommand(RunPca, {});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_TRUE(one.out.starts_with("component,eigenvalue,explained,cumulative,2y,10y,30y\n"));
+  EXPECT_TRUE(
+      one.err.starts_with("termfit pca: 1 day with a quote but none at some of 2y,10y,30y left out\n"
+                          "termfit pca: 98 vectors of daily changes at 2y,10y,30y, "));
+  dir_.Write("termdata.txt", file(2));
+  const CommandOutcome two = RunCommand(RunPca, {});
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_TRUE(two.out.starts_with("component,eigenvalue,explained,cumulative,2y,10y\n"));
+  EXPECT_TRUE(two.err.starts_with("termfit pca: 99 vectors of daily changes at 2y,10y, "));
+  const CommandOutcome chosen = RunCommand(RunPca, {"--terms", "120,360", "--step", "5"});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_TRUE(chosen.out.starts_with("component,eigenvalue,explained,cumulative,10y,30y\n"));
+  EXPECT_TRUE(
+      chosen.err.starts_with("termfit pca: 2 days with a quote but none at some of 10y,30y left out\n"
+                             "termfit pca: 93 vectors of changes over 5 days at 10y,30y, "));
+}
+
+TEST_F(PcaTest, TheFigureDrawsTheFirstThreeLoadings) {
+  dir_.Write("termdata.txt", TermFile({Line(2, "1.00", "2.00", "3.10"), Line(3, "3.00", "6.00", "2.90"),
+                                       Line(4, "5.00", "4.00", "3.30"), Line(5, "4.00", "4.50", "3.00")}));
+  const CommandOutcome drawn = RunCommand(RunPca, {"--levels", "--figure", "loadings.png", "--size", "600x400"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  const QImage image = ReadRgb(dir_.Path() / "loadings.png");
+  EXPECT_EQ(image.size(), QSize(600, 400));
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Loadings of the principal components of yields, termdata.txt, 1990-01-02 to 1990-01-05");
+  const Frame frame = PlotFrameOf(image);
+  for (std::size_t c = 0; c < 3; ++c)
+    EXPECT_GT(
+        CountTinted(image, SeriesColour(c), frame.box.left(), frame.box.top(), frame.box.right(), frame.box.bottom()),
+        20)
+        << c;
+}
+
+TEST_F(PcaTest, RefusalsSayWhy) {
+  dir_.Write("termdata.txt", threeDays);
+  struct Case {
+    std::vector<std::string> args;
+    std::string problem;  // the line on standard error after "termfit pca: ", or its beginning
+  };
+  const Case cases[] = {
+      {{"--terms", "24,100"},
+       "--terms takes terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360, not \"100\""},
+      {{"--terms", "120"}, "--terms takes two terms or more, not \"120\""},
+      {{"--terms", "24,120,24"}, "--terms names \"24\" twice"},
+      {{"--levels", "--step", "2"}, "--step takes changes, not --levels"},
+      {{"--size", "600x400"}, "--size goes with --figure"},
+      {{"--from", "1990-02-01", "--to", "1990-01-01"}, "--from 1990-02-01 is after --to 1990-01-01"},
+      {{"--figure", "loadings.txt"},
+       "--figure \"loadings.txt\" has the suffix \"txt\", no image format Qt writes (svg, pdf, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandOutcome refused = RunCommand(RunPca, c.args);
+    EXPECT_EQ(refused.status, 2);
+    // The line of the problem; the image formats Qt writes depend on its plugins.
+    const std::string line = refused.err.substr(0, refused.err.find('\n'));
+    EXPECT_EQ(line.substr(0, std::min(line.size(), 13 + c.problem.size())), "termfit pca: " + c.problem);
+    EXPECT_EQ(refused.out, "");
+  }
+  const CommandOutcome few = RunCommand(RunPca, {"--to", "1990-01-02"});
+  EXPECT_EQ(few.status, 1);
+  EXPECT_EQ(few.err,
+            "termfit pca: \"termdata.txt\" holds 0 vectors of daily changes at 2y,10y on the days chosen; "
+            "the covariance takes two or more\n");
+}
+
+}  // namespace
