@@ -28,7 +28,7 @@
 #include "FetchCommand.h"
 #include "FitCommand.h"
 #include "FuzzSupport.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "RenderCommand.h"
 #include "platform/Console.h"
 #include "termdata/TermDataLayout.h"

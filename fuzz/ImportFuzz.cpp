@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "Import.h"
-#include "TreasuryTable.h"
+#include "ImportCommand.h"
 #include "platform/Console.h"
+#include "sources/Treasury.h"
 #include "termdata/TermData.h"
 #include "termdata/TermDataLayout.h"
 

@@ -21,6 +21,15 @@ struct Date {
   friend auto operator<=>(const Date&, const Date&) = default;
 };
 
+// The days from `from` to `to`, both included, either end open when it has
+// none.
+struct DateSpan {
+  std::optional<Date> from;
+  std::optional<Date> to;
+  // True when `date` lies within the span.
+  bool Holds(const Date& date) const { return (!from || date >= *from) && (!to || date <= *to); }
+};
+
 // The first and the last year of the window's calendar: the years its
 // two-digit years stand for, and those termfit fits and draws.
 inline constexpr int firstCalendarYear = 1962;

@@ -3,7 +3,7 @@
 // four-digit years, and a file replaced while the window is open.
 #include <filesystem>
 
-#include "Import.h"
+#include "ImportCommand.h"
 #include "WindowFixture.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "FileOutput.h"
 #include "FitCommand.h"
 #include "FitsTable.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "RenderCommand.h"
 #include "WindowFixture.h"
 #include "calendar/Date.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FitCommand.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "TestSupport.h"
 
 namespace {

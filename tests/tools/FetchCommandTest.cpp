@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "FetchCommand.h"
-#include "Http.h"
 #include "HttpServer.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "TestSupport.h"
+#include "sources/Http.h"
 #include "termdata/TermDataLayout.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "TestSupport.h"
 #include "termdata/TermDataLayout.h"
 

@@ -12,7 +12,7 @@
 #include "CurvesCommand.h"
 #include "FetchCommand.h"
 #include "FitCommand.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "InversionsCommand.h"
 #include "PcaCommand.h"
 #include "RenderCommand.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Days.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "TestSupport.h"
 #include "curves/Bootstrap.h"
 #include "curves/Curves.h"

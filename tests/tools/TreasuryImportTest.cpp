@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Import.h"
+#include "ImportCommand.h"
 #include "TestSupport.h"
-#include "TreasuryTable.h"
+#include "sources/Treasury.h"
 #include "termdata/TermDataLayout.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include <iostream>
 #include <numbers>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "calendar/Date.h"
 #include "platform/Rounding.h"
 #include "termdata/TermDataLayout.h"
+#include "termdata/TermDataText.h"
 
 namespace {
 
@@ -298,22 +298,23 @@ std::string KeyOf(sys_days d) {
                       static_cast<int>(static_cast<unsigned>(ymd.day()))});
 }
 
+// A quote as the file writes it, two decimals; empty for no quote.
 std::string QuoteText(int hundredths) {
-  if (hundredths == unquoted) return std::string(noQuote);
+  if (hundredths == unquoted) return "";
   char text[16];
   std::snprintf(text, sizeof text, "%d.%02d", hundredths / 100, hundredths % 100);
   return text;
 }
 
-// key, three blanks, then the twelve columns one blank apart.
-std::string DataLine(sys_days d, const Quotes& q) {
-  std::string line = KeyOf(d);
-  line.resize(dataPartStart, ' ');
+// Appends the data line of day d.
+void AppendDay(std::string& text, sys_days d, const Quotes& q) {
+  std::array<std::string, columnCount> quotes;
+  DataColumns columns;
   for (std::size_t c = 0; c < columnCount; ++c) {
-    if (c > 0) line += ' ';
-    line += QuoteText(q[c]);
+    quotes[c] = QuoteText(q[c]);
+    columns[c] = quotes[c];
   }
-  return line;
+  AppendDataLine(text, KeyOf(d), columns);
 }
 
 std::vector<std::string> HeaderText() {
@@ -362,15 +363,8 @@ std::vector<std::string> HeaderText() {
 }
 
 std::string SampleFile() {
-  std::vector<std::string> header = HeaderText();
-  if (header.size() > headerLines)
-    throw std::logic_error("the sample header has more than " + std::to_string(headerLines) + " lines");
-  header.resize(headerLines);  // the rest of the header is blank
   std::string text;
-  for (const std::string& line : header) {
-    text += line;
-    text += lineEnd;
-  }
+  AppendHeader(text, HeaderText());  // the rest of the header is blank
 
   const int firstYear = static_cast<int>(std::chrono::year_month_day{firstDay}.year());
   const int lastYear = static_cast<int>(std::chrono::year_month_day{lastDay}.year());
@@ -381,8 +375,7 @@ std::string SampleFile() {
   for (sys_days d = firstDay; d <= lastDay; d += std::chrono::days{1}) {
     if (IsWeekend(d)) continue;
     const Quotes q = holidays.contains(d) ? none : model.NextDay(d);
-    text += DataLine(d, q);
-    text += lineEnd;
+    AppendDay(text, d, q);
   }
   return text;
 }

@@ -15,7 +15,7 @@
 #include "Dispatch.h"
 #include "FetchCommand.h"
 #include "FitCommand.h"
-#include "Import.h"
+#include "ImportCommand.h"
 
 namespace {
 

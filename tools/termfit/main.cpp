@@ -6,7 +6,7 @@
 #include "Dispatch.h"
 #include "FetchCommand.h"
 #include "FitCommand.h"
-#include "Import.h"
+#include "ImportCommand.h"
 #include "InversionsCommand.h"
 #include "PcaCommand.h"
 #include "RenderCommand.h"

@@ -1,8 +1,8 @@
 #pragma once
-// termfit fetch: downloads the daily Treasury yields, from FRED (the eleven
-// series that import reads) or from the Treasury's daily par yield curve
-// tables, and writes them as a term data file exactly as `termfit import`
-// writes the same tables, or brings an existing one up to date.
+// termfit fetch: downloads the daily Treasury yields from one of the
+// sources (sources/DataSource.h: FRED, the Treasury) and writes them as a
+// term data file exactly as `termfit import` writes the same tables, or
+// brings an existing one up to date (sources/Fetch.h).
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,19 +13,14 @@
 extern const CommandSpec fetchCommand;
 
 // Runs `termfit fetch` with the arguments after the word "fetch". All tables
-// are downloaded first, then made into the file by ImportTables (Import.h),
-// then the file is written whole or not at all. Without --force an existing
-// term data file is brought up to date: the days after its last day are
-// appended, every line already there stays byte for byte, and each day
-// that the source now gives otherwise is named on `err` and left as it is;
-// with --force, or when the file does not exist, it is written whole. A
-// summary line goes to `out` (to `err` when the file goes to `out`), notes
-// and the progress line (on a terminal) to `err`; exitOk when the file is
-// written or already up to date. A failed download, a table that cannot be
-// read, an existing file that is not a term data file: "termfit fetch:
-// <message>" on `err`, the file as it was, exitFailure. Bad arguments:
-// exitUsage. The environment: TERMFIT_FRED_URL and TERMFIT_TREASURY_URL
-// replace the base addresses of the sources, FRED_API_KEY has FRED's web
+// are downloaded first, then made into the file by FetchTermData, then the file is written whole or not at all. Without
+// --force an existing term data file is brought up to date: the days after its last day are appended, every line
+// already there stays byte for byte, and each day that the source now gives otherwise is named on `err` and left as it
+// is; with --force, or when the file does not exist, it is written whole. A summary line goes to `out` (to `err` when
+// the file goes to `out`), notes and the progress line (on a terminal) to `err`; exitOk when the file is written or
+// already up to date. A failed download, a table that cannot be read, an existing file that is not a term data file:
+// "termfit fetch: <message>" on `err`, the file as it was, exitFailure. Bad arguments: exitUsage. The sources read the
+// environment: TERMFIT_FRED_URL and TERMFIT_TREASURY_URL replace their base addresses, FRED_API_KEY has FRED's web
 // service used with that key, which no message shows.
 int RunFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

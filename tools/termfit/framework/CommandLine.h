@@ -23,6 +23,7 @@
 #include "platform/ImageSize.h"
 #include "platform/NumberText.h"
 #include "platform/Quoted.h"
+#include "platform/Words.h"
 
 // Exit statuses of every command.
 inline constexpr int exitOk = 0;
@@ -230,12 +231,6 @@ int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector
 
 // The span of days of the options --from and --to of `parsed`, either end
 // open when not given. Throws UsageError when --from lies after --to.
-struct DateSpan {
-  std::optional<Date> from;
-  std::optional<Date> to;
-  // True when `date` lies within the span.
-  bool Holds(const Date& date) const { return (!from || date >= *from) && (!to || date <= *to); }
-};
 DateSpan SpanOf(const ParsedArgs& parsed);
 
 // The readers of the kinds of value: each gives the value or the problem,
@@ -248,11 +243,3 @@ Checked<Date> ReadDate(std::string_view text);
 Checked<ImageSize> ReadSize(std::string_view text, int lowest, int highest);
 Checked<std::string> ReadPath(std::string_view text);
 Checked<std::string> ReadWord(std::string_view text);
-
-// `count` and the noun, singular for 1: CountOf(1, "date") is "1 date",
-// CountOf(2, "date") "2 dates".
-std::string CountOf(std::size_t count, std::string_view noun);
-
-// The fields of `line` cut at each `separator`, as views into `line`: one
-// more than the separators, empty fields kept ("a,,b" gives "a", "", "b").
-std::vector<std::string_view> SplitAt(std::string_view line, char separator);

@@ -1,5 +1,5 @@
 // Downloads through libcurl with timeouts, bounds and tries again.
-#include "Http.h"
+#include "sources/Http.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>

@@ -1,15 +1,13 @@
 #pragma once
-// The pieces of the Treasury's daily par yield curve tables that termfit
-// import reads: the header's Date column and its terms ("1 Mo", "10 Yr"),
-// fields in double quotes or not, dates MM/DD/YYYY and the texts of a
-// missing value.
+// The pieces of the Treasury's daily par yield curve tables, which the
+// Treasury source (Treasury.cpp, one of DataSources) reads: the header's
+// Date column and its terms ("1 Mo", "10 Yr"), fields in double quotes or
+// not, dates MM/DD/YYYY and the texts of a missing value.
 #include <optional>
 #include <string_view>
 
 #include "calendar/Date.h"
-
-// `field` without the double quotes around it, when it has them.
-std::string_view Unquoted(std::string_view field);
+#include "sources/DataSource.h"
 
 // True when the first field of a header line, quoted or not, is "Date": the
 // header of a Treasury table.

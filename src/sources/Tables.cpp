@@ -1,8 +1,5 @@
-// `termfit import`: reading FRED and Treasury tables and writing them as a
-// term data file.
-#include "Import.h"
-
-#include <unistd.h>
+// Reading tables of the sources and writing them as a term data file.
+#include "sources/Tables.h"
 
 #include <algorithm>
 #include <array>
@@ -15,37 +12,15 @@
 #include <tuple>
 #include <utility>
 
-#include "CommandLine.h"
-#include "FileOutput.h"
-#include "TreasuryTable.h"
 #include "calendar/Calendar.h"
+#include "platform/Quoted.h"
+#include "platform/Words.h"
+#include "sources/DataSource.h"
 #include "termdata/TermDataLayout.h"
+#include "termdata/TermDataText.h"
 #include "termdata/TextFile.h"
 
-const CommandSpec importCommand = {
-    "import",
-    "build a term data file from FRED or Treasury tables",
-    "Builds a term data file from FRED tables: tab-separated multi-series tables and single-series CSV files (DATE "
-    "or observation_date, then DGS* columns), and from the Treasury's daily par yield curve CSV files (Date, then "
-    "terms such as \"1 Mo\" or \"10 Yr\"), combined by date.",
-    {
-        Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
-        ForceOption(),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
-    },
-    Operands("SOURCE", ValueKind::Path, "the FRED or Treasury tables to read").Required().Repeated(),
-    "",
-};
-
 namespace {
-
-// The series of the term data file in the order of its columns. The column
-// after DGS10 is the unused slot (unusedColumn), always noQuote, so DGS20
-// and DGS30 stand one column further on.
-constexpr std::array<std::string_view, columnCount - 1> seriesNames = {
-    "DGS1MO", "DGS3MO", "DGS6MO", "DGS1", "DGS2", "DGS3", "DGS5", "DGS7", "DGS10", "DGS20", "DGS30"};
-constexpr std::size_t firstAfterUnusedSlot = unusedColumn;  // seriesNames[9], DGS20
 
 // The most digits a value may have before and after its point: more would
 // not fit the 32-bit digit runs of the term data reader.
@@ -64,23 +39,20 @@ struct Decimal {
 // The shapes: 1 + 90 * negative + 10 * (whole digits - 1) + fraction digits.
 constexpr int shapesPerSign = 90;
 
-// One FRED or Treasury table as read from its file: the rows it gives to
-// the output, those of the dates within the span, in the order of the file,
-// each with one value per series column (missing ones empty). A Treasury
-// table's columns are those of its terms that the layout has a column for.
+// One table as read from its file: the rows it gives to the output, those
+// of the dates within the span, in the order of the file, each with one
+// value per series column (missing ones empty); its columns are those of
+// its header that the layout has a column for.
 // The values are packed, each its shape and, unless missing, its digits in
 // groups of seven bits (the lowest first, the high bit set on all but the
 // last), so that a row takes no more memory than its line.
 struct SourceTable {
   std::string file;
   const ImportSource* source = nullptr;  // read again for the line of a date in a message
-  bool treasury = false;                 // a Treasury table, not a FRED one
-  std::vector<std::size_t> series;       // the seriesNames index of each column after the date
-  std::vector<std::size_t> fields;       // of each field after the date, its column, or leftOut
-  std::vector<std::string> names;        // of each field after the date, its name in the header
-  std::vector<std::string> leftOut;      // the names of the Treasury terms that have no column
-  std::vector<std::uint32_t> places;     // DatePlace of the date of each row
-  std::vector<std::uint64_t> starts;     // where the values of each row begin in `packed`
+  const DataSource* from = nullptr;      // the source whose table it is
+  TableColumns columns;
+  std::vector<std::uint32_t> places;  // DatePlace of the date of each row
+  std::vector<std::uint64_t> starts;  // where the values of each row begin in `packed`
   std::string packed;
   std::vector<std::uint32_t> byDate;  // the rows in date order, when the file's order is not
 
@@ -103,7 +75,7 @@ class SourceLines {
  public:
   explicit SourceLines(const ImportSource& source) {
     if (source.text) {
-      rest_ = *source.text;
+      text_.emplace(*source.text);
     } else {
       reader_.emplace(source.name, false);
     }
@@ -112,21 +84,15 @@ class SourceLines {
   // Takes the next line: up to its line feed, without a carriage return
   // before it. The last line needs no line feed. False at the end.
   bool Next(std::string_view& line) {
-    if (reader_) {
-      if (!reader_->NextRaw(line)) return false;
-    } else {
-      if (rest_.empty()) return false;
-      const std::size_t end = rest_.find('\n');
-      line = rest_.substr(0, end);
-      rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-    }
+    if (text_) return text_->Next(line);
+    if (!reader_->NextRaw(line)) return false;
     if (line.ends_with('\r')) line.remove_suffix(1);
     return true;
   }
 
  private:
   std::optional<LineReader> reader_;
-  std::string_view rest_;  // of a text held in memory, from the next line on
+  std::optional<TextLines> text_;  // of a text held in memory
 };
 
 // The value of the digits `run`, 1 to maxDigits of them; nothing otherwise.
@@ -185,10 +151,14 @@ DecimalParts PartsOf(const Decimal& value) {
           fractionDigits};
 }
 
-// Appends `value` as the table wrote it.
-void AppendDecimal(std::string& text, const Decimal& value) {
+// The most bytes the text of a value takes: its digits, the point and the sign.
+constexpr std::size_t decimalTextSize = 2 * maxDigits + 2;
+
+// Writes `value` as the table wrote it into `out`, which has room for
+// decimalTextSize bytes; gives the count written.
+std::size_t WriteDecimal(char* out, const Decimal& value) {
   const DecimalParts parts = PartsOf(value);
-  char digits[2 * maxDigits + 2];
+  char digits[decimalTextSize];
   char* end = digits + sizeof digits;
   char* at = end;
   const auto putDigits = [&](std::uint64_t number, int count) {
@@ -197,14 +167,14 @@ void AppendDecimal(std::string& text, const Decimal& value) {
   putDigits(parts.fraction, parts.fractionDigits);
   if (parts.fractionDigits > 0) *--at = '.';
   putDigits(parts.whole, parts.wholeDigits);
-  if (parts.negative) text += '-';
-  text.append(at, end);
+  if (parts.negative) *--at = '-';
+  std::copy(at, end, out);
+  return static_cast<std::size_t>(end - at);
 }
 
 std::string DecimalText(const Decimal& value) {
-  std::string text;
-  AppendDecimal(text, value);
-  return text;
+  char text[decimalTextSize];
+  return std::string(text, WriteDecimal(text, value));
 }
 
 // True when two values are one number however written: leading zeros,
@@ -246,7 +216,7 @@ void SourceTable::AddValues(const std::vector<Decimal>& values) {
 }
 
 void SourceTable::Values(std::size_t row, std::vector<Decimal>& values) const {
-  values.resize(series.size());
+  values.resize(columns.series.size());
   const char* at = packed.data() + starts[row];
   for (Decimal& value : values) {
     value = Decimal{0, static_cast<std::uint8_t>(*at++)};
@@ -259,68 +229,20 @@ void SourceTable::Values(std::size_t row, std::vector<Decimal>& values) const {
   }
 }
 
-std::size_t SeriesIndex(std::string_view name) {
-  return static_cast<std::size_t>(std::find(seriesNames.begin(), seriesNames.end(), name) - seriesNames.begin());
-}
-
-// The place of a field that has no column in SourceTable::fields.
-constexpr std::size_t leftOut = std::numeric_limits<std::size_t>::max();
-
-// The seriesNames index of the term of `months` months, or seriesNames.size()
-// for a term that the layout has no column for.
-std::size_t SeriesOfMonths(int months) {
-  for (std::size_t column = 0; column < columnCount; ++column) {
-    if (column == unusedColumn || columnMonths[column] != months) continue;
-    return column < unusedColumn ? column : column - 1;
-  }
-  return seriesNames.size();
-}
-
-// Reads the header line of a Treasury table: Date, then the terms. A term
-// that the layout has no column for is left out; any other name is refused.
-void ParseTreasuryHeader(const std::vector<std::string_view>& fields, SourceTable& table) {
-  table.treasury = true;
-  for (std::size_t i = 1; i < fields.size(); ++i) {
-    const std::string_view name = Unquoted(fields[i]);
-    const std::optional<int> months = TreasuryTermMonths(name);
-    if (!months) throw AtLine(table.file, 1, "unknown column " + Quoted(name));
-    table.names.emplace_back(name);
-    const std::size_t index = SeriesOfMonths(*months);
-    if (index == seriesNames.size()) {
-      table.fields.push_back(leftOut);
-      table.leftOut.emplace_back(name);
-      continue;
-    }
-    if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
-      throw AtLine(table.file, 1, "duplicate term " + Quoted(name));
-    }
-    table.fields.push_back(table.series.size());
-    table.series.push_back(index);
-  }
+// The source whose tables have the header `fields`: the first that takes
+// it, or when none does the first of all, which refuses it.
+const DataSource& SourceOfHeader(const std::vector<std::string_view>& fields) {
+  for (const DataSource* source : DataSources())
+    if (source->TakesHeader(fields[0])) return *source;
+  return *DataSources().front();
 }
 
 // Reads the header line: the date column, then the series columns.
 void ParseHeader(std::string_view header, char separator, SourceTable& table) {
   const std::vector<std::string_view> fields = SplitAt(header, separator);
-  if (IsTreasuryHeader(fields[0])) {
-    if (fields.size() == 1) throw AtLine(table.file, 1, "no term column after Date");
-    ParseTreasuryHeader(fields, table);
-    return;
-  }
-  if (fields[0] != "DATE" && fields[0] != "observation_date") {
-    throw AtLine(table.file, 1, "not a FRED table: the first line does not begin with DATE or observation_date");
-  }
-  if (fields.size() == 1) throw AtLine(table.file, 1, "no series column after " + std::string(fields[0]));
-  for (std::size_t i = 1; i < fields.size(); ++i) {
-    const std::size_t index = SeriesIndex(fields[i]);
-    if (index == seriesNames.size()) throw AtLine(table.file, 1, "unknown series " + Quoted(fields[i]));
-    if (std::find(table.series.begin(), table.series.end(), index) != table.series.end()) {
-      throw AtLine(table.file, 1, "duplicate series " + Quoted(fields[i]));
-    }
-    table.fields.push_back(table.series.size());
-    table.names.emplace_back(fields[i]);
-    table.series.push_back(index);
-  }
+  table.from = &SourceOfHeader(fields);
+  const std::string problem = table.from->ReadHeader(fields, table.columns);
+  if (!problem.empty()) throw AtLine(table.file, 1, problem);
 }
 
 // The date of the data line `line` of `table` as its first field writes
@@ -328,8 +250,7 @@ void ParseHeader(std::string_view header, char separator, SourceTable& table) {
 std::optional<Date> DateOfLine(std::string_view line, char separator, const SourceTable& table, std::size_t& end,
                                std::string_view& text) {
   end = line.find(separator);
-  text = table.treasury ? Unquoted(line.substr(0, end)) : line.substr(0, end);
-  return table.treasury ? ParseTreasuryDate(text) : ParseIsoDate(text);
+  return table.from->ReadDate(line.substr(0, end), text);
 }
 
 // Reads one data line: its date, and the value of each series column into
@@ -337,7 +258,8 @@ std::optional<Date> DateOfLine(std::string_view line, char separator, const Sour
 Date ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, const SourceTable& table,
               std::vector<Decimal>& values) {
   const std::size_t fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1;
-  const std::size_t expected = table.fields.size() + 1;
+  const TableColumns& columns = table.columns;
+  const std::size_t expected = columns.fields.size() + 1;
   if (fields != expected) {
     throw AtLine(table.file, lineNumber,
                  CountOf(fields, "field") + " where the header has " + std::to_string(expected));
@@ -346,22 +268,20 @@ Date ParseRow(std::string_view line, std::uint64_t lineNumber, char separator, c
   std::string_view date;
   const std::optional<Date> calendarDate = DateOfLine(line, separator, table, end, date);
   if (!calendarDate) throw AtLine(table.file, lineNumber, "malformed date " + Quoted(date));
-  values.assign(table.series.size(), Decimal{});
-  for (std::size_t field = 0; field < table.fields.size(); ++field) {
+  values.assign(columns.series.size(), Decimal{});
+  for (std::size_t field = 0; field < columns.fields.size(); ++field) {
     const std::size_t start = end + 1;
     end = line.find(separator, start);
-    if (table.fields[field] == leftOut) continue;
-    std::string_view value = line.substr(start, end == std::string_view::npos ? end : end - start);
-    if (table.treasury) value = Unquoted(value);
-    if (table.treasury ? !IsTreasuryMissing(value) : !value.empty() && value != ".") {
-      const std::optional<Decimal> plain = PlainDecimal(value);
-      if (!plain) {
-        throw AtLine(table.file, lineNumber,
-                     "malformed value " + Quoted(value) + " for " +
-                         (table.treasury ? Quoted(table.names[field]) : table.names[field]));
-      }
-      values[table.fields[field]] = *plain;
+    if (columns.fields[field] == leftOut) continue;
+    const std::optional<std::string_view> value =
+        table.from->ReadValue(line.substr(start, end == std::string_view::npos ? end : end - start));
+    if (!value) continue;
+    const std::optional<Decimal> plain = PlainDecimal(*value);
+    if (!plain) {
+      throw AtLine(table.file, lineNumber,
+                   "malformed value " + Quoted(*value) + " for " + table.from->ColumnInMessage(columns.names[field]));
     }
+    values[columns.fields[field]] = *plain;
   }
   return *calendarDate;
 }
@@ -465,10 +385,10 @@ class CombinedDays {
       const SourceTable& table = tables_[t];
       const std::size_t row = table.RowInDateOrder(ranks_[t]);
       table.Values(row, values_);
-      for (std::size_t column = 0; column < table.series.size(); ++column) {
+      for (std::size_t column = 0; column < table.columns.series.size(); ++column) {
         const Decimal value = values_[column];
         if (value.shape == 0) continue;
-        const std::size_t series = table.series[column];
+        const std::size_t series = table.columns.series[column];
         if (day.values[series].shape == 0) {
           day.values[series] = value;
           day.source[series] = t;
@@ -492,37 +412,35 @@ class CombinedDays {
   std::priority_queue<std::pair<Date, std::size_t>, std::vector<std::pair<Date, std::size_t>>, std::greater<>> next_;
 };
 
-// The first header lines: where the yields come from, by the kinds of
-// `tables`, FRED's, the Treasury's or both.
+// The first header lines: where the yields come from, by the sources of
+// `tables`: the credit of their source when they have one, else those of
+// each of their sources in the order of DataSources.
 std::vector<std::string> SourceLinesOf(const std::vector<SourceTable>& tables) {
-  const bool treasury = std::any_of(tables.begin(), tables.end(), [](const SourceTable& t) { return t.treasury; });
-  const bool fred = std::any_of(tables.begin(), tables.end(), [](const SourceTable& t) { return !t.treasury; });
-  if (!treasury) {
-    return {
-        "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
-        "Source: Board of Governors of the Federal Reserve System, release H.15 Selected",
-        "Interest Rates, as distributed by FRED (Federal Reserve Bank of St. Louis).",
-        "Made by termfit import from these FRED tables, with the series each gave:",
-    };
+  std::vector<const DataSource*> sources;
+  for (const DataSource* source : DataSources())
+    if (std::any_of(tables.begin(), tables.end(), [&](const SourceTable& t) { return t.from == source; }))
+      sources.push_back(source);
+  std::vector<std::string> lines = {
+      "Daily yields on U.S. Treasury securities at constant maturity, percent per annum."};
+  if (sources.size() == 1) {
+    for (const std::string_view line : sources[0]->CreditLines()) lines.emplace_back(line);
+    lines.push_back("Made by termfit import from these " + std::string(sources[0]->TablesName()) +
+                    " tables, with the series each gave:");
+    return lines;
   }
-  if (!fred) {
-    return {
-        "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
-        "Source: U.S. Department of the Treasury, Daily Treasury Par Yield Curve Rates,",
-        "the yields of the H.15 series below as the Treasury publishes them.",
-        "Made by termfit import from these Treasury tables, with the series each gave:",
-    };
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const bool last = i + 1 == sources.size();
+    lines.push_back((i == 0 ? "Sources: " : "") + std::string(sources[i]->Credit()) +
+                    (last                      ? "."
+                     : i + 2 == sources.size() ? ", and"
+                                               : ","));
   }
-  return {
-      "Daily yields on U.S. Treasury securities at constant maturity, percent per annum.",
-      "Sources: release H.15 of the Federal Reserve Board as distributed by FRED, and",
-      "the Daily Treasury Par Yield Curve Rates of the U.S. Department of the Treasury.",
-      "Made by termfit import from these tables, with the series each gave:",
-  };
+  lines.push_back("Made by termfit import from these tables, with the series each gave:");
+  return lines;
 }
 
-// The headerLines (41) header lines: what the file is, the sources and their series, the
-// span of dates and the layout, padded with empty lines.
+// The header lines, headerLines (41) at most: what the file is, the sources
+// and their series, the span of dates and the layout.
 std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
                                      const std::string& last, std::size_t count) {
   std::vector<std::string> lines = SourceLinesOf(tables);
@@ -542,7 +460,7 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
   const std::size_t listed = tables.size() <= room ? tables.size() : room - 1;
   for (std::size_t t = 0; t < listed; ++t) {
     std::string line = "  " + QuotedName(tables[t].file) + ":";
-    for (const std::size_t series : tables[t].series) {
+    for (const std::size_t series : tables[t].columns.series) {
       line += ' ';
       line += seriesNames[series];
     }
@@ -552,27 +470,19 @@ std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, con
     lines.push_back("  ... and " + CountOf(tables.size() - listed, "more table"));
   }
   lines.insert(lines.end(), after.begin(), after.end());
-  lines.resize(headerLines);
   return lines;
 }
 
-// Appends one data line: the key YYYYMM.DD, three blanks and the twelve columns.
-void AppendDataLine(std::string& text, const CombinedDays::Day& day) {
-  text += KeyText(day.date);
-  text += "  ";
+// Appends the data line of `day`.
+void AppendDay(std::string& text, const CombinedDays::Day& day) {
+  std::array<std::array<char, decimalTextSize>, seriesNames.size()> texts;  // of each value
+  DataColumns columns{};
   for (std::size_t i = 0; i < seriesNames.size(); ++i) {
-    if (i == firstAfterUnusedSlot) {
-      text += ' ';
-      text += noQuote;
-    }
-    text += ' ';
-    if (day.values[i].shape == 0) {
-      text += noQuote;
-    } else {
-      AppendDecimal(text, day.values[i]);
-    }
+    if (day.values[i].shape == 0) continue;
+    const std::size_t size = WriteDecimal(texts[i].data(), day.values[i]);
+    columns[i < unusedColumn ? i : i + 1] = std::string_view(texts[i].data(), size);
   }
-  text += lineEnd;
+  AppendDataLine(text, KeyText(day.date), columns);
 }
 
 // The notes for standard error, one a line, when the dates written go
@@ -596,27 +506,25 @@ std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& fi
   return notes;
 }
 
-// The note for standard error on the terms of Treasury tables that the
-// layout has no column for, naming them once each; none when there are none.
+// The notes for standard error on the terms of tables that the layout has
+// no column for, one a source, naming them once each; none when there are
+// none.
 std::vector<std::string> LeftOutNotes(const std::vector<SourceTable>& tables) {
-  std::vector<std::string> names;
-  for (const SourceTable& table : tables)
-    for (const std::string& name : table.leftOut)
-      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  if (names.empty()) return {};
-  std::string note = "note: left out the Treasury's ";
-  note += names.size() == 1 ? "term " : "terms ";
-  for (std::size_t i = 0; i < names.size(); ++i) note += (i == 0 ? "" : ", ") + Quoted(names[i]);
-  return {note + ", which the term data layout has no column for"};
+  std::vector<std::string> notes;
+  for (const DataSource* source : DataSources()) {
+    std::vector<std::string> names;
+    for (const SourceTable& table : tables)
+      if (table.from == source)
+        for (const std::string& name : table.columns.leftOut)
+          if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    if (names.empty()) continue;
+    std::string note = "note: left out " + std::string(source->Publisher()) + "'s ";
+    note += names.size() == 1 ? "term " : "terms ";
+    for (std::size_t i = 0; i < names.size(); ++i) note += (i == 0 ? "" : ", ") + Quoted(names[i]);
+    notes.push_back(note + ", which the term data layout has no column for");
+  }
+  return notes;
 }
-
-// What `termfit import` is asked to do.
-struct ImportRequest {
-  std::string target;
-  bool force = false;
-  DateSpan span;
-  std::vector<std::string> sources;
-};
 
 // Of the conflicts between the values `tables` give one series on one date,
 // the message of the first in the order of the tables, their lines and
@@ -703,18 +611,15 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& 
 
 // The term data file of the dates of `tables`, surveyed as `survey`, put
 // piece by piece: the header, then a line a date, some at a time.
-void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& survey, const PutPiece& put) {
+void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& survey, const PutText& put) {
   std::string text;
-  for (const std::string& line : HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count)) {
-    text += line;
-    text += lineEnd;
-  }
+  AppendHeader(text, HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count));
   constexpr std::size_t pieceSize = 64 * 1024;
   const auto ignore = [](const CombinedDays::Day&, std::size_t, std::size_t, std::size_t, std::size_t, const Decimal&) {
   };
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, ignore);) {
-    AppendDataLine(text, day);
+    AppendDay(text, day);
     if (text.size() >= pieceSize) {
       put(text);
       text.clear();
@@ -723,70 +628,43 @@ void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& surv
   put(text);
 }
 
-// The tables of `sources` within `span`, read and checked, and the survey
-// of their dates, ready to be written: what ImportTables throws it throws.
-struct ReadTables {
-  ReadTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
-    std::vector<bool> seen(datePlaces);
-    for (const ImportSource& source : sources) tables.push_back(ParseTable(source, span, seen));
-    survey = SurveyDates(tables, span);
-  }
+}  // namespace
 
-  // The import without its text: the dates and the notes.
-  TermDataImport Imported() const {
-    TermDataImport imported{"", survey.count, survey.first, survey.last, LeftOutNotes(tables)};
-    const std::vector<std::string> reach = ReachNotes(
-        survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
-    imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
-    return imported;
-  }
-
+// The tables of the sources within the span, read and checked, and the
+// survey of their dates.
+struct TableImport::Read {
   std::vector<SourceTable> tables;
   DatesSurvey survey;
 };
 
-// The import itself; the file written to standard output when it is "-".
-TermDataImport Import(const ImportRequest& request, std::ostream& out) {
-  RefuseToReplace(request.target, request.force);
-  std::vector<ImportSource> sources;
-  for (const std::string& source : request.sources) sources.push_back({source, std::nullopt});
-  const ReadTables read(sources, request.span);
-  // The file is written as it is made, never held whole.
-  WriteOutput(
-      request.target, [&](const PutPiece& put) { PutTermData(read.tables, read.survey, put); }, out, request.force);
-  return read.Imported();
+TableImport::TableImport(const std::vector<ImportSource>& sources, const DateSpan& span)
+    : read_(std::make_unique<Read>()) {
+  std::vector<bool> seen(datePlaces);
+  for (const ImportSource& source : sources) read_->tables.push_back(ParseTable(source, span, seen));
+  read_->survey = SurveyDates(read_->tables, span);
 }
 
-int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  const ImportRequest request{*parsed.Get<std::string>("--out"), parsed.Has("--force"), SpanOf(parsed),
-                              parsed.Operands<std::string>()};
-  const TermDataImport imported = Import(request, streams.out);
-  // The summary stays off standard output when the file itself goes there.
-  (GoesToStandardOutput(request.target) ? streams.err : streams.out) << imported.Summary(request.target) << '\n';
-  for (const std::string& note : imported.notes) streams.err << "termfit import: " << note << '\n';
-  return exitOk;
+TableImport::~TableImport() = default;
+
+TermDataImport TableImport::Imported() const {
+  const DatesSurvey& survey = read_->survey;
+  TermDataImport imported{"", survey.count, survey.first, survey.last, LeftOutNotes(read_->tables)};
+  const std::vector<std::string> reach = ReachNotes(
+      survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
+  imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
+  return imported;
 }
 
-}  // namespace
+void TableImport::Put(const PutText& put) const { PutTermData(read_->tables, read_->survey, put); }
 
 std::string TermDataImport::Summary(const std::string& target) const {
   return "wrote " + CountOf(dates, "date") + " (" + IsoText(first) + " to " + IsoText(last) + ") to " +
          QuotedName(target);
 }
 
-std::vector<std::string> FredSeries() { return {seriesNames.begin(), seriesNames.end()}; }
-
 TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
-  const ReadTables read(sources, span);
+  const TableImport read(sources, span);
   TermDataImport imported = read.Imported();
-  PutTermData(read.tables, read.survey, [&](std::string_view piece) { imported.text += piece; });
+  read.Put([&](std::string_view piece) { imported.text += piece; });
   return imported;
-}
-
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunImport(args, {STDIN_FILENO, out, err});
-}
-
-int RunImport(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(importCommand, ImportBody, args, streams);
 }

@@ -1,0 +1,61 @@
+// The list of the sources and what their tables share.
+#include "sources/DataSource.h"
+
+#include <cstdlib>
+
+#include "platform/ListText.h"
+#include "termdata/TermDataLayout.h"
+
+// The sources, each defined in a file of its own.
+const DataSource& FredSource();      // Fred.cpp
+const DataSource& TreasurySource();  // Treasury.cpp
+
+const std::vector<const DataSource*>& DataSources() {
+  static const std::vector<const DataSource*> sources = {&FredSource(), &TreasurySource()};
+  return sources;
+}
+
+const DataSource* SourceNamed(std::string_view name) {
+  for (const DataSource* source : DataSources())
+    if (source->Name() == name) return source;
+  return nullptr;
+}
+
+std::string EachSource(const std::function<std::string_view(const DataSource&)>& part, std::string_view last) {
+  std::vector<std::string_view> parts;
+  for (const DataSource* source : DataSources())
+    if (const std::string_view text = part(*source); !text.empty()) parts.push_back(text);
+  return ListText(parts, last);
+}
+
+std::size_t SeriesOfMonths(int months) {
+  for (std::size_t column = 0; column < columnCount; ++column) {
+    if (column == unusedColumn || columnMonths[column] != months) continue;
+    return column < unusedColumn ? column : column - 1;
+  }
+  return seriesNames.size();
+}
+
+std::optional<std::string> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+std::string_view Unquoted(std::string_view field) {
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') return field.substr(1, field.size() - 2);
+  return field;
+}
+
+std::string_view FirstLine(std::string_view text) {
+  std::string_view line = text.substr(0, text.find('\n'));
+  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+bool HasRows(std::string_view text) {
+  const std::size_t end = text.find('\n');
+  if (end == std::string_view::npos) return false;
+  return text.substr(end + 1).find_first_not_of("\r\n") != std::string_view::npos;
+}
