@@ -25,9 +25,9 @@
 #include "InTurns.h"
 #include "Programs.h"
 #include "curves/Curves.h"
-#include "curves/LeastSquares.h"
 #include "model/Fit.h"
 #include "model/LifeTime.h"
+#include "numerics/LeastSquares.h"
 #include "termdata/TermData.h"
 
 #ifdef TS_WITH_EIGEN

@@ -2,7 +2,7 @@
 // points as read, and the fit of a day's points by a global search of the
 // decay parameters over a grid even in log(t), a refinement (golden section
 // for one parameter, Levenberg-Marquardt steps for two) and exact linear
-// least squares for the betas.
+// least squares for the betas, each of them from numerics.
 #include "curves/Curves.h"
 
 #include <algorithm>
@@ -15,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "curves/LeastSquares.h"
-#include "model/GoldenSection.h"
+#include "numerics/Grid.h"
+#include "numerics/LeastSquares.h"
+#include "numerics/LevenbergMarquardt.h"
 
 namespace {
 
@@ -127,13 +128,13 @@ const DecayRange economicRange = [] {
   range.finer = economicFiner;
   return range;
 }();
-constexpr int maxDescentSteps = 60;
-constexpr int maxDampingRaises = 12;
-constexpr double initialDamping = 1e-3;
-constexpr double minimumDamping = 1e-12;
 constexpr double atSide = 1e-9;
 constexpr double refineTolerance = 1e-6;
 constexpr double boundTolerance = 1e-5;
+// Svensson's descent: the damping from 1e-3, raised at most 12 times a
+// move and lowered to 1e-12 at the least, at most 60 moves, until one is
+// shorter than refineTolerance.
+constexpr DampingPlan descentPlan{1e-3, 1e-12, 12, 60, refineTolerance};
 
 // A decay parameter and the residual sum of squares there.
 struct Trial {
@@ -339,135 +340,12 @@ class Columns {
   double firstDecay_ = std::numeric_limits<double>::quiet_NaN();  // the t1 of slope_, hump_ and the basis
 };
 
-// The grid of `count` values of t from `lower` to `upper` (both exact),
-// even in log(t).
-std::vector<double> LogGrid(double lower, double upper, int count) {
-  std::vector<double> grid(static_cast<std::size_t>(count));
-  const double a = std::log(lower);
-  const double step = (std::log(upper) - a) / (count - 1);
-  for (int j = 0; j < count; ++j) grid[static_cast<std::size_t>(j)] = std::exp(a + j * step);
-  grid.front() = lower;
-  grid.back() = upper;
-  return grid;
-}
-
-// The indices of the `count` smallest of `values` that are local minima of
-// the grid (no neighbour smaller, by `neighbours`), smallest first, ties by
-// index.
-template <class Neighbours>
-std::vector<std::size_t> BestLocalMinima(const std::vector<double>& values, int count, Neighbours&& neighbours) {
-  const std::size_t most = static_cast<std::size_t>(count);
-  std::vector<std::size_t> minima;  // smallest first, ties by index
-  for (std::size_t j = 0; j < values.size(); ++j) {
-    if (minima.size() == most && !(values[j] < values[minima.back()])) continue;
-    bool least = true;
-    neighbours(j, [&](std::size_t other) { least = least && !(values[other] < values[j]); });
-    if (!least) continue;
-    const auto place = std::upper_bound(minima.begin(), minima.end(), j,
-                                        [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
-    minima.insert(place, j);
-    if (minima.size() > most) minima.pop_back();
-  }
-  return minima;
-}
-
-// The least f(s) over [a, b] by Brent's method from x inside it, f(x) =
-// fx: a parabola through the three best points so far where its vertex
-// falls well inside the bracket and the steps shrink, a golden-section
-// step otherwise (also where a value is infinite), until the bracket
-// around the best is within `tolerance`. Gives the best s and f(s).
-template <class F>
-Trial BrentOf(F&& f, double a, double b, double x, double fx, double tolerance) {
-  constexpr double goldenShare = 0.3819660112501051;
-  constexpr int mostSteps = 100;
-  const double tol1 = tolerance / 2;
-  double w = x, v = x, fw = fx, fv = fx;
-  double d = 0.0, e = 0.0;
-  for (int step = 0; step < mostSteps; ++step) {
-    const double middle = (a + b) / 2;
-    if (std::abs(x - middle) <= tolerance - (b - a) / 2) break;
-    bool golden = true;
-    if (std::abs(e) > tol1 && std::isfinite(fx) && std::isfinite(fw) && std::isfinite(fv)) {
-      const double r = (x - w) * (fx - fv);
-      double q = (x - v) * (fx - fw);
-      double p = (x - v) * q - (x - w) * r;
-      q = 2 * (q - r);
-      if (q > 0) {
-        p = -p;
-      } else {
-        q = -q;
-      }
-      const double before = e;
-      if (std::abs(p) < std::abs(q * before / 2) && p > q * (a - x) && p < q * (b - x)) {
-        e = d;
-        d = p / q;
-        if (x + d - a < tolerance || b - x - d < tolerance) d = middle > x ? tol1 : -tol1;
-        golden = false;
-      }
-    }
-    if (golden) {
-      e = (x >= middle ? a : b) - x;
-      d = goldenShare * e;
-    }
-    const double u = std::abs(d) >= tol1 ? x + d : x + (d > 0 ? tol1 : -tol1);
-    const double fu = f(u);
-    if (fu <= fx) {
-      (u >= x ? a : b) = x;
-      v = w;
-      fv = fw;
-      w = x;
-      fw = fx;
-      x = u;
-      fx = fu;
-    } else {
-      (u < x ? a : b) = u;
-      if (fu <= fw || w == x) {
-        v = w;
-        fv = fw;
-        w = u;
-        fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u;
-        fv = fu;
-      }
-    }
-  }
-  return {x, fx};
-}
-
-// The t of [lower, upper] with the least sse(t): the grid of `gridCount`
-// values, then, between the neighbours of each of the best local minima,
-// the golden section in log(t), or with `parabolic` Brent's method, which
-// needs far fewer values of a smooth sse; the grid value stands when no
-// refinement beats it.
+// The t of [lower, upper] with the least sse(t) (LogGridMinimum), each
+// refinement to refineTolerance in log(t).
 template <class Sse>
 Trial SearchDecay(Sse&& sse, double lower, double upper, int gridCount, int refined, bool parabolic) {
-  if (!(lower < upper)) return {lower, sse(lower)};
-  const std::vector<double> grid = LogGrid(lower, upper, gridCount);
-  std::vector<double> values(grid.size());
-  for (std::size_t j = 0; j < grid.size(); ++j) values[j] = sse(grid[j]);
-  const auto neighbours = [&](std::size_t j, auto&& visit) {
-    if (j > 0) visit(j - 1);
-    if (j + 1 < grid.size()) visit(j + 1);
-  };
-  Trial best{grid[0], values[0]};
-  bool first = true;
-  for (std::size_t j : BestLocalMinima(values, refined, neighbours)) {
-    if (first || values[j] < best.sse) best = {grid[j], values[j]};
-    first = false;
-    const double a = std::log(grid[j > 0 ? j - 1 : j]);
-    const double b = std::log(grid[j + 1 < grid.size() ? j + 1 : j]);
-    const auto inLog = [&](double s) { return sse(std::exp(s)); };
-    if (parabolic) {
-      const Trial bottom = BrentOf(inLog, a, b, std::log(grid[j]), values[j], refineTolerance);
-      if (bottom.sse < best.sse) best = {std::exp(bottom.t), bottom.sse};
-      continue;
-    }
-    const double t = std::exp(GoldenSectionOf(inLog, a, b, refineTolerance));
-    const double value = sse(t);
-    if (value < best.sse) best = {t, value};
-  }
-  return best;
+  const Minimum best = LogGridMinimum(sse, lower, upper, gridCount, refined, parabolic, refineTolerance);
+  return {best.x, best.value};
 }
 
 // The sum of squares of `v`.
@@ -565,24 +443,6 @@ BothDecaysGrid GridOfBothDecays(Columns& columns) {
   return grid;
 }
 
-// The least-squares solution x of [J; D] x ~ [-r; 0]: `columns` are those of
-// J with the damping rows D below (all of one length, at least r's), r the
-// `residual`.
-std::vector<double> DampedSolution(std::span<const double> residual, std::span<const std::vector<double>> columns) {
-  std::vector<double> target(columns[0].size(), 0.0);
-  for (std::size_t i = 0; i < residual.size(); ++i) target[i] = -residual[i];
-  QrBasis basis(target, static_cast<int>(columns.size()));
-  for (const std::vector<double>& column : columns) basis.Add(column);
-  return basis.Betas();
-}
-
-// `v` with `extra` zeros after it.
-std::vector<double> Padded(std::span<const double> v, std::size_t extra) {
-  std::vector<double> padded(v.size() + extra, 0.0);
-  std::copy(v.begin(), v.end(), padded.begin());
-  return padded;
-}
-
 // How much of a step (step1, stepD) in (log t1, d) from `p` stays in the
 // range: `share` of it (1: all), cut short where it first meets a side, and
 // the direction (u1, u2) in (log t1, log t2) along that side (t1 at an end:
@@ -640,37 +500,22 @@ DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const D
   return next;
 }
 
-// One Levenberg-Marquardt move from `p`: the linearization there, then the
-// damping `lambda` raised fourfold until a step lowers sse (at most
-// maxDampingRaises tries), and then lowered fourfold (to minimumDamping at
-// the least). Nothing when no try lowers sse.
-std::optional<DecayPoint> DampedMove(Columns& columns, const DecayPoint& p, double& lambda) {
-  const Columns::Linearization lin = columns.Linearize(FirstDecay(columns.Range(), p), SecondDecay(columns.Range(), p));
-  for (int attempt = 0; attempt < maxDampingRaises; ++attempt) {
-    const DecayPoint next = StepFrom(columns, lin, p, std::sqrt(lambda));
-    if (next.sse < p.sse) {
-      lambda = std::max(lambda / 4, minimumDamping);
-      return next;
-    }
-    lambda *= 4;
-  }
-  return std::nullopt;
-}
-
 // The bottom of the valley of `p`: Levenberg-Marquardt moves of the variable
-// projection (Gauss-Newton steps follow the narrow, curved valleys of the
-// surface, where searches along fixed directions crawl) until a move is
-// shorter than refineTolerance, none lowers sse, or maxDescentSteps.
+// projection (DampedDescent; Gauss-Newton steps follow the narrow, curved
+// valleys of the surface, where searches along fixed directions crawl)
+// until a move is shorter than refineTolerance, none lowers sse, or
+// descentPlan's most moves.
 DecayPoint Descend(Columns& columns, DecayPoint p) {
-  double lambda = initialDamping;
-  for (int move = 0; move < maxDescentSteps; ++move) {
-    const std::optional<DecayPoint> next = DampedMove(columns, p, lambda);
-    if (!next) break;
-    const bool small = std::hypot(next->s1 - p.s1, next->d - p.d) < refineTolerance;
-    p = *next;
-    if (small) break;
-  }
-  return p;
+  const auto linearize = [&](const DecayPoint& at) {
+    return columns.Linearize(FirstDecay(columns.Range(), at), SecondDecay(columns.Range(), at));
+  };
+  const auto step = [&](const Columns::Linearization& lin, const DecayPoint& from, double root) {
+    return StepFrom(columns, lin, from, root);
+  };
+  const auto distance = [](const DecayPoint& from, const DecayPoint& to) {
+    return std::hypot(to.s1 - from.s1, to.d - from.d);
+  };
+  return DampedDescent(p, linearize, step, distance, descentPlan);
 }
 
 // Svensson's best (t1, t2) with both free, and the columns of the range it

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "model/GoldenSection.h"
 #include "model/LifeTime.h"
+#include "numerics/GoldenSection.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "model/GoldenSection.h"
+#include "numerics/GoldenSection.h"
 
 namespace {
 

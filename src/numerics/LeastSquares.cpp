@@ -1,7 +1,7 @@
 // Householder QR least squares for a few columns, column by column, and
 // held to lower bounds on combinations of the betas by the shortest move
 // into them in the metric of R.
-#include "curves/LeastSquares.h"
+#include "numerics/LeastSquares.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "curves/LeastSquares.h"
+#include "numerics/LeastSquares.h"
 
 namespace {
 
