@@ -206,6 +206,9 @@ void BM_SeriesAgainstThePlainSvenssonFit(benchmark::State& state) {
 }
 BENCHMARK(BM_SeriesAgainstThePlainSvenssonFit)->Iterations(2)->Unit(benchmark::kSecond);
 
+#ifdef TS_WITH_EIGEN
+// Only the comparison with Eigen below uses the grid's columns and the
+// hand-written solves of them.
 // The columns of Svensson's least squares on a day: the constant, the slope
 // and hump loadings of t1 and the hump loading of t2.
 struct DayColumns {
@@ -289,7 +292,6 @@ double HandSteps(const std::vector<DayColumns>& days) {
   return total;
 }
 
-#ifdef TS_WITH_EIGEN
 // The same grid by Eigen: the Householder QR of the three columns of each
 // t1 once and each t2 by its Q^T, or (`whole`) a QR of all four columns in
 // every cell.
