@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <cmath>
+#include <memory>
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
@@ -32,6 +33,36 @@ Texts PrintableTexts(const Texts& texts) {
 std::string BytesOf(const QBuffer& buffer) {
   const QByteArray& bytes = buffer.data();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// `paint` on a painter begun on `device`, and the painter ended; false when
+// it cannot begin. What escapes the painting ends the painter first. When
+// the painter's own end fails (memory runs out while a PDF is finished),
+// Qt leaves it half ended, and ending it again, as its destructor would,
+// throws where nothing may be thrown and ends the program: such a painter
+// is given up, never destroyed.
+bool PaintOn(QPaintDevice& device, const std::function<void(QPainter&)>& paint) {
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(&device)) return false;
+  const auto endOrGiveUp = [&painter] {
+    try {
+      painter->end();
+    } catch (...) {
+      (void)painter.release();
+      throw;
+    }
+  };
+  try {
+    paint(*painter);
+  } catch (...) {
+    try {
+      endOrGiveUp();
+    } catch (...) {  // the painting's error is the one to report
+    }
+    throw;
+  }
+  endOrGiveUp();
+  return true;
 }
 
 // `svg` with the width and height of its root element given as `points`
@@ -68,10 +99,7 @@ std::string Svg(int width, int height, const std::function<void(QPainter&)>& pai
   for (const auto& [key, value] : texts)
     if (key != "Title") description += (description.empty() ? "" : "\n") + key + ": " + XmlText(value);
   svg.setDescription(QString::fromStdString(description));
-  QPainter painter;
-  if (!painter.begin(&svg)) throw PlatformError("cannot encode the chart as svg");
-  paint(painter);
-  painter.end();
+  if (!PaintOn(svg, paint)) throw PlatformError("cannot encode the chart as svg");
   return points.isEmpty() ? BytesOf(buffer) : WithPhysicalSize(BytesOf(buffer), points);
 }
 
@@ -86,11 +114,11 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   pdf.setTitle(QString::fromStdString(Printable(TextOf(texts, "Title"))));
   pdf.setCreator("termfit");
-  QPainter painter;
-  if (!painter.begin(&pdf)) throw PlatformError("cannot encode the chart as pdf");
-  painter.scale(page.width() / width, page.height() / height);  // the layout's pixels over the page
-  paint(painter);
-  painter.end();
+  const auto scaled = [&](QPainter& painter) {
+    painter.scale(page.width() / width, page.height() / height);  // the layout's pixels over the page
+    paint(painter);
+  };
+  if (!PaintOn(pdf, scaled)) throw PlatformError("cannot encode the chart as pdf");
   return BytesOf(buffer);
 }
 
@@ -103,10 +131,8 @@ std::string EncodeChart(int width, int height, const std::string& format, const 
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) throw PlatformError("cannot make a chart image: not enough memory");
   image.fill(Qt::white);
-  QPainter painter(&image);
-  paint(painter);
-  painter.end();
-  return EncodeImage(image, format, PrintableTexts(texts));
+  if (!PaintOn(image, paint)) throw PlatformError("cannot draw the chart image");
+  return EncodeImage(std::move(image), format, PrintableTexts(texts));
 }
 
 std::string EncodeChart(const ChartSpec& chart, ImageSize size, const std::string& format,

@@ -96,14 +96,16 @@ std::string FileSuffix(const std::string& file) {
   return suffix;
 }
 
-std::string EncodeImage(const QImage& image, const std::string& format,
+std::string EncodeImage(QImage image, const std::string& format,
                         const std::vector<std::pair<std::string, std::string>>& texts) {
-  QImage withTexts = image;  // shares the pixels; the texts go to this copy only
-  for (const auto& [key, value] : texts) withTexts.setText(QString::fromStdString(key), QString::fromStdString(value));
+  // The first text copies the pixels when the caller shares them.
+  const bool drawn = !image.isNull();
+  for (const auto& [key, value] : texts) image.setText(QString::fromStdString(key), QString::fromStdString(value));
+  if (drawn && image.isNull()) throw PlatformError("not enough memory to encode the image");
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, QByteArray::fromStdString(format));
-  if (!writer.write(withTexts)) {
+  if (!writer.write(image)) {
     throw PlatformError("the " + format + " encoder failed: " + writer.errorString().toStdString());
   }
   return buffer.data().toStdString();

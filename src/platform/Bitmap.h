@@ -13,8 +13,11 @@
 // QImageWriter can write, such as "png", "bmp" or "jpg"), in memory, for the
 // caller to write whole, with the key and value pairs of `texts` in the file
 // where the format keeps texts (PNG text chunks); the pixels are the
-// image's. Throws PlatformError naming the format when the encoder fails.
-std::string EncodeImage(const QImage& image, const std::string& format,
+// image's. An image handed over whole (moved, its pixels shared with no
+// other) gets its texts in place; a shared one is copied for them. Throws
+// PlatformError naming the format when the encoder fails, or "not enough
+// memory to encode the image" when the copy cannot be made.
+std::string EncodeImage(QImage image, const std::string& format,
                         const std::vector<std::pair<std::string, std::string>>& texts);
 
 // The image formats that EncodeImage writes, as Qt's QImageWriter names them

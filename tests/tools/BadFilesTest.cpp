@@ -502,11 +502,13 @@ TEST(OutsideText, HostileNamesAreShownEscaped) {
 // `input`, standard output to `output` (opened with `outputFlags`), its
 // standard error captured; its data (heap, stacks, private mappings)
 // limited to `dataLimit` bytes when that is not 0, so that a program that
-// holds more fails.
+// holds more fails (or its whole address space, with `limited`
+// RLIMIT_AS); ended by SIGALRM after `seconds` when that is not 0.
 class Program {
  public:
   Program(const Lines& args, const std::string& input, const std::string& output,
-          int outputFlags = O_WRONLY | O_CREAT | O_TRUNC, rlim_t dataLimit = 0) {
+          int outputFlags = O_WRONLY | O_CREAT | O_TRUNC, rlim_t dataLimit = 0, int limited = RLIMIT_DATA,
+          unsigned seconds = 0) {
     if (::pipe2(err_, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for standard error");
     std::vector<std::string> words = {TS_TERMFIT};
     words.insert(words.end(), args.begin(), args.end());
@@ -520,7 +522,8 @@ class Program {
       const int out = ::open(output.c_str(), outputFlags, 0644);
       if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err_[1], 2) < 0) ::_exit(126);
       const rlimit limit{dataLimit, dataLimit};
-      if (dataLimit != 0 && ::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
+      if (dataLimit != 0 && ::setrlimit(limited, &limit) != 0) ::_exit(126);
+      if (seconds != 0) ::alarm(seconds);  // kept across the exec
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -1129,6 +1132,125 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ImportMemoryCase{"Whole", {}, 2.0, 730000},
                     ImportMemoryCase{"Span", {"--from", "1990-01-01", "--to", "1990-12-31"}, 0.125, 365}),
     [](const testing::TestParamInfo<ImportMemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Under a short address space (`ulimit -v`) a command that cannot have the
+// memory it needs says so and ends with 1; one that can, works, with its
+// threads cut down to what the space holds: no wait for a thread that cannot
+// start, no crash in a library that does not check what it allocates, no
+// allocation mapped one by one. termfit runs as a program of its own with
+// its address space limited, and ends within a minute or fails the case.
+struct AddressSpaceCase {
+  const char* name;
+  Lines args;
+  rlim_t megabytes;
+  int status;
+  std::string err;  // how standard error begins
+  Lines files;      // that it writes
+};
+
+void PrintTo(const AddressSpaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortAddressSpaceTest : public testing::TestWithParam<AddressSpaceCase> {};
+
+// The days of November 2001 with data in the sample data, as render names
+// them: the business days but Veterans Day and Thanksgiving.
+Lines NovemberDays(const std::string& folder) {
+  Lines files;
+  for (int day = 1; day <= 30; ++day) {
+    const int weekday = (day + 3) % 7;  // 1 November 2001 was a Thursday
+    if (weekday == 6 || weekday == 0 || day == 12 || day == 22) continue;
+    files.push_back(folder + "/2001-11-" + (day < 10 ? "0" : "") + std::to_string(day) + ".png");
+  }
+  return files;
+}
+
+TEST_P(ShortAddressSpaceTest, FailsCleanlyOrWorks) {
+  const AddressSpaceCase& c = GetParam();
+  if (sanitized) GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for a limit of the address space";
+  TempWorkDir dir;
+  fs::copy_file(TS_SAMPLE_DATA_FILE, dir.Path() / "termdata.txt");
+  Program program(c.args, "/dev/null", "/dev/null", O_WRONLY, c.megabytes << 20, RLIMIT_AS, 60);
+  const Program::Outcome outcome = program.Wait();
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  EXPECT_TRUE(outcome.err.starts_with(c.err)) << outcome.err;
+  if (c.status != 0) {
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  }
+  for (const std::string& file : c.files) EXPECT_TRUE(fs::exists(dir.Path() / file)) << file;
+}
+
+const Lines svenssonSeries = {"fit",    "--model",    "svensson", "--series",   "par,zero,forward,forward1y,discount",
+                              "--from", "2001-01-01", "--to",     "2001-12-31", "--jobs",
+                              "15"};
+
+Lines With(Lines words, const Lines& more) {
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ShortAddressSpaceTest,
+    testing::Values(
+        AddressSpaceCase{"ChartBeyondTheSpace",
+                         {"chart", "--terms", "24,120", "--size", "10000x10000", "--out", "big.png"},
+                         500,
+                         1,
+                         "termfit chart: cannot make a chart image: not enough memory\n",
+                         {}},
+        AddressSpaceCase{"ChartWithinTheSpace",
+                         {"chart", "--terms", "24,120", "--size", "10000x10000", "--out", "big.png"},
+                         1000,
+                         0,
+                         "",
+                         {"big.png"}},
+        AddressSpaceCase{"ChartWithoutRoomToDraw",
+                         {"chart", "--terms", "24", "--out", "small.png"},
+                         100,
+                         1,
+                         "termfit chart: not enough memory to draw: the address space limit (ulimit -v) leaves ",
+                         {}},
+        AddressSpaceCase{"RenderOfAMonthOnEveryCore",
+                         {"render", "--from", "2001-11-01", "--to", "2001-11-30", "--out", "r/%Y-%m-%d.png"},
+                         500,
+                         0,
+                         "",
+                         NovemberDays("r")},
+        AddressSpaceCase{"RenderWithoutRoomToDraw",
+                         {"render", "--date", "2001-11-09", "--out", "day.png"},
+                         100,
+                         1,
+                         "termfit render: not enough memory to draw: the address space limit (ulimit -v) leaves ",
+                         {}},
+        AddressSpaceCase{"CurvesPdfWithoutRoomToDraw",
+                         {"curves", "--date", "2001-11-09", "--date", "1990-01-02", "--out", "x.pdf"},
+                         100,
+                         1,
+                         "termfit curves: not enough memory to draw: the address space limit (ulimit -v) leaves ",
+                         {}},
+        AddressSpaceCase{"CurvesPdf",
+                         {"curves", "--date", "2001-11-09", "--date", "1990-01-02", "--out", "x.pdf"},
+                         300,
+                         0,
+                         "",
+                         {"x.pdf"}},
+        AddressSpaceCase{"SeriesFitOnFifteenJobs", With(svenssonSeries, {"--out", "s.csv"}), 300, 0, "", {"s.csv"}}),
+    [](const testing::TestParamInfo<AddressSpaceCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The fit on fewer jobs than asked, for the room of the address space,
+// writes what the jobs asked write.
+TEST(ShortAddressSpace, FitsTheSameOnFewerJobs) {
+  if (sanitized) GTEST_SKIP() << "a sanitizer's shadow memory leaves no room for a limit of the address space";
+  TempWorkDir dir;
+  fs::copy_file(TS_SAMPLE_DATA_FILE, dir.Path() / "termdata.txt");
+  Program limited(With(svenssonSeries, {"--out", "limited.csv"}), "/dev/null", "/dev/null", O_WRONLY, rlim_t{300} << 20,
+                  RLIMIT_AS, 60);
+  ASSERT_EQ(limited.Wait().status, 0);
+  Program free(With(svenssonSeries, {"--out", "free.csv"}), "/dev/null", "/dev/null", O_WRONLY);
+  ASSERT_EQ(free.Wait().status, 0);
+  const std::string written = ReadFile(dir.Path() / "free.csv");
+  EXPECT_GT(written.size(), 1000u);
+  EXPECT_EQ(ReadFile(dir.Path() / "limited.csv"), written);
+}
 
 // The names of standard output as outputs: written to the descriptor where
 // it stands, so that a log opened for appending keeps what it held; and

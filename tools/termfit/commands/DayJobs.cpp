@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "platform/AddressSpace.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"
 
@@ -219,6 +220,15 @@ class DayBoard {
   std::vector<std::thread> threads_;
 };
 
+// What a thread of its own takes of the address space beyond its days:
+// its stack (8 MB) and the allocator's arena for it (64 MB, mapped at twice
+// that while it is aligned). Under a limit that leaves no room for these
+// the allocator maps each allocation by itself, a hundred times slower, or
+// a thread cannot start at all; so the threads are as many as the room
+// left holds, beside what the calling thread keeps for itself.
+constexpr std::size_t bytesPerThread = std::size_t{80} << 20;
+constexpr std::size_t bytesKept = std::size_t{64} << 20;
+
 }  // namespace
 
 unsigned DefaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxJobs); }
@@ -239,8 +249,9 @@ OrderedDays::OrderedDays(unsigned jobs, std::size_t window, bool captureConsole,
       weights_(window_),
       deliver_(deliver),
       runDay_(runDay) {
-  if (jobs <= 1 && !reversedDayStart) return;  // done inline
-  const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, window_));
+  const unsigned threads = JobsWithin(static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, window_)), bytesPerThread,
+                                      bytesKept, AddressSpaceLeft());
+  if (threads <= 1 && !reversedDayStart) return;  // done inline
   board_ = std::make_unique<Board>(window_, BatchSize(window_, threads), captureConsole, reversedDayStart, runDay);
   board_->Start(threads);
 }

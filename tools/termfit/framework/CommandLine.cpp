@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <ostream>
 
 #include "platform/Errors.h"
@@ -342,6 +343,9 @@ int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector
     return usageError(error.what());
   } catch (const PlatformError& error) {
     streams.err << "termfit " << declared.name << ": " << error.what() << '\n';
+    return exitFailure;
+  } catch (const std::bad_alloc& error) {
+    streams.err << "termfit " << declared.name << ": " << MessageOf(error) << '\n';
     return exitFailure;
   }
 }

@@ -225,7 +225,9 @@ using CommandBody = int (*)(const ParsedArgs& parsed, const CommandStreams& stre
 // "--help" writes HelpText on `out` and gives exitOk; arguments that
 // ParseArgs refuses, and a UsageError from `body`, write "termfit <name>:
 // <problem>" and the usage on `err` and give exitUsage; a PlatformError
-// from `body` writes "termfit <name>: <message>" and gives exitFailure.
+// from `body` writes "termfit <name>: <message>", std::bad_alloc
+// "termfit <name>: not enough memory to finish the command" (MessageOf), and
+// both give exitFailure.
 int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector<std::string>& args,
                 const CommandStreams& streams);
 

@@ -6,10 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <QThread>
+#include <QThreadPool>
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
+#include "platform/AddressSpace.h"
 #include "platform/Bitmap.h"
+#include "platform/Errors.h"
 
 namespace {
 
@@ -28,10 +34,66 @@ void WriteQtMessage(QtMsgType type, const QMessageLogContext&, const QString& me
   }
 }
 
+// The stack of each of Qt's helper threads: their work (a band of a fill,
+// a conversion) needs little, and a small stack keeps them within a short
+// address space.
+constexpr uint helperStack = 512 * 1024;
+
+// What Qt and drawing take of the address space besides the images: the
+// threads Qt starts with its application (in glib, which ends the program
+// where memory runs out), the fonts (fontconfig, which does not check what
+// it allocates and crashes) and the painter's buffers, with a margin: a
+// day's plot takes about 20 MB, a PDF about 40 MB.
+constexpr std::size_t drawingBytes = std::size_t{48} << 20;
+
+// Whether a thread with a stack of helperStack can start now: one of our
+// own, which, unlike one of the pool's, comes to no harm when it cannot.
+bool AHelperStarts() {
+  const std::unique_ptr<QThread> thread(QThread::create([] {}));
+  thread->setStackSize(helperStack);
+  thread->start();
+  thread->wait();  // at once when it did not start
+  return thread->isFinished();
+}
+
+// Qt's raster engine splits a large fill among the threads of its global
+// pool and waits for them; a pool thread that cannot start (the address
+// space is short) never runs its part, and the wait never ends. Each of
+// those threads also takes an arena of the allocator, 64 MB of address
+// space. So under a limit on the address space the pool gets one thread,
+// started here before anything is drawn (or else the drawing fails here)
+// and kept for good: the pool never starts another one. Without a limit
+// the pool is left as Qt makes it. Once for the process.
+void StartHelperThreads() {
+  static std::once_flag once;
+  static bool started = true;
+  std::call_once(once, [] {
+    if (!AddressSpaceLeft()) return;
+    started = AHelperStarts();
+    if (!started) return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setStackSize(helperStack);
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(1);
+    pool->start([] {});
+    pool->waitForDone();
+  });
+  if (!started) throw PlatformError("not enough memory to draw: no thread of Qt's can start");
+}
+
 }  // namespace
 
+void PrepareDrawing() {
+  RequireAddressSpace(drawingBytes, "draw");
+  StartHelperThreads();
+}
+
 std::unique_ptr<QApplication> StartOffscreenQt(std::ostream& err) {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
+  if (QCoreApplication::instance() != nullptr) {
+    PrepareDrawing();
+    return nullptr;
+  }
+  RequireAddressSpace(drawingBytes, "draw");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   messageStream = &err;
   qInstallMessageHandler(WriteQtMessage);
@@ -40,7 +102,9 @@ std::unique_ptr<QApplication> StartOffscreenQt(std::ostream& err) {
   static int argc = 1;
   static char name[] = "termfit";
   static char* argv[] = {name, nullptr};
-  return std::make_unique<QApplication>(argc, argv);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  StartHelperThreads();
+  return application;
 }
 
 Checked<std::string> ImageFormatOf(const std::string& file) {

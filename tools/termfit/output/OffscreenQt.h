@@ -14,8 +14,17 @@
 // after Qt's own statics, and crash. Qt's warnings (such as a missing
 // XDG_RUNTIME_DIR) are kept off the command's error stream `err`; its
 // critical and fatal messages go there, each on a line of its own, while
-// the application lives (and to standard error after it).
+// the application lives (and to standard error after it). Readies the
+// drawing as PrepareDrawing does, the room for it checked before the
+// application starts, and throws what PrepareDrawing throws.
 std::unique_ptr<QApplication> StartOffscreenQt(std::ostream& err);
+
+// Readies the process for drawing under a short address space (`ulimit
+// -v`): throws PlatformError "not enough memory to draw: ..." when what is
+// left cannot hold the fonts and the painter's buffers, and starts Qt's
+// helper threads now, as many as can start (at least one, or it throws),
+// so that no fill waits later for a helper that cannot start.
+void PrepareDrawing();
 
 // The image format that the suffix of `file` names, lower-cased ("jpg" for
 // "plot.JPG"), as FileSuffix reads it, when Qt can write it; "png" for a
