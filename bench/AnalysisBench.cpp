@@ -3,6 +3,7 @@
 // any command over the rates begins with (ReadRateDays): their ratio is the
 // cost of the analysis over that of reading the file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -30,10 +31,9 @@ void ReadEveryRate(const std::string& path) {
 }
 
 // Runs `command` with `args`; false after skipping `state` when it fails.
-bool RunOnce(benchmark::State& state, int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
-             const std::vector<std::string>& args) {
+bool RunOnce(benchmark::State& state, const Command& command, const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  if (command(args, out, err) == 0) return true;
+  if (command.Run(args, {STDIN_FILENO, out, err}) == 0) return true;
   state.SkipWithError(err.str().c_str());
   return false;
 }
@@ -44,7 +44,7 @@ void BM_InversionsAgainstReadingTheFile(benchmark::State& state) {
   InTurns(
       state, [&] { ReadEveryRate(path); },
       [&] {
-        RunOnce(state, RunInversions, {"--data", path});
+        RunOnce(state, inversionsCommand, {"--data", path});
       },
       "read_us", "inversions_us", "ratio_to_read");
 }
@@ -59,7 +59,7 @@ void BM_PcaAgainstReadingTheFile(benchmark::State& state) {
   InTurns(
       state, [&] { ReadEveryRate(path); },
       [&] {
-        RunOnce(state, RunPca, {"--data", path, "--from", "1990-01-01", "--terms", "3,6,12,24,36,60,84,120"});
+        RunOnce(state, pcaCommand, {"--data", path, "--from", "1990-01-01", "--terms", "3,6,12,24,36,60,84,120"});
       },
       "read_us", "pca_us", "ratio_to_read");
 }

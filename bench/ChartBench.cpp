@@ -2,6 +2,7 @@
 // baseline of one termfit render of a day in the same run: both draw with
 // Qt and encode a PNG, so their ratio is the chart's cost in plots.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,7 +53,8 @@ void BM_RenderOneDay(benchmark::State& state) {
   const std::string data = (fs::path(TS_SOURCE_DIR) / "data" / "termdata.txt").string();
   std::ostringstream out, err;
   for (auto _ : state) {
-    if (RunRender({"--date", "2001-11-09", "--data", data, "--out", "/dev/null"}, out, err) != 0) {
+    if (renderCommand.Run({"--date", "2001-11-09", "--data", data, "--out", "/dev/null"}, {STDIN_FILENO, out, err}) !=
+        0) {
       state.SkipWithError(err.str().c_str());
       break;
     }
@@ -66,7 +68,7 @@ void BM_ChartFortyYearsFiveKinds(benchmark::State& state) {
   std::ofstream(csv) << fits;
   std::ostringstream out, err;
   for (auto _ : state) {
-    if (RunChart({csv.string(), "--out", "/dev/null"}, out, err) != 0) {
+    if (chartCommand.Run({csv.string(), "--out", "/dev/null"}, {STDIN_FILENO, out, err}) != 0) {
       state.SkipWithError(err.str().c_str());
       break;
     }

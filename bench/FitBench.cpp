@@ -6,6 +6,7 @@
 // TS_BASELINE_TERMFIT, and with every day of 1962 to 2061 named against the
 // run over the whole file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -57,7 +58,7 @@ void BM_FitRealFile(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream out;
     std::ostringstream err;
-    if (RunFit({"--data", realFile, "--kind", "all", "--jobs", jobs}, out, err) != 0) {
+    if (fitCommand.Run({"--data", realFile, "--kind", "all", "--jobs", jobs}, {STDIN_FILENO, out, err}) != 0) {
       state.SkipWithError(("termfit fit failed: " + err.str()).c_str());
       return;
     }

@@ -1,4 +1,4 @@
-// Fuzz target of termfit chart's reader of fit's CSV, through RunChart: the
+// Fuzz target of termfit chart's reader of fit's CSV, through chartCommand: the
 // input is the CSV. Every run ends (a value axis that cannot be found would
 // hang it, which the run's -timeout reports); a refusal is one line that
 // begins with the command's name and holds no control character, whatever
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   std::ostringstream out, err;
-  const int status = RunChart(args, {in, out, err});
+  const int status = chartCommand.Run(args, {in, out, err});
   ::close(in);
   const std::string message = err.str();
   if (status == 0) {

@@ -37,17 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Command = int (*)(const std::vector<std::string>&, const CommandStreams&);
-
-struct Named {
-  std::string_view name;
-  Command run;
-};
-
-constexpr Named commands[] = {
-    {"fetch", RunFetch},   {"import", RunImport}, {"fit", RunFit},
-    {"render", RunRender}, {"chart", RunChart},   {"curves", RunCurves},
-};
+const Command* const commands[] = {&fetchCommand,  &importCommand, &fitCommand,
+                                   &renderCommand, &chartCommand,  &curvesCommand};
 
 // The scratch folder, made once, and the working directory from then on.
 const fs::path& Folder() {
@@ -105,22 +96,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   if (words.empty()) return 0;
-  const Named* command = nullptr;
-  for (const Named& named : commands)
-    if (words[0] == named.name) command = &named;
+  const Command* command = nullptr;
+  for (const Command* named : commands)
+    if (words[0] == named->Declared().name) command = named;
   if (command == nullptr) return 0;
 
   ReadyFolder();
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   std::ostringstream out, err;
-  const int status = command->run(std::vector<std::string>(words.begin() + 1, words.end()), {in, out, err});
+  const int status = command->Run(std::vector<std::string>(words.begin() + 1, words.end()), {in, out, err});
   ::close(in);
   Check(status == 0 || status == 1 || status == 2, "the exit status is 0, 1 or 2");
   std::string said = err.str();
   std::erase(said, '\n');
   Check(!HoldsControl(said), "what the command says holds no control character");
   if (status == 2)
-    Check(err.str().find("usage: termfit " + std::string(command->name)) != std::string::npos,
+    Check(err.str().find("usage: termfit " + std::string(command->Declared().name)) != std::string::npos,
           "a bad argument comes with the usage");
   return 0;
 }

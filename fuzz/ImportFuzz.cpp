@@ -3,6 +3,8 @@
 // stand as written in the column of its series on the line of its date, and
 // read back through the point records as the same number; when it refuses
 // it, the message says so on one line and no output is left.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   EmptyScratch(outPath);  // the import writes its descriptor where it stands
 
   std::ostringstream out, err;
-  const int status = RunImport({"--out", outPath, sourcePath}, out, err);
+  const int status = importCommand.Run({"--out", outPath, sourcePath}, {STDIN_FILENO, out, err});
   if (status != 0) {
     const std::string message = err.str();
     Check(message.rfind("termfit import: ", 0) == 0 && message.size() > 17, "a refusal says why");

@@ -94,7 +94,7 @@ class ComparisonTest : public WindowFixture {
     std::vector<std::string> args = {"--out", out, "--force"};
     for (const std::string& day : days) args.insert(args.end(), {"--date", day});
     args.insert(args.end(), more.begin(), more.end());
-    const CommandOutcome curves = RunCommand(RunCurves, args);
+    const CommandOutcome curves = RunCommand(curvesCommand, args);
     ASSERT_EQ(curves.status, 0) << curves.err;
   }
 

@@ -252,7 +252,7 @@ TEST_F(DataSpanWindowTest, AFileReplacedByALongerOneIsSeenAtTheNextCommand) {
 // The FRED table imported whole, to 25 July 2018, as a user would use it.
 TEST_F(DataSpanWindowTest, TheWholeFredTableImported) {
   SKIP_WITHOUT_SHARED(table, "fred-treasury-daily.tsv");
-  const CommandOutcome imported = RunCommand(RunImport, {"--out", "termdata.txt", table.string()});
+  const CommandOutcome imported = RunCommand(importCommand, {"--out", "termdata.txt", table.string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.err, "");
   Open(nullptr);

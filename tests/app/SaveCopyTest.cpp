@@ -98,7 +98,7 @@ TEST_F(SaveCopyTest, SavedFitHasTheTextsAndPixelsOfTermfitRender) {
     EXPECT_EQ(form_->DrawnMtbf(), drawnMtbf);
     std::vector<std::string> args = {"--date", "2001-11-09", "--out", "render.png", "--fit", "--force"};
     if (bleeding) args.push_back("--bleeding");
-    const CommandOutcome render = RunCommand(RunRender, args);
+    const CommandOutcome render = RunCommand(renderCommand, args);
     ASSERT_EQ(render.status, 0) << render.err;
     Texts saved, rendered;
     const QImage savedImage = ImageIn(dir_.Path() / "fit.png", saved);

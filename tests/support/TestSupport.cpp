@@ -81,10 +81,10 @@ std::vector<std::string> ConsoleCapture::Lines() const {
   return lines;
 }
 
-CommandOutcome RunCommand(CommandEntry command, const std::vector<std::string>& args) {
+CommandOutcome RunCommand(const Command& command, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = command(args, out, err);
+  const int status = command.Run(args, {STDIN_FILENO, out, err});
   return {status, out.str(), err.str()};
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CommandLine.h"
+
 // Creates a fresh temporary directory and makes it the working directory;
 // the destructor goes back and removes it.
 class TempWorkDir {
@@ -79,11 +81,12 @@ struct CommandOutcome {
   std::string err;
 };
 
-// The entry of a termfit command, such as RunFit, RunRender or RunImport.
-using CommandEntry = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// A termfit command as a value that a table of cases can hold.
+using CommandEntry = std::reference_wrapper<const Command>;
 
-// Runs `command` with `args` on two string streams and gives what it wrote.
-CommandOutcome RunCommand(CommandEntry command, const std::vector<std::string>& args);
+// Runs the termfit command `command` (fitCommand, renderCommand ...) with
+// `args` on two string streams and gives what it wrote.
+CommandOutcome RunCommand(const Command& command, const std::vector<std::string>& args);
 
 // Limits the size of files this process writes to `bytes` while it lives,
 // so that a write past it fails (EFBIG, the signal ignored): a disk that

@@ -268,11 +268,12 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
 
   // termfit: nothing is left behind but what a command wrote successfully.
   const std::map<std::string, fs::file_type> listing = Listing(dir_.Path());
-  CheckCommand(RunFit, {"--data", "termdata.txt"}, c.fit);
+  CheckCommand(fitCommand, {"--data", "termdata.txt"}, c.fit);
   // Both with --force, the one rule for outputs that exist: a file they
   // would replace (also through a link) is replaced only with it.
-  CheckCommand(RunRender, {"--date", "2001-11-09", "--data", "termdata.txt", "--force", "--out", c.output}, c.render);
-  if (!c.importSource.empty()) CheckCommand(RunImport, {"--force", "--out", c.output, c.importSource}, c.import);
+  CheckCommand(renderCommand, {"--date", "2001-11-09", "--data", "termdata.txt", "--force", "--out", c.output},
+               c.render);
+  if (!c.importSource.empty()) CheckCommand(importCommand, {"--force", "--out", c.output, c.importSource}, c.import);
   std::map<std::string, fs::file_type> expected = listing;
   const std::string created = c.created.empty() ? c.output : c.created;
   if ((c.render.status == 0 || (!c.importSource.empty() && c.import.status == 0)) && !listing.count(created))
@@ -437,13 +438,13 @@ TEST(OutputPaths, DashWritesStandardOutput) {
   TempWorkDir dir;
   dir.Write("termdata.txt", goodFile);
   dir.Write("fred.csv", fredTable);
-  const CommandOutcome render = RunCommand(RunRender, {"--date", "2001-11-09", "--out", "-"});
+  const CommandOutcome render = RunCommand(renderCommand, {"--date", "2001-11-09", "--out", "-"});
   EXPECT_EQ(render.status, 0);
   EXPECT_EQ(render.err, "");
   EXPECT_FALSE(
       QImage::fromData(reinterpret_cast<const uchar*>(render.out.data()), static_cast<int>(render.out.size()), "png")
           .isNull());
-  const CommandOutcome import = RunCommand(RunImport, {"--out", "-", "fred.csv"});
+  const CommandOutcome import = RunCommand(importCommand, {"--out", "-", "fred.csv"});
   EXPECT_EQ(import.status, 0);
   EXPECT_EQ(import.out.rfind("Daily yields", 0), 0u);
   EXPECT_NE(import.out.find("\r\n200111.09   ND ND ND 2.02 ND ND ND ND 4.34 ND ND ND\r\n"), std::string::npos);
@@ -468,21 +469,23 @@ TEST(OutsideText, HostileNamesAreShownEscaped) {
     std::string err;
   };
   const Case cases[] = {
-      {RunFit, {"--data", hostile}, "termfit fit: cannot open " + shown + ": No such file or directory\n"},
-      {RunFit,
+      {fitCommand, {"--data", hostile}, "termfit fit: cannot open " + shown + ": No such file or directory\n"},
+      {fitCommand,
        {"--data", "fifo" + hostile},
        "termfit fit: \"fifo" + shown.substr(1) + " is a FIFO, not a regular file\n"},
-      {RunFit,
+      {fitCommand,
        {"--out", "old" + hostile, "2001-11-09"},
        "termfit fit: \"old" + shown.substr(1) + " exists already; give --force to replace it\n"},
-      {RunRender,
+      {renderCommand,
        {"--date", "2001-11-09", "--out", "p.png", "--data", hostile},
        "termfit render: 2001-11-09: cannot open " + shown + ": No such file or directory\n"},
-      {RunChart, {hostile, "--out", "c.png"}, "termfit chart: cannot open " + shown + ": No such file or directory\n"},
-      {RunImport,
+      {chartCommand,
+       {hostile, "--out", "c.png"},
+       "termfit chart: cannot open " + shown + ": No such file or directory\n"},
+      {importCommand,
        {"--out", "o.txt", hostile},
        "termfit import: cannot open " + shown + ": No such file or directory\n"},
-      {RunImport, {"--out", "o.txt", "--bogus\x1B"}, "termfit import: unknown option \"--bogus\\x1B\"\n"},
+      {importCommand, {"--out", "o.txt", "--bogus\x1B"}, "termfit import: unknown option \"--bogus\\x1B\"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -493,7 +496,7 @@ TEST(OutsideText, HostileNamesAreShownEscaped) {
   }
   // A PNG's text chunks name the data file without its control characters.
   dir.Write(hostile, goodFile);
-  ASSERT_EQ(RunCommand(RunRender, {"--date", "2001-11-09", "--out", "named.png", "--data", hostile}).status, 0);
+  ASSERT_EQ(RunCommand(renderCommand, {"--date", "2001-11-09", "--out", "named.png", "--data", hostile}).status, 0);
   EXPECT_EQ(QImage(QString::fromStdString((dir.Path() / "named.png").string())).text("Data file").toStdString(),
             "x\\x1B[2J\\x0A.txt");
 }
@@ -623,7 +626,7 @@ TEST_P(ChartInputTest, IsRefusedAtOnceOrRead) {
     if (!source.operand.empty()) args.insert(args.begin(), source.operand);
     std::ostringstream out, err;
     const int in = source.standardInput >= 0 ? source.standardInput : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int status = RunChart(args, in, out, err);
+    const int status = chartCommand.Run(args, {in, out, err});
     if (source.standardInput < 0) ::close(in);
     EXPECT_EQ(status, c.chart.status);
     EXPECT_EQ(err.str(), c.chart.err);
@@ -718,7 +721,7 @@ TEST_P(SignalDuringAWriteTest, RemovesTheTemporaryFileAndEndsByTheSignal) {
     // it would be put in place.
     SetBeforePutInPlace([&] { ::raise(c.signal); });
     std::ostringstream out, err;
-    ::_exit(RunImport({"--force", "--out", "out.txt", "fred.csv"}, out, err));
+    ::_exit(importCommand.Run({"--force", "--out", "out.txt", "fred.csv"}, {STDIN_FILENO, out, err}));
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -764,7 +767,7 @@ TEST_P(AnotherWriterTest, GetsThereFirstAndIsReplacedOnlyWithForce) {
   SetBeforePutInPlace([&] { dir.Write("race.txt", "the other writer's\n"); });
   Lines args = {"--out", "race.txt", "fred.csv"};
   args.insert(args.begin(), c.force.begin(), c.force.end());
-  const CommandOutcome outcome = RunCommand(RunImport, args);
+  const CommandOutcome outcome = RunCommand(importCommand, args);
   SetBeforePutInPlace({});
   EXPECT_EQ(outcome.status, c.import.status);
   EXPECT_EQ(outcome.err, c.import.err);
@@ -843,28 +846,28 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, Char26Test,
     testing::Values(
         Char26Case{"FitOfBothDays",
-                   RunFit,
+                   fitCommand,
                    {"2001-11-09", "2001-11-12"},
                    {0, "termfit fit: 2001-11-09: " + cutNote + "termfit fit: 2001-11-12: " + notBefore},
                    1},
-        Char26Case{"FitOfTheDayAfter", RunFit, {"2001-11-12"}, {1, "termfit fit: 2001-11-12: " + notBefore}, 0},
+        Char26Case{"FitOfTheDayAfter", fitCommand, {"2001-11-12"}, {1, "termfit fit: 2001-11-12: " + notBefore}, 0},
         Char26Case{
-            "FitOfTheWholeFile", RunFit, {}, {0, "termfit fit: " + cutNote.substr(0, cutNote.find(',')) + "\n"}, 2},
+            "FitOfTheWholeFile", fitCommand, {}, {0, "termfit fit: " + cutNote.substr(0, cutNote.find(',')) + "\n"}, 2},
         Char26Case{"RenderOfTheCutDay",
-                   RunRender,
+                   renderCommand,
                    {"--date", "2001-11-09", "--out", "plot.png"},
                    {0, "termfit render: 2001-11-09: " + cutNote}},
         Char26Case{"RenderOfTheDayAfter",
-                   RunRender,
+                   renderCommand,
                    {"--date", "2001-11-12", "--out", "plot.png"},
                    {1, "termfit render: 2001-11-12: " + notBefore}},
         Char26Case{"RenderOfASpan",
-                   RunRender,
+                   renderCommand,
                    {"--from", "2001-11-01", "--to", "2001-11-15", "--out", "cz-%Y%m%d.png"},
                    {0, "termfit render: " + cutNote.substr(0, cutNote.find(',')) + "\n" +
                            "termfit render: 2001-11-09: " + cutNote}},
         Char26Case{"RenderOfASpanBeforeIt",
-                   RunRender,
+                   renderCommand,
                    {"--from", "2001-11-01", "--to", "2001-11-08", "--out", "cz-%Y%m%d.png"},
                    {0, "termfit render: " + cutNote.substr(0, cutNote.find(',')) + "\n"}}),
     [](const testing::TestParamInfo<Char26Case>& caseInfo) { return std::string(caseInfo.param.name); });
@@ -901,7 +904,7 @@ TEST_P(LongLineTest, IsTheReasonOfItsDay) {
   TempWorkDir dir;
   // Line 42 of 2001-11-08 and line 44 of no day are too long.
   dir.Write("termdata.txt", TermFile({day1108 + overLong, line20011109, "garbage" + overLong, day1112}));
-  const CommandOutcome outcome = RunCommand(RunFit, c.args);
+  const CommandOutcome outcome = RunCommand(fitCommand, c.args);
   EXPECT_EQ(outcome.status, c.fit.status);
   EXPECT_EQ(outcome.err, c.fit.err);
   EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), c.rows + (c.rows > 0));
@@ -949,11 +952,11 @@ TEST_P(ShortHeaderTest, TermfitNamesADataLineInTheHeaderOnce) {
     Lines args;
   };
   const Run runs[] = {
-      {"fit", RunFit, {"2001-11-12"}},
-      {"fit", RunFit, {}},
-      {"render", RunRender, {"--date", "2001-11-12", "--out", "render.png", "--force"}},
-      {"chart", RunChart, {"--terms", "120", "--out", "chart.png", "--force"}},
-      {"curves", RunCurves, {"--date", "2001-11-12", "--out", "curves.png", "--force"}},
+      {"fit", fitCommand, {"2001-11-12"}},
+      {"fit", fitCommand, {}},
+      {"render", renderCommand, {"--date", "2001-11-12", "--out", "render.png", "--force"}},
+      {"chart", chartCommand, {"--terms", "120", "--out", "chart.png", "--force"}},
+      {"curves", curvesCommand, {"--date", "2001-11-12", "--out", "curves.png", "--force"}},
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(run.command);
@@ -990,10 +993,10 @@ TEST(RepeatedDay, IsRefusedAlikeByFitRenderAndCurves) {
     Lines args;
   };
   const Case cases[] = {
-      {"fit", RunFit, {"2001-11-09", "2001-11-08", "2001-11-09"}},
-      {"fit", RunFit, {"--out", "fits.csv", "2001-11-09", "2001-11-09"}},
-      {"render", RunRender, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "%Y-%m-%d.png"}},
-      {"curves", RunCurves, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "curves.png"}},
+      {"fit", fitCommand, {"2001-11-09", "2001-11-08", "2001-11-09"}},
+      {"fit", fitCommand, {"--out", "fits.csv", "2001-11-09", "2001-11-09"}},
+      {"render", renderCommand, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "%Y-%m-%d.png"}},
+      {"curves", curvesCommand, {"--date", "2001-11-09", "--date", "2001-11-09", "--out", "curves.png"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -1272,7 +1275,7 @@ TEST_P(StandardOutputTest, IsWrittenWhereItStands) {
   TempWorkDir dir;
   dir.Write("fred.csv", fredTable);
   dir.Write("log", "old log\n");
-  ASSERT_EQ(RunCommand(RunImport, {"--out", "expected.txt", "fred.csv"}).status, 0);
+  ASSERT_EQ(RunCommand(importCommand, {"--out", "expected.txt", "fred.csv"}).status, 0);
   Program program({"import", "--force", "--out", c.out, "fred.csv"}, "/dev/null", c.standardOutput,
                   O_WRONLY | O_APPEND);
   const Program::Outcome outcome = program.Wait();

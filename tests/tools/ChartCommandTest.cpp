@@ -31,7 +31,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// RunChart with `input` as its standard input: a pipe that a thread of its
+// chartCommand with `input` as its standard input: a pipe that a thread of its
 // own fills, as a shell's pipe does.
 CommandOutcome Chart(const Lines& args, const std::string& input = "") {
   std::signal(SIGPIPE, SIG_IGN);  // the chart may stop reading before the end
@@ -48,7 +48,7 @@ CommandOutcome Chart(const Lines& args, const std::string& input = "") {
   });
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunChart(args, ends[0], out, err);
+  const int status = chartCommand.Run(args, {ends[0], out, err});
   ::close(ends[0]);
   writer.join();
   return {status, out.str(), err.str()};
@@ -485,7 +485,7 @@ TEST_F(ChartTest, ADayThatCannotBeReadIsNamedAsFitNamesIt) {
     const CommandOutcome chart = Chart({"--terms", "24,120", "--out", "day.png", "--force"});
     EXPECT_EQ(chart.status, 0);
     EXPECT_EQ(chart.err, "termfit chart: 2001-11-06: " + c.problem + where);
-    const CommandOutcome fit = RunCommand(RunFit, {"2001-11-06"});
+    const CommandOutcome fit = RunCommand(fitCommand, {"2001-11-06"});
     EXPECT_EQ(fit.err, "termfit fit: 2001-11-06: " + c.problem + where);
   }
 }
@@ -622,7 +622,7 @@ TEST_F(ChartTest, AnEndlessFirstLineOnStandardInputEndsTheRead) {
   });
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunChart({"--out", "zero.png"}, ends[0], out, err);
+  const int status = chartCommand.Run({"--out", "zero.png"}, {ends[0], out, err});
   ::close(ends[0]);
   writer.join();
   EXPECT_EQ(status, 1);

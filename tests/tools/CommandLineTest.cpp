@@ -18,43 +18,55 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const CommandSpec kDemo = {
-    "demo",
-    "show the shape",
-    "Shows the shape of a command.",
-    {
-        Valued("--out", ValueKind::Path, "FILE", "where to write").Required(),
-        Flag("--force", "replace FILE").Within("--out"),
-        Valued("--count", ValueKind::Whole, "N", "how many, 1 to 9").Range(1, 9).Fallback("3"),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "the first day"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "the last day"),
-        Flag("--fit", "fit first"),
-        Flag("--shade", "shade the fit").Within("--fit"),
-        Valued("--kinds", ValueKind::Kinds, "KIND,...", "the kinds").Fallback("single"),
-    },
-    Operands("DATE", ValueKind::Day, "the days").Repeated(),
-    "Notes after the options.",
+// A command of the shape's own, its handles open to the tests: with
+// --fit it fails, otherwise it writes the start of its span.
+class Demo final : public Command {
+ public:
+  Demo() : Command("demo", "show the shape", "Shows the shape of a command.", "Notes after the options.") {}
+
+  const ValuedOption<std::string> out = Declare(Valued("--out", ValueKind::Path, "FILE", "where to write").Required());
+  const FlagOption force = Declare(Flag("--force", "replace FILE").Within(out));
+  const ValuedOption<int> count =
+      Declare(Valued("--count", ValueKind::Whole, "N", "how many, 1 to 9").Range(1, 9).Fallback("3"));
+  const OptionalOption<Date> from = Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "the first day"));
+  const OptionalOption<Date> to = Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "the last day"));
+  const FlagOption fit = Declare(Flag("--fit", "fit first"));
+  const FlagOption shade = Declare(Flag("--shade", "shade the fit").Within(fit));
+  const ValuedOption<std::vector<int>> kinds =
+      Declare(Valued("--kinds", ValueKind::Kinds, "KIND,...", "the kinds").Fallback("single"));
+  const Operands<Date> dates = Declare(OperandsOf("DATE", ValueKind::Day, "the days").Repeated());
+
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override {
+    const DateSpan span = SpanOf(parsed, from, to);
+    if (parsed[fit]) throw IoError("cannot fit");
+    streams.out << (span.from ? IsoText(*span.from) : "open") << '\n';
+    return exitOk;
+  }
 };
 
+const Demo kDemo;
+const CommandSpec& kDeclared = kDemo.Declared();
+
 TEST(CommandShape, UsageHelpAndManSynopsisComeFromTheDeclaration) {
-  EXPECT_EQ(UsageText(kDemo),
+  EXPECT_EQ(UsageText(kDeclared),
             "usage: termfit demo --out FILE [--force] [--count N] [--from YYYY-MM-DD]\n"
             "                    [--to YYYY-MM-DD] [--fit [--shade]] [--kinds KIND,...]\n"
             "                    [DATE ...]");
-  EXPECT_EQ(HelpText(kDemo), UsageText(kDemo) +
-                                 "\n\n"
-                                 "Shows the shape of a command.\n"
-                                 "  DATE ...            the days\n"
-                                 "  --out FILE          where to write\n"
-                                 "  --force             replace FILE\n"
-                                 "  --count N           how many, 1 to 9\n"
-                                 "  --from YYYY-MM-DD   the first day\n"
-                                 "  --to YYYY-MM-DD     the last day\n"
-                                 "  --fit               fit first\n"
-                                 "  --shade             shade the fit\n"
-                                 "  --kinds KIND,...    the kinds\n"
-                                 "Notes after the options.\n");
-  EXPECT_EQ(ManSynopsis(kDemo),
+  EXPECT_EQ(HelpText(kDeclared), UsageText(kDeclared) +
+                                     "\n\n"
+                                     "Shows the shape of a command.\n"
+                                     "  DATE ...            the days\n"
+                                     "  --out FILE          where to write\n"
+                                     "  --force             replace FILE\n"
+                                     "  --count N           how many, 1 to 9\n"
+                                     "  --from YYYY-MM-DD   the first day\n"
+                                     "  --to YYYY-MM-DD     the last day\n"
+                                     "  --fit               fit first\n"
+                                     "  --shade             shade the fit\n"
+                                     "  --kinds KIND,...    the kinds\n"
+                                     "Notes after the options.\n");
+  EXPECT_EQ(ManSynopsis(kDeclared),
             ".B termfit demo\n"
             ".B \\-\\-out\n"
             ".I FILE\n"
@@ -73,12 +85,18 @@ TEST(CommandShape, UsageHelpAndManSynopsisComeFromTheDeclaration) {
 }
 
 TEST(CommandShape, AnOptionalOptionWithAValueClosesTheBracketsOfWhatGoesWithIt) {
-  const CommandSpec declared = {"nest",
-                                "",
-                                "",
-                                {Valued("--out", ValueKind::Path, "FILE", ""), Flag("--force", "").Within("--out")},
-                                Operands("FITS.csv", ValueKind::Path, "").Or("-"),
-                                ""};
+  class Nest final : public Command {
+   public:
+    Nest() : Command("nest", "", "") {}
+
+   private:
+    int Body(const ParsedArgs&, const CommandStreams&) const override { return exitOk; }
+    const OptionalOption<std::string> out_ = Declare(Valued("--out", ValueKind::Path, "FILE", ""));
+    const FlagOption force_ = Declare(Flag("--force", "").Within(out_));
+    const Operands<std::string> sources_ = Declare(OperandsOf("FITS.csv", ValueKind::Path, "").Or("-"));
+  };
+  const Nest nest;
+  const CommandSpec& declared = nest.Declared();
   EXPECT_EQ(UsageText(declared), "usage: termfit nest [--out FILE [--force]] [FITS.csv | -]");
   EXPECT_EQ(ManSynopsis(declared),
             ".B termfit nest\n.RB [ \\-\\-out\n.I FILE\n.RB [ \\-\\-force ]]\n"
@@ -86,31 +104,37 @@ TEST(CommandShape, AnOptionalOptionWithAValueClosesTheBracketsOfWhatGoesWithIt) 
 }
 
 TEST(CommandShape, ParsingReadsEachValueByItsKind) {
-  const Checked<ParsedArgs> parsed = ParseArgs(
-      kDemo, {"2001-11-09", "--out=a.txt", "--kinds", "uniform,single", "--from", "2001-01-01", "--", "2001-11-13"});
+  const Checked<ParsedArgs> parsed = ParseArgs(kDeclared, {"2001-11-09", "--out=a.txt", "--kinds", "uniform,single",
+                                                           "--from", "2001-01-01", "--", "2001-11-13"});
   ASSERT_TRUE(parsed.value) << parsed.problem;
   const ParsedArgs& args = *parsed.value;
-  EXPECT_EQ(args.Get<std::string>("--out"), "a.txt");
-  EXPECT_EQ(args.Get<std::vector<int>>("--kinds"), (std::vector<int>{Single, Uniform}));
-  EXPECT_EQ(args.Get<Date>("--from"), (Date{2001, 1, 1}));
-  EXPECT_FALSE(args.Get<Date>("--to"));
+  EXPECT_EQ(args[kDemo.out], "a.txt");
+  EXPECT_EQ(args[kDemo.kinds], (std::vector<int>{Single, Uniform}));
+  EXPECT_EQ(args[kDemo.from], (Date{2001, 1, 1}));
+  EXPECT_FALSE(args[kDemo.to]);
+  EXPECT_FALSE(args[kDemo.force]);
   // A fallback is a value, but not an option given.
-  EXPECT_EQ(args.Get<int>("--count"), 3);
-  EXPECT_FALSE(args.Has("--count"));
-  EXPECT_TRUE(args.Has("--kinds"));
+  EXPECT_EQ(args[kDemo.count], 3);
+  EXPECT_FALSE(args.Has(kDemo.count));
+  EXPECT_TRUE(args.Has(kDemo.kinds));
   EXPECT_EQ(args.OperandTexts(), (Lines{"2001-11-09", "2001-11-13"}));
-  EXPECT_EQ(args.Operands<Date>().back(), (Date{2001, 11, 13}));
+  EXPECT_EQ(args[kDemo.dates].back(), (Date{2001, 11, 13}));
 }
 
 TEST(CommandShape, ARepeatedOptionKeepsEachValueInOrder) {
-  const CommandSpec declared = {"many",
-                                "",
-                                "",
-                                {Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day").Repeated(),
-                                 Valued("--column", ValueKind::Word, "NAME", "a column").Fallback("mtbf_percent"),
-                                 Valued("--out", ValueKind::Path, "FILE", "")},
-                                {},
-                                ""};
+  class Many final : public Command {
+   public:
+    Many() : Command("many", "", "") {}
+    const RepeatedOption<Date> date = Declare(Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day").Repeated());
+    const ValuedOption<std::string> column =
+        Declare(Valued("--column", ValueKind::Word, "NAME", "a column").Fallback("mtbf_percent"));
+    const OptionalOption<std::string> out = Declare(Valued("--out", ValueKind::Path, "FILE", ""));
+
+   private:
+    int Body(const ParsedArgs&, const CommandStreams&) const override { return exitOk; }
+  };
+  const Many many;
+  const CommandSpec& declared = many.Declared();
   EXPECT_EQ(UsageText(declared), "usage: termfit many [--date YYYY-MM-DD ...] [--column NAME] [--out FILE]");
   EXPECT_EQ(ManSynopsis(declared),
             ".B termfit many\n.RB [ \\-\\-date\n.IR \\%YYYY-MM-DD \" ...]\"\n.RB [ \\-\\-column\n.IR NAME ]\n"
@@ -118,15 +142,31 @@ TEST(CommandShape, ARepeatedOptionKeepsEachValueInOrder) {
   const Checked<ParsedArgs> parsed =
       ParseArgs(declared, {"--date", "2001-11-13", "--column", "rmse_bp", "--date=2001-11-09", "--date", "1962-01-02"});
   ASSERT_TRUE(parsed.value) << parsed.problem;
-  EXPECT_EQ(parsed.value->GetAll<Date>("--date"), (std::vector<Date>{{2001, 11, 13}, {2001, 11, 9}, {1962, 1, 2}}));
-  EXPECT_EQ(parsed.value->Get<std::string>("--column"), "rmse_bp");
-  EXPECT_TRUE(ParseArgs(declared, {}).value->GetAll<Date>("--date").empty());
-  EXPECT_EQ(ParseArgs(declared, {}).value->Get<std::string>("--column"), "mtbf_percent");
+  EXPECT_EQ((*parsed.value)[many.date], (std::vector<Date>{{2001, 11, 13}, {2001, 11, 9}, {1962, 1, 2}}));
+  EXPECT_EQ((*parsed.value)[many.column], "rmse_bp");
+  EXPECT_TRUE((*ParseArgs(declared, {}).value)[many.date].empty());
+  EXPECT_EQ((*ParseArgs(declared, {}).value)[many.column], "mtbf_percent");
   // One bad value refuses the lot; an option not repeated stays refused twice.
   EXPECT_EQ(ParseArgs(declared, {"--date", "2001-11-13", "--date", "2001-13-01"}).problem,
             "--date: \"2001-13-01\" is not a calendar day");
   EXPECT_EQ(ParseArgs(declared, {"--out", "a", "--out", "b"}).problem, "option --out given twice");
   EXPECT_EQ(ParseArgs(declared, {"--column="}).problem, "option --column needs a value");
+}
+
+// Each option is read through the handle its declaration gave; a name
+// declared twice would leave one of the two unread, and is refused as the
+// command is made.
+TEST(CommandShape, AnOptionDeclaredTwiceRefusesTheCommand) {
+  class Twice final : public Command {
+   public:
+    Twice() : Command("twice", "", "") {}
+
+   private:
+    int Body(const ParsedArgs&, const CommandStreams&) const override { return exitOk; }
+    const OptionalOption<std::string> out_ = Declare(Valued("--out", ValueKind::Path, "FILE", ""));
+    const FlagOption again_ = Declare(Flag("--out", ""));
+  };
+  EXPECT_THROW(Twice(), std::logic_error);
 }
 
 TEST(CommandShape, ParsingRefusesWithOneWordingAProblem) {
@@ -152,17 +192,10 @@ TEST(CommandShape, ParsingRefusesWithOneWordingAProblem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const Checked<ParsedArgs> parsed = ParseArgs(kDemo, c.args);
+    const Checked<ParsedArgs> parsed = ParseArgs(kDeclared, c.args);
     EXPECT_FALSE(parsed.value);
     EXPECT_EQ(parsed.problem, c.problem);
   }
-}
-
-int DemoBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  const DateSpan span = SpanOf(parsed);
-  if (parsed.Has("--fit")) throw IoError("cannot fit");
-  streams.out << (span.from ? IsoText(*span.from) : "open") << '\n';
-  return exitOk;
 }
 
 TEST(CommandShape, ARunGivesOneExitStatusAKindOfOutcome) {
@@ -172,11 +205,11 @@ TEST(CommandShape, ARunGivesOneExitStatusAKindOfOutcome) {
     std::string out;
     std::string err;
   };
-  const std::string usage = UsageText(kDemo) + "\n";
+  const std::string usage = UsageText(kDeclared) + "\n";
   const Case cases[] = {
       {{"--out", "a", "--from", "2001-01-02"}, 0, "2001-01-02\n", ""},
-      {{"--help", "--bogus"}, 0, HelpText(kDemo), ""},
-      {{"-h", "--bogus"}, 0, HelpText(kDemo), ""},
+      {{"--help", "--bogus"}, 0, HelpText(kDeclared), ""},
+      {{"-h", "--bogus"}, 0, HelpText(kDeclared), ""},
       {{"--bogus"}, 2, "", "termfit demo: unknown option \"--bogus\"\n" + usage},
       {{"--out", "a", "--from", "2001-01-02", "--to", "2001-01-01"},
        2,
@@ -188,7 +221,7 @@ TEST(CommandShape, ARunGivesOneExitStatusAKindOfOutcome) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunDeclared(kDemo, DemoBody, c.args, {-1, out, err}), c.status);
+    EXPECT_EQ(kDemo.Run(c.args, {-1, out, err}), c.status);
     EXPECT_EQ(out.str(), c.out);
     EXPECT_EQ(err.str(), c.err);
   }
@@ -241,7 +274,7 @@ TEST(CommandShape, CountsAreWrittenWithTheirNoun) {
 // allowed before Linux 5.18), has no arguments: the usage, not a read
 // before the words.
 TEST(RunTermfit, AStartWithoutWordsGivesTheUsage) {
-  const Subcommand fitOnly[] = {{fitCommand, RunFit}};
+  const Command* const fitOnly[] = {&fitCommand};
   char* noWords[] = {nullptr};
   std::ostringstream err;
   std::streambuf* const earlier = std::cerr.rdbuf(err.rdbuf());

@@ -32,7 +32,7 @@ std::uint64_t HashOf(const std::string& text) {
 
 // The FRED table imported into fred.txt of the working directory.
 void ImportFred(const std::filesystem::path& table) {
-  const CommandOutcome imported = RunCommand(RunImport, {"--out", "fred.txt", table.string()});
+  const CommandOutcome imported = RunCommand(importCommand, {"--out", "fred.txt", table.string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
 }
 
@@ -60,7 +60,7 @@ TEST(CurveFitsTest, WithoutConstraintsWriteWhatTheyAlwaysWrote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data + " " + c.model);
     const CommandOutcome fit =
-        RunCommand(RunFit, {"--data", c.data, "--model", c.model, "--constraints", "none", "--to", "2001-07-30"});
+        RunCommand(fitCommand, {"--data", c.data, "--model", c.model, "--constraints", "none", "--to", "2001-07-30"});
     EXPECT_EQ(fit.status, 0);
     const std::string written = fit.out + fit.err;
     EXPECT_EQ(written.size(), c.size);
@@ -122,8 +122,8 @@ TEST(CurveFitsTest, EconomicFitsOfTheFredImportAreSoundAtLittleCost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     const CommandOutcome plain =
-        RunCommand(RunFit, {"--data", "fred.txt", "--model", c.model, "--constraints", "none"});
-    const CommandOutcome sound = RunCommand(RunFit, {"--data", "fred.txt", "--model", c.model});
+        RunCommand(fitCommand, {"--data", "fred.txt", "--model", c.model, "--constraints", "none"});
+    const CommandOutcome sound = RunCommand(fitCommand, {"--data", "fred.txt", "--model", c.model});
     ASSERT_EQ(plain.status, 0);
     ASSERT_EQ(sound.status, 0);
     const std::map<std::string, Row> before = RowsOf(plain.out);

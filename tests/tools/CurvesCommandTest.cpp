@@ -41,7 +41,7 @@ class CurvesTest : public testing::Test {
 
 TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
   const CommandOutcome curves =
-      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "curves.png"});
+      RunCommand(curvesCommand, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "curves.png"});
   ASSERT_EQ(curves.status, 0) << curves.err;
   EXPECT_EQ(curves.err, "");
   const QImage image = Read("curves.png");
@@ -79,7 +79,7 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
 TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
   dir_.Write("dates.txt", "# the days\n2001-11-12\n\n  2001-11-13\n");
   const CommandOutcome curves =
-      RunCommand(RunCurves, {"--date", "2001-11-10", "--dates-from", "dates.txt", "--out", "c.svg"});
+      RunCommand(curvesCommand, {"--date", "2001-11-10", "--dates-from", "dates.txt", "--out", "c.svg"});
   EXPECT_EQ(curves.status, 0);
   EXPECT_EQ(curves.err,
             "termfit curves: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n"
@@ -89,7 +89,7 @@ TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
   EXPECT_NE(svg.find(">2001-11-13</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">2001-11-12</text>"), std::string::npos);
 
-  const CommandOutcome none = RunCommand(RunCurves, {"--date", "2001-11-12", "--out", "none.png"});
+  const CommandOutcome none = RunCommand(curvesCommand, {"--date", "2001-11-12", "--out", "none.png"});
   EXPECT_EQ(none.status, 1);
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "none.png"));
 }
@@ -100,7 +100,7 @@ TEST_F(CurvesTest, ACharacter26InADaysLineIsNoted) {
   dir_.Write("termdata.txt", TermFile({"200111.09   1.92 1.83 1.82 2.02\x1A 2.45 2.86",
                                        "200111.13   ND ND ND 2.00 ND 3.00 ND ND ND ND ND 6.00"}));
   const CommandOutcome curves =
-      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "cut.png"});
+      RunCommand(curvesCommand, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "cut.png"});
   EXPECT_EQ(curves.status, 0);
   EXPECT_EQ(curves.err,
             "termfit curves: 2001-11-09: \"termdata.txt\": the data ends at a character 26 in line 42, within the "
@@ -119,7 +119,7 @@ TEST_F(CurvesTest, AFaultOfADaysNumbersIsItsReasonALineTooLongEndsTheRun) {
       TermFile({line20011109, "200111.12   ND 99999999999999999999 ND 2.00 ND 3.00 ND ND ND ND ND 6.00",
                 "200111.13   ND ND ND 2.00 ND 3.00 ND ND ND ND ND 6.00" + std::string(std::size_t{1} << 20, ' ')}));
   const CommandOutcome fault =
-      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-12", "--out", "fault.png"});
+      RunCommand(curvesCommand, {"--date", "2001-11-09", "--date", "2001-11-12", "--out", "fault.png"});
   EXPECT_EQ(fault.status, 0);
   EXPECT_EQ(fault.err,
             "termfit curves: 2001-11-12: \"99999999999999999999\" holds a digit run beyond the 32-bit range (in "
@@ -127,7 +127,7 @@ TEST_F(CurvesTest, AFaultOfADaysNumbersIsItsReasonALineTooLongEndsTheRun) {
   EXPECT_EQ(Read("fault.png").text("Dates").toStdString(), "2001-11-09");
 
   const CommandOutcome tooLong =
-      RunCommand(RunCurves, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "long.png"});
+      RunCommand(curvesCommand, {"--date", "2001-11-09", "--date", "2001-11-13", "--out", "long.png"});
   EXPECT_EQ(tooLong.status, 1);
   EXPECT_EQ(tooLong.err, "termfit curves: \"termdata.txt\", line 44 is longer than 1048576 bytes\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "long.png"));
@@ -155,7 +155,7 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
-    const CommandOutcome curves = RunCommand(RunCurves, c.args);
+    const CommandOutcome curves = RunCommand(curvesCommand, c.args);
     EXPECT_EQ(curves.status, 2);
     EXPECT_TRUE(curves.err.starts_with("termfit curves: " + c.problem)) << curves.err;
     EXPECT_NE(curves.err.find("\nusage: termfit curves [--date YYYY-MM-DD ...]"), std::string::npos);
@@ -181,7 +181,7 @@ TEST_F(CurvesTest, AnUnreadableDatesFileFailsWithoutTheUsage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     if (std::string_view(c.file) == "fifo" && !fifo) continue;
-    const CommandOutcome curves = RunCommand(RunCurves, {"--dates-from", c.file, "--out", "x.png"});
+    const CommandOutcome curves = RunCommand(curvesCommand, {"--dates-from", c.file, "--out", "x.png"});
     EXPECT_EQ(curves.status, 1);
     EXPECT_EQ(curves.err, "termfit curves: " + c.problem + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "x.png"));
@@ -196,7 +196,7 @@ TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
   dir_.Write(name, data);
   for (const char* out : {"hostile.svg", "hostile.png"}) {
     SCOPED_TRACE(out);
-    const CommandOutcome curves = RunCommand(RunCurves, {"--data", name, "--date", "2001-11-09", "--out", out});
+    const CommandOutcome curves = RunCommand(curvesCommand, {"--data", name, "--date", "2001-11-09", "--out", out});
     ASSERT_EQ(curves.status, 0) << curves.err;
   }
   const std::string svg = ReadFile(dir_.Path() / "hostile.svg");
@@ -212,8 +212,8 @@ TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
 // --y-range sets the rate axis and --title the title: the same points on
 // an axis of 0 to 10 %.
 TEST_F(CurvesTest, TheRangeAndTheTitleCanBeGiven) {
-  const CommandOutcome curves =
-      RunCommand(RunCurves, {"--date", "2001-11-09", "--y-range", "0,10", "--title", "Nov 9", "--out", "range.png"});
+  const CommandOutcome curves = RunCommand(
+      curvesCommand, {"--date", "2001-11-09", "--y-range", "0,10", "--title", "Nov 9", "--out", "range.png"});
   ASSERT_EQ(curves.status, 0) << curves.err;
   const QImage image = Read("range.png");
   EXPECT_EQ(image.text("Title").toStdString(), "Nov 9");
@@ -222,7 +222,7 @@ TEST_F(CurvesTest, TheRangeAndTheTitleCanBeGiven) {
     SCOPED_TRACE(years);
     EXPECT_TRUE(Near(image.pixel(frame.X(years / 30), frame.Y(rate / 10)), SeriesColour(0)));
   }
-  const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-09", "--y-range", "3,3", "--out", "x.png"});
+  const CommandOutcome bad = RunCommand(curvesCommand, {"--date", "2001-11-09", "--y-range", "3,3", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_TRUE(
       bad.err.starts_with("termfit curves: --y-range takes LOW,HIGH, two numbers, the low under the high, not \"3,3\""))
@@ -236,14 +236,14 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   for (const auto& [constraints, fewest] : {std::pair{"economic", "5"}, std::pair{"none", "4"}}) {
     SCOPED_TRACE(constraints);
     const CommandOutcome curves =
-        RunCommand(RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel",
-                               "--constraints", constraints, "--out", "model.png", "--force"});
+        RunCommand(curvesCommand, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel",
+                                   "--constraints", constraints, "--out", "model.png", "--force"});
     ASSERT_EQ(curves.status, 0) << curves.err;
     EXPECT_EQ(curves.err, std::string("termfit curves: 2001-11-13: 3 valid points, fewer than the ") + fewest +
                               " that nelson-siegel fits; its points are joined by lines\n");
   }
-  const CommandOutcome curves = RunCommand(RunCurves, {"--date", "2001-11-15", "--date", "2001-11-13", "--model",
-                                                       "nelson-siegel", "--out", "model.png", "--force"});
+  const CommandOutcome curves = RunCommand(curvesCommand, {"--date", "2001-11-15", "--date", "2001-11-13", "--model",
+                                                           "nelson-siegel", "--out", "model.png", "--force"});
   ASSERT_EQ(curves.status, 0) << curves.err;
   const QImage image = Read("model.png");
   // The title and the legend say which day was drawn as its points joined.
@@ -260,7 +260,7 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   for (const auto& [days, title] : drawn) {
     Lines args = days;
     args.insert(args.end(), {"--model", "nelson-siegel", "--out", "drawn.png", "--force"});
-    ASSERT_EQ(RunCommand(RunCurves, args).status, 0);
+    ASSERT_EQ(RunCommand(curvesCommand, args).status, 0);
     EXPECT_EQ(Read("drawn.png").text("Title").toStdString(), title);
   }
   // The axis of 2 to 6 %; the fitted curve passes 15 years, where the day
@@ -275,7 +275,7 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   EXPECT_GT(CountTinted(image, SeriesColour(1), at(2, 2.5).x(), at(2, 2.5).y() - 1, at(2, 2.5).x(), at(2, 2.5).y() + 1),
             0);
 
-  const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-15", "--model", "cubic", "--out", "x.png"});
+  const CommandOutcome bad = RunCommand(curvesCommand, {"--date", "2001-11-15", "--model", "cubic", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_TRUE(bad.err.starts_with("termfit curves: --model: unknown model \"cubic\"\n"));
 }
@@ -324,7 +324,7 @@ TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
     args.insert(args.end(), c.model.begin(), c.model.end());
     Lines png = args;
     png.insert(png.end(), {"--out", c.show + ".png"});
-    const CommandOutcome curves = RunCommand(RunCurves, png);
+    const CommandOutcome curves = RunCommand(curvesCommand, png);
     ASSERT_EQ(curves.status, 0) << curves.err;
     EXPECT_EQ(curves.err, "");
     const QImage image = Read(c.show + ".png");
@@ -348,19 +348,20 @@ TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
     EXPECT_EQ(five < three, c.flat);
     // The value axis and the legend say which curve it is.
     args.insert(args.end(), {"--out", c.show + ".svg"});
-    ASSERT_EQ(RunCommand(RunCurves, args).status, 0);
+    ASSERT_EQ(RunCommand(curvesCommand, args).status, 0);
     const std::string svg = ReadFile(dir_.Path() / (c.show + ".svg"));
     EXPECT_NE(svg.find(">" + c.valueTitle + "</text>"), std::string::npos);
     EXPECT_NE(svg.find(">2001-11-16 " + c.show + "</text>"), std::string::npos);
   }
 
-  const CommandOutcome fewPoints =
-      RunCommand(RunCurves, {"--date", "2001-11-13", "--model", "nelson-siegel", "--show", "zero", "--out", "z.png"});
+  const CommandOutcome fewPoints = RunCommand(
+      curvesCommand, {"--date", "2001-11-13", "--model", "nelson-siegel", "--show", "zero", "--out", "z.png"});
   ASSERT_EQ(fewPoints.status, 0);
   EXPECT_EQ(fewPoints.err,
             "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its curve comes "
             "from its observed yields\n");
-  const CommandOutcome bad = RunCommand(RunCurves, {"--date", "2001-11-15", "--show", "forward1y", "--out", "x.png"});
+  const CommandOutcome bad =
+      RunCommand(curvesCommand, {"--date", "2001-11-15", "--show", "forward1y", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_TRUE(bad.err.starts_with("termfit curves: --show takes par, zero, forward or discount, not \"forward1y\"\n"))
       << bad.err;

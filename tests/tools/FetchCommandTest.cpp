@@ -129,8 +129,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-CommandOutcome Fetch(const std::vector<std::string>& args) { return RunCommand(RunFetch, args); }
-CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(RunImport, args); }
+CommandOutcome Fetch(const std::vector<std::string>& args) { return RunCommand(fetchCommand, args); }
+CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(importCommand, args); }
 
 HttpReply Ok(std::string body) { return {200, std::move(body), {}, HttpReply::Shape::whole}; }
 
@@ -689,7 +689,7 @@ TEST_F(FetchTest, ATerminalSeesTheProgressOfEachTable) {
   ServeFred(kDays.size());
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(RunFetch({"--out", "t.txt"}, {0, out, err, true}), 0) << err.str();
+  ASSERT_EQ(fetchCommand.Run({"--out", "t.txt"}, {0, out, err, true}), 0) << err.str();
   const std::string progress = err.str();
   for (std::size_t s = 0; s < kSeries.size(); ++s) {
     const std::string line = "\rtermfit fetch: " + kSeries[s] + ", " +

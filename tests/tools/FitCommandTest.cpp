@@ -78,7 +78,7 @@ const std::string noLine1110 = "termfit fit: 2001-11-10: not in \"termdata.txt\"
 const std::string noData1112Line =
     "termfit fit: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n";
 
-CommandOutcome Fit(const std::vector<std::string>& args) { return RunCommand(RunFit, args); }
+CommandOutcome Fit(const std::vector<std::string>& args) { return RunCommand(fitCommand, args); }
 
 Lines Split(const std::string& text, char separator) {
   Lines parts;
@@ -597,11 +597,11 @@ TEST_F(FitCommandTest, VerboseSendsTheConsoleRecordToTheErrorStreamOnly) {
   }
 }
 
-// RunFit on streams whose error stream shows on a terminal.
+// fitCommand on streams whose error stream shows on a terminal.
 CommandOutcome FitOnTerminal(const Lines& args) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunFit(args, {STDIN_FILENO, out, err, true});
+  const int status = fitCommand.Run(args, {STDIN_FILENO, out, err, true});
   return {status, out.str(), err.str()};
 }
 

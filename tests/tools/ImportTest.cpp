@@ -26,7 +26,7 @@ const std::string kUsage =
 // The header of a table with all eleven series, in the order FRED gives them.
 const std::string kAllSeries = "DATE\tDGS1\tDGS10\tDGS1MO\tDGS2\tDGS20\tDGS3\tDGS30\tDGS3MO\tDGS5\tDGS6MO\tDGS7\n";
 
-CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(RunImport, args); }
+CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(importCommand, args); }
 
 // The text after the header lines.
 std::string DataPart(const std::string& text) {

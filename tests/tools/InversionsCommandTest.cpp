@@ -59,23 +59,23 @@ TEST_F(InversionsTest, EpisodesJoinAcrossFewerThanTheGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const CommandOutcome run = RunCommand(RunInversions, c.args);
+    const CommandOutcome run = RunCommand(inversionsCommand, c.args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.csv);
   }
-  EXPECT_EQ(RunCommand(RunInversions, {}).err,
+  EXPECT_EQ(RunCommand(inversionsCommand, {}).err,
             "termfit inversions: 1 episode of 10y less 3m below 0 in 10 days with both quotes\n");
 }
 
 TEST_F(InversionsTest, TheCsvGoesToOutWhole) {
-  ASSERT_EQ(RunCommand(RunInversions, {"--out", "episodes.csv"}).status, 0);
+  ASSERT_EQ(RunCommand(inversionsCommand, {"--out", "episodes.csv"}).status, 0);
   EXPECT_EQ(ReadFile(dir_.Path() / "episodes.csv"), header + "1990-01-03,1990-01-16,8,4,-0.5,1990-01-04\n");
-  const CommandOutcome again = RunCommand(RunInversions, {"--out", "episodes.csv", "--gap", "0"});
+  const CommandOutcome again = RunCommand(inversionsCommand, {"--out", "episodes.csv", "--gap", "0"});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, "termfit inversions: \"episodes.csv\" exists already; give --force to replace it\n");
   // A spread that never inverts: the header alone.
-  const CommandOutcome never = RunCommand(RunInversions, {"--spread", "120-24", "--from", "1990-01-10", "--to",
-                                                          "1990-01-12", "--out", "episodes.csv", "--force"});
+  const CommandOutcome never = RunCommand(inversionsCommand, {"--spread", "120-24", "--from", "1990-01-10", "--to",
+                                                              "1990-01-12", "--out", "episodes.csv", "--force"});
   EXPECT_EQ(never.status, 0);
   EXPECT_EQ(ReadFile(dir_.Path() / "episodes.csv"), header);
 }
@@ -98,12 +98,12 @@ TEST_F(InversionsTest, RefusalsSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
-    const CommandOutcome refused = RunCommand(RunInversions, c.args);
+    const CommandOutcome refused = RunCommand(inversionsCommand, c.args);
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "termfit inversions: " + c.problem);
     EXPECT_EQ(refused.out, "");
   }
-  const CommandOutcome none = RunCommand(RunInversions, {"--spread", "360-3"});
+  const CommandOutcome none = RunCommand(inversionsCommand, {"--spread", "360-3"});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err,
             "termfit inversions: \"termdata.txt\" holds no day with quotes at both 30y and 3m on the days chosen\n");

@@ -48,23 +48,15 @@ std::string Synopsis(const std::string& page, const std::string& name) {
   return page.substr(start + 1, page.find("\n.br\n", start) - start);
 }
 
-struct Command {
-  const char* name;
-  CommandEntry run;
-  const CommandSpec& declared;
-};
-const Command commands[] = {{"fetch", RunFetch, fetchCommand},
-                            {"import", RunImport, importCommand},
-                            {"fit", RunFit, fitCommand},
-                            {"render", RunRender, renderCommand},
-                            {"chart", RunChart, chartCommand},
-                            {"curves", RunCurves, curvesCommand},
-                            {"inversions", RunInversions, inversionsCommand},
-                            {"pca", RunPca, pcaCommand}};
+const Command* const commands[] = {&fetchCommand, &importCommand, &fitCommand,        &renderCommand,
+                                   &chartCommand, &curvesCommand, &inversionsCommand, &pcaCommand};
+
+// The name of `command`, as the man page's headings name it.
+std::string NameOf(const Command& command) { return std::string(command.Declared().name); }
 
 // The options that the --help of `command` names.
 std::set<std::string> HelpOptions(const Command& command) {
-  const CommandOutcome help = RunCommand(command.run, {"--help"});
+  const CommandOutcome help = RunCommand(command, {"--help"});
   EXPECT_EQ(help.status, 0);
   const std::set<std::string> named = Options(help.out);
   EXPECT_FALSE(named.empty());
@@ -74,10 +66,10 @@ std::set<std::string> HelpOptions(const Command& command) {
 TEST(ManPage, DescribesEveryOptionOfEachCommandsHelp) {
   const std::string page = ManPage();
   ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
-  for (const Command& c : commands) {
-    SCOPED_TRACE(c.name);
-    const std::string section = Section(page, c.name);
-    for (const std::string& option : HelpOptions(c)) {
+  for (const Command* c : commands) {
+    SCOPED_TRACE(NameOf(*c));
+    const std::string section = Section(page, NameOf(*c));
+    for (const std::string& option : HelpOptions(*c)) {
       // Each option has its own paragraph, ".TP" then ".BI --out ..." or ".B --force".
       const std::regex paragraph("\n\\.TP\n\\.BI? " + option + "[ \n]");
       EXPECT_TRUE(std::regex_search(section, paragraph)) << option << " is not described";
@@ -88,11 +80,11 @@ TEST(ManPage, DescribesEveryOptionOfEachCommandsHelp) {
 TEST(ManPage, SynopsisIsTheOneOfEachCommandsDeclaration) {
   const std::string page = ReadFile(TS_MAN_PAGE);
   ASSERT_FALSE(page.empty()) << TS_MAN_PAGE;
-  for (const Command& c : commands) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Synopsis(page, c.name), ManSynopsis(c.declared));
-    const std::set<std::string> listed = Options(Synopsis(ManPage(), c.name));
-    for (const std::string& option : HelpOptions(c))
+  for (const Command* c : commands) {
+    SCOPED_TRACE(NameOf(*c));
+    EXPECT_EQ(Synopsis(page, NameOf(*c)), ManSynopsis(c->Declared()));
+    const std::set<std::string> listed = Options(Synopsis(ManPage(), NameOf(*c)));
+    for (const std::string& option : HelpOptions(*c))
       EXPECT_TRUE(listed.count(option)) << option << " is not in the synopsis";
   }
 }

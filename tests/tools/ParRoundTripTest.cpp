@@ -4,6 +4,7 @@
 // recomputed from the discount factors at every half-year. Skipped when the
 // real data are absent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <optional>
@@ -34,7 +35,7 @@ TEST(ParRoundTripTest, ParThroughTheDiscountFactorsAndBackOnEveryDayOfTheImport)
   const TempWorkDir dir;
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(RunImport({"--out", "fred.txt", table.string()}, out, err), 0) << err.str();
+  ASSERT_EQ(importCommand.Run({"--out", "fred.txt", table.string()}, {STDIN_FILENO, out, err}), 0) << err.str();
   int days = 0;
   int withOneMonth = 0;
   ForEachDataLine((dir.Path() / "fred.txt").string(), [&](std::string_view line) {

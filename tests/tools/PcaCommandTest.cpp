@@ -56,7 +56,7 @@ class PcaTest : public testing::Test {
 
 TEST_F(PcaTest, ASmallSampleByHand) {
   dir_.Write("termdata.txt", threeDays);
-  const CommandOutcome levels = RunCommand(RunPca, {"--levels", "--scores", "scores.csv"});
+  const CommandOutcome levels = RunCommand(pcaCommand, {"--levels", "--scores", "scores.csv"});
   ASSERT_EQ(levels.status, 0) << levels.err;
   EXPECT_TRUE(levels.out.starts_with("component,eigenvalue,explained,cumulative,2y,10y\n"));
   const double r = 1 / std::sqrt(2.0);
@@ -77,7 +77,7 @@ TEST_F(PcaTest, ASmallSampleByHand) {
             "termfit pca: 3 vectors of yields at 2y,10y, 1990-01-02 to 1990-01-04; the first 2 "
             "components explain 100.0 %\n");
 
-  const CommandOutcome changes = RunCommand(RunPca, {"--scores", "changes.csv"});
+  const CommandOutcome changes = RunCommand(pcaCommand, {"--scores", "changes.csv"});
   ASSERT_EQ(changes.status, 0) << changes.err;
   const std::vector<std::vector<double>> components = Numbers(changes.out);
   ASSERT_EQ(components.size(), 2u);
@@ -109,18 +109,18 @@ TEST_F(PcaTest, DefaultTermsAreThoseQuotedOnNinetyNinePercent) {
     return TermFile(lines);
   };
   dir_.Write("termdata.txt", file(1));
-  const CommandOutcome one = RunCommand(RunPca, {});
+  const CommandOutcome one = RunCommand(pcaCommand, {});
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_TRUE(one.out.starts_with("component,eigenvalue,explained,cumulative,2y,10y,30y\n"));
   EXPECT_TRUE(
       one.err.starts_with("termfit pca: 1 day with a quote but none at some of 2y,10y,30y left out\n"
                           "termfit pca: 98 vectors of daily changes at 2y,10y,30y, "));
   dir_.Write("termdata.txt", file(2));
-  const CommandOutcome two = RunCommand(RunPca, {});
+  const CommandOutcome two = RunCommand(pcaCommand, {});
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_TRUE(two.out.starts_with("component,eigenvalue,explained,cumulative,2y,10y\n"));
   EXPECT_TRUE(two.err.starts_with("termfit pca: 99 vectors of daily changes at 2y,10y, "));
-  const CommandOutcome chosen = RunCommand(RunPca, {"--terms", "120,360", "--step", "5"});
+  const CommandOutcome chosen = RunCommand(pcaCommand, {"--terms", "120,360", "--step", "5"});
   ASSERT_EQ(chosen.status, 0) << chosen.err;
   EXPECT_TRUE(chosen.out.starts_with("component,eigenvalue,explained,cumulative,10y,30y\n"));
   EXPECT_TRUE(
@@ -131,7 +131,7 @@ TEST_F(PcaTest, DefaultTermsAreThoseQuotedOnNinetyNinePercent) {
 TEST_F(PcaTest, TheFigureDrawsTheFirstThreeLoadings) {
   dir_.Write("termdata.txt", TermFile({Line(2, "1.00", "2.00", "3.10"), Line(3, "3.00", "6.00", "2.90"),
                                        Line(4, "5.00", "4.00", "3.30"), Line(5, "4.00", "4.50", "3.00")}));
-  const CommandOutcome drawn = RunCommand(RunPca, {"--levels", "--figure", "loadings.png", "--size", "600x400"});
+  const CommandOutcome drawn = RunCommand(pcaCommand, {"--levels", "--figure", "loadings.png", "--size", "600x400"});
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   const QImage image = ReadRgb(dir_.Path() / "loadings.png");
   EXPECT_EQ(image.size(), QSize(600, 400));
@@ -164,14 +164,14 @@ TEST_F(PcaTest, RefusalsSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const CommandOutcome refused = RunCommand(RunPca, c.args);
+    const CommandOutcome refused = RunCommand(pcaCommand, c.args);
     EXPECT_EQ(refused.status, 2);
     // The line of the problem; the image formats Qt writes depend on its plugins.
     const std::string line = refused.err.substr(0, refused.err.find('\n'));
     EXPECT_EQ(line.substr(0, std::min(line.size(), 13 + c.problem.size())), "termfit pca: " + c.problem);
     EXPECT_EQ(refused.out, "");
   }
-  const CommandOutcome few = RunCommand(RunPca, {"--to", "1990-01-02"});
+  const CommandOutcome few = RunCommand(pcaCommand, {"--to", "1990-01-02"});
   EXPECT_EQ(few.status, 1);
   EXPECT_EQ(few.err,
             "termfit pca: \"termdata.txt\" holds 0 vectors of daily changes at 2y,10y on the days chosen; "

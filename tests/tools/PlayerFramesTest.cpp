@@ -138,8 +138,8 @@ TEST_F(PlayerFramesTest, TheValueAxisHoldsEveryDayOfTheSpanAndStaysPut) {
 
 TEST_F(PlayerFramesTest, TermfitWritesEachFrameAsThePlayerDrawsItAlone) {
   const CommandOutcome curves = RunCommand(
-      RunCurves, {"--from", "2002-02-27", "--to", "2002-03-06", "--trail", "1m", "--model", "svensson", "--show",
-                  "zero", "--size", "480x320", "--date", "2002-06-03", "--out", "frames/%Y-%m-%d.png"});
+      curvesCommand, {"--from", "2002-02-27", "--to", "2002-03-06", "--trail", "1m", "--model", "svensson", "--show",
+                      "zero", "--size", "480x320", "--date", "2002-06-03", "--out", "frames/%Y-%m-%d.png"});
   ASSERT_EQ(curves.status, 0) << curves.err;
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator("frames"))
@@ -163,9 +163,9 @@ TEST_F(PlayerFramesTest, TermfitWritesEachFrameAsThePlayerDrawsItAlone) {
   }
   // A frame a week: the same pictures as those days' daily frames.
   const CommandOutcome weekly =
-      RunCommand(RunCurves, {"--from", "2002-02-27", "--to", "2002-03-06", "--every", "week", "--trail", "1m",
-                             "--model", "svensson", "--show", "zero", "--size", "480x320", "--date", "2002-06-03",
-                             "--out", "weeks/%Y-%m-%d.png"});
+      RunCommand(curvesCommand, {"--from", "2002-02-27", "--to", "2002-03-06", "--every", "week", "--trail", "1m",
+                                 "--model", "svensson", "--show", "zero", "--size", "480x320", "--date", "2002-06-03",
+                                 "--out", "weeks/%Y-%m-%d.png"});
   ASSERT_EQ(weekly.status, 0) << weekly.err;
   EXPECT_EQ(ReadFile("weeks/2002-03-06.png"), ReadFile("frames/2002-03-06.png"));
   EXPECT_FALSE(std::filesystem::exists("weeks/2002-02-28.png"));
@@ -193,7 +193,7 @@ TEST_F(PlayerFramesTest, SpansAreRefusedWithTheirReason) {
        "termfit curves: no day with data from 2003-01-02 in \"termdata.txt\"\n"},
   };
   for (const Case& c : cases) {
-    const CommandOutcome outcome = RunCommand(RunCurves, c.args);
+    const CommandOutcome outcome = RunCommand(curvesCommand, c.args);
     EXPECT_EQ(outcome.status, c.status) << c.args[0];
     EXPECT_THAT(outcome.err, testing::StartsWith(c.err));
   }

@@ -1,6 +1,8 @@
 // termfit render: the PNG it writes equals, pixel for pixel, the window's
 // plot image after the same clicks on the same data; days without data,
 // faults and bad arguments write no file.
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <QImage>
@@ -38,7 +40,7 @@ const std::string kFile = TermFile({
     "196201.02   ND ND ND 3.22 ND 3.70 3.88 ND 4.06 ND ND ND",
 });
 
-CommandOutcome Render(const Lines& args) { return RunCommand(RunRender, args); }
+CommandOutcome Render(const Lines& args) { return RunCommand(renderCommand, args); }
 
 std::string Describe(QRgb pixel) {
   return "(" + std::to_string(qRed(pixel)) + ", " + std::to_string(qGreen(pixel)) + ", " +
@@ -326,7 +328,7 @@ TEST_F(RenderFailureTest, APngCarriesTextsSayingWhatItShows) {
   const QImage fitted(QString::fromStdString((dir_.Path() / "fit.png").string()));
   std::ostringstream csv;
   std::ostringstream err;
-  ASSERT_EQ(RunFit({"2001-11-09"}, csv, err), 0);
+  ASSERT_EQ(fitCommand.Run({"2001-11-09"}, {STDIN_FILENO, csv, err}), 0);
   const std::string row = csv.str().substr(csv.str().find('\n') + 1);
   const std::string firstSeven = "2001-11-09,single," + fitted.text("MTBF").chopped(1).toStdString() + "," +
                                  fitted.text("Tau").toStdString() + "," + fitted.text("Objective").toStdString() +
@@ -352,7 +354,7 @@ TEST_F(RenderFailureTest, DaysTheWindowCannotShowAreDrawnAndFittedAsTheWindowWou
 
   std::ostringstream csv;
   std::ostringstream err;
-  ASSERT_EQ(RunFit({"--kind", "all"}, csv, err), 0);
+  ASSERT_EQ(fitCommand.Run({"--kind", "all"}, {STDIN_FILENO, csv, err}), 0);
   EXPECT_EQ(err.str(), "");
   std::istringstream lines(csv.str());
   std::vector<std::string> rows;
@@ -619,7 +621,7 @@ TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
     // The curve of the fit's own CSV row, column by column.
     std::ostringstream csv;
     std::ostringstream err;
-    ASSERT_EQ(RunFit({"--model", c.model, "2001-11-09"}, csv, err), 0);
+    ASSERT_EQ(fitCommand.Run({"--model", c.model, "2001-11-09"}, {STDIN_FILENO, csv, err}), 0);
     const std::string row = csv.str().substr(csv.str().find('\n') + 1);
     std::vector<double> f;
     std::size_t start = row.find(',', row.find(',') + 1) + 1;

@@ -14,7 +14,7 @@
 
 namespace {
 
-CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(RunImport, args); }
+CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(importCommand, args); }
 
 // The lines of a CRLF text, without their line ends.
 std::vector<std::string> Lines(const std::string& text) {

@@ -14,27 +14,27 @@
 namespace {
 
 // "usage: termfit fetch|import|fit|render|chart|curves ARGUMENTS..." and the line of --help and --version.
-std::string ProgramUsage(std::span<const Subcommand> subcommands) {
+std::string ProgramUsage(std::span<const Command* const> subcommands) {
   std::string names;
-  for (const Subcommand& subcommand : subcommands)
-    names += (names.empty() ? "" : "|") + std::string(subcommand.declared.name);
+  for (const Command* subcommand : subcommands)
+    names += (names.empty() ? "" : "|") + std::string(subcommand->Declared().name);
   return "usage: termfit " + names + " ARGUMENTS...\n       termfit help [COMMAND] | --help | --version";
 }
 
 // The commands and their summaries, for --help: the summaries in one
 // column, at least two blanks right of the longest name.
-std::string ProgramHelp(std::span<const Subcommand> subcommands) {
+std::string ProgramHelp(std::span<const Command* const> subcommands) {
   std::size_t column = 9;
-  for (const Subcommand& subcommand : subcommands) column = std::max(column, subcommand.declared.name.size() + 2);
+  for (const Command* subcommand : subcommands) column = std::max(column, subcommand->Declared().name.size() + 2);
   std::string help = "\nCommands:\n";
-  for (const Subcommand& subcommand : subcommands) {
-    const std::string name(subcommand.declared.name);
-    help += "  " + name + std::string(column - name.size(), ' ') + std::string(subcommand.declared.summary) + "\n";
+  for (const Command* subcommand : subcommands) {
+    const std::string name(subcommand->Declared().name);
+    help += "  " + name + std::string(column - name.size(), ' ') + std::string(subcommand->Declared().summary) + "\n";
   }
   return help + "\"termfit help COMMAND\" (or \"termfit COMMAND --help\") describes the arguments of a command.\n";
 }
 
-int Dispatch(const std::vector<std::string>& args, std::span<const Subcommand> subcommands) {
+int Dispatch(const std::vector<std::string>& args, std::span<const Command* const> subcommands) {
   if (args.empty()) {
     std::cerr << ProgramUsage(subcommands) << '\n';
     return exitUsage;
@@ -55,10 +55,10 @@ int Dispatch(const std::vector<std::string>& args, std::span<const Subcommand> s
     std::cout << "termfit " << PROJECT_VERSION << '\n';
     return exitOk;
   }
-  for (const Subcommand& subcommand : subcommands) {
-    if (args[0] != subcommand.declared.name) continue;
-    return subcommand.run(std::vector<std::string>(args.begin() + 1, args.end()),
-                          {STDIN_FILENO, std::cout, std::cerr, isatty(STDERR_FILENO) != 0});
+  for (const Command* subcommand : subcommands) {
+    if (args[0] != subcommand->Declared().name) continue;
+    return subcommand->Run(std::vector<std::string>(args.begin() + 1, args.end()),
+                           {STDIN_FILENO, std::cout, std::cerr, isatty(STDERR_FILENO) != 0});
   }
   std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << ProgramUsage(subcommands) << '\n';
   return exitUsage;
@@ -66,7 +66,7 @@ int Dispatch(const std::vector<std::string>& args, std::span<const Subcommand> s
 
 }  // namespace
 
-int RunTermfit(int argc, char** argv, std::span<const Subcommand> subcommands) {
+int RunTermfit(int argc, char** argv, std::span<const Command* const> subcommands) {
   int status = exitFailure;
   try {
     // A program started with no words at all, not even its name, has no

@@ -3,23 +3,11 @@
 // programs of termfit: the whole one and the one that runs its commands
 // without Qt (termfit's launcher).
 #include <span>
-#include <string>
-#include <vector>
-
 #include "CommandLine.h"
-
-// A command's entry: its arguments after the command word.
-using Command = int (*)(const std::vector<std::string>&, const CommandStreams&);
-
-// A command: its declaration and its entry.
-struct Subcommand {
-  const CommandSpec& declared;
-  Command run;
-};
 
 // Runs the command line `argv` (argc words, the program's name first) with
 // the commands of `subcommands`, as termfit: help, --help, -h, --version,
 // the usage for a missing or an unknown command; an exception that escapes
 // a command is written "termfit: MESSAGE". A run whose standard output
 // cannot be written has failed. Gives the exit status.
-int RunTermfit(int argc, char** argv, std::span<const Subcommand> subcommands);
+int RunTermfit(int argc, char** argv, std::span<const Command* const> subcommands);

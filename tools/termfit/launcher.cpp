@@ -19,16 +19,12 @@
 
 namespace {
 
-const Subcommand subcommands[] = {
-    {fetchCommand, RunFetch},
-    {importCommand, RunImport},
-    {fitCommand, RunFit},
-};
+const Command* const subcommands[] = {&fetchCommand, &importCommand, &fitCommand};
 
 // Whether `word` names one of the commands run here.
 bool RunsHere(std::string_view word) {
-  for (const Subcommand& subcommand : subcommands) {
-    if (word == subcommand.declared.name) return true;
+  for (const Command* subcommand : subcommands) {
+    if (word == subcommand->Declared().name) return true;
   }
   return false;
 }

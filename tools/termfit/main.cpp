@@ -13,11 +13,8 @@
 
 namespace {
 
-const Subcommand subcommands[] = {
-    {fetchCommand, RunFetch},           {importCommand, RunImport}, {fitCommand, RunFit},
-    {renderCommand, RunRender},         {chartCommand, RunChart},   {curvesCommand, RunCurves},
-    {inversionsCommand, RunInversions}, {pcaCommand, RunPca},
-};
+const Command* const subcommands[] = {&fetchCommand, &importCommand, &fitCommand,        &renderCommand,
+                                      &chartCommand, &curvesCommand, &inversionsCommand, &pcaCommand};
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 // spreads of the term data file, over time, drawn with Qt's painter.
 #include "ChartCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -30,54 +28,75 @@
 #include "termdata/TermData.h"
 #include "termdata/TextFile.h"
 
-const CommandSpec chartCommand = {
-    "chart",
-    "draw fits, yields or spreads of many days over time",
-    "Draws a column of termfit fit's CSV over time, one line per kind or model, a ring round each fit that ended "
-    "at a bound; reads FITS.csv, or standard input without it or for \"-\". With --terms or --spread it draws the "
-    "rates of the term data file instead, and with --surface all its terms as a heat map of date and term.",
-    {
-        Valued("--out", ValueKind::Path, "FILE",
-               "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
-               "them")
-            .Required(),
-        ForceOption(),
-        FigureSizeOption(),
-        Valued("--column", ValueKind::Word, "NAME",
-               "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, max_abs_bp, "
-               "b0 ... b3, t1, t2")
-            .Fallback(defaultChartColumn),
-        Valued("--kinds", ValueKind::Kinds, "KIND,...",
-               "the kinds to draw (default all present): calibrate, single, uniform, linear, quartercircle, or all")
-            .Fallback("all"),
-        Valued("--data", ValueKind::Path, "FILE",
-               "with --terms or --spread: the term data file, or a folder holding termdata.txt (default "
-               "termdata.txt)")
-            .Fallback(dataFileName),
-        Valued("--terms", ValueKind::Word, "M,M...",
-               "the rates in % of these terms in months (1, 3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the "
-               "data file; a day without a rate leaves a gap"),
-        Valued("--spread", ValueKind::Word, "L-S,...",
-               "the rate of L months less that of S months, in percentage points, with a zero line"),
-        Flag("--inversions",
-             "with one --spread: shade the episodes in which it stays below 0, as termfit inversions lists them "
-             "(runs under 20 days apart joined)"),
-        Flag("--surface",
-             "the rates of every term of the data file as a surface: date across, term up, the rate as a colour of "
-             "the viridis map with a colour bar; a day without a rate is left blank"),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"),
-        Valued("--every", ValueKind::Word, "PERIOD",
-               "one point per week, month, quarter or year: the mean of its days, its range as a light band; "
-               "spans over 2000 days pick one on their own, which the title says; day draws every day at any span"),
-        TitleOption(),
-        YRangeOption(),
-    },
-    Operands("FITS.csv", ValueKind::Path, "").Or("-"),
-    "",
-};
-
 namespace {
+
+struct ChartRequest;
+
+// `termfit chart` and its options.
+class ChartCommand final : public Command {
+ public:
+  ChartCommand()
+      : Command("chart", "draw fits, yields or spreads of many days over time",
+                "Draws a column of termfit fit's CSV over time, one line per kind or model, a ring round each fit "
+                "that ended at a bound; reads FITS.csv, or standard input without it or for \"-\". With --terms or "
+                "--spread it draws the rates of the term data file instead, and with --surface all its terms as a "
+                "heat map of date and term.") {}
+
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
+  // The request of the parsed arguments. Throws UsageError for options that
+  // do not go together or a value the chart cannot read.
+  ChartRequest RequestOf(const ParsedArgs& parsed) const;
+
+  const ValuedOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE",
+                     "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
+                     "them")
+                  .Required());
+  const FlagOption force_ = Declare(ForceOption(out_));
+  const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());
+  const ValuedOption<std::string> column_ =
+      Declare(Valued("--column", ValueKind::Word, "NAME",
+                     "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, "
+                     "max_abs_bp, b0 ... b3, t1, t2")
+                  .Fallback(defaultChartColumn));
+  const ValuedOption<std::vector<int>> kinds_ = Declare(
+      Valued("--kinds", ValueKind::Kinds, "KIND,...",
+             "the kinds to draw (default all present): calibrate, single, uniform, linear, quartercircle, or all")
+          .Fallback("all"));
+  const ValuedOption<std::string> data_ =
+      Declare(Valued("--data", ValueKind::Path, "FILE",
+                     "with --terms or --spread: the term data file, or a folder holding termdata.txt (default "
+                     "termdata.txt)")
+                  .Fallback(dataFileName));
+  const OptionalOption<std::string> terms_ =
+      Declare(Valued("--terms", ValueKind::Word, "M,M...",
+                     "the rates in % of these terms in months (1, 3, 6, 12, 24, 36, 60, 84, 120, 240, 360) from the "
+                     "data file; a day without a rate leaves a gap"));
+  const OptionalOption<std::string> spread_ =
+      Declare(Valued("--spread", ValueKind::Word, "L-S,...",
+                     "the rate of L months less that of S months, in percentage points, with a zero line"));
+  const FlagOption inversions_ =
+      Declare(Flag("--inversions",
+                   "with one --spread: shade the episodes in which it stays below 0, as termfit inversions lists them "
+                   "(runs under 20 days apart joined)"));
+  const FlagOption surface_ =
+      Declare(Flag("--surface",
+                   "the rates of every term of the data file as a surface: date across, term up, the rate as a "
+                   "colour of the viridis map with a colour bar; a day without a rate is left blank"));
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"));
+  const OptionalOption<Date> to_ =
+      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"));
+  const OptionalOption<std::string> every_ =
+      Declare(Valued("--every", ValueKind::Word, "PERIOD",
+                     "one point per week, month, quarter or year: the mean of its days, its range as a light band; "
+                     "spans over 2000 days pick one on their own, which the title says; day draws every day at any "
+                     "span"));
+  const OptionalOption<std::string> title_ = Declare(TitleOption());
+  const OptionalOption<std::string> yRange_ = Declare(YRangeOption());
+  const Operands<std::string> sources_ = Declare(OperandsOf("FITS.csv", ValueKind::Path, "").Or("-"));
+};
 
 // The colour of each kind, in the order of the " LifeTimes " group, and of
 // none, the bootstrap without a model (whose rows share no CSV with the
@@ -343,45 +362,44 @@ void DrawAndWrite(const ChartSpec& chart, const ChartRequest& request, const std
              request.target, request.force, out);
 }
 
-// The request of the parsed arguments. Throws UsageError for options that
-// do not go together or a value the chart cannot read.
-ChartRequest ChartRequestOf(const ParsedArgs& parsed) {
+ChartRequest ChartCommand::RequestOf(const ParsedArgs& parsed) const {
   ChartRequest request;
-  const std::vector<std::string> sources = parsed.Operands<std::string>();
+  const std::vector<std::string> sources = parsed[sources_];
   request.source = sources.empty() ? std::string(standardOutputName) : sources.front();
-  request.target = *parsed.Get<std::string>("--out");
-  request.force = parsed.Has("--force");
-  request.size = *parsed.Get<ImageSize>("--size");
-  request.column = *parsed.Get<std::string>("--column");
-  request.kinds = *parsed.Get<std::vector<int>>("--kinds");
-  request.span = SpanOf(parsed);
-  if (parsed.Has("--every")) {
-    request.every = PeriodOfName(parsed.Text("--every"));
-    if (!request.every)
-      throw UsageError("--every takes day, week, month, quarter or year, not " + Quoted(parsed.Text("--every")));
+  request.target = parsed[out_];
+  request.force = parsed[force_];
+  request.size = parsed[size_];
+  request.column = parsed[column_];
+  request.kinds = parsed[kinds_];
+  request.span = SpanOf(parsed, from_, to_);
+  if (const std::optional<std::string> every = parsed[every_]) {
+    request.every = PeriodOfName(*every);
+    if (!request.every) throw UsageError("--every takes day, week, month, quarter or year, not " + Quoted(*every));
   }
-  if (parsed.Has("--title")) request.title = parsed.Text("--title");
-  request.valueRange = YRangeOf(parsed);
-  request.surface = parsed.Has("--surface");
-  request.inversions = parsed.Has("--inversions");
-  const bool fromData = parsed.Has("--terms") || parsed.Has("--spread") || request.surface;
-  if (parsed.Has("--terms") + parsed.Has("--spread") + request.surface > 1)
+  if (const std::optional<std::string> title = parsed[title_]) request.title = *title;
+  request.valueRange = YRangeOf(parsed, yRange_);
+  request.surface = parsed[surface_];
+  request.inversions = parsed[inversions_];
+  const std::optional<std::string> terms = parsed[terms_];
+  const std::optional<std::string> spread = parsed[spread_];
+  const bool fromData = terms || spread || request.surface;
+  if (terms.has_value() + spread.has_value() + request.surface > 1)
     throw UsageError("--terms, --spread and --surface draw on axes of their own: give one of them");
   if (request.inversions && !fromData) throw UsageError("--inversions shades the episodes of one --spread");
-  if (parsed.Has("--data") && !fromData) throw UsageError("--data FILE needs --terms, --spread or --surface");
+  if (parsed.Has(data_) && !fromData) throw UsageError("--data FILE needs --terms, --spread or --surface");
   if (fromData) {
     if (!sources.empty()) throw UsageError("--terms, --spread and --surface read the data file, not a CSV");
-    if (parsed.Has("--column") || parsed.Has("--kinds"))
+    if (parsed.Has(column_) || parsed.Has(kinds_))
       throw UsageError("--column and --kinds choose from fit's CSV, not from the data file");
     if (request.surface && request.valueRange) throw UsageError("--y-range goes with lines, not with --surface");
     const Checked<std::vector<RateLine>> lines = request.surface ? Checked<std::vector<RateLine>>{LayoutTerms(), ""}
-                                                 : parsed.Has("--terms") ? ParseTerms(parsed.Text("--terms"))
-                                                                         : ParseSpreads(parsed.Text("--spread"));
+                                                 : terms         ? ParseTerms(*terms)
+                                                                 : ParseSpreads(*spread);
     if (!lines.value) throw UsageError(lines.problem);
     request.rates = *lines.value;
-    if (request.inversions && (!parsed.Has("--spread") || request.rates.size() != 1))
+    if (request.inversions && (!spread || request.rates.size() != 1))
       throw UsageError("--inversions shades the episodes of one --spread");
-    request.dataPath = DataFileIn(*parsed.Get<std::string>("--data"));
+    request.dataPath = DataFileIn(parsed[data_]);
   }
   return request;
 }
@@ -467,23 +485,15 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
   return exitOk;
 }
 
-int ChartBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  const ChartRequest request = ChartRequestOf(parsed);
+int ChartCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
+  const ChartRequest request = RequestOf(parsed);
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   const std::string format = CheckedChartOutput(request.target, request.force, request.size);
   return request.rates.empty() ? ChartFits(request, format, streams) : ChartRates(request, format, streams);
 }
 
+const ChartCommand instance;
+
 }  // namespace
 
-int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err) {
-  return RunChart(args, {in, out, err});
-}
-
-int RunChart(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(chartCommand, ChartBody, args, streams);
-}
-
-int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunChart(args, STDIN_FILENO, out, err);
-}
+const Command& chartCommand = instance;

@@ -2,18 +2,11 @@
 // `termfit chart`: a column of the CSV of `termfit fit` (by default the
 // fitted MTBF), or rates and spreads of the term data file, day by day,
 // drawn as a chart of lines over time.
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "CommandLine.h"
 
-// The declaration of `termfit chart`.
-extern const CommandSpec chartCommand;
-
-// Runs `termfit chart` with `args` (the words after "chart"):
+// `termfit chart`: its run with the words after "chart"
 //
-// Reads the CSV of `termfit fit` from FITS.csv, or from standard input (the
+// reads the CSV of `termfit fit` from FITS.csv, or from standard input (the
 // descriptor `in`) when no file or "-" is given, line by line as the data
 // file is read: FITS.csv must be a regular file or a pipe without a name
 // (such as <(termfit fit ...)); a FIFO, a device or a folder is refused
@@ -38,10 +31,4 @@ extern const CommandSpec chartCommand;
 // row without the header's count of fields, a malformed field. Returns 0
 // when the file was written, 1 when the input is refused, holds nothing to
 // draw or the output cannot be written (or exists), 2 for bad arguments.
-int RunChart(const std::vector<std::string>& args, int in, std::ostream& out, std::ostream& err);
-
-// RunChart reading standard input.
-int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// The same on `streams`, as the dispatcher runs it.
-int RunChart(const std::vector<std::string>& args, const CommandStreams& streams);
+extern const Command& chartCommand;

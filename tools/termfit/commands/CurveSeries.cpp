@@ -96,7 +96,7 @@ std::optional<SeriesColumn> SeriesColumnOf(std::string_view name) {
 
 bool IsSeriesColumn(std::string_view name) { return SeriesColumnOf(name).has_value(); }
 
-constinit const KindOfValue ValueKind::Series{
-    [](std::string_view text, int, int) { return AsArgument(ReadSeries(text)); }};
-constinit const KindOfValue ValueKind::Terms{
-    [](std::string_view text, int, int) { return AsArgument(ReadTerms(text)); }};
+constinit const KindOf<std::vector<CurveSeries>> ValueKind::Series{
+    [](std::string_view text, int, int) { return ReadSeries(text); }};
+constinit const KindOf<std::vector<double>> ValueKind::Terms{
+    [](std::string_view text, int, int) { return ReadTerms(text); }};

@@ -62,7 +62,7 @@ bool IsSeriesColumn(std::string_view name);
 
 namespace ValueKind {
 // The series of --series (ReadSeries): a std::vector<CurveSeries>.
-extern const KindOfValue Series;
+extern const KindOf<std::vector<CurveSeries>> Series;
 // The terms of --at (ReadTerms): a std::vector<double>.
-extern const KindOfValue Terms;
+extern const KindOf<std::vector<double>> Terms;
 }  // namespace ValueKind

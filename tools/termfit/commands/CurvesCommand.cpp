@@ -2,8 +2,7 @@
 // Qt's painter.
 #include "CurvesCommand.h"
 
-#include <unistd.h>
-
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -36,56 +35,80 @@ const std::string modelHelp = CurveModelNames(" or ") +
                               "its points";
 const std::string showHelp = ShownSeriesHelp();
 
-}  // namespace
+struct CurvesRequest;
 
-const CommandSpec curvesCommand = {
-    "curves",
-    "draw the yield curves of several days on one term axis",
-    "Draws the yield curves of up to 12 days on one term axis of 0 to 30 years: each day's valid rates (its 1-month "
-    "yield among them where the file has one) in a colour and a marker of its own, joined by lines, a legend of the "
-    "dates and a title naming the data file. With --show zero, forward or discount it draws each day's zero-coupon "
-    "yields, instantaneous forward rates or discount factors instead, bootstrapped from the day's fitted curve of "
-    "--model or, without it, from its observed yields (a monotone cubic between their terms), with a marker at each "
-    "observed term.",
-    {
-        Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day to draw, 1962 to 2061; give it once for each day")
-            .Repeated(),
-        Valued("--dates-from", ValueKind::Path, "FILE",
-               "more days, one YYYY-MM-DD a line (blank lines and lines beginning with \"#\" are passed over)"),
-        Valued("--out", ValueKind::Path, "FILE",
-               "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
-               "them")
-            .Required(),
-        ForceOption(),
-        DataOption(),
-        FigureSizeOption(),
-        Valued("--model", ValueKind::Word, "MODEL", modelHelp),
-        ConstraintsOption("--model"),
-        Valued("--show", ValueKind::Word, "CURVE", showHelp).Fallback("par"),
-        VerboseOption(),
-        TitleOption(),
-        YRangeOption(),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD",
-               "play the days with data from this one (or from the file's first): one frame a day, as the "
-               "comparison window's player draws it, the days of --date fixed on top"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "play the days with data up to this one (or the file's last)"),
-        Valued("--every", ValueKind::Word, "STEP",
-               "with --from or --to: a frame every day (the default), week or month")
-            .Fallback("day"),
-        Valued("--trail", ValueKind::Word, "LENGTH",
-               "with --from or --to: the curves of the days before each frame's fading behind it, of none (the "
-               "default), 1w, 1m or 1y")
-            .Fallback("none"),
-        JobsOption("with --from or --to: fit N days at a time, 1 to 256 (default: one per hardware thread); the "
-                   "frames stay the same"),
-    },
-    {},
-    "A day without data gets a line on standard error; the others are drawn. With --from or --to, --out is a pattern "
-    "in which %Y, %m and %d stand for each frame's year, month and day (%% for a %), such as frames/%Y-%m-%d.png, "
-    "whose folders are made as they are needed; each frame is the comparison window's player at that day.",
+// `termfit curves` and its options.
+class CurvesCommand final : public Command {
+ public:
+  CurvesCommand()
+      : Command("curves", "draw the yield curves of several days on one term axis",
+                "Draws the yield curves of up to 12 days on one term axis of 0 to 30 years: each day's valid rates "
+                "(its 1-month yield among them where the file has one) in a colour and a marker of its own, joined "
+                "by lines, a legend of the dates and a title naming the data file. With --show zero, forward or "
+                "discount it draws each day's zero-coupon yields, instantaneous forward rates or discount factors "
+                "instead, bootstrapped from the day's fitted curve of --model or, without it, from its observed "
+                "yields (a monotone cubic between their terms), with a marker at each observed term.",
+                "A day without data gets a line on standard error; the others are drawn. With --from or --to, --out "
+                "is a pattern in which %Y, %m and %d stand for each frame's year, month and day (%% for a %), such "
+                "as frames/%Y-%m-%d.png, whose folders are made as they are needed; each frame is the comparison "
+                "window's player at that day.") {}
+
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
+  CurvesRequest RequestOf(const ParsedArgs& parsed) const;
+  // The days named on the command line, in order: those of --date, then
+  // those of --dates-from. Throws UsageError for a bad line of the dates
+  // file, no day (but when playing a span, whose fixed days they are), too
+  // many (one less when playing) or one named twice, and the reader's errors
+  // when the dates file cannot be read.
+  std::vector<Day> DaysOf(const ParsedArgs& parsed, bool playing) const;
+  // The curve model --model names. Throws UsageError for another name.
+  std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) const;
+  // The curve --show names. Throws UsageError for another name.
+  CurveSeries ShowOf(const ParsedArgs& parsed) const;
+  // The step of the frames --every names. Throws UsageError for another.
+  Every EveryOf(const ParsedArgs& parsed) const;
+  // The trail --trail names. Throws UsageError for another.
+  Trail TrailOf(const ParsedArgs& parsed) const;
+
+  const RepeatedOption<Date> date_ =
+      Declare(Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day to draw, 1962 to 2061; give it once for each day")
+                  .Repeated());
+  const OptionalOption<std::string> datesFrom_ =
+      Declare(Valued("--dates-from", ValueKind::Path, "FILE",
+                     "more days, one YYYY-MM-DD a line (blank lines and lines beginning with \"#\" are passed over)"));
+  const ValuedOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE",
+                     "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
+                     "them")
+                  .Required());
+  const FlagOption force_ = Declare(ForceOption(out_));
+  const ValuedOption<std::string> data_ = Declare(DataOption());
+  const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());
+  const OptionalOption<std::string> model_ = Declare(Valued("--model", ValueKind::Word, "MODEL", modelHelp));
+  const OptionalOption<std::string> constraints_ = Declare(ConstraintsOption(model_));
+  const ValuedOption<std::string> show_ = Declare(Valued("--show", ValueKind::Word, "CURVE", showHelp).Fallback("par"));
+  const FlagOption verbose_ = Declare(VerboseOption());
+  const OptionalOption<std::string> title_ = Declare(TitleOption());
+  const OptionalOption<std::string> yRange_ = Declare(YRangeOption());
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD",
+                     "play the days with data from this one (or from the file's first): one frame a day, as the "
+                     "comparison window's player draws it, the days of --date fixed on top"));
+  const OptionalOption<Date> to_ = Declare(
+      Valued("--to", ValueKind::Date, "YYYY-MM-DD", "play the days with data up to this one (or the file's last)"));
+  const ValuedOption<std::string> every_ = Declare(
+      Valued("--every", ValueKind::Word, "STEP", "with --from or --to: a frame every day (the default), week or month")
+          .Fallback("day"));
+  const ValuedOption<std::string> trail_ =
+      Declare(Valued("--trail", ValueKind::Word, "LENGTH",
+                     "with --from or --to: the curves of the days before each frame's fading behind it, of none (the "
+                     "default), 1w, 1m or 1y")
+                  .Fallback("none"));
+  const OptionalOption<int> jobs_ =
+      Declare(JobsOption("with --from or --to: fit N days at a time, 1 to 256 (default: one per hardware thread); the "
+                         "frames stay the same"));
 };
-
-namespace {
 
 // The days of the dates file `path`, or the problem naming its line. Throws
 // the reader's errors (OpenError, IoError) when the file cannot be read.
@@ -107,16 +130,11 @@ Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
   return {days, ""};
 }
 
-// The days named on the command line, in order: those of --date, then
-// those of --dates-from. Throws UsageError for a bad line of the dates
-// file, no day (but when playing a span, whose fixed days they are), too
-// many (one less when playing) or one named twice, and the reader's errors
-// when the dates file cannot be read.
-std::vector<Day> DaysOf(const ParsedArgs& parsed, bool playing) {
+std::vector<Day> CurvesCommand::DaysOf(const ParsedArgs& parsed, bool playing) const {
   std::vector<Day> days;
-  for (const Date& date : parsed.GetAll<Date>("--date")) days.push_back(DayOfDate(date));
-  if (parsed.Has("--dates-from")) {
-    const Checked<std::vector<Day>> listed = DaysOfFile(*parsed.Get<std::string>("--dates-from"));
+  for (const Date& date : parsed[date_]) days.push_back(DayOfDate(date));
+  if (const std::optional<std::string> datesFrom = parsed[datesFrom_]) {
+    const Checked<std::vector<Day>> listed = DaysOfFile(*datesFrom);
     if (!listed.value) throw UsageError(listed.problem);
     days.insert(days.end(), listed.value->begin(), listed.value->end());
   }
@@ -149,64 +167,62 @@ struct CurvesRequest {
   unsigned jobs = 1;
 };
 
-// The curve model --model names. Throws UsageError for another name.
-std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) {
-  if (!parsed.Has("--model")) return std::nullopt;
-  const Checked<CurveModel> model = ReadCurveModel(parsed.Text("--model"));
+std::optional<CurveModel> CurvesCommand::ModelOf(const ParsedArgs& parsed) const {
+  const std::optional<std::string> name = parsed[model_];
+  if (!name) return std::nullopt;
+  const Checked<CurveModel> model = ReadCurveModel(*name);
   if (!model.value) throw UsageError("--model: " + model.problem);
   return *model.value;
 }
 
-// The curve --show names. Throws UsageError for another name.
-CurveSeries ShowOf(const ParsedArgs& parsed) {
-  const std::string name = *parsed.Get<std::string>("--show");
+CurveSeries CurvesCommand::ShowOf(const ParsedArgs& parsed) const {
+  const std::string name = parsed[show_];
   const Checked<std::vector<CurveSeries>> shown = ReadSeries(name);
   if (!shown.value || shown.value->size() != 1 || !InfoOf(shown.value->front()).Drawn())
     throw UsageError("--show takes " + SeriesNames(" or ", true) + ", not " + Quoted(name));
   return shown.value->front();
 }
 
-// The step of the frames --every names. Throws UsageError for another.
-Every EveryOf(const ParsedArgs& parsed) {
-  const std::string name = *parsed.Get<std::string>("--every");
+Every CurvesCommand::EveryOf(const ParsedArgs& parsed) const {
+  const std::string name = parsed[every_];
   if (name == "day") return Every::day;
   if (name == "week") return Every::week;
   if (name == "month") return Every::month;
   throw UsageError("--every takes day, week or month, not " + Quoted(name));
 }
 
-// The trail --trail names. Throws UsageError for another.
-Trail TrailOf(const ParsedArgs& parsed) {
-  const std::string name = *parsed.Get<std::string>("--trail");
+Trail CurvesCommand::TrailOf(const ParsedArgs& parsed) const {
+  const std::string name = parsed[trail_];
   for (std::size_t i = 0; i < std::size(trailNames); ++i)
     if (name == trailNames[i]) return static_cast<Trail>(i);
   throw UsageError("--trail takes none, 1w, 1m or 1y, not " + Quoted(name));
 }
 
-CurvesRequest CurvesRequestOf(const ParsedArgs& parsed) {
-  const bool playing = parsed.Has("--from") || parsed.Has("--to");
+CurvesRequest CurvesCommand::RequestOf(const ParsedArgs& parsed) const {
+  const bool playing = parsed.Has(from_) || parsed.Has(to_);
   CurvesRequest request;
   request.days = DaysOf(parsed, playing);
-  request.target = *parsed.Get<std::string>("--out");
-  request.force = parsed.Has("--force");
-  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
-  request.size = *parsed.Get<ImageSize>("--size");
-  request.view = {ModelOf(parsed), ConstraintsOf(parsed), ShowOf(parsed)};
-  request.verbose = parsed.Has("--verbose");
-  request.title = parsed.Has("--title") ? parsed.Text("--title") : "";
-  request.valueRange = YRangeOf(parsed);
+  request.target = parsed[out_];
+  request.force = parsed[force_];
+  request.path = DataFileIn(parsed[data_]);
+  request.size = parsed[size_];
+  request.view = {ModelOf(parsed), ConstraintsOf(parsed, constraints_), ShowOf(parsed)};
+  request.verbose = parsed[verbose_];
+  request.title = parsed[title_].value_or("");
+  request.valueRange = YRangeOf(parsed, yRange_);
   request.playing = playing;
   request.every = EveryOf(parsed);
   request.trail = TrailOf(parsed);
-  request.jobs = JobsOf(parsed);
+  request.jobs = JobsOf(parsed, jobs_);
   if (!playing) {
-    for (const char* option : {"--every", "--trail", "--jobs"})
-      if (parsed.Has(option)) throw UsageError(std::string(option) + " plays a span: give --from or --to with it");
+    for (const OptionName* option : std::initializer_list<const OptionName*>{&every_, &trail_, &jobs_})
+      if (parsed.Has(*option))
+        throw UsageError(std::string(option->Name()) + " plays a span: give --from or --to with it");
     return request;
   }
   if (!request.title.empty() || request.valueRange)
     throw UsageError("--title and --y-range draw one figure; the frames of --from and --to take theirs from the span");
-  request.span = SpanOf(parsed);
+  request.span = SpanOf(parsed, from_, to_);
   const std::string problem = PatternProblem(request.target, true);
   if (!problem.empty()) throw UsageError(problem);
   return request;
@@ -310,17 +326,13 @@ int Frames(const CurvesRequest& request, const CommandStreams& streams) {
   return exitOk;
 }
 
-int CurvesBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  const CurvesRequest request = CurvesRequestOf(parsed);
+int CurvesCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
+  const CurvesRequest request = RequestOf(parsed);
   return request.playing ? Frames(request, streams) : Curves(request, streams);
 }
 
+const CurvesCommand instance;
+
 }  // namespace
 
-int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunCurves(args, {STDIN_FILENO, out, err});
-}
-
-int RunCurves(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(curvesCommand, CurvesBody, args, streams);
-}
+const Command& curvesCommand = instance;

@@ -1,16 +1,9 @@
 #pragma once
 // `termfit curves`: the yield curves of several days on one term axis.
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "CommandLine.h"
 #include "figures/CurvesFigure.h"  // mostCurveDays, the most days one picture shows
 
-// The declaration of `termfit curves`.
-extern const CommandSpec curvesCommand;
-
-// Runs `termfit curves` with `args` (the words after "curves"): reads each
+// `termfit curves`: its run with the words after "curves" reads each
 // day's points through the window's data set routines (the raw rates of its
 // valid points) and draws them on one plot: a term axis of 0 to 30 years at
 // round years, a rate axis in percent that holds every day's points, with
@@ -26,7 +19,4 @@ extern const CommandSpec curvesCommand;
 // --force. Returns 0 when the file was written, 1 when no day has data or
 // the output cannot be written (or exists), 2 for bad arguments (a bad date,
 // a bad dates file, no day or more than mostCurveDays, a day named twice).
-int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// The same on `streams`, as the dispatcher runs it.
-int RunCurves(const std::vector<std::string>& args, const CommandStreams& streams);
+extern const Command& curvesCommand;

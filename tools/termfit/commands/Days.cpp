@@ -74,10 +74,10 @@ std::string CutLineNote(const Day& day, const std::string& path, const DataLineL
   return Char26Note(path, found.char26Line) + ", within the line " + day.key;
 }
 
-constinit const KindOfValue ValueKind::Day{[](std::string_view text, int, int) -> Checked<ArgumentValue> {
+constinit const KindOf<::Date> ValueKind::Day{[](std::string_view text, int, int) -> Checked<::Date> {
   const Checked<::Day> day = ParseDay(text);
   if (!day.value) return {std::nullopt, day.problem};
-  return {ArgumentValue(day.value->date), ""};
+  return {day.value->date, ""};
 }};
 
 std::string OutputName(const std::string& pattern, const Day& day) {

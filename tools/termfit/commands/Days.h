@@ -114,7 +114,7 @@ std::string CutLineNote(const Day& day, const std::string& path, const DataLineL
 namespace ValueKind {
 // A calendar day YYYY-MM-DD that termfit reaches, 1962 to 2061, read by
 // ParseDay: its Date.
-extern const KindOfValue Day;
+extern const KindOf<::Date> Day;
 }  // namespace ValueKind
 
 // The name of the output of `day` by the pattern `pattern`: %Y, %m and %d

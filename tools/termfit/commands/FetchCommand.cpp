@@ -2,8 +2,6 @@
 // and writes them (sources/Fetch.h).
 #include "FetchCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "FileOutput.h"
@@ -48,29 +46,28 @@ Checked<std::string> ReadSource(std::string_view text) {
   return {std::nullopt, Quoted(text) + " is not " + Texts().sourceNames};
 }
 
-Checked<ArgumentValue> ReadSourceArgument(std::string_view text, int, int) { return AsArgument(ReadSource(text)); }
+// The kind of --source: the name of one of DataSources.
+constinit const KindOf<std::string> sourceKind{[](std::string_view text, int, int) { return ReadSource(text); }};
 
-// The kind of --source: the name of one of DataSources (std::string).
-const KindOfValue sourceKind{ReadSourceArgument};
+// `termfit fetch` and its options.
+class FetchCommand final : public Command {
+ public:
+  FetchCommand()
+      : Command("fetch", "download the yields into a term data file or bring it up to date", Texts().description,
+                Texts().notes) {}
 
-}  // namespace
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
 
-const CommandSpec fetchCommand = {
-    "fetch",
-    "download the yields into a term data file or bring it up to date",
-    Texts().description,
-    {
-        Valued("--out", ValueKind::Path, "FILE", "the term data file to write or bring up to date").Required(),
-        Flag("--force", "build FILE anew from all that the source gives instead of bringing it up to date")
-            .Within("--out"),
-        Valued("--source", sourceKind, "SOURCE", Texts().sourceHelp).Fallback(DataSources().front()->Name()),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
-    },
-    {},
-    Texts().notes,
+  const ValuedOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE", "the term data file to write or bring up to date").Required());
+  const FlagOption force_ = Declare(
+      Flag("--force", "build FILE anew from all that the source gives instead of bringing it up to date").Within(out_));
+  const ValuedOption<std::string> source_ =
+      Declare(Valued("--source", sourceKind, "SOURCE", Texts().sourceHelp).Fallback(DataSources().front()->Name()));
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"));
 };
-
-namespace {
 
 // Draws the progress of the downloads on one line of a terminal.
 class FetchProgressLine {
@@ -98,11 +95,11 @@ class FetchProgressLine {
   std::size_t width_ = 0;
 };
 
-int FetchBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  const std::string target = *parsed.Get<std::string>("--out");
-  const bool force = parsed.Has("--force");
-  const FetchRequest request{target, !force && IsExistingRegularFile(target),
-                             SourceNamed(*parsed.Get<std::string>("--source")), parsed.Get<Date>("--from")};
+int FetchCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
+  const std::string target = parsed[out_];
+  const bool force = parsed[force_];
+  const FetchRequest request{target, !force && IsExistingRegularFile(target), SourceNamed(parsed[source_]),
+                             parsed[from_]};
   FetchOutcome outcome;
   {
     FetchProgressLine progress(streams);
@@ -115,12 +112,8 @@ int FetchBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   return exitOk;
 }
 
+const FetchCommand instance;
+
 }  // namespace
 
-int RunFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunFetch(args, {STDIN_FILENO, out, err});
-}
-
-int RunFetch(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(fetchCommand, FetchBody, args, streams);
-}
+const Command& fetchCommand = instance;

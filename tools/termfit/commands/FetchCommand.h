@@ -3,16 +3,9 @@
 // sources (sources/DataSource.h: FRED, the Treasury) and writes them as a
 // term data file exactly as `termfit import` writes the same tables, or
 // brings an existing one up to date (sources/Fetch.h).
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "CommandLine.h"
 
-// The declaration of `termfit fetch`.
-extern const CommandSpec fetchCommand;
-
-// Runs `termfit fetch` with the arguments after the word "fetch". All tables
+// `termfit fetch`: its run with the arguments after the word "fetch". All tables
 // are downloaded first, then made into the file by FetchTermData, then the file is written whole or not at all. Without
 // --force an existing term data file is brought up to date: the days after its last day are appended, every line
 // already there stays byte for byte, and each day that the source now gives otherwise is named on `err` and left as it
@@ -22,7 +15,4 @@ extern const CommandSpec fetchCommand;
 // "termfit fetch: <message>" on `err`, the file as it was, exitFailure. Bad arguments: exitUsage. The sources read the
 // environment: TERMFIT_FRED_URL and TERMFIT_TREASURY_URL replace their base addresses, FRED_API_KEY has FRED's web
 // service used with that key, which no message shows.
-int RunFetch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// The same on `streams`, as the dispatcher runs it.
-int RunFetch(const std::vector<std::string>& args, const CommandStreams& streams);
+extern const Command& fetchCommand;

@@ -3,8 +3,6 @@
 // Svensson, one row per day.
 #include "FitCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,42 +78,54 @@ const std::string fitNotes =
         ", ", [](const CurveModelInfo& model) { return std::to_string(model.Parameters()) + " for " + model.name; }) +
     ").";
 
-}  // namespace
+struct FitRequest;
 
-const CommandSpec fitCommand = {
-    "fit",
-    "fit the lifetime model to many days, as CSV",
-    fitDescription,
-    {
-        DataOption(),
-        Valued("--model", ValueKind::Model, "MODEL", modelHelp).Fallback("lifetime"),
-        Valued("--tau", ValueKind::Decays, "T[,T2]", tauHelp).Within("--model"),
-        ConstraintsOption("--model"),
-        Valued("--series", ValueKind::Series, "SERIES,...", seriesHelp).Within("--model"),
-        Valued("--at", ValueKind::Terms, "YEARS,...",
-               "with --series: the terms in years to write them at, above 0 and at most 30 (default: every year "
-               "from 1 to 30)")
-            .Within("--series"),
-        Valued("--kind", ValueKind::Kinds, "KIND,...",
-               "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
-               "quartercircle, or all for the five")
-            .Fallback("single"),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days before this one"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days after this one"),
-        JobsOption("fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same"),
-        Valued("--out", ValueKind::Path, "FILE",
-               "write the CSV to FILE, whole or not at all, and only when a row was fitted (\"-\": standard "
-               "output, the default)"),
-        ForceOption(),
-        VerboseOption(),
-    },
-    Operands("DATE", ValueKind::Day,
-             "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
-        .Repeated(),
-    fitNotes,
+// `termfit fit` and its options.
+class FitCommand final : public Command {
+ public:
+  FitCommand() : Command("fit", "fit the lifetime model to many days, as CSV", fitDescription, fitNotes) {}
+
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
+  // The request of the parsed arguments. Throws UsageError for options
+  // that do not go with the model chosen.
+  FitRequest RequestOf(const ParsedArgs& parsed) const;
+
+  const ValuedOption<std::string> data_ = Declare(DataOption());
+  const ValuedOption<FitModel> model_ =
+      Declare(Valued("--model", ValueKind::Model, "MODEL", modelHelp).Fallback("lifetime"));
+  const OptionalOption<std::vector<double>> tau_ =
+      Declare(Valued("--tau", ValueKind::Decays, "T[,T2]", tauHelp).Within(model_));
+  const OptionalOption<std::string> constraints_ = Declare(ConstraintsOption(model_));
+  const OptionalOption<std::vector<CurveSeries>> series_ =
+      Declare(Valued("--series", ValueKind::Series, "SERIES,...", seriesHelp).Within(model_));
+  const OptionalOption<std::vector<double>> at_ =
+      Declare(Valued("--at", ValueKind::Terms, "YEARS,...",
+                     "with --series: the terms in years to write them at, above 0 and at most 30 (default: every "
+                     "year from 1 to 30)")
+                  .Within(series_));
+  const ValuedOption<std::vector<int>> kind_ =
+      Declare(Valued("--kind", ValueKind::Kinds, "KIND,...",
+                     "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
+                     "quartercircle, or all for the five")
+                  .Fallback("single"));
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days before this one"));
+  const OptionalOption<Date> to_ =
+      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "without DATE: leave out the days after this one"));
+  const OptionalOption<int> jobs_ = Declare(
+      JobsOption("fit N days at a time, 1 to 256 (default: one per hardware thread); the output stays the same"));
+  const OptionalOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE",
+                     "write the CSV to FILE, whole or not at all, and only when a row was fitted (\"-\": standard "
+                     "output, the default)"));
+  const FlagOption force_ = Declare(ForceOption(out_));
+  const FlagOption verbose_ = Declare(VerboseOption());
+  const Operands<Date> dates_ = Declare(
+      OperandsOf("DATE", ValueKind::Day,
+                 "the days to fit, YYYY-MM-DD, 1962 to 2061; without them every data line of the file, in file order")
+          .Repeated());
 };
-
-namespace {
 
 // The size in bytes of the regular file `path`, or 0 when it is none or its
 // size cannot be known (the bar of a reading then stays hidden).
@@ -212,37 +222,37 @@ struct FitRequest {
   bool verbose = false;
 };
 
-FitRequest FitRequestOf(const ParsedArgs& parsed) {
+FitRequest FitCommand::RequestOf(const ParsedArgs& parsed) const {
   FitRequest request;
-  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
-  const FitModel model = *parsed.Get<FitModel>("--model");
+  request.path = DataFileIn(parsed[data_]);
+  const FitModel model = parsed[model_];
   const bool lifetime = model.kind == FitModel::Kind::lifetime;
   request.curve = model.Curve();
   request.bootstrap = model.kind == FitModel::Kind::none;
-  if (!lifetime && parsed.Has("--kind")) throw UsageError("--kind goes with --model lifetime");
-  if (const std::optional<std::vector<CurveSeries>> series = parsed.Get<std::vector<CurveSeries>>("--series")) {
+  if (!lifetime && parsed.Has(kind_)) throw UsageError("--kind goes with --model lifetime");
+  if (const std::optional<std::vector<CurveSeries>> series = parsed[series_]) {
     if (lifetime) throw UsageError("--series goes with --model " + CurveModelNames(", ") + " or none");
-    request.series = SeriesColumns{*series, parsed.Get<std::vector<double>>("--at").value_or(WholeYears())};
+    request.series = SeriesColumns{*series, parsed[at_].value_or(WholeYears())};
   }
   if (request.bootstrap && !request.series) throw UsageError("--model none goes with --series");
-  if (const std::optional<std::vector<double>> tau = parsed.Get<std::vector<double>>("--tau")) {
+  if (const std::optional<std::vector<double>> tau = parsed[tau_]) {
     if (!request.curve) throw UsageError("--tau goes with --model " + curveModelNames);
     if (tau->size() > static_cast<std::size_t>(InfoOf(*request.curve).Decays()))
       throw UsageError("--tau T1,T2 goes with --model " + CurveModelNames(" or ", HasTwoDecays));
     request.decays.t1 = (*tau)[0];
     if (tau->size() == 2) request.decays.t2 = (*tau)[1];
   }
-  if (parsed.Has("--constraints") && !request.curve)
+  if (parsed.Has(constraints_) && !request.curve)
     throw UsageError("--constraints goes with --model " + curveModelNames);
-  request.constraints = ConstraintsOf(parsed);
-  request.kinds = *parsed.Get<std::vector<int>>("--kind");
-  request.span = SpanOf(parsed);
-  for (const Date& date : parsed.Operands<Date>()) request.named.push_back(DayOfDate(date));
+  request.constraints = ConstraintsOf(parsed, constraints_);
+  request.kinds = parsed[kind_];
+  request.span = SpanOf(parsed, from_, to_);
+  for (const Date& date : parsed[dates_]) request.named.push_back(DayOfDate(date));
   RefuseRepeatedDays(request.named);
-  request.jobs = JobsOf(parsed);
-  request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
-  request.force = parsed.Has("--force");
-  request.verbose = parsed.Has("--verbose");
+  request.jobs = JobsOf(parsed, jobs_);
+  request.target = parsed[out_].value_or(std::string(standardOutputName));
+  request.force = parsed[force_];
+  request.verbose = parsed[verbose_];
   return request;
 }
 
@@ -493,14 +503,12 @@ int Fit(const FitRequest& request, const CommandStreams& streams) {
   return rows > 0 ? exitOk : exitFailure;
 }
 
-int FitBody(const ParsedArgs& parsed, const CommandStreams& streams) { return Fit(FitRequestOf(parsed), streams); }
+int FitCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
+  return Fit(RequestOf(parsed), streams);
+}
+
+const FitCommand instance;
 
 }  // namespace
 
-int RunFit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunFit(args, {STDIN_FILENO, out, err});
-}
-
-int RunFit(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(fitCommand, FitBody, args, streams);
-}
+const Command& fitCommand = instance;

@@ -2,8 +2,6 @@
 // file (sources/Tables.h).
 #include "ImportCommand.h"
 
-#include <unistd.h>
-
 #include "FileOutput.h"
 #include "sources/DataSource.h"
 #include "sources/Tables.h"
@@ -25,31 +23,32 @@ const ImportTexts& Texts() {
   return texts;
 }
 
-}  // namespace
+// `termfit import` and its options.
+class ImportCommand final : public Command {
+ public:
+  ImportCommand() : Command("import", Texts().summary, Texts().description) {}
 
-const CommandSpec importCommand = {
-    "import",
-    Texts().summary,
-    Texts().description,
-    {
-        Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required(),
-        ForceOption(),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"),
-    },
-    Operands("SOURCE", ValueKind::Path, Texts().operand).Required().Repeated(),
-    "",
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
+
+  const ValuedOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE", "the term data file to write").Required());
+  const FlagOption force_ = Declare(ForceOption(out_));
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the dates before this one"));
+  const OptionalOption<Date> to_ =
+      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the dates after this one"));
+  const Operands<std::string> sources_ =
+      Declare(OperandsOf("SOURCE", ValueKind::Path, Texts().operand).Required().Repeated());
 };
 
-namespace {
-
-int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  const std::string target = *parsed.Get<std::string>("--out");
-  const bool force = parsed.Has("--force");
-  const DateSpan span = SpanOf(parsed);
+int ImportCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
+  const std::string target = parsed[out_];
+  const bool force = parsed[force_];
+  const DateSpan span = SpanOf(parsed, from_, to_);
   RefuseToReplace(target, force);
   std::vector<ImportSource> sources;
-  for (const std::string& source : parsed.Operands<std::string>()) sources.push_back({source, std::nullopt});
+  for (const std::string& source : parsed[sources_]) sources.push_back({source, std::nullopt});
   const TableImport read(sources, span);
   // The file is written as it is made, never held whole.
   WriteOutput(
@@ -61,12 +60,8 @@ int ImportBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   return exitOk;
 }
 
+const ImportCommand instance;
+
 }  // namespace
 
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunImport(args, {STDIN_FILENO, out, err});
-}
-
-int RunImport(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(importCommand, ImportBody, args, streams);
-}
+const Command& importCommand = instance;

@@ -1,8 +1,6 @@
 // `termfit inversions`: runs of days with a negative spread, as CSV.
 #include "InversionsCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,35 +11,47 @@
 #include "platform/Errors.h"
 #include "termdata/TermData.h"
 
-const CommandSpec inversionsCommand = {
-    "inversions",
-    "list the episodes in which a spread stays below zero, as CSV",
-    "Lists the episodes in which the curve was inverted: the runs of days whose spread LONG less SHORT (in "
-    "percentage points, on the days with a quote at both terms) is below 0, two runs joined into one when fewer "
-    "than N days at 0 or above lie between them. Writes CSV on standard output or in FILE: "
-    "start,end,days,inverted_days,min_spread,min_date (the first and the last inverted day, the days with both "
-    "quotes from start to end, how many of them are inverted, the lowest spread and the first day it was reached).",
-    {
-        DataOption(),
-        Valued("--spread", ValueKind::Word, "LONG-SHORT",
-               "the terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360 (default 120-3: 10 years less 3 "
-               "months)")
-            .Fallback("120-3"),
-        Valued("--gap", ValueKind::Whole, "N",
-               "join two runs fewer than N days at 0 or above apart, 0 to 10000 (default 20; 0 joins nothing)")
-            .Range(0, 10000)
-            .Fallback("20"),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"),
-        Valued("--out", ValueKind::Path, "FILE",
-               "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"),
-        ForceOption(),
-    },
-    {},
-    "A line on standard error counts the episodes and the days with both quotes.",
-};
-
 namespace {
+
+// `termfit inversions` and its options.
+class InversionsCommand final : public Command {
+ public:
+  InversionsCommand()
+      : Command("inversions", "list the episodes in which a spread stays below zero, as CSV",
+                "Lists the episodes in which the curve was inverted: the runs of days whose spread LONG less SHORT "
+                "(in percentage points, on the days with a quote at both terms) is below 0, two runs joined into one "
+                "when fewer than N days at 0 or above lie between them. Writes CSV on standard output or in FILE: "
+                "start,end,days,inverted_days,min_spread,min_date (the first and the last inverted day, the days "
+                "with both quotes from start to end, how many of them are inverted, the lowest spread and the first "
+                "day it was reached).",
+                "A line on standard error counts the episodes and the days with both quotes.") {}
+
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
+  // The one spread of --spread in `parsed`. Throws UsageError for anything
+  // ParseSpreads refuses, and for more than one spread.
+  RateLine SpreadOf(const ParsedArgs& parsed) const;
+
+  const ValuedOption<std::string> data_ = Declare(DataOption());
+  const ValuedOption<std::string> spread_ =
+      Declare(Valued("--spread", ValueKind::Word, "LONG-SHORT",
+                     "the terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360 (default 120-3: 10 years less "
+                     "3 months)")
+                  .Fallback("120-3"));
+  const ValuedOption<int> gap_ =
+      Declare(Valued("--gap", ValueKind::Whole, "N",
+                     "join two runs fewer than N days at 0 or above apart, 0 to 10000 (default 20; 0 joins nothing)")
+                  .Range(0, 10000)
+                  .Fallback("20"));
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"));
+  const OptionalOption<Date> to_ =
+      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"));
+  const OptionalOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE",
+                     "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"));
+  const FlagOption force_ = Declare(ForceOption(out_));
+};
 
 // The spreads of `days`, the values of one spread (ReadRateDays), in date
 // order.
@@ -52,13 +62,11 @@ std::vector<SpreadDay> SpreadDaysOf(std::vector<RateDay> days) {
   return spreads;
 }
 
-// The one spread of --spread in `parsed`. Throws UsageError for anything
-// ParseSpreads refuses, and for more than one spread.
-RateLine SpreadOf(const ParsedArgs& parsed) {
-  const Checked<std::vector<RateLine>> spreads = ParseSpreads(parsed.Text("--spread"));
+RateLine InversionsCommand::SpreadOf(const ParsedArgs& parsed) const {
+  const std::string text = parsed[spread_];
+  const Checked<std::vector<RateLine>> spreads = ParseSpreads(text);
   if (!spreads.value) throw UsageError(spreads.problem);
-  if (spreads.value->size() != 1)
-    throw UsageError("--spread takes one LONG-SHORT, not " + Quoted(parsed.Text("--spread")));
+  if (spreads.value->size() != 1) throw UsageError("--spread takes one LONG-SHORT, not " + Quoted(text));
   return spreads.value->front();
 }
 
@@ -81,12 +89,12 @@ std::string EpisodesCsv(const std::vector<InversionEpisode>& episodes) {
   return csv;
 }
 
-int InversionsBody(const ParsedArgs& parsed, const CommandStreams& streams) {
+int InversionsCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
   const RateLine spread = SpreadOf(parsed);
-  const DateSpan span = SpanOf(parsed);
-  const std::string path = DataFileIn(*parsed.Get<std::string>("--data"));
-  const std::string target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
-  const bool force = parsed.Has("--force");
+  const DateSpan span = SpanOf(parsed, from_, to_);
+  const std::string path = DataFileIn(parsed[data_]);
+  const std::string target = parsed[out_].value_or(std::string(standardOutputName));
+  const bool force = parsed[force_];
   RefuseToReplace(target, force);
   const std::vector<SpreadDay> days = SpreadDaysOf(ReadRateDays(path, {spread}, span, "inversions", streams.err));
   const std::size_t quoted = static_cast<std::size_t>(
@@ -94,19 +102,15 @@ int InversionsBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   if (quoted == 0)
     throw PlatformError(QuotedName(path) + " holds no day with quotes at both " + TermName(spread.term) + " and " +
                         TermName(spread.minus) + " on the days chosen");
-  const std::vector<InversionEpisode> episodes = InversionEpisodes(days, *parsed.Get<int>("--gap"));
+  const std::vector<InversionEpisode> episodes = InversionEpisodes(days, parsed[gap_]);
   WriteOutput(target, EpisodesCsv(episodes), streams.out, force);
   streams.err << "termfit inversions: " + CountOf(episodes.size(), "episode") + " of " + SpreadName(spread) +
                      " below 0 in " + CountOf(quoted, "day") + " with both quotes\n";
   return exitOk;
 }
 
+const InversionsCommand instance;
+
 }  // namespace
 
-int RunInversions(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(inversionsCommand, InversionsBody, args, streams);
-}
-
-int RunInversions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunInversions(args, {STDIN_FILENO, out, err});
-}
+const Command& inversionsCommand = instance;

@@ -1,21 +1,14 @@
 #pragma once
 // `termfit inversions`: the episodes in which a spread of the term data
 // file stays below zero, as CSV.
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "CommandLine.h"
-
-// The declaration of `termfit inversions`.
-extern const CommandSpec inversionsCommand;
 
 // The gap of --gap when it is not given, also the one chart's --inversions
 // shades with: runs fewer than this many days at 0 or above apart are one
 // episode.
 inline constexpr int defaultInversionGap = 20;
 
-// Runs `termfit inversions` with `args` (the words after "inversions"):
+// `termfit inversions`: its run with the words after "inversions"
 // reads the rates of the two terms of --spread LONG-SHORT (120-3 by
 // default) of each day of the data file (--data) within --from and --to,
 // the first line of a key counting as in the window, and writes
@@ -28,7 +21,4 @@ inline constexpr int defaultInversionGap = 20;
 // quotes or the output cannot be written, 2 for bad arguments (a term
 // unknown, a spread of a term with itself or more than one, a span whose
 // end lies before its start).
-int RunInversions(const std::vector<std::string>& args, const CommandStreams& streams);
-
-// RunInversions on `out` and `err`.
-int RunInversions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+extern const Command& inversionsCommand;

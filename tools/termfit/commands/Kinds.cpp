@@ -30,7 +30,7 @@ int KindOfName(std::string_view name) {
   return -1;
 }
 
-constinit const KindOfValue ValueKind::Kind{
-    [](std::string_view text, int, int) { return AsArgument(ReadKinds(text, true)); }};
-constinit const KindOfValue ValueKind::Kinds{
-    [](std::string_view text, int, int) { return AsArgument(ReadKinds(text, false)); }};
+constinit const KindOf<std::vector<int>> ValueKind::Kind{
+    [](std::string_view text, int, int) { return ReadKinds(text, true); }};
+constinit const KindOf<std::vector<int>> ValueKind::Kinds{
+    [](std::string_view text, int, int) { return ReadKinds(text, false); }};

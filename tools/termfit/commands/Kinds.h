@@ -22,6 +22,6 @@ int KindOfName(std::string_view name);
 namespace ValueKind {
 // One lifetime kind by its name, and lifetime kinds by name separated by
 // commas or "all" (ReadKinds): the kinds' numbers, a std::vector<int>.
-extern const KindOfValue Kind;
-extern const KindOfValue Kinds;
+extern const KindOf<std::vector<int>> Kind;
+extern const KindOf<std::vector<int>> Kinds;
 }  // namespace ValueKind

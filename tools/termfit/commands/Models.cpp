@@ -49,7 +49,7 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
   return {std::move(decays), ""};
 }
 
-OptionSpec ConstraintsOption(std::string_view within) {
+OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const OptionName& within) {
   return Valued("--constraints", ValueKind::Word, "WHICH",
                 "economic (the default): the level b0 and the short rate b0 + b1 from 0 to 25 % (or the day's "
                 "highest rate), b2 and b3 within +-50; for nelson-siegel the hump peaking within the day's terms "
@@ -60,9 +60,10 @@ OptionSpec ConstraintsOption(std::string_view within) {
       .Unlisted();
 }
 
-CurveConstraints ConstraintsOf(const ParsedArgs& parsed) {
-  if (!parsed.Has("--constraints")) return CurveConstraints::Economic;
-  const std::string text = parsed.Text("--constraints");
+CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<std::string>& constraints) {
+  const std::optional<std::string> given = parsed[constraints];
+  if (!given) return CurveConstraints::Economic;
+  const std::string& text = *given;
   if (text == "economic") return CurveConstraints::Economic;
   if (text == "none") return CurveConstraints::None;
   throw UsageError("--constraints: unknown constraints " + Quoted(text) + " (economic or none)");
@@ -131,9 +132,8 @@ std::string CurveRow(const std::string& iso, const CurveFit& fit, std::string_vi
          std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') + std::string(more) + '\n';
 }
 
-constinit const KindOfValue ValueKind::Model{
-    [](std::string_view text, int, int) { return AsArgument(ReadModel(text)); }};
-constinit const KindOfValue ValueKind::Curve{
-    [](std::string_view text, int, int) { return AsArgument(ReadCurveModel(text)); }};
-constinit const KindOfValue ValueKind::Decays{
-    [](std::string_view text, int, int) { return AsArgument(ReadDecays(text)); }};
+constinit const KindOf<FitModel> ValueKind::Model{[](std::string_view text, int, int) { return ReadModel(text); }};
+constinit const KindOf<CurveModel> ValueKind::Curve{
+    [](std::string_view text, int, int) { return ReadCurveModel(text); }};
+constinit const KindOf<std::vector<double>> ValueKind::Decays{
+    [](std::string_view text, int, int) { return ReadDecays(text); }};

@@ -43,13 +43,13 @@ Checked<std::vector<double>> ReadDecays(std::string_view text);
 // goes with the option `within` that names the model; its value is read
 // by ConstraintsOf. Unlisted: the usage lines stay as they were; --help
 // and the man page show it.
-OptionSpec ConstraintsOption(std::string_view within);
+OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const OptionName& within);
 
-// The constraints that --constraints names in `parsed`: economic (the
-// default, also when it is not given) or none. Throws UsageError for
-// another name ("--constraints: unknown constraints \"loose\" (economic
-// or none)").
-CurveConstraints ConstraintsOf(const ParsedArgs& parsed);
+// The constraints that the option `constraints` names in `parsed`:
+// economic (the default, also when it is not given) or none. Throws
+// UsageError for another name ("--constraints: unknown constraints
+// \"loose\" (economic or none)").
+CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<std::string>& constraints);
 
 // Why a day with `points` valid points gives no fit of `model` under
 // `constraints` (FewestPoints), `fixed` the decay parameters given: without
@@ -90,8 +90,8 @@ inline constexpr std::string_view bootstrapCsvHeader = "date,model,points";
 namespace ValueKind {
 // A model by name: lifetime, a curve model or none (ReadModel): a FitModel;
 // a curve model by name (ReadCurveModel): a CurveModel.
-extern const KindOfValue Model;
-extern const KindOfValue Curve;
+extern const KindOf<FitModel> Model;
+extern const KindOf<CurveModel> Curve;
 // Decay parameters in years, T or T1,T2 (ReadDecays): a std::vector<double>.
-extern const KindOfValue Decays;
+extern const KindOf<std::vector<double>> Decays;
 }  // namespace ValueKind

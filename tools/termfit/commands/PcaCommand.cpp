@@ -1,8 +1,6 @@
 // `termfit pca`: principal components of yield changes at chosen terms.
 #include "PcaCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -19,44 +17,57 @@
 #include "platform/Errors.h"
 #include "termdata/TermData.h"
 
-const CommandSpec pcaCommand = {
-    "pca",
-    "principal components of yield changes at chosen terms, as CSV",
-    "Finds the principal components of the daily changes of the yields (percentage points) at the terms chosen, "
-    "over the days of the span with a quote at every one of them: the sample covariance matrix of the changes "
-    "(centred, divided by n - 1), its eigenvalues and unit eigenvectors, largest first. Writes CSV on standard "
-    "output or in FILE: component,eigenvalue,explained,cumulative and a column per term (3m,6m,1y,...), a row per "
-    "component, explained = eigenvalue / trace. Signs: the first component's loadings sum to a positive number, "
-    "the second's is larger at the longest term than at the shortest, the third's is positive at the middle term, "
-    "any further one has its largest loading positive.",
-    {
-        DataOption(),
-        Valued("--terms", ValueKind::Word, "M,M...",
-               "the terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360 (default: those quoted on at "
-               "least 99 % of the span's days with any quote)"),
-        Flag("--levels", "the yields themselves instead of their changes"),
-        Valued("--step", ValueKind::Whole, "N",
-               "the changes between kept days N apart, 1 to 10000 (default 1: from one day to the next)")
-            .Range(1, 10000)
-            .Fallback("1"),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"),
-        Valued("--out", ValueKind::Path, "FILE",
-               "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"),
-        Valued("--scores", ValueKind::Path, "FILE",
-               "also write date,pc1,...,pcN: each kept vector, centred, on each loading"),
-        Valued("--figure", ValueKind::Path, "FILE",
-               "also draw the first three loadings against the term in years, the legend giving each one's share "
-               "of the variance; its suffix names the format: svg, pdf, or png ... as Qt writes them"),
-        FigureSizeOption(),
-        Flag("--force", "replace an output (--out, --scores, --figure) that exists"),
-    },
-    {},
-    "Days left out for missing a term are counted in one line on standard error, and another line gives the sample "
-    "and the share of the first three components.",
-};
-
 namespace {
+
+struct PcaRequest;
+
+// `termfit pca` and its options.
+class PcaCommand final : public Command {
+ public:
+  PcaCommand()
+      : Command("pca", "principal components of yield changes at chosen terms, as CSV",
+                "Finds the principal components of the daily changes of the yields (percentage points) at the terms "
+                "chosen, over the days of the span with a quote at every one of them: the sample covariance matrix "
+                "of the changes (centred, divided by n - 1), its eigenvalues and unit eigenvectors, largest first. "
+                "Writes CSV on standard output or in FILE: component,eigenvalue,explained,cumulative and a column "
+                "per term (3m,6m,1y,...), a row per component, explained = eigenvalue / trace. Signs: the first "
+                "component's loadings sum to a positive number, the second's is larger at the longest term than at "
+                "the shortest, the third's is positive at the middle term, any further one has its largest loading "
+                "positive.",
+                "Days left out for missing a term are counted in one line on standard error, and another line gives "
+                "the sample and the share of the first three components.") {}
+
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
+  PcaRequest RequestOf(const ParsedArgs& parsed) const;
+
+  const ValuedOption<std::string> data_ = Declare(DataOption());
+  const OptionalOption<std::string> terms_ =
+      Declare(Valued("--terms", ValueKind::Word, "M,M...",
+                     "the terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360 (default: those quoted on at "
+                     "least 99 % of the span's days with any quote)"));
+  const FlagOption levels_ = Declare(Flag("--levels", "the yields themselves instead of their changes"));
+  const ValuedOption<int> step_ =
+      Declare(Valued("--step", ValueKind::Whole, "N",
+                     "the changes between kept days N apart, 1 to 10000 (default 1: from one day to the next)")
+                  .Range(1, 10000)
+                  .Fallback("1"));
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"));
+  const OptionalOption<Date> to_ =
+      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"));
+  const OptionalOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE",
+                     "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"));
+  const OptionalOption<std::string> scores_ = Declare(Valued(
+      "--scores", ValueKind::Path, "FILE", "also write date,pc1,...,pcN: each kept vector, centred, on each loading"));
+  const OptionalOption<std::string> figure_ =
+      Declare(Valued("--figure", ValueKind::Path, "FILE",
+                     "also draw the first three loadings against the term in years, the legend giving each one's "
+                     "share of the variance; its suffix names the format: svg, pdf, or png ... as Qt writes them"));
+  const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());
+  const FlagOption force_ = Declare(Flag("--force", "replace an output (--out, --scores, --figure) that exists"));
+};
 
 // The share of the days with any quote at which --terms falls back to a
 // term: quoted on at least this share of them.
@@ -79,28 +90,27 @@ struct PcaRequest {
   bool force = false;
 };
 
-PcaRequest PcaRequestOf(const ParsedArgs& parsed) {
+PcaRequest PcaCommand::RequestOf(const ParsedArgs& parsed) const {
   PcaRequest request;
-  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
-  if (parsed.Has("--terms")) {
-    const Checked<std::vector<RateLine>> terms = ParseTerms(parsed.Text("--terms"));
+  request.path = DataFileIn(parsed[data_]);
+  if (const std::optional<std::string> text = parsed[terms_]) {
+    const Checked<std::vector<RateLine>> terms = ParseTerms(*text);
     if (!terms.value) throw UsageError(terms.problem);
-    if (terms.value->size() < 2)
-      throw UsageError("--terms takes two terms or more, not " + Quoted(parsed.Text("--terms")));
+    if (terms.value->size() < 2) throw UsageError("--terms takes two terms or more, not " + Quoted(*text));
     request.terms = *terms.value;
     std::sort(request.terms->begin(), request.terms->end(),
               [](const RateLine& a, const RateLine& b) { return a.term < b.term; });
   }
-  request.levels = parsed.Has("--levels");
-  if (request.levels && parsed.Has("--step")) throw UsageError("--step takes changes, not --levels");
-  request.step = static_cast<std::size_t>(*parsed.Get<int>("--step"));
-  request.span = SpanOf(parsed);
-  request.target = parsed.Get<std::string>("--out").value_or(std::string(standardOutputName));
-  request.scores = parsed.Get<std::string>("--scores").value_or("");
-  request.figure = parsed.Get<std::string>("--figure").value_or("");
-  request.size = *parsed.Get<ImageSize>("--size");
-  if (parsed.Has("--size") && request.figure.empty()) throw UsageError("--size goes with --figure");
-  request.force = parsed.Has("--force");
+  request.levels = parsed[levels_];
+  if (request.levels && parsed.Has(step_)) throw UsageError("--step takes changes, not --levels");
+  request.step = static_cast<std::size_t>(parsed[step_]);
+  request.span = SpanOf(parsed, from_, to_);
+  request.target = parsed[out_].value_or(std::string(standardOutputName));
+  request.scores = parsed[scores_].value_or("");
+  request.figure = parsed[figure_].value_or("");
+  request.size = parsed[size_];
+  if (parsed.Has(size_) && request.figure.empty()) throw UsageError("--size goes with --figure");
+  request.force = parsed[force_];
   return request;
 }
 
@@ -259,8 +269,8 @@ std::string FigureFormatOf(const PcaRequest& request) {
   }
 }
 
-int PcaBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  const PcaRequest request = PcaRequestOf(parsed);
+int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
+  const PcaRequest request = RequestOf(parsed);
   for (const std::string& target : {request.target, request.scores, request.figure})
     if (!target.empty()) RefuseToReplace(target, request.force);
   std::unique_ptr<QApplication> qt;
@@ -298,12 +308,8 @@ int PcaBody(const ParsedArgs& parsed, const CommandStreams& streams) {
   return exitOk;
 }
 
+const PcaCommand instance;
+
 }  // namespace
 
-int RunPca(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(pcaCommand, PcaBody, args, streams);
-}
-
-int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunPca(args, {STDIN_FILENO, out, err});
-}
+const Command& pcaCommand = instance;

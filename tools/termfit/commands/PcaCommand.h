@@ -2,16 +2,9 @@
 // `termfit pca`: the principal components of the daily changes of the
 // yields (or of the yields) at chosen terms, as CSV, with their scores and a
 // figure of the first three loadings.
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "CommandLine.h"
 
-// The declaration of `termfit pca`.
-extern const CommandSpec pcaCommand;
-
-// Runs `termfit pca` with `args` (the words after "pca"): reads the rates of
+// `termfit pca`: its run with the words after "pca" reads the rates of
 // every term of the data file (--data) within --from and --to, the first
 // line of a key counting as in the window, and keeps the days with a quote
 // at every term of --terms (by default the layout's terms quoted on at
@@ -30,7 +23,4 @@ extern const CommandSpec pcaCommand;
 // written, 2 for bad arguments (a term unknown or named twice, one term,
 // --step with --levels, a span whose end lies before its start, a figure
 // format that cannot be written).
-int RunPca(const std::vector<std::string>& args, const CommandStreams& streams);
-
-// RunPca on `out` and `err`.
-int RunPca(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+extern const Command& pcaCommand;

@@ -2,8 +2,6 @@
 // and written as an image file.
 #include "RenderCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -39,44 +37,55 @@ namespace {
 const std::string overlayHelp =
     "draw over the plot the day's fitted curve of " + CurveModelNames(" or ") + ", in a colour of its own";
 
-}  // namespace
+struct RenderRequest;
 
-const CommandSpec renderCommand = {
-    "render",
-    "draw the plot of one day, or of many, as images",
-    "Draws the window's plot of a day after \"Read Data : \" (and \"Best Fit\" with --fit), pixel for pixel as "
-    "the window shows it, and saves it; a PNG file also says in text chunks what it shows. Several --date, or "
-    "--from and --to, draw many days in one run, one file each, named by the pattern of --out, whose folders are "
-    "made as they are needed. For a figure with rate values on its axes and the date in its title, see termfit "
-    "curves.",
-    {
-        Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day, 1962 to 2061; give it once for each day").Repeated(),
-        Valued("--from", ValueKind::Date, "YYYY-MM-DD", "instead of --date: the days with data from this one"),
-        Valued("--to", ValueKind::Date, "YYYY-MM-DD", "instead of --date: the days with data up to this one"),
-        Valued("--out", ValueKind::Path, "FILE",
-               "the image to write; its suffix names the format (png, bmp, jpg ... as Qt writes them); for many "
-               "days a pattern in which %Y, %m and %d stand for the day's year, month and day (%% for a %), such "
-               "as plots/%Y-%m-%d.png")
-            .Required(),
-        ForceOption(),
-        DataOption(),
-        Valued("--kind", ValueKind::Kind, "KIND", "calibrate, single (the default), uniform, linear or quartercircle")
-            .Fallback("single"),
-        Valued("--mtbf", ValueKind::Whole, "N", "the MTBF in percent, 1 to 100 (default 30)")
-            .Range(1, 100)
-            .Fallback("30"),
-        Flag("--fit", "run \"Best Fit\" after reading"),
-        Flag("--bleeding", "shade the plot by the closeness score").Within("--fit"),
-        Valued("--overlay", ValueKind::Curve, "MODEL", overlayHelp),
-        ConstraintsOption("--overlay"),
-        JobsOption("draw N days at a time, 1 to 256 (default: one per hardware thread); the files stay the same"),
-        VerboseOption(),
-    },
-    {},
-    "",
+// `termfit render` and its options.
+class RenderCommand final : public Command {
+ public:
+  RenderCommand()
+      : Command("render", "draw the plot of one day, or of many, as images",
+                "Draws the window's plot of a day after \"Read Data : \" (and \"Best Fit\" with --fit), pixel for "
+                "pixel as the window shows it, and saves it; a PNG file also says in text chunks what it shows. "
+                "Several --date, or --from and --to, draw many days in one run, one file each, named by the pattern "
+                "of --out, whose folders are made as they are needed. For a figure with rate values on its axes and "
+                "the date in its title, see termfit curves.") {}
+
+ private:
+  int Body(const ParsedArgs& parsed, const CommandStreams& streams) const override;
+  // The request of the parsed arguments. Throws UsageError for --date with
+  // --from or --to, no day, a day named twice or a bad pattern, and IoError
+  // when the data file cannot be read for --from and --to.
+  RenderRequest RequestOf(const ParsedArgs& parsed) const;
+
+  const RepeatedOption<Date> date_ = Declare(
+      Valued("--date", ValueKind::Day, "YYYY-MM-DD", "a day, 1962 to 2061; give it once for each day").Repeated());
+  const OptionalOption<Date> from_ =
+      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "instead of --date: the days with data from this one"));
+  const OptionalOption<Date> to_ =
+      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "instead of --date: the days with data up to this one"));
+  const ValuedOption<std::string> out_ =
+      Declare(Valued("--out", ValueKind::Path, "FILE",
+                     "the image to write; its suffix names the format (png, bmp, jpg ... as Qt writes them); for "
+                     "many days a pattern in which %Y, %m and %d stand for the day's year, month and day (%% for a "
+                     "%), such as plots/%Y-%m-%d.png")
+                  .Required());
+  const FlagOption force_ = Declare(ForceOption(out_));
+  const ValuedOption<std::string> data_ = Declare(DataOption());
+  const ValuedOption<std::vector<int>> kind_ = Declare(
+      Valued("--kind", ValueKind::Kind, "KIND", "calibrate, single (the default), uniform, linear or quartercircle")
+          .Fallback("single"));
+  const ValuedOption<int> mtbf_ =
+      Declare(Valued("--mtbf", ValueKind::Whole, "N", "the MTBF in percent, 1 to 100 (default 30)")
+                  .Range(1, 100)
+                  .Fallback("30"));
+  const FlagOption fit_ = Declare(Flag("--fit", "run \"Best Fit\" after reading"));
+  const FlagOption bleeding_ = Declare(Flag("--bleeding", "shade the plot by the closeness score").Within(fit_));
+  const OptionalOption<CurveModel> overlay_ = Declare(Valued("--overlay", ValueKind::Curve, "MODEL", overlayHelp));
+  const OptionalOption<std::string> constraints_ = Declare(ConstraintsOption(overlay_));
+  const OptionalOption<int> jobs_ = Declare(
+      JobsOption("draw N days at a time, 1 to 256 (default: one per hardware thread); the files stay the same"));
+  const FlagOption verbose_ = Declare(VerboseOption());
 };
-
-namespace {
 
 // What `termfit render` is asked to do.
 struct RenderRequest {
@@ -111,28 +120,25 @@ std::vector<Day> DaysOfSpan(const std::string& path, const DateSpan& span, std::
   return days;
 }
 
-// The request of the parsed arguments. Throws UsageError for --date with
-// --from or --to, no day, a day named twice or a bad pattern, and IoError
-// when the data file cannot be read for --from and --to.
-RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
+RenderRequest RenderCommand::RequestOf(const ParsedArgs& parsed) const {
   RenderRequest request;
-  request.target = *parsed.Get<std::string>("--out");
-  request.force = parsed.Has("--force");
-  request.path = DataFileIn(*parsed.Get<std::string>("--data"));
-  request.kind = parsed.Get<std::vector<int>>("--kind")->front();
-  request.mtbf = *parsed.Get<int>("--mtbf");
-  request.fit = parsed.Has("--fit");
-  request.bleeding = parsed.Has("--bleeding");
-  request.overlay = parsed.Get<CurveModel>("--overlay");
-  request.constraints = ConstraintsOf(parsed);
-  request.verbose = parsed.Has("--verbose");
-  request.jobs = JobsOf(parsed);
-  const bool span = parsed.Has("--from") || parsed.Has("--to");
-  if (span && parsed.Has("--date")) throw UsageError("give --date, or --from and --to, not both");
-  if (!span && !parsed.Has("--date")) throw UsageError("missing --date YYYY-MM-DD (or --from and --to)");
+  request.target = parsed[out_];
+  request.force = parsed[force_];
+  request.path = DataFileIn(parsed[data_]);
+  request.kind = parsed[kind_].front();
+  request.mtbf = parsed[mtbf_];
+  request.fit = parsed[fit_];
+  request.bleeding = parsed[bleeding_];
+  request.overlay = parsed[overlay_];
+  request.constraints = ConstraintsOf(parsed, constraints_);
+  request.verbose = parsed[verbose_];
+  request.jobs = JobsOf(parsed, jobs_);
+  const bool span = parsed.Has(from_) || parsed.Has(to_);
+  if (span && parsed.Has(date_)) throw UsageError("give --date, or --from and --to, not both");
+  if (!span && !parsed.Has(date_)) throw UsageError("missing --date YYYY-MM-DD (or --from and --to)");
   request.named = !span;
   if (request.named) {
-    for (const Date& date : parsed.GetAll<Date>("--date")) request.days.push_back(DayOfDate(date));
+    for (const Date& date : parsed[date_]) request.days.push_back(DayOfDate(date));
     RefuseRepeatedDays(request.days);
   }
   const bool many = !request.named || request.days.size() > 1;
@@ -141,7 +147,7 @@ RenderRequest RenderRequestOf(const ParsedArgs& parsed) {
     const std::string problem = PatternProblem(request.target, many);
     if (!problem.empty()) throw UsageError(problem);
   }
-  request.span = SpanOf(parsed);
+  request.span = SpanOf(parsed, from_, to_);
   if (!request.named) request.days = DaysOfSpan(request.path, request.span, request.char26Line);
   return request;
 }
@@ -296,16 +302,12 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
   return written > 0 && (!request.named || written == request.days.size()) ? exitOk : exitFailure;
 }
 
-int RenderBody(const ParsedArgs& parsed, const CommandStreams& streams) {
-  return Render(RenderRequestOf(parsed), streams);
+int RenderCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
+  return Render(RequestOf(parsed), streams);
 }
+
+const RenderCommand instance;
 
 }  // namespace
 
-int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunRender(args, {STDIN_FILENO, out, err});
-}
-
-int RunRender(const std::vector<std::string>& args, const CommandStreams& streams) {
-  return RunDeclared(renderCommand, RenderBody, args, streams);
-}
+const Command& renderCommand = instance;

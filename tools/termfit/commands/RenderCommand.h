@@ -1,15 +1,8 @@
 #pragma once
 // `termfit render`: the plot image of one day as an image file.
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "CommandLine.h"
 
-// The declaration of `termfit render`.
-extern const CommandSpec renderCommand;
-
-// Runs `termfit render` with `args` (the words after "render"): draws the
+// `termfit render`: its run with the words after "render" draws the
 // plot as the window shows it after "Read Data : " for the date, kind and
 // MTBF given (after "Best Fit" with --fit, shaded with --bleeding) and saves
 // it in the image format of the suffix of --out, replacing the file whole
@@ -19,7 +12,4 @@ extern const CommandSpec renderCommand;
 // application runs yet, so it needs no display. Returns 0 when the file was
 // written, 1 when the day has no data, the output exists or a fault ends
 // the drawing, 2 for bad arguments.
-int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// The same on `streams`, as the dispatcher runs it.
-int RunRender(const std::vector<std::string>& args, const CommandStreams& streams);
+extern const Command& renderCommand;

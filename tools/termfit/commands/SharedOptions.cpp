@@ -5,23 +5,26 @@
 #include "platform/NumberText.h"
 #include "termdata/TermData.h"
 
-OptionSpec DataOption() {
+OptionDeclaration<std::string, OptionShape::Always> DataOption() {
   return Valued("--data", ValueKind::Path, "FILE",
                 "the term data file, or a folder holding termdata.txt (default termdata.txt)")
       .Fallback(dataFileName);
 }
 
-OptionSpec VerboseOption() { return Flag("--verbose", "the window's console record on standard error"); }
-
-OptionSpec JobsOption(std::string_view help) {
-  return Valued("--jobs", ValueKind::Whole, "N", help).Range(1, static_cast<int>(maxJobs));
+OptionDeclaration<void, OptionShape::Flag> VerboseOption() {
+  return Flag("--verbose", "the window's console record on standard error");
 }
 
-unsigned JobsOf(const ParsedArgs& parsed) {
-  return parsed.Has("--jobs") ? static_cast<unsigned>(*parsed.Get<int>("--jobs")) : DefaultJobs();
+OptionDeclaration<int, OptionShape::Optional> JobsOption(std::string help) {
+  return Valued("--jobs", ValueKind::Whole, "N", std::move(help)).Range(1, static_cast<int>(maxJobs));
 }
 
-OptionSpec FigureSizeOption() {
+unsigned JobsOf(const ParsedArgs& parsed, const OptionalOption<int>& jobs) {
+  const std::optional<int> given = parsed[jobs];
+  return given ? static_cast<unsigned>(*given) : DefaultJobs();
+}
+
+OptionDeclaration<ImageSize, OptionShape::Always> FigureSizeOption() {
   return Valued("--size", ValueKind::Size, "WxH",
                 "its size in pixels, each side 200 to 10000 (default 1200x600); for svg and pdf also in inches or "
                 "millimetres, such as 6x4in or 160x100mm")
@@ -29,16 +32,19 @@ OptionSpec FigureSizeOption() {
       .Fallback("1200x600");
 }
 
-OptionSpec TitleOption() { return Valued("--title", ValueKind::Word, "TEXT", "the title instead of the one made"); }
+OptionDeclaration<std::string, OptionShape::Optional> TitleOption() {
+  return Valued("--title", ValueKind::Word, "TEXT", "the title instead of the one made");
+}
 
-OptionSpec YRangeOption() {
+OptionDeclaration<std::string, OptionShape::Optional> YRangeOption() {
   return Valued("--y-range", ValueKind::Word, "LOW,HIGH",
                 "the value axis from LOW to HIGH instead of the data's range");
 }
 
-std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed) {
-  if (!parsed.Has("--y-range")) return std::nullopt;
-  const std::string text = parsed.Text("--y-range");
+std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed, const OptionalOption<std::string>& yRange) {
+  const std::optional<std::string> given = parsed[yRange];
+  if (!given) return std::nullopt;
+  const std::string& text = *given;
   const std::size_t comma = text.find(',');
   const std::optional<double> low = comma == std::string::npos ? std::nullopt : FiniteNumberOf(text.substr(0, comma));
   const std::optional<double> high =

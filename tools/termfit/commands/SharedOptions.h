@@ -1,34 +1,36 @@
 #pragma once
 // The options that several commands share, declared once.
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "CommandLine.h"
 
 // "--data FILE": the term data file or a folder holding it, termdata.txt
 // when not given.
-OptionSpec DataOption();
+OptionDeclaration<std::string, OptionShape::Always> DataOption();
 
 // "--verbose": the window's console record on the command's error stream.
-OptionSpec VerboseOption();
+OptionDeclaration<void, OptionShape::Flag> VerboseOption();
 
 // "--jobs N", 1 to maxJobs, with `help` saying what N of the command's days
 // at a time do.
-OptionSpec JobsOption(std::string_view help);
+OptionDeclaration<int, OptionShape::Optional> JobsOption(std::string help);
 
-// The jobs of "--jobs" in `parsed`, DefaultJobs() without it.
-unsigned JobsOf(const ParsedArgs& parsed);
+// The jobs of the option `jobs` in `parsed`, DefaultJobs() without it.
+unsigned JobsOf(const ParsedArgs& parsed, const OptionalOption<int>& jobs);
 
 // "--size WxH" of a figure: in pixels, each side 200 to 10000 (1200x600
 // when not given), or for svg and pdf in inches or millimetres.
-OptionSpec FigureSizeOption();
+OptionDeclaration<ImageSize, OptionShape::Always> FigureSizeOption();
 
 // "--title TEXT": the title of a figure instead of the one made for it.
-OptionSpec TitleOption();
+OptionDeclaration<std::string, OptionShape::Optional> TitleOption();
 
 // "--y-range LOW,HIGH": the value axis of a figure from LOW to HIGH.
-OptionSpec YRangeOption();
+OptionDeclaration<std::string, OptionShape::Optional> YRangeOption();
 
-// The low and high of "--y-range" in `parsed`, nothing without it. Throws
-// UsageError unless they are two finite numbers, the low under the high.
-std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed);
+// The low and high of the option `yRange` in `parsed`, nothing without it.
+// Throws UsageError unless they are two finite numbers, the low under the
+// high.
+std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed, const OptionalOption<std::string>& yRange);

@@ -172,60 +172,40 @@ std::string HelpEntry(const std::string& label, std::string_view help) {
 
 }  // namespace
 
-OptionSpec OptionSpec::Required() const { return With(*this, &OptionSpec::required, true); }
-OptionSpec OptionSpec::Range(int from, int to) const {
-  return With(With(*this, &OptionSpec::lowest, from), &OptionSpec::highest, to);
-}
-OptionSpec OptionSpec::Fallback(std::string_view text) const { return With(*this, &OptionSpec::fallback, text); }
-OptionSpec OptionSpec::Within(std::string_view other) const { return With(*this, &OptionSpec::within, other); }
-OptionSpec OptionSpec::Repeated() const { return With(*this, &OptionSpec::repeated, true); }
-OptionSpec OptionSpec::Unlisted() const { return With(*this, &OptionSpec::unlisted, true); }
-
-OptionSpec Flag(std::string_view name, std::string_view help) {
-  OptionSpec option;
-  option.name = name;
-  option.help = help;
-  return option;
+OptionDeclaration<void, OptionShape::Flag> Flag(std::string_view name, std::string help) {
+  OptionSpec spec;
+  spec.name = name;
+  spec.help = std::move(help);
+  return {std::move(spec)};
 }
 
-OptionSpec Valued(std::string_view name, const KindOfValue& kind, std::string_view value, std::string_view help) {
-  OptionSpec option = Flag(name, help);
-  option.kind = kind;
-  option.value = value;
-  return option;
-}
-
-OptionSpec ForceOption() { return Flag("--force", "replace FILE when it exists").Within("--out"); }
-
-OperandSpec OperandSpec::Required() const { return With(*this, &OperandSpec::optional, false); }
-OperandSpec OperandSpec::Repeated() const { return With(*this, &OperandSpec::repeated, true); }
-OperandSpec OperandSpec::Or(std::string_view text) const { return With(*this, &OperandSpec::alternative, text); }
-
-OperandSpec Operands(std::string_view name, const KindOfValue& kind, std::string_view help) {
-  OperandSpec operands;
-  operands.name = name;
-  operands.kind = kind;
-  operands.help = help;
-  return operands;
+OptionDeclaration<void, OptionShape::Flag> ForceOption(const OptionName& out) {
+  return Flag("--force", "replace FILE when it exists").Within(out);
 }
 
 constinit const KindOfValue ValueKind::Flag{};
-constinit const KindOfValue ValueKind::Whole{
-    [](std::string_view text, int lowest, int highest) { return AsArgument(ReadWhole(text, lowest, highest)); }};
-constinit const KindOfValue ValueKind::Date{[](std::string_view text, int, int) { return AsArgument(ReadDate(text)); }};
-constinit const KindOfValue ValueKind::Size{
-    [](std::string_view text, int lowest, int highest) { return AsArgument(ReadSize(text, lowest, highest)); }};
-constinit const KindOfValue ValueKind::Path{[](std::string_view text, int, int) { return AsArgument(ReadPath(text)); }};
-constinit const KindOfValue ValueKind::Word{[](std::string_view text, int, int) { return AsArgument(ReadWord(text)); }};
+constinit const KindOf<int> ValueKind::Whole{
+    [](std::string_view text, int lowest, int highest) { return ReadWhole(text, lowest, highest); }};
+constinit const KindOf<Date> ValueKind::Date{[](std::string_view text, int, int) { return ReadDate(text); }};
+constinit const KindOf<ImageSize> ValueKind::Size{
+    [](std::string_view text, int lowest, int highest) { return ReadSize(text, lowest, highest); }};
+constinit const KindOf<std::string> ValueKind::Path{[](std::string_view text, int, int) { return ReadPath(text); }};
+constinit const KindOf<std::string> ValueKind::Word{[](std::string_view text, int, int) { return ReadWord(text); }};
 
-std::string ParsedArgs::Text(std::string_view name) const {
-  const auto it = texts_.find(std::string(name));
+std::string ParsedArgs::Text(const OptionName& option) const {
+  const auto it = texts_.find(option.Name());
   return it == texts_.end() ? std::string() : it->second;
+}
+
+const ArgumentValue* ParsedArgs::Find(const OptionName& option) const {
+  const auto it = values_.find(option.Name());
+  return it == values_.end() ? nullptr : &it->second;
 }
 
 Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args) {
   ParsedArgs parsed;
   const auto refused = [](std::string problem) { return Checked<ParsedArgs>{std::nullopt, std::move(problem)}; };
+  const auto given = [&parsed](std::string_view name) { return parsed.given_.count(name) != 0; };
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -246,7 +226,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
     if (name == "--help" || name == "-h") continue;
     const OptionSpec* option = FindOption(declared, name);
     if (option == nullptr) return refused("unknown option " + Quoted(name));
-    if (parsed.Has(name) && !option->repeated) return refused("option " + name + " given twice");
+    if (given(name) && !option->repeated) return refused("option " + name + " given twice");
     std::string text;
     if (option->kind == ValueKind::Flag) {
       if (equals != std::string::npos) return refused("option " + name + " takes no value");
@@ -265,11 +245,11 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
   }
   for (const OptionSpec& option : declared.options) {
     const std::string name(option.name);
-    if (option.required && !parsed.Has(name))
+    if (option.required && !given(name))
       return refused("missing " + name + (option.kind == ValueKind::Flag ? "" : " " + std::string(option.value)));
-    if (!option.within.empty() && parsed.Has(name) && !parsed.Has(option.within))
+    if (!option.within.empty() && given(name) && !given(option.within))
       return refused(name + " goes only with " + std::string(option.within));
-    if (!parsed.Has(name) && !option.fallback.empty()) {
+    if (!given(name) && !option.fallback.empty()) {
       parsed.values_[name] = *ReadValue(option.kind, option.fallback, option.lowest, option.highest).value;
       parsed.texts_[name] = option.fallback;
     }
@@ -325,35 +305,46 @@ std::string ManSynopsis(const CommandSpec& declared) {
   return synopsis;
 }
 
-int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector<std::string>& args,
-                const CommandStreams& streams) {
+Command::Command(std::string_view name, std::string_view summary, std::string description, std::string notes)
+    : declared_{name, summary, std::move(description), {}, {}, std::move(notes)} {}
+
+std::string_view Command::Add(const OptionSpec& option) {
+  if (FindOption(declared_, option.name) != nullptr)
+    throw std::logic_error("termfit " + std::string(declared_.name) + " declares " + std::string(option.name) +
+                           " twice");
+  declared_.options.push_back(option);
+  return option.name;
+}
+
+int Command::Run(const std::vector<std::string>& args, const CommandStreams& streams) const {
   const auto usageError = [&](std::string_view problem) {
-    streams.err << "termfit " << declared.name << ": " << problem << '\n' << UsageText(declared) << '\n';
+    streams.err << "termfit " << declared_.name << ": " << problem << '\n' << UsageText(declared_) << '\n';
     return exitUsage;
   };
   if (AsksForHelp(args)) {
-    streams.out << HelpText(declared);
+    streams.out << HelpText(declared_);
     return exitOk;
   }
-  const Checked<ParsedArgs> parsed = ParseArgs(declared, args);
+  const Checked<ParsedArgs> parsed = ParseArgs(declared_, args);
   if (!parsed.value) return usageError(parsed.problem);
   try {
-    return body(*parsed.value, streams);
+    return Body(*parsed.value, streams);
   } catch (const UsageError& error) {
     return usageError(error.what());
   } catch (const PlatformError& error) {
-    streams.err << "termfit " << declared.name << ": " << error.what() << '\n';
+    streams.err << "termfit " << declared_.name << ": " << error.what() << '\n';
     return exitFailure;
   } catch (const std::bad_alloc& error) {
-    streams.err << "termfit " << declared.name << ": " << MessageOf(error) << '\n';
+    streams.err << "termfit " << declared_.name << ": " << MessageOf(error) << '\n';
     return exitFailure;
   }
 }
 
-DateSpan SpanOf(const ParsedArgs& parsed) {
-  const DateSpan span{parsed.Get<Date>("--from"), parsed.Get<Date>("--to")};
+DateSpan SpanOf(const ParsedArgs& parsed, const OptionalOption<Date>& from, const OptionalOption<Date>& to) {
+  const DateSpan span{parsed[from], parsed[to]};
   if (span.from && span.to && *span.to < *span.from)
-    throw UsageError("--from " + parsed.Text("--from") + " is after --to " + parsed.Text("--to"));
+    throw UsageError(std::string(from.Name()) + " " + parsed.Text(from) + " is after " + std::string(to.Name()) + " " +
+                     parsed.Text(to));
   return span;
 }
 

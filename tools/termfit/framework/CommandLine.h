@@ -1,11 +1,13 @@
 #pragma once
-// The shape every termfit command shares: its declaration (name, summary,
-// options with the kind of their values, operands), from which its parsing,
-// its --help, its usage line and the synopsis of the man page all come; one
-// reader per kind of value, the commands adding the kinds of their own; the
-// run of a declared command with its exit statuses. Also the small helpers
-// of the commands: counts in words, numbers as text and fields cut at a
-// separator. Nothing here knows a command or what it works on.
+// The shape every termfit command shares: a command is an object that
+// declares its options (name, kind of value, help) and operands, each
+// declaration giving the handle through which the parsed value is read, of
+// the type of its kind; from the declaration come its parsing, its --help,
+// its usage line and the synopsis of the man page. One reader per kind of
+// value, the commands adding the kinds of their own; the run of a command
+// with its exit statuses. Also the small helpers of the commands: counts in
+// words, numbers as text and fields cut at a separator. Nothing here knows
+// a command or what it works on.
 #include <any>
 #include <cstddef>
 #include <iosfwd>
@@ -37,7 +39,7 @@ using ArgumentValue = std::any;
 // The reader of one kind of value: the value of `text`, or the problem that
 // refuses it, one wording a kind, such as '"0" is not a whole number from 1
 // to 256'; `lowest` and `highest` are the range the option declares
-// (OptionSpec::Range), for the kinds that take one.
+// (OptionDeclaration::Range), for the kinds that take one.
 using ValueReader = Checked<ArgumentValue> (*)(std::string_view text, int lowest, int highest);
 
 // A kind of value that an option or operand takes: its reader, none for a flag.
@@ -46,57 +48,153 @@ struct KindOfValue {
   friend bool operator==(const KindOfValue&, const KindOfValue&) = default;
 };
 
-// The checked value of a reader of `T` as an argument's value.
+// A kind of value whose values are of type `T`: made from a reader, a
+// lambda without captures that takes (text, lowest, highest) and gives a
+// Checked<T>, so that every value of the kind is a `T`.
 template <class T>
-Checked<ArgumentValue> AsArgument(Checked<T> checked) {
-  if (!checked.value) return {std::nullopt, std::move(checked.problem)};
-  return {ArgumentValue(std::move(*checked.value)), ""};
-}
+struct KindOf : KindOfValue {
+  using Type = T;
+  template <class Reader>
+  constexpr explicit KindOf(Reader)
+      : KindOfValue{[](std::string_view text, int lowest, int highest) -> Checked<ArgumentValue> {
+          Checked<T> checked = Reader{}(text, lowest, highest);
+          if (!checked.value) return {std::nullopt, std::move(checked.problem)};
+          return {ArgumentValue(std::move(*checked.value)), ""};
+        }} {}
+};
 
 // The kinds of value, each read by one reader. The framework's own are
 // here; the commands add the kinds of their domain to this namespace beside
 // their readers (a day that termfit reaches, lifetime kinds, models).
 namespace ValueKind {
-extern const KindOfValue Flag;   // no value: the option is given or not
-extern const KindOfValue Whole;  // a whole number from `lowest` to `highest` (ReadWhole): int
-extern const KindOfValue Date;   // a calendar day YYYY-MM-DD of any year (ReadDate): Date
-extern const KindOfValue Size;   // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize): ImageSize;
-                                 // also in inches or millimetres, 6x4in, 160x100mm
-extern const KindOfValue Path;   // a file or folder name (ReadPath): std::string
-extern const KindOfValue Word;   // a word the command reads itself, a column's name say (ReadWord): std::string
+extern const KindOfValue Flag;          // no value: the option is given or not
+extern const KindOf<int> Whole;         // a whole number from `lowest` to `highest` (ReadWhole)
+extern const KindOf<::Date> Date;       // a calendar day YYYY-MM-DD of any year (ReadDate)
+extern const KindOf<ImageSize> Size;    // WIDTHxHEIGHT, each side from `lowest` to `highest` (ReadSize);
+                                        // also in inches or millimetres, 6x4in, 160x100mm
+extern const KindOf<std::string> Path;  // a file or folder name (ReadPath)
+extern const KindOf<std::string> Word;  // a word the command reads itself, a column's name say (ReadWord)
 }  // namespace ValueKind
 
 // One option of a command, named with its leading "--" and given as
-// "--name VALUE", "--name=VALUE" or, for a flag, "--name". Made by Flag or
-// Valued and refined by the members that give a copy with one more trait.
+// "--name VALUE", "--name=VALUE" or, for a flag, "--name": the record
+// that parsing, the usage, --help and the man page read. Commands make it
+// through Flag or Valued and Command::Declare.
 struct OptionSpec {
   std::string_view name;
   KindOfValue kind = ValueKind::Flag;
   std::string_view value;  // how the usage names its value: "FILE", "N"
-  std::string_view help;   // what --help says of it, one paragraph
+  std::string help;        // what --help says of it, one paragraph
   bool required = false;
   int lowest = 0;  // Whole and Size: the range of the number
   int highest = 0;
   std::string_view fallback;  // the value taken when it is not given, as its text ("" for none)
   std::string_view within;    // the option it goes with: refused without it, shown after it
-  bool repeated = false;      // may be given more than once, each value kept (ParsedArgs::GetAll)
+  bool repeated = false;      // may be given more than once, each value kept
   bool unlisted = false;      // left out of the usage lines; --help and the man page's synopsis show it
+};
 
-  OptionSpec Required() const;
-  OptionSpec Range(int from, int to) const;
-  OptionSpec Fallback(std::string_view text) const;
-  OptionSpec Within(std::string_view option) const;
-  OptionSpec Repeated() const;
-  OptionSpec Unlisted() const;
+// How an option's value is there after parsing, which decides what reading
+// it gives (ParsedArgs::operator[]): a flag is given or not; an optional
+// value may be missing; an option with a fallback, or a required one, always
+// has its value; a repeated option has every value given.
+enum class OptionShape { Flag, Optional, Always, Repeated };
+
+class Command;
+class ParsedArgs;
+
+// The handle of a declared option, which reads its value from the parsed
+// arguments. Only Command::Declare makes one, from the option's declaration,
+// so every option a command reads is one it declared, of the type of its kind.
+class OptionName {
+ public:
+  // The option's name, with its leading "--".
+  std::string_view Name() const { return name_; }
+
+ protected:
+  explicit OptionName(std::string_view name) : name_(name) {}
+
+ private:
+  std::string_view name_;
+};
+
+template <class T, OptionShape S>
+class Option : public OptionName {
+  friend class Command;
+  explicit Option(std::string_view name) : OptionName(name) {}
+};
+
+// The handles by shape: a flag's, an option's that may be missing, one's
+// that always has a value, a repeated one's.
+using FlagOption = Option<void, OptionShape::Flag>;
+template <class T>
+using OptionalOption = Option<T, OptionShape::Optional>;
+template <class T>
+using ValuedOption = Option<T, OptionShape::Always>;
+template <class T>
+using RepeatedOption = Option<T, OptionShape::Repeated>;
+
+// The declaration of an option of values of type `T` (void for a flag) and
+// shape `S`, refined by the members that give a copy with one more trait.
+template <class T, OptionShape S>
+struct OptionDeclaration {
+  OptionSpec spec;
+
+  // Whole and Size: the number from `from` to `to`.
+  OptionDeclaration Range(int from, int to) const {
+    OptionDeclaration copy = *this;
+    copy.spec.lowest = from;
+    copy.spec.highest = to;
+    return copy;
+  }
+  // Goes with `option`: refused without it, shown after it.
+  OptionDeclaration Within(const OptionName& option) const {
+    OptionDeclaration copy = *this;
+    copy.spec.within = option.Name();
+    return copy;
+  }
+  // Left out of the usage lines; --help and the man page's synopsis show it.
+  OptionDeclaration Unlisted() const {
+    OptionDeclaration copy = *this;
+    copy.spec.unlisted = true;
+    return copy;
+  }
+  // Refused when not given.
+  OptionDeclaration<T, OptionShape::Always> Required() const requires(S == OptionShape::Optional) {
+    OptionDeclaration<T, OptionShape::Always> copy{spec};
+    copy.spec.required = true;
+    return copy;
+  }
+  // The value taken when it is not given, as its text.
+  OptionDeclaration<T, OptionShape::Always> Fallback(std::string_view text) const requires(S == OptionShape::Optional) {
+    OptionDeclaration<T, OptionShape::Always> copy{spec};
+    copy.spec.fallback = text;
+    return copy;
+  }
+  // May be given more than once, each value kept.
+  OptionDeclaration<T, OptionShape::Repeated> Repeated() const requires(S == OptionShape::Optional) {
+    OptionDeclaration<T, OptionShape::Repeated> copy{spec};
+    copy.spec.repeated = true;
+    return copy;
+  }
 };
 
 // A flag, and an option with a value of `kind` that the usage calls `value`.
-OptionSpec Flag(std::string_view name, std::string_view help);
-OptionSpec Valued(std::string_view name, const KindOfValue& kind, std::string_view value, std::string_view help);
+OptionDeclaration<void, OptionShape::Flag> Flag(std::string_view name, std::string help);
+template <class T>
+OptionDeclaration<T, OptionShape::Optional> Valued(std::string_view name, const KindOf<T>& kind, std::string_view value,
+                                                   std::string help) {
+  OptionSpec spec;
+  spec.name = name;
+  spec.kind = kind;
+  spec.value = value;
+  spec.help = std::move(help);
+  return {std::move(spec)};
+}
 
-// The option that every command writing a file shares, declared once:
-// "--force", which goes with --out.
-OptionSpec ForceOption();
+// The option that every command writing a file shares: "--force", which
+// goes with `out`.
+OptionDeclaration<void, OptionShape::Flag> ForceOption(const OptionName& out);
 
 // The operands of a command, all of one kind; one, optional, by default.
 struct OperandSpec {
@@ -106,69 +204,110 @@ struct OperandSpec {
   bool optional = true;
   bool repeated = false;         // any number of them, at least one unless `optional`
   std::string_view alternative;  // a fixed text in its place: "-" shows "[FITS.csv | -]"
+};
 
-  OperandSpec Required() const;
-  OperandSpec Repeated() const;
-  OperandSpec Or(std::string_view text) const;
+// The handle of a command's declared operands, of type `T`.
+template <class T>
+class Operands {
+  friend class Command;
+  Operands() = default;
+};
+
+// The declaration of a command's operands of type `T`, refined by the
+// members that give a copy with one more trait.
+template <class T>
+struct OperandDeclaration {
+  OperandSpec spec;
+
+  // At least one.
+  OperandDeclaration Required() const {
+    OperandDeclaration copy = *this;
+    copy.spec.optional = false;
+    return copy;
+  }
+  // Any number of them.
+  OperandDeclaration Repeated() const {
+    OperandDeclaration copy = *this;
+    copy.spec.repeated = true;
+    return copy;
+  }
+  // A fixed text shown in their place as well: "-" shows "[FITS.csv | -]".
+  OperandDeclaration Or(std::string_view text) const {
+    OperandDeclaration copy = *this;
+    copy.spec.alternative = text;
+    return copy;
+  }
 };
 
 // Operands called `name` of `kind`.
-OperandSpec Operands(std::string_view name, const KindOfValue& kind, std::string_view help);
+template <class T>
+OperandDeclaration<T> OperandsOf(std::string_view name, const KindOf<T>& kind, std::string_view help) {
+  OperandSpec spec;
+  spec.name = name;
+  spec.kind = kind;
+  spec.help = help;
+  return {spec};
+}
 
 // The declaration of one command. Every command also takes "--help".
 struct CommandSpec {
-  std::string_view name;         // the command word: "fit"
-  std::string_view summary;      // the line of termfit --help
-  std::string_view description;  // the paragraph of its --help after the usage
+  std::string_view name;     // the command word: "fit"
+  std::string_view summary;  // the line of termfit --help
+  std::string description;   // the paragraph of its --help after the usage
   std::vector<OptionSpec> options;
-  OperandSpec operands;    // none when its name is empty
-  std::string_view notes;  // the paragraph of its --help after the options ("" for none)
+  OperandSpec operands;  // none when its name is empty
+  std::string notes;     // the paragraph of its --help after the options ("" for none)
 };
 
 // The arguments of a command after parsing: every value read by the reader
-// of its kind, the fallbacks in place of the options not given.
+// of its kind, the fallbacks in place of the options not given; read
+// through the handles of the options (Command::Declare).
 class ParsedArgs {
  public:
-  // True when the option `name` was given on the command line (not its fallback).
-  bool Has(std::string_view name) const { return given_.count(std::string(name)) != 0; }
-  // The value of the option `name`, given or fallen back to; nothing when it
-  // has neither, or holds another type.
-  template <class T>
-  std::optional<T> Get(std::string_view name) const {
-    const auto it = values_.find(std::string(name));
-    if (it == values_.end()) return std::nullopt;
-    if (const T* value = std::any_cast<T>(&it->second)) return *value;
-    return std::nullopt;
-  }
-  // Every value of the repeated option `name` (OptionSpec::Repeated), in
-  // the order given; nothing when it was not given.
-  template <class T>
-  std::vector<T> GetAll(std::string_view name) const {
-    std::vector<T> all;
-    const auto it = repeats_.find(std::string(name));
-    if (it == repeats_.end()) return all;
-    for (const ArgumentValue& value : it->second)
-      if (const T* one = std::any_cast<T>(&value)) all.push_back(*one);
-    return all;
+  // True when the option `option` was given on the command line (not its fallback).
+  bool Has(const OptionName& option) const { return given_.count(option.Name()) != 0; }
+  // The value of `option`, by its shape: whether a flag was given; the value
+  // of an optional option, nothing when it was not given; the value of one
+  // that always has one, given or fallen back to; every value of a repeated
+  // one, in the order given. Throws std::logic_error for an option that
+  // always has a value but has none here, one of another command.
+  template <class T, OptionShape S>
+  auto operator[](const Option<T, S>& option) const {
+    if constexpr (S == OptionShape::Flag) {
+      return Has(option);
+    } else if constexpr (S == OptionShape::Optional) {
+      const ArgumentValue* value = Find(option);
+      return value ? std::optional<T>(std::any_cast<T>(*value)) : std::optional<T>();
+    } else if constexpr (S == OptionShape::Always) {
+      const ArgumentValue* value = Find(option);
+      if (value == nullptr) throw std::logic_error("no value of the option " + std::string(option.Name()));
+      return std::any_cast<T>(*value);
+    } else {
+      std::vector<T> all;
+      const auto it = repeats_.find(option.Name());
+      if (it != repeats_.end())
+        for (const ArgumentValue& value : it->second) all.push_back(std::any_cast<T>(value));
+      return all;
+    }
   }
   // The operands, in their order.
   template <class T>
-  std::vector<T> Operands() const {
+  std::vector<T> operator[](const Operands<T>&) const {
     std::vector<T> values;
-    for (const ArgumentValue& value : operands_)
-      if (const T* one = std::any_cast<T>(&value)) values.push_back(*one);
+    for (const ArgumentValue& value : operands_) values.push_back(std::any_cast<T>(value));
     return values;
   }
-  // The texts of the operands as given, and of the option `name` ("" when not given).
+  // The texts of the operands as given, and of the option `option` ("" when not given).
   const std::vector<std::string>& OperandTexts() const { return operandTexts_; }
-  std::string Text(std::string_view name) const;
+  std::string Text(const OptionName& option) const;
 
  private:
   friend Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std::string>& args);
-  std::map<std::string, ArgumentValue> values_;
-  std::map<std::string, std::vector<ArgumentValue>> repeats_;
-  std::map<std::string, std::string> texts_;
-  std::set<std::string> given_;
+  const ArgumentValue* Find(const OptionName& option) const;
+  std::map<std::string, ArgumentValue, std::less<>> values_;
+  std::map<std::string, std::vector<ArgumentValue>, std::less<>> repeats_;
+  std::map<std::string, std::string, std::less<>> texts_;
+  std::set<std::string, std::less<>> given_;
   std::vector<ArgumentValue> operands_;
   std::vector<std::string> operandTexts_;
 };
@@ -218,22 +357,56 @@ struct CommandStreams {
   bool errIsTerminal = false;  // `err` shows on a terminal, where a progress bar can be drawn
 };
 
-// The body of a command: runs what `parsed` asks, gives the exit status.
-using CommandBody = int (*)(const ParsedArgs& parsed, const CommandStreams& streams);
+// A termfit command: an object that declares its options and operands, each
+// read through the handle its declaration gives, and runs. Each command is
+// one object of a class of its own, made once for the program's life.
+class Command {
+ public:
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+  virtual ~Command() = default;
 
-// Runs the command `declared` with `args` (the words after the command word):
-// "--help" writes HelpText on `out` and gives exitOk; arguments that
-// ParseArgs refuses, and a UsageError from `body`, write "termfit <name>:
-// <problem>" and the usage on `err` and give exitUsage; a PlatformError
-// from `body` writes "termfit <name>: <message>", std::bad_alloc
-// "termfit <name>: not enough memory to finish the command" (MessageOf), and
-// both give exitFailure.
-int RunDeclared(const CommandSpec& declared, CommandBody body, const std::vector<std::string>& args,
-                const CommandStreams& streams);
+  // Its declaration, from which its parsing, --help, usage and man synopsis come.
+  const CommandSpec& Declared() const { return declared_; }
 
-// The span of days of the options --from and --to of `parsed`, either end
-// open when not given. Throws UsageError when --from lies after --to.
-DateSpan SpanOf(const ParsedArgs& parsed);
+  // Runs the command with `args` (the words after the command word):
+  // "--help" writes HelpText on `out` and gives exitOk; arguments that
+  // ParseArgs refuses, and a UsageError from its run, write "termfit <name>:
+  // <problem>" and the usage on `err` and give exitUsage; a PlatformError
+  // writes "termfit <name>: <message>", std::bad_alloc "termfit <name>: not
+  // enough memory to finish the command" (MessageOf), and both give
+  // exitFailure; otherwise the exit status of its run.
+  int Run(const std::vector<std::string>& args, const CommandStreams& streams) const;
+
+ protected:
+  // A command called `name` with the line `summary` of termfit --help, the
+  // paragraph `description` of its --help and the `notes` after its options.
+  Command(std::string_view name, std::string_view summary, std::string description, std::string notes = "");
+
+  // Adds `option` to the options, after those declared before it, and gives
+  // its handle. Throws std::logic_error for a name declared twice.
+  template <class T, OptionShape S>
+  Option<T, S> Declare(const OptionDeclaration<T, S>& option) {
+    return Option<T, S>(Add(option.spec));
+  }
+  // Declares the command's operands and gives their handle.
+  template <class T>
+  Operands<T> Declare(const OperandDeclaration<T>& operands) {
+    declared_.operands = operands.spec;
+    return {};
+  }
+
+ private:
+  // What the command does with its parsed arguments: gives its exit status.
+  virtual int Body(const ParsedArgs& parsed, const CommandStreams& streams) const = 0;
+  std::string_view Add(const OptionSpec& option);
+
+  CommandSpec declared_;
+};
+
+// The span of days of the options `from` and `to` of `parsed`, either end
+// open when not given. Throws UsageError when `from` lies after `to`.
+DateSpan SpanOf(const ParsedArgs& parsed, const OptionalOption<Date>& from, const OptionalOption<Date>& to);
 
 // The readers of the kinds of value: each gives the value or the problem,
 // one wording a kind, such as '"0" is not a whole number from 1 to 256'.
