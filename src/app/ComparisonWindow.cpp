@@ -44,19 +44,35 @@ const QSize leastSize(600, 400);
 // The first entry of the model box: no model, the points joined. The
 // others are the curve models, each carrying its CurveModel as its data.
 const char* const noModelItem = "Points joined";
+// The entry of the curve box after the series the figure draws: the change
+// from the first day, its data changeData (no CurveSeries).
+const char* const changeItem = "Change from the first day";
+constexpr int changeData = -1;
+
+// What the figure shows without a day, and in the change view with one.
+const char* const noDayText = "No day yet: add one with the date field, or with Ctrl+D in the main window.";
+const char* const oneDayText = "The change from the first day needs a second day.";
 
 // The model's name in the texts a user reads.
 const char* ModelWords(CurveModel model) { return InfoOf(model).words; }
 
 QSettings Settings() { return QSettings("termstructure", "termstructure"); }
 
-// `value` of the curve `show` as the status line writes it: a discount
-// factor with four decimals, a rate in percent with two; NaN, beyond the
-// terms of the day, so named.
-std::string ValueText(CurveSeries show, double value) {
+// `value` of the view `view` as the status line writes it: a discount
+// factor with four decimals, a rate in percent with two, a change in basis
+// points with one; NaN, beyond the terms of the day, so named.
+std::string ValueText(const CurvesView& view, double value) {
   if (!std::isfinite(value)) return "beyond the day's terms";
-  if (show == CurveSeries::discount) return QString::number(value, 'f', 4).toStdString();
+  if (view.change) return QString::number(value, 'f', 1).toStdString() + " bp";
+  if (view.show == CurveSeries::discount) return QString::number(value, 'f', 4).toStdString();
   return QString::number(value, 'f', 2).toStdString() + " %";
+}
+
+// Where the values of `view` come from, in the header of the copied data.
+std::string SourceWords(const CurvesView& view) {
+  if (view.model) return std::string(ModelWords(*view.model)) + " fit";
+  if (view.change || view.show == CurveSeries::par) return "points joined";
+  return "bootstrapped from the observed yields";
 }
 
 // A term of the data file as the status line writes it: "3 months",
@@ -102,8 +118,9 @@ CurvesFigureView::CurvesFigureView(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void CurvesFigureView::SetChart(ChartSpec chart) {
+void CurvesFigureView::SetChart(ChartSpec chart, std::string whenEmpty) {
   chart_ = std::move(chart);
+  whenEmpty_ = std::move(whenEmpty);
   Repaint();
 }
 
@@ -114,8 +131,7 @@ void CurvesFigureView::Repaint() {
   if (chart_.series.empty()) {
     layout_ = ChartLayout{};
     painter.setPen(Qt::darkGray);
-    painter.drawText(picture_.rect(), Qt::AlignCenter | Qt::TextWordWrap,
-                     "No day yet: Ctrl+D in the main window adds the day it shows.");
+    painter.drawText(picture_.rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(whenEmpty_));
   } else {
     layout_ = LayOutChart(chart_, width(), height());
     PaintChart(painter, chart_, layout_);
@@ -153,10 +169,8 @@ void CurvesFigureView::ReportKeyPoint() {
   if (days.empty()) return;
   keyDay_ = std::min(keyDay_, days.size() - 1);
   keyPoint_ = std::min(keyPoint_, days[keyDay_]->points.size() - 1);
-  const ChartPoint& point = days[keyDay_]->points[keyPoint_];
-  const QPointF at = layout_.At(point.x, point.y);
   update();
-  emit PointerMoved(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+  emit KeyPointChosen(keyDay_, keyPoint_);
 }
 
 void CurvesFigureView::keyPressEvent(QKeyEvent* event) {
@@ -235,6 +249,7 @@ void ComparisonWindow::BuildLayout() {
   showBox = new QComboBox(this);
   for (const SeriesInfo& series : curveSeries)
     if (series.Drawn()) showBox->addItem(QString::fromUtf8(series.label), static_cast<int>(series.series));
+  showBox->addItem(changeItem, changeData);
   saveButton = new QPushButton(QString::fromUtf8("&Save Figure\u2026"), this);
   copyButton = new QPushButton("&Copy Data", this);
   figureStack = new QStackedWidget(this);
@@ -343,6 +358,9 @@ void ComparisonWindow::ConnectEvents() {
     pointer_ = at;
     statusLine->setText(QString::fromStdString(StatusAt(at)));
   });
+  connect(figure, &CurvesFigureView::KeyPointChosen, this, [this](std::size_t series, std::size_t point) {
+    statusLine->setText(QString::fromStdString(StatusAtPoint(series, point)));
+  });
 }
 
 void ComparisonWindow::Command(const std::function<void()>& work) {
@@ -436,13 +454,16 @@ void ComparisonWindow::RangeDateField() {
 CurvesView ComparisonWindow::View() const {
   CurvesView view;
   if (const QVariant model = modelBox->currentData(); model.isValid()) view.model = CurveModel(model.toInt());
-  if (const QVariant show = showBox->currentData(); show.isValid()) view.show = CurveSeries(show.toInt());
+  const QVariant show = showBox->currentData();
+  view.change = show.isValid() && show.toInt() == changeData;
+  if (show.isValid() && !view.change) view.show = CurveSeries(show.toInt());
   return view;
 }
 
 void ComparisonWindow::SetView(const CurvesView& view) {
   modelBox->setCurrentIndex(view.model ? modelBox->findData(static_cast<int>(*view.model)) : 0);
-  if (const int show = showBox->findData(static_cast<int>(view.show)); show >= 0) showBox->setCurrentIndex(show);
+  const int show = showBox->findData(view.change ? changeData : static_cast<int>(view.show));
+  if (show >= 0) showBox->setCurrentIndex(show);
 }
 
 std::string ComparisonWindow::Rebuild() {
@@ -455,7 +476,7 @@ std::string ComparisonWindow::Rebuild() {
   for (std::size_t i = 0; i < days_.size(); ++i) {
     curves_.push_back(built.AddDay(days_[i].iso, days_[i].style, days_[i].valid, notes, ""));
   }
-  figure->SetChart(built.Empty() ? ChartSpec{} : built.Chart());
+  figure->SetChart(built.Empty() ? ChartSpec{} : built.Chart(), days_.empty() ? noDayText : oneDayText);
   // Each day with the sample of its colour, dash and marker, as the legend
   // shows them.
   for (const ComparedDay& day : days_) {
@@ -466,7 +487,10 @@ std::string ComparisonWindow::Rebuild() {
     dayList->addItem(new QListWidgetItem(SampleIcon(sample), QString::fromStdString(day.iso)));
   }
   dayList->setCurrentRow(std::min(row, dayList->count() - 1));
-  player->SetView(view);
+  // The player plays the days' curves; in the change view, their par curves.
+  CurvesView played = view;
+  played.change = false;
+  player->SetView(played);
   std::vector<PlayerFixedDay> fixed;
   for (std::size_t i = 0; i < days_.size(); ++i) fixed.push_back({days_[i].iso, days_[i].style, days_[i].valid});
   player->SetFixedDays(fixed);
@@ -486,8 +510,23 @@ std::vector<std::pair<std::string, std::string>> ComparisonWindow::Texts() const
   return CurvesTexts(View(), figure->Chart().title, drawn, dataFile_);
 }
 
+std::string ComparisonWindow::NothingToSave() const {
+  if (days_.empty()) return "No day to save: add one with the date field, or with Ctrl+D in the main window";
+  if (figure->Chart().series.empty()) return "No change to save: the change from the first day needs a second day";
+  return "";
+}
+
+std::string ComparisonWindow::SuggestedFileName() const {
+  const CurvesView view = View();
+  std::string name = "curves";
+  if (view.model) name += std::string("-") + CurveModelName(*view.model);
+  name += std::string("-") + ViewName(view);
+  for (const ComparedDay& day : days_) name += "-" + day.iso;
+  return name + ".png";
+}
+
 void ComparisonWindow::SaveFigureTo(const std::string& path) const {
-  if (days_.empty()) throw IoError("no day to save: the comparison is empty");
+  if (const std::string nothing = NothingToSave(); !nothing.empty()) throw IoError(nothing);
   const std::string format = FileSuffix(path);
   const std::vector<std::string> raster = WritableImageFormats();
   if (format != "svg" && format != "pdf" && std::find(raster.begin(), raster.end(), format) == raster.end())
@@ -498,71 +537,91 @@ void ComparisonWindow::SaveFigureTo(const std::string& path) const {
 }
 
 std::string ComparisonWindow::DataText() const {
-  if (days_.empty()) return "";
+  const std::vector<const ChartSeries*> daySeries = figure->DaySeries();
+  if (daySeries.empty()) return "";
   const CurvesView view = View();
-  std::string text = "Date\tTerm in years\tYield in %";
-  if (view.model) text += std::string("\t") + ModelWords(*view.model) + " yield in %";
-  text += "\n";
-  for (const ComparedDay& day : days_) {
-    std::optional<CurveFit> fit;
-    if (view.model) fit = FitCurve(*view.model, day.valid, {}, view.constraints);
-    for (const CurvePoint& point : day.valid) {
-      text += day.iso + "\t" + FifteenDigits(point.years) + "\t" + FifteenDigits(point.rate);
-      if (view.model) text += "\t" + (fit ? FifteenDigits(CurveRate(*fit, point.years)) : std::string());
-      text += "\n";
+  const int decimals = view.change ? 2 : view.show == CurveSeries::discount ? 6 : 4;
+  std::string text = "Date\tTerm in years\t" + figure->Chart().valueTitle + " (" + SourceWords(view) + ")\n";
+  for (const ChartSeries* series : daySeries) {
+    const std::size_t day = DayOfSeries(*series);
+    for (const ChartPoint& point : series->points) {
+      const double value = curves_[day] ? curves_[day](point.x) : point.y;
+      text += days_[day].iso + "\t" + FifteenDigits(point.x) + "\t" +
+              (std::isfinite(value) ? QString::number(value, 'f', decimals).toStdString() : std::string()) + "\n";
     }
   }
   return text;
+}
+
+std::size_t ComparisonWindow::DayOfSeries(const ChartSeries& series) const {
+  for (std::size_t day = 0; day < days_.size(); ++day)
+    if (series.name.compare(0, days_[day].iso.size(), days_[day].iso) == 0) return day;
+  return days_.size();
 }
 
 std::string ComparisonWindow::StatusAt(QPoint at) const {
   const ChartLayout& layout = figure->Layout();
   if (days_.empty() || at.x() < layout.left || at.x() > layout.right || at.y() < layout.top || at.y() > layout.bottom)
     return "";
-  // The nearest point on the screen among the days' points, whose series
-  // are the named ones, one a day in the order of the days.
+  // The nearest point on the screen among the days' points.
   const QPointF pointer(at.x() + 0.5, at.y() + 0.5);
   double nearest = std::numeric_limits<double>::infinity();
-  std::size_t nearestDay = 0;
   const ChartSeries* nearestSeries = nullptr;
   ChartPoint nearestPoint;
-  const std::vector<const ChartSeries*> daySeries = figure->DaySeries();
-  for (std::size_t day = 0; day < daySeries.size(); ++day) {
-    for (const ChartPoint& point : daySeries[day]->points) {
+  for (const ChartSeries* series : figure->DaySeries()) {
+    for (const ChartPoint& point : series->points) {
       const QPointF offset = layout.ExactAt(point.x, point.y) - pointer;
       const double distance = QPointF::dotProduct(offset, offset);
       if (distance < nearest) {
         nearest = distance;
-        nearestDay = day;
-        nearestSeries = daySeries[day];
+        nearestSeries = series;
         nearestPoint = point;
       }
     }
   }
   if (nearestSeries == nullptr) return "";
-  const CurvesView view = View();
   double years = layout.xFirst + (at.x() - layout.left) * (layout.xLast - layout.xFirst) /
                                      static_cast<double>(layout.right - layout.left);
-  const std::vector<CurvePoint>& valid = days_[nearestDay].valid;
   // Within a pixel of the day's shortest or longest term the pointer is on
   // it: the day's end point stands on the pixel nearest its term.
+  const double shortest = nearestSeries->points.front().x;
+  const double longest = nearestSeries->points.back().x;
   const double pixel = (layout.xLast - layout.xFirst) / static_cast<double>(layout.right - layout.left);
-  if (years < valid.front().years && years > valid.front().years - pixel) years = valid.front().years;
-  if (years > valid.back().years && years < valid.back().years + pixel) years = valid.back().years;
+  if (years < shortest && years > shortest - pixel) years = shortest;
+  if (years > longest && years < longest + pixel) years = longest;
+  return StatusText(*nearestSeries, nearestPoint, years);
+}
+
+std::string ComparisonWindow::StatusAtPoint(std::size_t series, std::size_t point) const {
+  const std::vector<const ChartSeries*> daySeries = figure->DaySeries();
+  if (series >= daySeries.size() || point >= daySeries[series]->points.size()) return "";
+  const ChartPoint& chosen = daySeries[series]->points[point];
+  return StatusText(*daySeries[series], chosen, chosen.x);
+}
+
+std::string ComparisonWindow::StatusText(const ChartSeries& series, const ChartPoint& point, double years) const {
+  const std::size_t day = DayOfSeries(series);
+  if (day >= days_.size()) return "";
+  const CurvesView view = View();
   double value = std::numeric_limits<double>::quiet_NaN();
-  if (years >= valid.front().years && years <= valid.back().years)
-    value = curves_[nearestDay] ? curves_[nearestDay](years) : JoinedValue(nearestSeries->points, years);
-  std::string source = view.model ? ModelWords(*view.model) : view.show == CurveSeries::par ? "joined" : "bootstrapped";
-  if (view.show != CurveSeries::par) source += std::string(" ") + NameOf(view.show);
-  return days_[nearestDay].iso + ", " + TermText(nearestPoint.x) + ": " + ValueText(view.show, nearestPoint.y) +
-         "   \u2014   " + source + " at " + QString::number(years, 'f', 2).toStdString() +
-         " years: " + ValueText(view.show, value);
+  if (years >= series.points.front().x && years <= series.points.back().x)
+    value = curves_[day] ? curves_[day](years) : JoinedValue(series.points, years);
+  std::string source = view.model                                     ? ModelWords(*view.model)
+                       : view.change || view.show == CurveSeries::par ? "joined"
+                                                                      : "bootstrapped";
+  if (view.change) source += " change";
+  if (!view.change && view.show != CurveSeries::par) source += std::string(" ") + NameOf(view.show);
+  return days_[day].iso + ", " + TermText(point.x) + ": " + ValueText(view, point.y) + "   \u2014   " + source +
+         " at " + QString::number(years, 'f', 2).toStdString() + " years: " + ValueText(view, value);
 }
 
 void ComparisonWindow::OnSaveFigure() {
   Command([this] {
-    if (days_.empty()) return;
-    const std::string path = AskSaveFileName("Save Figure", "curves.png",
+    if (const std::string nothing = NothingToSave(); !nothing.empty()) {
+      statusLine->setText(QString::fromStdString(nothing));
+      return;
+    }
+    const std::string path = AskSaveFileName("Save Figure", SuggestedFileName(),
                                              {"PNG image (*.png)", "SVG image (*.svg)", "PDF document (*.pdf)"}, this);
     if (!path.empty()) SaveFigureTo(path);
   });

@@ -36,8 +36,9 @@ class CurvesFigureView : public QWidget {
  public:
   explicit CurvesFigureView(QWidget* parent);
 
-  // Shows `chart`, laid out afresh for the widget's size.
-  void SetChart(ChartSpec chart);
+  // Shows `chart`, laid out afresh for the widget's size; a chart without
+  // a series shows `whenEmpty` instead.
+  void SetChart(ChartSpec chart, std::string whenEmpty);
   // The chart shown and its layout for the widget's size.
   const ChartSpec& Chart() const { return chart_; }
   const ChartLayout& Layout() const { return layout_; }
@@ -50,6 +51,8 @@ class CurvesFigureView : public QWidget {
  signals:
   // The pointer at `at` (widget pixels) over the figure; Left at (-1, -1).
   void PointerMoved(QPoint at);
+  // The keyboard's point: the `point`-th of the `series`-th of DaySeries.
+  void KeyPointChosen(std::size_t series, std::size_t point);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,6 +71,7 @@ class CurvesFigureView : public QWidget {
   void ReportKeyPoint();
 
   ChartSpec chart_;
+  std::string whenEmpty_;
   ChartLayout layout_;
   QImage picture_;
   // The keyboard's point: the day (among DaySeries) and its point.
@@ -93,8 +97,8 @@ class ComparisonWindow : public QWidget {
   // The controls: the figure, the date field (with a calendar) and "Add",
   // the list of days, "Remove", "Clear", the
   // model (points joined, Nelson–Siegel, Svensson) and the curve shown
-  // (par, zero, forward, discount), "Save Figure…", "Copy Data" and the
-  // status line.
+  // (par, zero, forward, discount, or the change from the first day),
+  // "Save Figure…", "Copy Data" and the status line.
   CurvesFigureView* figure;
   QDateEdit* dateEdit;
   QPushButton* addButton;
@@ -144,18 +148,34 @@ class ComparisonWindow : public QWidget {
   // suffix (svg, pdf or a raster format Qt writes), with Texts(): the file
   // `termfit curves` writes for the same days, view and size. The file is
   // replaced whole or left as it was. Throws IoError for another suffix,
-  // no day, or a file that cannot be written.
+  // nothing drawn (no day, or one day in the change view), or a file that
+  // cannot be written.
   void SaveFigureTo(const std::string& path) const;
-  // The days' valid points, one line each: date, term in years and rate in
-  // percent as the file gives it and, with a model, the model's fitted
-  // yield at that term (empty when it cannot fit the day), separated by
-  // tabs (FifteenDigits), after a header line; "" without a day.
+  // Why there is no figure to save ("" when there is one).
+  std::string NothingToSave() const;
+  // The name the save dialog offers: "curves", the model (when there is
+  // one), the view (ViewName) and the days, joined by "-", and ".png":
+  // "curves-zero-1980-03-25-2018-07-25.png".
+  std::string SuggestedFileName() const;
+  // The values of the view shown at the terms of the file, a line each:
+  // date, term in years (FifteenDigits) and value, separated by tabs, after
+  // the header "Date\tTerm in years\t" and the value axis's title with
+  // where the values come from ("points joined", "bootstrapped from the
+  // observed yields", "Svensson fit"). The values are those drawn at each
+  // day's points: the rates (par, the points joined), the model's (with a
+  // model), the curve's of the day's discount function, or the change from
+  // the first day in basis points; rates in percent with 4 decimals,
+  // discount factors with 6, changes with 2. "" when nothing is drawn.
   std::string DataText() const;
   // The status line's text for the pointer at `at` (widget pixels of the
   // figure): the nearest point's date, term and value, and the value of
   // that day's curve at the pointer's term (the joining line's without a
   // model); "" off the plot area or without a day.
   std::string StatusAt(QPoint at) const;
+  // The status line's text for the `point`-th point of the `series`-th
+  // series of the figure's DaySeries: as StatusAt, with the curve's value
+  // at the point's own term; "" when there is no such point.
+  std::string StatusAtPoint(std::size_t series, std::size_t point) const;
 
  public slots:
   // "Save Figure…" (Ctrl+S): asks for a file (PNG by default) and writes the
@@ -191,6 +211,12 @@ class ComparisonWindow : public QWidget {
   std::string Rebuild();
   // The first style no day has.
   std::size_t FreeStyle() const;
+  // The index in days_ of the day whose series (a named series of the
+  // figure) is `series`.
+  std::size_t DayOfSeries(const ChartSeries& series) const;
+  // The status line's text for `point` of the day series `series` with its
+  // curve's value at `years`.
+  std::string StatusText(const ChartSeries& series, const ChartPoint& point, double years) const;
   // Sets the date field's range to FileDays().
   void RangeDateField();
   // Runs a command of the window: an error that escapes it is shown in a

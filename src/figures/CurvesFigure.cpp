@@ -2,6 +2,7 @@
 // axes, as `termfit curves` and the window's comparison draw them.
 #include "figures/CurvesFigure.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,11 +46,17 @@ std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t days) 
 
 }  // namespace
 
-CurvesFigure::CurvesFigure(const CurvesView& view, const std::string& path) : view_(view) {
-  const SeriesInfo& shown = InfoOf(view.show);
-  chart_.title = shown.title + (", " + std::filesystem::path(path).filename().string());
-  if (!view.model && view.show != CurveSeries::par) chart_.title += ", bootstrapped from the observed yields";
+const char* ViewName(const CurvesView& view) { return view.change ? "change" : NameOf(view.show); }
+
+CurvesFigure::CurvesFigure(const CurvesView& view, const std::string& path)
+    : view_(view), fileName_(std::filesystem::path(path).filename().string()) {
+  if (view_.change) view_.show = CurveSeries::par;
+  const SeriesInfo& shown = InfoOf(view_.show);
+  chart_.title = shown.title + (", " + fileName_);
+  if (!view_.model && view_.show != CurveSeries::par) chart_.title += ", bootstrapped from the observed yields";
   chart_.valueTitle = shown.valueTitle;
+  // A change view names its first day in Chart(), once it has one.
+  chart_.zeroLine = view_.change;
   chart_.xTitle = "Term in years";
   chart_.timeAxis = false;
   chart_.xFirst = 0;
@@ -95,10 +102,59 @@ DayDrawing DrawDay(const CurvesView& view, const std::vector<CurvePoint>& valid)
   return drawing;
 }
 
+DayDrawing DrawChange(const CurvesView& view, const std::vector<CurvePoint>& first,
+                      const std::vector<CurvePoint>& valid) {
+  DayDrawing drawing;
+  std::optional<CurveFit> firstFit, fit;
+  if (view.model) {
+    firstFit = FitCurve(*view.model, first, {}, view.constraints);
+    fit = FitCurve(*view.model, valid, {}, view.constraints);
+    drawing.fitted = firstFit && fit;
+    if (!fit)
+      drawing.note = CountOf(valid.size(), "valid point") + ", fewer than the " +
+                     std::to_string(FewestPoints(*view.model, {}, view.constraints)) + " that " +
+                     CurveModelName(*view.model) + " fits; its change is of the points joined";
+  }
+  const bool ofTheFits = view.model && drawing.fitted;
+  if (ofTheFits)
+    drawing.value = [firstFit = *firstFit, fit = *fit](double years) {
+      return (CurveRate(fit, years) - CurveRate(firstFit, years)) * 100;
+    };
+  for (const CurvePoint& point : valid) {
+    const auto before = std::find_if(first.begin(), first.end(),
+                                     [&](const CurvePoint& earlier) { return earlier.years == point.years; });
+    if (before != first.end())
+      drawing.points.push_back(
+          {point.years, ofTheFits ? drawing.value(point.years) : (point.rate - before->rate) * 100});
+  }
+  if (drawing.points.empty()) {
+    drawing.note = "no term in common with the first day, so no change from it";
+    drawing.value = {};
+    return drawing;
+  }
+  if (ofTheFits) {
+    const std::vector<CurvePoint> span = {{std::max(valid.front().years, first.front().years), 0},
+                                          {std::min(valid.back().years, first.back().years), 0}};
+    drawing.curve = SmoothCurve(span, drawing.value);
+  }
+  return drawing;
+}
+
 std::function<double(double years)> CurvesFigure::AddDay(const std::string& iso, std::size_t index,
                                                          const std::vector<CurvePoint>& valid, std::ostream& err,
                                                          std::string_view lineStart) {
-  DayDrawing drawing = DrawDay(view_, valid);
+  if (view_.change && days_ == 0) {
+    // The day the others are measured from.
+    if (view_.model && !FitCurve(*view_.model, valid, {}, view_.constraints))
+      err << lineStart << iso << ": " << CountOf(valid.size(), "valid point") << ", fewer than the "
+          << FewestPoints(*view_.model, {}, view_.constraints) << " that " << CurveModelName(*view_.model)
+          << " fits; the changes from it are of the points joined\n";
+    firstIso_ = iso;
+    firstValid_ = valid;
+    ++days_;
+    return {};
+  }
+  DayDrawing drawing = view_.change ? DrawChange(view_, firstValid_, valid) : DrawDay(view_, valid);
   AddDrawing(iso, index, drawing, err, lineStart);
   return std::move(drawing.value);
 }
@@ -133,10 +189,16 @@ void CurvesFigure::AddDrawing(const std::string& iso, std::size_t index, const D
 
 ChartSpec CurvesFigure::Chart() const {
   ChartSpec chart = chart_;
-  if (view_.model) {
-    chart.title += DrawnText(*view_.model, unfitted_, days_);
+  // The days drawn: with a change view, those measured from the first.
+  const std::size_t drawn = view_.change && days_ > 0 ? days_ - 1 : days_;
+  if (view_.change) {
+    chart.title = "Yield curve changes from " + firstIso_ + ", " + fileName_;
+    chart.valueTitle = "Change from " + firstIso_ + " in bp";
+  }
+  if (view_.model && drawn > 0) {
+    chart.title += DrawnText(*view_.model, unfitted_, drawn);
     // (A legend marks the days drawn otherwise only among days that differ.)
-    if (unfitted_ == days_)
+    if (unfitted_ == drawn)
       for (ChartSeries& series : chart.series) series.name = series.name.substr(0, series.name.find(" (points)"));
   }
   return chart;
@@ -146,7 +208,7 @@ std::vector<std::pair<std::string, std::string>> CurvesTexts(const CurvesView& v
                                                              const std::string& drawn, const std::string& path) {
   std::vector<std::pair<std::string, std::string>> texts = {{"Title", title}, {"Dates", drawn}};
   if (view.model) texts.push_back({"Model", CurveModelName(*view.model)});
-  if (view.show != CurveSeries::par) texts.push_back({"Curve", NameOf(view.show)});
+  if (view.change || view.show != CurveSeries::par) texts.push_back({"Curve", ViewName(view)});
   texts.push_back({"Data file", path});
   texts.push_back({"Software", "termfit"});
   return texts;

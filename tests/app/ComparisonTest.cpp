@@ -11,11 +11,13 @@
 #include <filesystem>
 
 #include "CurvesCommand.h"
+#include "FitCommand.h"
 #include "WindowFixture.h"
 #include "app/ComparisonWindow.h"
 #include "calendar/Date.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
+#include "platform/NumberText.h"
 #include "platform/Window.h"
 
 namespace {
@@ -123,6 +125,10 @@ const ViewCase viewCases[] = {
      {CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::forward},
      {"--model", "nelson-siegel", "--show", "forward"}},
     {"discount", {std::nullopt, CurveConstraints::Economic, CurveSeries::discount}, {"--show", "discount"}},
+    {"change", {std::nullopt, CurveConstraints::Economic, CurveSeries::par, true}, {"--show", "change"}},
+    {"svensson change",
+     {CurveModel::Svensson, CurveConstraints::Economic, CurveSeries::par, true},
+     {"--model", "svensson", "--show", "change"}},
 };
 
 // The boxes list the models and the curves in the order of their tables,
@@ -135,8 +141,8 @@ TEST_F(ComparisonTest, TheBoxesListTheModelsAndTheCurvesAndChooseThem) {
     return items;
   };
   EXPECT_EQ(texts(Comparison().modelBox), QStringList({"Points joined", "Nelson\u2013Siegel", "Svensson"}));
-  EXPECT_EQ(texts(Comparison().showBox),
-            QStringList({"Par yields", "Zero-coupon yields", "Forward rates", "Discount factors"}));
+  EXPECT_EQ(texts(Comparison().showBox), QStringList({"Par yields", "Zero-coupon yields", "Forward rates",
+                                                      "Discount factors", "Change from the first day"}));
   Comparison().modelBox->setCurrentIndex(2);
   Comparison().showBox->setCurrentIndex(3);
   EXPECT_EQ(Comparison().View().model, CurveModel::Svensson);
@@ -145,9 +151,13 @@ TEST_F(ComparisonTest, TheBoxesListTheModelsAndTheCurvesAndChooseThem) {
   Comparison().SetView({CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::forward1y});
   EXPECT_EQ(Comparison().modelBox->currentIndex(), 1);
   EXPECT_EQ(Comparison().showBox->currentIndex(), 3);
+  Comparison().showBox->setCurrentIndex(4);
+  EXPECT_TRUE(Comparison().View().change);
+  EXPECT_EQ(Comparison().View().show, CurveSeries::par);
   Comparison().SetView({});
   EXPECT_EQ(Comparison().modelBox->currentIndex(), 0);
   EXPECT_EQ(Comparison().showBox->currentIndex(), 0);
+  EXPECT_FALSE(Comparison().View().change);
 }
 
 TEST_F(ComparisonTest, EachViewIsThePictureOfTermfitCurves) {
@@ -182,7 +192,7 @@ TEST_F(ComparisonTest, SavedFiguresAreTheFilesOfTermfitCurves) {
   Comparison().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Comparison()));
   QTest::keyClick(&Comparison(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(asked_, std::vector<std::string>{"Save Figure: curves.png"});
+  EXPECT_EQ(asked_, std::vector<std::string>{"Save Figure: curves-svensson-zero-2001-11-02-2001-11-07-2001-11-12.png"});
   EXPECT_TRUE(ReadFile(dir_.Path() / "asked.png") == ReadFile(dir_.Path() / "saved.png"));
   EXPECT_THROW(Comparison().SaveFigureTo("figure.txt"), IoError);
 }
@@ -322,21 +332,41 @@ TEST_F(ComparisonTest, TheKeyboardReachesTheControlsAndThePoints) {
   }
   EXPECT_EQ(reached, (std::vector<QWidget*>{window.dayList, window.removeButton, window.clearButton, window.modelBox,
                                             window.showBox, window.saveButton, window.copyButton, window.figure}));
-  // The first point of the first day, then its third, then the second day's
-  // point nearest in term.
-  const ChartLayout& layout = window.figure->Layout();
-  const auto statusOf = [&](std::size_t series, std::size_t point) {
-    const ChartPoint& p = window.figure->Chart().series[series].points[point];
-    const QPointF at = layout.At(p.x, p.y);
-    return window.StatusAt(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+  // The first point of the first day, then each next one: the curve at the
+  // point's own term, which the joined points pass through.
+  const std::string oneMonth = "2001-11-09, 1 month: 1.92 %   \u2014   joined at 0.08 years: 1.92 %";
+  EXPECT_EQ(window.statusLine->text().toStdString(), oneMonth);
+  struct Point {
+    const char* status;
   };
-  EXPECT_EQ(window.statusLine->text().toStdString(), statusOf(0, 0));
-  QTest::keyClick(window.figure, Qt::Key_Right);
-  QTest::keyClick(window.figure, Qt::Key_Right);
-  EXPECT_EQ(window.statusLine->text().toStdString(), statusOf(0, 2));
-  EXPECT_EQ(window.statusLine->text().toStdString().substr(0, 22), "2001-11-09, 6 months: ");
+  const Point points[] = {
+      {"2001-11-09, 3 months: 1.83 %   \u2014   joined at 0.25 years: 1.83 %"},
+      {"2001-11-09, 6 months: 1.82 %   \u2014   joined at 0.50 years: 1.82 %"},
+      {"2001-11-09, 1 year: 2.02 %   \u2014   joined at 1.00 years: 2.02 %"},
+      {"2001-11-09, 2 years: 2.45 %   \u2014   joined at 2.00 years: 2.45 %"},
+      {"2001-11-09, 3 years: 2.86 %   \u2014   joined at 3.00 years: 2.86 %"},
+      {"2001-11-09, 5 years: 3.62 %   \u2014   joined at 5.00 years: 3.62 %"},
+      {"2001-11-09, 7 years: 4.09 %   \u2014   joined at 7.00 years: 4.09 %"},
+      {"2001-11-09, 10 years: 4.34 %   \u2014   joined at 10.00 years: 4.34 %"},
+      {"2001-11-09, 20 years: 5.05 %   \u2014   joined at 20.00 years: 5.05 %"},
+      {"2001-11-09, 30 years: 4.88 %   \u2014   joined at 30.00 years: 4.88 %"},
+      {"2001-11-09, 30 years: 4.88 %   \u2014   joined at 30.00 years: 4.88 %"},  // the last stays
+  };
+  for (const Point& point : points) {
+    QTest::keyClick(window.figure, Qt::Key_Right);
+    EXPECT_EQ(window.statusLine->text().toStdString(), point.status);
+  }
   QTest::keyClick(window.figure, Qt::Key_Down);
-  EXPECT_EQ(window.statusLine->text().toStdString().substr(0, 22), "2001-11-12, 6 months: ");
+  EXPECT_EQ(window.statusLine->text().toStdString(),
+            "2001-11-12, 30 years: 5.48 %   \u2014   joined at 30.00 years: 5.48 %");
+  // In a model's view, the model's curve at the point's term.
+  window.SetView({CurveModel::Svensson, CurveConstraints::Economic, CurveSeries::zero});
+  window.figure->setFocus();
+  QTest::keyClick(window.figure, Qt::Key_Left);
+  const std::string status = window.statusLine->text().toStdString();
+  EXPECT_EQ(status, window.StatusAtPoint(1, 9));
+  EXPECT_EQ(status.substr(0, 24), "2001-11-12, 20 years: 5.");
+  EXPECT_NE(status.find("   Svensson zero at 20.00 years: 5."), std::string::npos) << status;
 }
 
 // The pixel of a point is on the point's term, though the point stands a
@@ -356,9 +386,14 @@ TEST_F(ComparisonTest, ThePixelOfEveryPointHasTheCurveValue) {
   }
 }
 
-TEST_F(ComparisonTest, CopyDataGivesTheDaysPointsAndTheModelAtTheirTerms) {
-  Add("2001-11-07");
+// The terms in years of the days of Days(): 1 month, then those of the file.
+const double dayTerms[] = {1.0 / 12, 0.25, 0.5, 1, 2, 3, 5, 7, 10, 20, 30};
+
+// Copy Data gives what the view shows, rates with 4 decimals: the rates of
+// the points joined, written out here.
+TEST_F(ComparisonTest, CopyDataGivesTheRatesOfThePointsJoined) {
   Add("2001-11-09");
+  Add("2001-11-07");
   // Ctrl+C anywhere in the window, the list of days too.
   Comparison().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Comparison()));
@@ -366,26 +401,145 @@ TEST_F(ComparisonTest, CopyDataGivesTheDaysPointsAndTheModelAtTheirTerms) {
   QGuiApplication::clipboard()->setText("before");
   QTest::keyClick(Comparison().dayList, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
-            "Date\tTerm in years\tYield in %\n"
-            "2001-11-07\t0.0833333333333333\t1.72\n2001-11-07\t0.25\t2.03\n2001-11-07\t0.5\t2.02\n"
-            "2001-11-07\t1\t1.82\n2001-11-07\t2\t2.65\n2001-11-07\t3\t3.06\n2001-11-07\t5\t3.42\n"
-            "2001-11-07\t7\t4.29\n2001-11-07\t10\t4.54\n2001-11-07\t20\t4.65\n2001-11-07\t30\t4.48\n"
-            "2001-11-09\t0.0833333333333333\t1.92\n2001-11-09\t0.25\t1.83\n2001-11-09\t0.5\t1.82\n"
-            "2001-11-09\t1\t2.02\n2001-11-09\t2\t2.45\n2001-11-09\t3\t2.86\n2001-11-09\t5\t3.62\n"
-            "2001-11-09\t7\t4.09\n2001-11-09\t10\t4.34\n2001-11-09\t20\t5.05\n2001-11-09\t30\t4.88\n");
-  // With a model, its fitted yield at each term follows.
-  Comparison().SetView({CurveModel::NelsonSiegel});
-  const std::string text = Comparison().DataText();
-  EXPECT_EQ(text.substr(0, text.find('\n')), "Date\tTerm in years\tYield in %\tNelson\u2013Siegel yield in %");
-  std::size_t lines = 0;
-  for (std::size_t at = text.find('\n'); at + 1 < text.size(); at = text.find('\n', at + 1)) {
-    const QStringList fields =
-        QString::fromStdString(text.substr(at + 1, text.find('\n', at + 1) - at - 1)).split('\t');
-    ASSERT_EQ(fields.size(), 4);
-    EXPECT_NEAR(fields[3].toDouble(), fields[2].toDouble(), 0.5);
-    ++lines;
+            "Date\tTerm in years\tYield in % (points joined)\n"
+            "2001-11-07\t0.0833333333333333\t1.7200\n2001-11-07\t0.25\t2.0300\n2001-11-07\t0.5\t2.0200\n"
+            "2001-11-07\t1\t1.8200\n2001-11-07\t2\t2.6500\n2001-11-07\t3\t3.0600\n2001-11-07\t5\t3.4200\n"
+            "2001-11-07\t7\t4.2900\n2001-11-07\t10\t4.5400\n2001-11-07\t20\t4.6500\n2001-11-07\t30\t4.4800\n"
+            "2001-11-09\t0.0833333333333333\t1.9200\n2001-11-09\t0.25\t1.8300\n2001-11-09\t0.5\t1.8200\n"
+            "2001-11-09\t1\t2.0200\n2001-11-09\t2\t2.4500\n2001-11-09\t3\t2.8600\n2001-11-09\t5\t3.6200\n"
+            "2001-11-09\t7\t4.0900\n2001-11-09\t10\t4.3400\n2001-11-09\t20\t5.0500\n2001-11-09\t30\t4.8800\n");
+}
+
+// In the views of a day's discount function and of a model, the values at
+// the file's terms are those `termfit fit --series` gives for the day, with
+// 4 decimals (6 for discount factors), under a header naming the view.
+TEST_F(ComparisonTest, CopyDataGivesTheValuesOfTheViewShown) {
+  const std::vector<std::string> days = {"2001-11-07", "2001-11-09"};
+  for (const std::string& day : days) Add(day);
+  struct Case {
+    CurvesView view;
+    const char* model;   // of termfit fit
+    const char* series;  // of termfit fit --series
+    int decimals;
+    std::string heading;
+  };
+  const Case cases[] = {
+      {{std::nullopt, CurveConstraints::Economic, CurveSeries::zero},
+       "none",
+       "zero",
+       4,
+       "Zero-coupon yield in %, continuously compounded (bootstrapped from the observed yields)"},
+      {{std::nullopt, CurveConstraints::Economic, CurveSeries::discount},
+       "none",
+       "discount",
+       6,
+       "Discount factor (bootstrapped from the observed yields)"},
+      {{CurveModel::Svensson, CurveConstraints::Economic, CurveSeries::discount},
+       "svensson",
+       "discount",
+       6,
+       "Discount factor (Svensson fit)"},
+      {{CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::forward},
+       "nelson-siegel",
+       "forward",
+       4,
+       "Forward rate in %, continuously compounded (Nelson\u2013Siegel fit)"},
+  };
+  std::string at;
+  for (const double term : dayTerms) at += (at.empty() ? "" : ",") + SeventeenDigits(term);
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.heading);
+    const CommandOutcome fit =
+        RunCommand(fitCommand, {"--model", one.model, "--series", one.series, "--at", at, "2001-11-07", "2001-11-09"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    const QStringList rows = QString::fromStdString(fit.out).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 3);
+    const QStringList header = rows[0].split(',');
+    std::string expected = "Date\tTerm in years\t" + one.heading + "\n";
+    for (std::size_t d = 0; d < days.size(); ++d) {
+      const QStringList values = rows[static_cast<qsizetype>(d) + 1].split(',');
+      // The series' columns, the last ones, in the order of the terms.
+      qsizetype index = header.size() - static_cast<qsizetype>(std::size(dayTerms));
+      ASSERT_TRUE(header[index].startsWith(one.series + QString("_0.08333")));
+      for (const double term : dayTerms) {
+        expected += days[d] + "\t" + FifteenDigits(term) + "\t" +
+                    QString::number(values[index++].toDouble(), 'f', one.decimals).toStdString() + "\n";
+      }
+    }
+    Comparison().SetView(one.view);
+    EXPECT_EQ(Comparison().DataText(), expected);
   }
-  EXPECT_EQ(lines, 22u);
+  // A model's par view: the model's yields at the terms, near the points.
+  Comparison().SetView({CurveModel::NelsonSiegel});
+  const QStringList lines = QString::fromStdString(Comparison().DataText()).trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 23);
+  EXPECT_EQ(lines[0].toStdString(), "Date\tTerm in years\tYield in % (Nelson\u2013Siegel fit)");
+  EXPECT_EQ(lines[9].toStdString().substr(0, 14), "2001-11-07\t10\t");
+  EXPECT_NEAR(lines[9].split('\t')[2].toDouble(), 4.54, 0.3);
+  EXPECT_EQ(lines[9].split('\t')[2].split('.')[1].size(), 4);
+}
+
+// The change view: each later day's yields less the first day's in basis
+// points, at the terms they share; 2001-11-09 against 2001-11-07 moved by
+// +0.20 at the 1-month, 1-year and 5-year terms, by +0.40 at 20 and 30 years
+// and by -0.20 at the others (DayLine).
+TEST_F(ComparisonTest, TheChangeViewGivesTheChangeFromTheFirstDayInBasisPoints) {
+  Add("2001-11-09");
+  Comparison().SetView({std::nullopt, CurveConstraints::Economic, CurveSeries::par, true});
+  EXPECT_EQ(Comparison().showBox->currentText().toStdString(), "Change from the first day");
+  // One day: nothing to draw, copy or save yet.
+  EXPECT_TRUE(Comparison().figure->Chart().series.empty());
+  EXPECT_EQ(Comparison().DataText(), "");
+  Comparison().OnSaveFigure();
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(),
+            "No change to save: the change from the first day needs a second day");
+  Add("2001-11-07");
+  const std::string joined = Comparison().DataText();
+  EXPECT_EQ(joined,
+            "Date\tTerm in years\tChange from 2001-11-07 in bp (points joined)\n"
+            "2001-11-09\t0.0833333333333333\t20.00\n2001-11-09\t0.25\t-20.00\n2001-11-09\t0.5\t-20.00\n"
+            "2001-11-09\t1\t20.00\n2001-11-09\t2\t-20.00\n2001-11-09\t3\t-20.00\n2001-11-09\t5\t20.00\n"
+            "2001-11-09\t7\t-20.00\n2001-11-09\t10\t-20.00\n2001-11-09\t20\t40.00\n2001-11-09\t30\t40.00\n");
+  EXPECT_EQ(Comparison().StatusAtPoint(0, 8),
+            "2001-11-09, 10 years: -20.0 bp   \u2014   joined change at 10.00 years: -20.0 bp");
+  const ChartSpec& chart = Comparison().figure->Chart();
+  EXPECT_TRUE(chart.zeroLine);
+  EXPECT_EQ(chart.title, "Yield curve changes from 2001-11-07, termdata.txt");
+  // With a model: the change of the two fits, the difference of their par
+  // yields at each term (those of the par view, to 4 decimals in %).
+  Comparison().SetView({CurveModel::NelsonSiegel});
+  const QStringList par = QString::fromStdString(Comparison().DataText()).trimmed().split('\n');
+  Comparison().SetView({CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::par, true});
+  const QStringList change = QString::fromStdString(Comparison().DataText()).trimmed().split('\n');
+  ASSERT_EQ(par.size(), 23);
+  ASSERT_EQ(change.size(), 12);
+  EXPECT_EQ(change[0].toStdString(), "Date\tTerm in years\tChange from 2001-11-07 in bp (Nelson\u2013Siegel fit)");
+  for (int i = 1; i <= 11; ++i) {
+    const double before = par[i].split('\t')[2].toDouble();
+    const double after = par[i + 11].split('\t')[2].toDouble();
+    EXPECT_NEAR(change[i].split('\t')[2].toDouble(), (after - before) * 100, 0.011) << i;
+  }
+}
+
+// Save Figure without a day says why in the status line; the name it offers
+// names the model, the view and the days.
+TEST_F(ComparisonTest, SaveFigureSaysWhyWithoutADayAndOffersANameOfWhatItShows) {
+  Add("2001-11-09");
+  Comparison().clearButton->click();
+  Comparison().saveButton->click();
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(),
+            "No day to save: add one with the date field, or with Ctrl+D in the main window");
+  Add("2001-11-12");
+  Add("2001-11-02");
+  Comparison().SetView({std::nullopt, CurveConstraints::Economic, CurveSeries::zero});
+  Comparison().saveButton->click();
+  Comparison().SetView({CurveModel::NelsonSiegel, CurveConstraints::Economic, CurveSeries::par, true});
+  Comparison().saveButton->click();
+  EXPECT_EQ(asked_, (std::vector<std::string>{"Save Figure: curves-zero-2001-11-02-2001-11-12.png",
+                                              "Save Figure: curves-nelson-siegel-change-2001-11-02-2001-11-12.png"}));
+  EXPECT_TRUE(messages_.empty());
 }
 
 // The size is kept for the next start; the place is beside the main

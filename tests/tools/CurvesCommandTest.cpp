@@ -363,8 +363,33 @@ TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
   const CommandOutcome bad =
       RunCommand(curvesCommand, {"--date", "2001-11-15", "--show", "forward1y", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_TRUE(bad.err.starts_with("termfit curves: --show takes par, zero, forward or discount, not \"forward1y\"\n"))
+  EXPECT_TRUE(
+      bad.err.starts_with("termfit curves: --show takes par, zero, forward, discount or change, not \"forward1y\"\n"))
       << bad.err;
+}
+
+// --show change: each later day less the first, in basis points, drawn in
+// the later day's colour; the first day's colour is not drawn. One day with
+// data is not enough.
+TEST_F(CurvesTest, ShowChangeDrawsTheLaterDaysLessTheFirst) {
+  const CommandOutcome change = RunCommand(
+      curvesCommand, {"--date", "2001-11-09", "--date", "2001-11-13", "--show", "change", "--out", "change.png"});
+  ASSERT_EQ(change.status, 0) << change.err;
+  EXPECT_EQ(change.err, "");
+  const QImage image = Read("change.png");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curve changes from 2001-11-09, termdata.txt");
+  EXPECT_EQ(image.text("Curve").toStdString(), "change");
+  const Frame frame = PlotFrameOf(image);
+  const int top = frame.box.top(), bottom = frame.box.bottom();
+  EXPECT_GT(CountTinted(image, SeriesColour(1), frame.box.left(), top, frame.box.right(), bottom), 50);
+  EXPECT_EQ(CountTinted(image, SeriesColour(0), frame.box.left(), top, frame.box.right(), bottom), 0);
+
+  const CommandOutcome one = RunCommand(
+      curvesCommand, {"--date", "2001-11-09", "--date", "2001-11-12", "--show", "change", "--out", "one.png"});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_NE(one.err.find("--show change needs a second day with data in \"termdata.txt\" to measure from 2001-11-09"),
+            std::string::npos)
+      << one.err;
 }
 
 }  // namespace

@@ -33,7 +33,13 @@ namespace {
 const std::string modelHelp = CurveModelNames(" or ") +
                               ": each day's fitted curve of that model as a smooth line instead of the lines joining "
                               "its points";
-const std::string showHelp = ShownSeriesHelp();
+// (the series the figure draws, then the change from the first day).
+const std::string showHelp = [] {
+  std::string help = ShownSeriesHelp();
+  const std::size_t last = help.rfind(" or ");
+  if (last != std::string::npos) help.replace(last, 4, ", ");
+  return help + " or change (each later day's yields less the first day's, in basis points)";
+}();
 
 struct CurvesRequest;
 
@@ -47,7 +53,10 @@ class CurvesCommand final : public Command {
                 "by lines, a legend of the dates and a title naming the data file. With --show zero, forward or "
                 "discount it draws each day's zero-coupon yields, instantaneous forward rates or discount factors "
                 "instead, bootstrapped from the day's fitted curve of --model or, without it, from its observed "
-                "yields (a monotone cubic between their terms), with a marker at each observed term.",
+                "yields (a monotone cubic between their terms), with a marker at each observed term. With --show "
+                "change it draws how each later day's yield curve moved from the first day's, in basis points: at "
+                "the terms both days have, joined by lines, or with --model the change of the fitted curves, over a "
+                "line at zero.",
                 "A day without data gets a line on standard error; the others are drawn. With --from or --to, --out "
                 "is a pattern in which %Y, %m and %d stand for each frame's year, month and day (%% for a %), such "
                 "as frames/%Y-%m-%d.png, whose folders are made as they are needed; each frame is the comparison "
@@ -65,7 +74,9 @@ class CurvesCommand final : public Command {
   // The curve model --model names. Throws UsageError for another name.
   std::optional<CurveModel> ModelOf(const ParsedArgs& parsed) const;
   // The curve --show names. Throws UsageError for another name.
-  CurveSeries ShowOf(const ParsedArgs& parsed) const;
+  // The view of --model, its constraints and --show. Throws UsageError
+  // for another name of --show or --model.
+  CurvesView ViewOf(const ParsedArgs& parsed) const;
   // The step of the frames --every names. Throws UsageError for another.
   Every EveryOf(const ParsedArgs& parsed) const;
   // The trail --trail names. Throws UsageError for another.
@@ -175,12 +186,18 @@ std::optional<CurveModel> CurvesCommand::ModelOf(const ParsedArgs& parsed) const
   return *model.value;
 }
 
-CurveSeries CurvesCommand::ShowOf(const ParsedArgs& parsed) const {
+CurvesView CurvesCommand::ViewOf(const ParsedArgs& parsed) const {
+  CurvesView view{ModelOf(parsed), ConstraintsOf(parsed, constraints_)};
   const std::string name = parsed[show_];
+  if (name == "change") {
+    view.change = true;
+    return view;
+  }
   const Checked<std::vector<CurveSeries>> shown = ReadSeries(name);
   if (!shown.value || shown.value->size() != 1 || !InfoOf(shown.value->front()).Drawn())
-    throw UsageError("--show takes " + SeriesNames(" or ", true) + ", not " + Quoted(name));
-  return shown.value->front();
+    throw UsageError("--show takes " + SeriesNames(", ", true) + " or change, not " + Quoted(name));
+  view.show = shown.value->front();
+  return view;
 }
 
 Every CurvesCommand::EveryOf(const ParsedArgs& parsed) const {
@@ -206,7 +223,7 @@ CurvesRequest CurvesCommand::RequestOf(const ParsedArgs& parsed) const {
   request.force = parsed[force_];
   request.path = DataFileIn(parsed[data_]);
   request.size = parsed[size_];
-  request.view = {ModelOf(parsed), ConstraintsOf(parsed, constraints_), ShowOf(parsed)};
+  request.view = ViewOf(parsed);
   request.verbose = parsed[verbose_];
   request.title = parsed[title_].value_or("");
   request.valueRange = YRangeOf(parsed, yRange_);
@@ -222,6 +239,7 @@ CurvesRequest CurvesCommand::RequestOf(const ParsedArgs& parsed) const {
   }
   if (!request.title.empty() || request.valueRange)
     throw UsageError("--title and --y-range draw one figure; the frames of --from and --to take theirs from the span");
+  if (request.view.change) throw UsageError("--show change draws one figure of its days, not the frames of a span");
   request.span = SpanOf(parsed, from_, to_);
   const std::string problem = PatternProblem(request.target, true);
   if (!problem.empty()) throw UsageError(problem);
@@ -268,6 +286,9 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
     figure.AddDay(day.iso, i, valid, streams.err, "termfit curves: ");
     drawn += (drawn.empty() ? "" : ",") + day.iso;
   }
+  if (figure.Empty() && request.view.change && !drawn.empty())
+    throw PlatformError("--show change needs a second day with data in " + QuotedName(request.path) +
+                        " to measure from " + drawn);
   if (figure.Empty()) throw PlatformError("no day to draw has data in " + QuotedName(request.path));
   ChartSpec chart = figure.Chart();
   chart.fixedValues = request.valueRange.has_value();
