@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "platform/Quoted.h"
 #include "platform/Rounding.h"
@@ -25,6 +26,9 @@ constexpr std::array<QRgb, 7> paletteColours = {0x0072B2, 0xE69F00, 0x009E73, 0x
 // The stops of the viridis colour map at 0, 0.1 ... 1.
 constexpr std::array<QRgb, 11> viridisStops = {0x440154, 0x482475, 0x414487, 0x355F8D, 0x2A788E, 0x21918C,
                                                0x22A884, 0x44BF70, 0x7AD151, 0xBDDF26, 0xFDE725};
+// ColorBrewer's RdBu from blue (the lowest) through near white to red.
+constexpr std::array<QRgb, 11> divergingStops = {0x053061, 0x2166AC, 0x4393C3, 0x92C5DE, 0xD1E5F0, 0xF7F7F7,
+                                                 0xFDDBC7, 0xF4A582, 0xD6604D, 0xB2182B, 0x67001F};
 // The share of a small picture's height that a legend above the plot may take.
 constexpr double legendShare = 0.2;
 
@@ -511,7 +515,8 @@ std::string ValueLabel(const ChartSpec& chart, const ValueAxis& axis, double val
   return chart.surface.rowNames[static_cast<std::size_t>(value)];
 }
 
-// The range of a surface's values: the finite ones.
+// The range of a surface's values: the finite ones; for a diverging one
+// from -m to m, m the largest size of them.
 std::pair<double, double> SurfaceRange(const ChartSurface& surface) {
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
@@ -520,7 +525,9 @@ std::pair<double, double> SurfaceRange(const ChartSurface& surface) {
       lowest = std::min(lowest, v);
       highest = std::max(highest, v);
     }
-  return {lowest, highest};
+  if (!surface.diverging || !(lowest <= highest)) return {lowest, highest};
+  const double size = std::max(std::abs(lowest), std::abs(highest));
+  return {-size, size};
 }
 
 // The colour bar of a surface right of the plot area: the bar the plot's
@@ -736,8 +743,15 @@ void PaintData(QPainter& painter, const ChartSpec& chart, const ChartLayout& lay
 }
 
 // The colour of `value` on the colour bar of `layout`.
-QRgb ValueColour(const ChartLayout& layout, double value) {
-  return SurfaceColour((value - layout.barValues.lowest) / (layout.barValues.highest - layout.barValues.lowest));
+QRgb ValueColour(const ChartSurface& surface, const ChartLayout& layout, double value) {
+  const double share = (value - layout.barValues.lowest) / (layout.barValues.highest - layout.barValues.lowest);
+  return surface.diverging ? DivergingColour(share) : SurfaceColour(share);
+}
+
+// The colour map of `surface`, lowest first.
+std::span<const QRgb> StopsOf(const ChartSurface& surface) {
+  if (surface.diverging) return divergingStops;
+  return viridisStops;
 }
 
 // The surface of `chart` over the pixels inside the frame, as an
@@ -771,7 +785,11 @@ void PaintSurface(QPainter& painter, const ChartSpec& chart, const ChartLayout& 
       const double nearest = std::round(value);
       if (nearest < 0 || nearest >= static_cast<double>(rows)) continue;
       const double v = surface.values[cell * rows + static_cast<std::size_t>(nearest)];
-      if (std::isfinite(v)) image.setPixel(column, row, ValueColour(layout, v));
+      if (std::isfinite(v)) {
+        image.setPixel(column, row, ValueColour(surface, layout, v));
+      } else if (surface.diverging) {
+        image.setPixel(column, row, divergingBlank);
+      }
     }
   }
   painter.drawImage(QPointF(left, top), image);
@@ -783,8 +801,9 @@ void PaintBar(QPainter& painter, const ChartSpec& chart, const ChartLayout& layo
   if (chart.surface.columns.empty()) return;
   const QRectF& bar = layout.bar;
   QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
-  for (std::size_t i = 0; i < viridisStops.size(); ++i)
-    gradient.setColorAt(static_cast<double>(i) / (viridisStops.size() - 1), QColor(viridisStops[i]));
+  const std::span<const QRgb> stops = StopsOf(chart.surface);
+  for (std::size_t i = 0; i < stops.size(); ++i)
+    gradient.setColorAt(static_cast<double>(i) / static_cast<double>(stops.size() - 1), QColor(stops[i]));
   painter.fillRect(bar, gradient);
   const ChartStyle& style = layout.style;
   painter.setBrush(Qt::NoBrush);
@@ -863,15 +882,25 @@ Dash SeriesDash(std::size_t i) {
   return dashes[i / paletteColours.size() % dashes.size()];
 }
 
-QRgb SurfaceColour(double share) {
-  const double at = std::clamp(std::isfinite(share) ? share : 0.0, 0.0, 1.0) * (viridisStops.size() - 1);
-  const std::size_t below = std::min(static_cast<std::size_t>(at), viridisStops.size() - 2);
+namespace {
+
+// The colour at `share` (0 to 1, clamped) of the map of `stops`, linear
+// between them.
+QRgb MapColour(std::span<const QRgb> stops, double share) {
+  const double at = std::clamp(std::isfinite(share) ? share : 0.0, 0.0, 1.0) * static_cast<double>(stops.size() - 1);
+  const std::size_t below = std::min(static_cast<std::size_t>(at), stops.size() - 2);
   const double t = at - static_cast<double>(below);
-  const QColor a(viridisStops[below]);
-  const QColor b(viridisStops[below + 1]);
+  const QColor a(stops[below]);
+  const QColor b(stops[below + 1]);
   const auto mix = [&](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
   return qRgb(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }
+
+}  // namespace
+
+QRgb SurfaceColour(double share) { return MapColour(viridisStops, share); }
+
+QRgb DivergingColour(double share) { return MapColour(divergingStops, share); }
 
 Marker SeriesMarker(std::size_t i) {
   static constexpr std::array<Marker, 6> markers = {Marker::circle,  Marker::square,       Marker::triangle,

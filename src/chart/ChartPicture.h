@@ -84,6 +84,10 @@ struct ChartSurface {
   std::vector<std::string> rowNames;  // one per row, from the bottom up
   std::vector<double> values;         // columns.size() * rowNames.size(), column by column; NaN blank
   std::string barTitle;               // the colour bar's name and unit
+  // Values on either side of 0, such as errors: the colour bar from -m to m
+  // (m the largest size of a value), its colours from DivergingColour, and a
+  // cell without a value grey rather than blank.
+  bool diverging = false;
 };
 
 // A span of the x axis shaded from the top of the plot area to its bottom,
@@ -230,6 +234,15 @@ Dash SeriesDash(std::size_t i);
 // bar's range: the perceptually uniform viridis map from dark violet through
 // blue and green to yellow, interpolated linearly between eleven stops.
 QRgb SurfaceColour(double share);
+
+// The colour of a diverging surface's value at `share` (0 to 1, clamped) of
+// its colour bar's range: blue below the middle, near white at it (the
+// value 0), red above, interpolated linearly between the eleven stops of
+// the red-blue map of ColorBrewer, as even in lightness on either side.
+QRgb DivergingColour(double share);
+
+// The colour of a cell without a value on a diverging surface.
+inline constexpr QRgb divergingBlank = 0xFFBDBDBD;
 
 // Paints the sample of `series` that its legend entry shows, centred at
 // `centre`: a line `width` long and `lineWidth` wide in the series' colour

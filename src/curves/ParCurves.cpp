@@ -56,32 +56,6 @@ ParCurve FittedParCurve(const CurveFit& fit) {
   return [fit](double years) { return CurveRate(fit, years); };
 }
 
-ParCurve HeldParCurve(const CurveFit& fit, double shortest, double longest, double levelling) {
-  // The rate and the slope (by a difference within the terms) at each end.
-  const double first = CurveRate(fit, shortest);
-  const double last = CurveRate(fit, longest);
-  const double step = std::min(slopeStep, (longest - shortest) / 2);
-  const double firstSlope = step > 0 ? (CurveRate(fit, shortest + step) - first) / step : 0.0;
-  const double lastSlope = step > 0 ? (last - CurveRate(fit, longest - step)) / step : 0.0;
-  // How far the curve moves `beyond` years past an end where its slope is `slope`.
-  const auto levelled = [levelling](double slope, double beyond) {
-    return levelling > 0 ? slope * levelling * -std::expm1(-beyond / levelling) : 0.0;
-  };
-  return [=](double years) {
-    if (years < shortest) return first - levelled(firstSlope, shortest - years);
-    if (years > longest) return last + levelled(lastSlope, years - longest);
-    return CurveRate(fit, years);
-  };
-}
-
-DiscountCurve DiscountCurve::OfFit(const CurveFit& fit, std::span<const CurvePoint> points) {
-  const auto [shortest, longest] = std::minmax_element(
-      points.begin(), points.end(), [](const CurvePoint& a, const CurvePoint& b) { return a.years < b.years; });
-  DiscountCurve levelled(HeldParCurve(fit, shortest->years, longest->years));
-  if (levelled.Sound()) return levelled;
-  return DiscountCurve(HeldParCurve(fit, shortest->years, longest->years, 0.0));
-}
-
 DiscountCurve::DiscountCurve(ParCurve par) : par_(std::move(par)) {
   discounts_.reserve(knotCount);
   sums_.reserve(knotCount);
@@ -100,7 +74,6 @@ DiscountCurve::DiscountCurve(ParCurve par) : par_(std::move(par)) {
 }
 
 double DiscountCurve::ParSlope(double years) const {
-  if (years >= slopeStep) return (par_(years + slopeStep) - par_(years - slopeStep)) / (2 * slopeStep);
   return (-3 * par_(years) + 4 * par_(years + slopeStep) - par_(years + 2 * slopeStep)) / (2 * slopeStep);
 }
 

@@ -21,7 +21,6 @@
 // 200 ln(1 + c/200) at every term.
 #include <cstddef>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include "curves/Curves.h"
@@ -32,21 +31,6 @@ using ParCurve = std::function<double(double years)>;
 
 // The par curve of a fitted model: CurveRate(fit, years) at every term.
 ParCurve FittedParCurve(const CurveFit& fit);
-
-// How soon the par curve of a fitted model levels out beyond the terms it
-// was fitted to, in years.
-inline constexpr double levellingYears = 5.0;
-
-// The par curve of a fitted model held to the terms it was fitted to, from
-// `shortest` to `longest` years, as a fit says nothing beyond its points:
-// CurveRate(fit, years) between them, and beyond each end e the curve run on
-// from there with its slope s at e and levelled out within about
-// `levelling` years,
-// r(e) + s * levelling * (1 - e^(-|t - e| / levelling)) * sign(t - e),
-// so that its slope has no jump (which would put a jump into the forward
-// rates) and it moves at most |s| * levelling beyond its points; with
-// `levelling` 0 the rate r(e) itself.
-ParCurve HeldParCurve(const CurveFit& fit, double shortest, double longest, double levelling = levellingYears);
 
 // The half-years bootstrapped reach this term, five years beyond the longest
 // term a series is asked at, so that the spline's end condition leaves no
@@ -82,19 +66,12 @@ class DiscountCurve {
   // 200 (1 - d(k/2)) / sum over j <= k of d(j/2).
   double ParOfDiscount(int halfYears) const;
 
-  // The discount function of the fitted curve `fit` of the points `points`
-  // (at least one), over their terms: of HeldParCurve levelled out beyond
-  // them, and, where that prices the bonds at no positive discount factor
-  // (a fit that runs off steeply at an end of its terms), held at its end
-  // rates instead; which may still not be Sound where the fit runs off
-  // between its points.
-  static DiscountCurve OfFit(const CurveFit& fit, std::span<const CurvePoint> points);
-
  private:
   // ln d(t) and its slope.
   double LogDiscount(double years) const;
   double LogSlope(double years) const;
-  // The slope of the par curve at `years`, by differences.
+  // The slope of the par curve at `years`, by differences on its long side
+  // (from `years` on), so that at a kink it is the slope beyond the term.
   double ParSlope(double years) const;
   // The slope of ln d of the bills at `years` (below six months, and at six
   // months where the spline takes it over).

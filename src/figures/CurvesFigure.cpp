@@ -82,7 +82,7 @@ DayDrawing DrawDay(const CurvesView& view, const std::vector<CurvePoint>& valid)
                        " fits; its curve comes from its observed yields";
       }
     }
-    const auto curve = std::make_shared<const DiscountCurve>(fit ? DiscountCurve::OfFit(*fit, valid)
+    const auto curve = std::make_shared<const DiscountCurve>(fit ? DiscountCurve(FittedParCurve(*fit))
                                                                  : DiscountCurve(ObservedParCurve(valid)));
     drawing.value = [curve, show = view.show](double years) { return ValueOf(*curve, show, years); };
     for (ChartPoint& point : drawing.points) point.y = drawing.value(point.x);

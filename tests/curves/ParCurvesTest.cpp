@@ -166,44 +166,14 @@ TEST(ParCurvesTest, AParCurveWhoseBondsCannotBePricedIsNotSound) {
   EXPECT_TRUE(std::isfinite(curve.Zero(1)));
 }
 
-TEST(HeldParCurveTest, RunsOnBeyondItsTermsWithItsSlopeAndLevelsOut) {
-  const CurveFit fit = Curve(CurveModel::NelsonSiegel, {6, -3, 2, 0}, 1.5, 0);
-  const ParCurve held = HeldParCurve(fit, 1, 10);
-  for (double t = 1; t <= 10; t += 0.25) EXPECT_DOUBLE_EQ(held(t), CurveRate(fit, t)) << t;
-  // No jump in the slope at the ends.
-  const double h = 1e-4;
-  for (const double end : {1.0, 10.0}) {
-    const double inside = (held(end) - held(end - h)) / h;
-    const double outside = (held(end + h) - held(end)) / h;
-    EXPECT_NEAR(inside, outside, 1e-3) << end;
-  }
-  // Beyond its longest term it moves at most |slope| * levellingYears,
-  // monotonely, and flattens.
-  const double slope = (CurveRate(fit, 10) - CurveRate(fit, 10 - h)) / h;
-  EXPECT_LT(std::abs(held(35) - held(10)), std::abs(slope) * levellingYears);
-  EXPECT_LT(std::abs(held(35) - held(34)), std::abs(held(11) - held(10)));
-  // Held at its end rates without levelling.
-  const ParCurve flat = HeldParCurve(fit, 1, 10, 0.0);
-  EXPECT_DOUBLE_EQ(flat(0), CurveRate(fit, 1));
-  EXPECT_DOUBLE_EQ(flat(30), CurveRate(fit, 10));
-}
-
-TEST(HeldParCurveTest, AFitRunningOffSteeplyAtItsEndIsHeldFlatThere) {
-  // The Svensson fit of 1977-10-04 (seven points, 1 to 30 years), whose
-  // betas run into the thousands: run on with its slope beyond its terms its
-  // bonds would price at no positive discount factor.
-  const CurveFit fit =
-      Curve(CurveModel::Svensson, {1042.587322564051, -1035.9578820251013, -317.08490844492223, -2498.6670002635587},
-            12.903228854332001, 45);
-  const std::vector<CurvePoint> points = {{1, CurveRate(fit, 1)}, {30, CurveRate(fit, 30)}};
-  ASSERT_FALSE(DiscountCurve(HeldParCurve(fit, 1, 30)).Sound());
-  const DiscountCurve curve = DiscountCurve::OfFit(fit, points);
-  EXPECT_TRUE(curve.Sound());
-  EXPECT_DOUBLE_EQ(curve.Par(0.5), CurveRate(fit, 1));
-  EXPECT_DOUBLE_EQ(curve.Par(33), CurveRate(fit, 30));
-  // A fit that can be run on is.
-  const CurveFit gentle = Curve(CurveModel::NelsonSiegel, {6, -3, 2, 0}, 1.5, 0);
-  EXPECT_DOUBLE_EQ(DiscountCurve::OfFit(gentle, points).Par(33), HeldParCurve(gentle, 1, 30)(33));
+TEST(ParCurvesTest, TheForwardRateAtAKinkTakesTheSlopeBeyondIt) {
+  // Par yields flat at 5 % to three months, then rising 4 points a year:
+  // the bills' forward rate is 200 ln(1 + p/200) + 200 t p' / (200 + p),
+  // and at the kink p' is the slope on the long side, 4.
+  const DiscountCurve curve([](double t) { return t < 0.25 ? 5.0 : 5 + 4 * (t - 0.25); });
+  const double flat = 200 * std::log1p(5.0 / 200);
+  EXPECT_NEAR(curve.Forward(0.25), flat + 200 * 0.25 * 4 / 205, 1e-6);
+  EXPECT_NEAR(curve.Forward(0.2), flat, 1e-6);
 }
 
 TEST(BootstrapTest, ReproducesTheObservedParYields) {

@@ -519,8 +519,11 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
       {{"--terms", "24", "--spread", "120-24", "--out", "x.png"},
        "--terms, --spread and --surface draw on axes of their own: give one of them"},
       {{"--data", "rates.txt", "--out", "x.png"}, "--data FILE needs --terms, --spread or --surface"},
-      {{"fits.csv", "--terms", "24", "--out", "x.png"},
-       "--terms, --spread and --surface read the data file, not a CSV"},
+      {{"fits.csv", "--terms", "24", "--out", "x.png"}, "--terms and --spread read the data file, not a CSV"},
+      {{"fits.csv", "--surface", "--data", "rates.txt", "--out", "x.png"},
+       "--surface draws FITS.csv or the data file of --data, not both"},
+      {{"fits.csv", "--surface", "--column", "b0", "--out", "x.png"},
+       "--surface draws the residual columns of FITS.csv, not --column or --kinds"},
       {{"--terms", "24", "--column", "b0", "--out", "x.png"},
        "--column and --kinds choose from fit's CSV, not from the data file"},
       {{"--terms", "24,120,24", "--out", "x.png"}, "--terms names \"24\" twice"},
@@ -848,6 +851,27 @@ TEST_F(ChartTest, APeriodAloneShowsItsBand) {
             "Yields at 120 months, termdata.txt, 2001-11-05 to 2001-11-07, yearly means");
 }
 
+// A cell of a surface of eleven rows expected in a colour: `across` (0 to
+// 1) the frame's width, at the middle of row `row` from the bottom.
+struct SurfaceCell {
+  const char* what;
+  double across;
+  int row;
+  QRgb colour;
+};
+
+// Each of `cells` in its colour in `image`.
+void ExpectCells(const QImage& image, std::initializer_list<SurfaceCell> cells) {
+  const QRect box = FrameOf(image);
+  for (const SurfaceCell& c : cells) {
+    SCOPED_TRACE(c.what);
+    const QRgb pixel = image.pixel(box.left() + static_cast<int>(c.across * box.width()),
+                                   box.bottom() - static_cast<int>((c.row + 0.5) / 11 * box.height())) &
+                       0xFFFFFF;
+    EXPECT_EQ(pixel, c.colour & 0xFFFFFF) << std::hex << pixel;
+  }
+}
+
 // A surface: a column a day, a row a term; each cell the colour of the
 // viridis map for its rate over the colour bar's range (here 0 to 10 %), a
 // day's missing rate a blank cell.
@@ -863,32 +887,60 @@ TEST_F(ChartTest, ASurfaceColoursEachDayAndTermByItsRate) {
   EXPECT_EQ(image.text("Title").toStdString(), "Yield surface, termdata.txt, 2001-11-05 to 2001-11-07");
   // Eleven rows, 1 month to 30 years; the middle day's 3 years (row 5) at
   // 5 %, its 10 years (row 8) missing; the first day's 1 month at 0 %.
+  ExpectCells(image, {
+                         {"3 years on the middle day, 5 %", 0.5, 5, SurfaceColour(0.5)},
+                         {"10 years on the middle day, missing", 0.5, 8, 0xFFFFFF},
+                         {"1 month on the first day, 0 %", 0.1, 0, SurfaceColour(0)},
+                         {"30 years on the middle day, 10 %", 0.5, 10, SurfaceColour(1)},
+                         {"7 years on the last day, 7 %", 0.9, 7, SurfaceColour(0.7)},
+                     });
   const QRect box = FrameOf(image);
-  const auto at = [&](double across, int row) {
-    return image.pixel(box.left() + static_cast<int>(across * box.width()),
-                       box.bottom() - static_cast<int>((row + 0.5) / 11 * box.height()));
-  };
-  struct Case {
-    const char* what;
-    double across;
-    int row;
-    QRgb colour;
-  };
-  const Case cases[] = {
-      {"3 years on the middle day, 5 %", 0.5, 5, SurfaceColour(0.5)},
-      {"10 years on the middle day, missing", 0.5, 8, 0xFFFFFF},
-      {"1 month on the first day, 0 %", 0.1, 0, SurfaceColour(0)},
-      {"30 years on the middle day, 10 %", 0.5, 10, SurfaceColour(1)},
-      {"7 years on the last day, 7 %", 0.9, 7, SurfaceColour(0.7)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(at(c.across, c.row) & 0xFFFFFF, c.colour & 0xFFFFFF) << std::hex << (at(c.across, c.row) & 0xFFFFFF);
-  }
   // The colour bar right of the plot holds the map's ends.
   EXPECT_GT(CountColour(image, SurfaceColour(1) & 0xFFFFFF, box.top(), box.top() + 20), 0);
   EXPECT_EQ(SurfaceColour(0) & 0xFFFFFF, 0x440154u);
   EXPECT_EQ(SurfaceColour(1) & 0xFFFFFF, 0xFDE725u);
+}
+
+// The residuals of fit --residuals as a surface: a row a residual column,
+// the colour bar from -m to m (m the largest size, here 8 bp) on the
+// red-blue map, 0 at its middle, a day without a quote grey; a CSV without
+// residual columns, or with the fits of two models, is refused.
+TEST_F(ChartTest, TheResidualSurfaceIsCentredOnZero) {
+  const std::string header =
+      "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound,resid_1m,resid_3m,resid_6m,resid_1y,resid_2y,"
+      "resid_3y,resid_5y,resid_7y,resid_10y,resid_20y,resid_30y\n";
+  const std::string model = "nelson-siegel,5,-1,1,,2,,1,2,10,0,";
+  dir_.Write("resid.csv", header + "2001-11-05," + model + ",0,0,0,0,0,0,0,0,-8,0\n" + "2001-11-06," + model +
+                              "1,2,3,4,0,-4,-2,-1,0,8,4\n" + "2001-11-07," + model + "0,0,0,0,0,0,0,0,0,0,0\n");
+  const CommandOutcome chart = Chart({"resid.csv", "--surface", "--out", "resid.png", "--size", "600x400"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const QImage image = Read("resid.png");
+  EXPECT_EQ(image.text("Title").toStdString(),
+            "Residuals of nelson-siegel, observed less fitted par yield, resid.csv, 2001-11-05 to 2001-11-07");
+  ExpectCells(image, {
+                         {"1 month on the first day, no quote", 0.1, 0, divergingBlank},
+                         {"20 years on the first day, -8 bp", 0.1, 9, DivergingColour(0)},
+                         {"20 years on the middle day, 8 bp", 0.5, 9, DivergingColour(1)},
+                         {"3 years on the middle day, -4 bp", 0.5, 5, DivergingColour(0.25)},
+                         {"2 years on the middle day, 0", 0.5, 4, DivergingColour(0.5)},
+                         {"1 month on the middle day, 1 bp", 0.5, 0, DivergingColour(9.0 / 16)},
+                     });
+  EXPECT_EQ(DivergingColour(0) & 0xFFFFFF, 0x053061u);
+  EXPECT_EQ(DivergingColour(0.5) & 0xFFFFFF, 0xF7F7F7u);
+  EXPECT_EQ(DivergingColour(1) & 0xFFFFFF, 0x67001Fu);
+
+  const CommandOutcome none = Chart({"fits.csv", "--surface", "--out", "none.png"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "termfit chart: \"fits.csv\", line 1: no residual column resid_1m ... resid_30y in its header (fit "
+            "--residuals)\n");
+  dir_.Write("two.csv", header + "2001-11-05," + model + ",0,0,0,0,0,0,0,0,-8,0\n" +
+                            "2001-11-06,svensson,5,-1,1,0,2,3,1,2,10,0,,0,0,0,0,0,0,0,0,-8,0\n");
+  const CommandOutcome two = Chart({"two.csv", "--surface", "--out", "two.png"});
+  EXPECT_EQ(two.status, 1);
+  EXPECT_EQ(two.err,
+            "termfit chart: \"two.csv\" holds fits of nelson-siegel and of svensson; --surface draws the residuals "
+            "of one model\n");
 }
 
 // A physical size: a PDF's page (to the whole point, as Qt writes it) and an

@@ -425,6 +425,9 @@ TEST_F(FitCommandTest, BadArgumentsGiveTheUsage) {
       {{"--model", "svensson", "--kind", "all"}, "--kind goes with --model lifetime"},
       {{"--constraints", "none"}, "--constraints goes only with --model"},
       {{"--model", "lifetime", "--constraints", "none"}, "--constraints goes with --model nelson-siegel or svensson"},
+      {{"--residuals"}, "--residuals goes only with --model"},
+      {{"--model", "none", "--series", "par", "--residuals"},
+       "--residuals goes with --model nelson-siegel or svensson"},
       {{"--model", "svensson", "--constraints", "loose"},
        "--constraints: unknown constraints \"loose\" (economic or none)"},
       {{"--model", "svensson", "--tau", "0.05"}, "--tau: t1 \"0.05\" is not from 0.1 to 30 years"},
@@ -931,6 +934,56 @@ TEST_F(FitCommandTest, SeriesFollowFromTheFittedParCurve) {
                 1e-12);
     EXPECT_NEAR(std::stod(row.at("forward1y_5y")), 6 * std::stod(row.at("zero_6y")) - 5 * std::stod(row.at("zero_5y")),
                 1e-12);
+  }
+}
+
+// The residual columns: the quote less the row's own curve at each term
+// the day quotes, in basis points, empty where it has none; their root mean
+// square and largest size are the row's rmse_bp and max_abs_bp.
+TEST_F(FitCommandTest, TheResidualsGiveBackTheFitsErrors) {
+  const std::string gaps = "200111.20   ND 1.90 1.88 2.10 2.60 ND 3.70 4.20 4.40 ND 5.10 5.00";
+  dir_.Write("days.txt", TermFile({gaps, day1108}));
+  const Lines columns = {"1m", "3m", "6m", "1y", "2y", "3y", "5y", "7y", "10y", "20y", "30y"};
+  const std::vector<double> years = {1.0 / 12, 0.25, 0.5, 1, 2, 3, 5, 7, 10, 20, 30};
+  for (const char* model : {"nelson-siegel", "svensson"}) {
+    SCOPED_TRACE(model);
+    const CommandOutcome fit =
+        Fit({"--data", "days.txt", "--model", model, "--residuals", "--series", "par", "--at", "1"});
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    EXPECT_EQ(Split(fit.out, '\n')[0],
+              "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound,resid_1m,resid_3m,resid_6m,resid_1y,"
+              "resid_2y,resid_3y,resid_5y,resid_7y,resid_10y,resid_20y,resid_30y,par_1y");
+    const auto rows = NamedRows(fit.out);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.at("date"));
+      const Lines quotes = Split((row.at("date") == "2001-11-20" ? gaps : day1108).substr(12), ' ');
+      const double b0 = std::stod(row.at("b0")), b1 = std::stod(row.at("b1")), b2 = std::stod(row.at("b2"));
+      const bool svensson = row.at("model") == "svensson";
+      const double b3 = svensson ? std::stod(row.at("b3")) : 0, t1 = std::stod(row.at("t1"));
+      const double t2 = svensson ? std::stod(row.at("t2")) : 1;
+      double squares = 0, largest = 0;
+      int count = 0;
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string quote = quotes[i < 9 ? i : i + 1];  // the unused slot before 20 years
+        const std::string field = row.at("resid_" + columns[i]);
+        SCOPED_TRACE(columns[i]);
+        if (quote == "ND") {
+          EXPECT_EQ(field, "");
+          continue;
+        }
+        const double x1 = years[i] / t1, x2 = years[i] / t2;
+        const double curve = b0 + b1 * L(x1) + b2 * (L(x1) - std::exp(-x1)) + b3 * (L(x2) - std::exp(-x2));
+        const double resid = std::stod(field);
+        EXPECT_NEAR(resid, 100 * (std::stod(quote) - curve), 1e-9);
+        squares += resid * resid;
+        largest = std::max(largest, std::abs(resid));
+        ++count;
+      }
+      EXPECT_EQ(count, std::stoi(row.at("points")));
+      EXPECT_NEAR(std::sqrt(squares / count), std::stod(row.at("rmse_bp")), 1e-12 * std::stod(row.at("rmse_bp")));
+      EXPECT_DOUBLE_EQ(largest, std::stod(row.at("max_abs_bp")));
+    }
   }
 }
 

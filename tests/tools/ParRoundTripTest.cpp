@@ -48,7 +48,7 @@ TEST(ParRoundTripTest, ParThroughTheDiscountFactorsAndBackOnEveryDayOfTheImport)
     for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
       const std::optional<CurveFit> fit = FitCurve(model, points);
       if (fit) {
-        EXPECT_LE(LargestRoundTripError(DiscountCurve::OfFit(*fit, points)), 1e-10) << key;
+        EXPECT_LE(LargestRoundTripError(DiscountCurve(FittedParCurve(*fit))), 1e-10) << key;
       }
     }
     return true;

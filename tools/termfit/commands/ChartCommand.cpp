@@ -22,6 +22,7 @@
 #include "OffscreenQt.h"
 #include "Periods.h"
 #include "RateSeries.h"
+#include "Residuals.h"
 #include "SharedOptions.h"
 #include "analysis/Inversions.h"
 #include "platform/Errors.h"
@@ -83,7 +84,9 @@ class ChartCommand final : public Command {
   const FlagOption surface_ =
       Declare(Flag("--surface",
                    "the rates of every term of the data file as a surface: date across, term up, the rate as a "
-                   "colour of the viridis map with a colour bar; a day without a rate is left blank"));
+                   "colour of the viridis map with a colour bar; a day without a rate is left blank. With FITS.csv "
+                   "its residual columns resid_1m ... resid_30y instead, on a red-blue scale centred on 0, grey "
+                   "where a day has no quote"));
   const OptionalOption<Date> from_ =
       Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"));
   const OptionalOption<Date> to_ =
@@ -111,12 +114,31 @@ class ChartInputError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
-// The values of the column chosen in the CSV that `reader` reads, `source`
-// naming it: its header is checked first, then each row as it comes.
-// Throws ChartInputError naming the source and the line of the first
-// problem, and the reader's errors.
-std::vector<FitValue> ReadFits(LineReader& reader, const std::string& source, const std::string& column) {
-  FitsTableReader table(column);
+// The residual columns among the fields of the header `line`, in their
+// order.
+std::vector<std::string> ResidualColumnsOf(std::string_view line) {
+  std::vector<std::string> columns;
+  for (const std::string_view name : SplitAt(line, ','))
+    if (ResidualMonthsOf(name)) columns.emplace_back(name);
+  return columns;
+}
+
+// The values of one column of fit's CSV, in the order of the rows.
+struct ColumnValues {
+  std::string name;
+  std::vector<FitValue> values;
+};
+
+// The values of the columns chosen in the CSV that `reader` reads, `source`
+// naming it: `column`, or with `residuals` every
+// residual column of its header (none is a problem of the header). The
+// header is checked first, then each row as it comes. Throws
+// ChartInputError naming the source and the line of the first problem, and
+// the reader's errors.
+std::vector<ColumnValues> ReadFits(LineReader& reader, const std::string& source, const std::string& column,
+                                   bool residuals) {
+  std::vector<std::string> names;
+  std::vector<FitsTableReader> tables;
   std::size_t number = 0;
   std::string_view line;
   while (reader.NextRaw(line)) {
@@ -125,23 +147,34 @@ std::vector<FitValue> ReadFits(LineReader& reader, const std::string& source, co
     // begin with a UTF-8 byte order mark.
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    const std::string problem = number == 1 ? table.Header(line) : table.Row(line);
+    std::string problem;
+    if (number == 1) {
+      names = residuals ? ResidualColumnsOf(line) : std::vector<std::string>{column};
+      for (const std::string& name : names) tables.emplace_back(name);
+      if (tables.empty()) problem = "no residual column resid_1m ... resid_30y in its header (fit --residuals)";
+    }
+    for (FitsTableReader& table : tables) {
+      if (!problem.empty()) break;
+      problem = number == 1 ? table.Header(line) : table.Row(line);
+    }
     if (!problem.empty()) throw ChartInputError(source + ", line " + std::to_string(number) + ": " + problem);
   }
   if (number == 0) throw ChartInputError(source + " is empty, not the CSV of termfit fit");
-  return std::move(table.Values());
+  std::vector<ColumnValues> columns;
+  for (std::size_t i = 0; i < tables.size(); ++i) columns.push_back({names[i], std::move(tables[i].Values())});
+  return columns;
 }
 
 // The fits of the chart's input: standard input (`in`) for "" or "-", else
-// the file `operand`; `source` names it.
-std::vector<FitValue> ReadInput(const std::string& operand, int in, const std::string& source,
-                                const std::string& column) {
+// the file `operand`; `source` names it. ReadFits's columns.
+std::vector<ColumnValues> ReadInput(const std::string& operand, int in, const std::string& source,
+                                    const std::string& column, bool residuals) {
   if (operand.empty() || operand == "-") {
     LineReader reader(StandardInput{in});
-    return ReadFits(reader, source, column);
+    return ReadFits(reader, source, column, residuals);
   }
   LineReader reader(operand, false, Takes::regularFilesAndPipes);
-  return ReadFits(reader, source, column);
+  return ReadFits(reader, source, column, residuals);
 }
 
 // What `termfit chart` is asked to do.
@@ -155,7 +188,7 @@ struct ChartRequest {
   DateSpan span;
   std::optional<Period> every;  // none: the span decides
   std::vector<RateLine> rates;  // not empty: from the data file
-  bool surface = false;         // the rates as a surface
+  bool surface = false;         // the rates, or the residuals of fit's CSV, as a surface
   bool inversions = false;      // the episodes of the one spread shaded
   std::string dataPath;
   std::string title;  // not empty: the title instead of the one made
@@ -386,9 +419,17 @@ ChartRequest ChartCommand::RequestOf(const ParsedArgs& parsed) const {
   if (terms.has_value() + spread.has_value() + request.surface > 1)
     throw UsageError("--terms, --spread and --surface draw on axes of their own: give one of them");
   if (request.inversions && !fromData) throw UsageError("--inversions shades the episodes of one --spread");
+  if (request.surface && !sources.empty()) {
+    if (parsed.Has(data_)) throw UsageError("--surface draws FITS.csv or the data file of --data, not both");
+    if (parsed.Has(column_) || parsed.Has(kinds_))
+      throw UsageError("--surface draws the residual columns of FITS.csv, not --column or --kinds");
+    if (request.inversions) throw UsageError("--inversions shades the episodes of one --spread");
+    if (request.valueRange) throw UsageError("--y-range goes with lines, not with --surface");
+    return request;
+  }
   if (parsed.Has(data_) && !fromData) throw UsageError("--data FILE needs --terms, --spread or --surface");
   if (fromData) {
-    if (!sources.empty()) throw UsageError("--terms, --spread and --surface read the data file, not a CSV");
+    if (!sources.empty()) throw UsageError("--terms and --spread read the data file, not a CSV");
     if (parsed.Has(column_) || parsed.Has(kinds_))
       throw UsageError("--column and --kinds choose from fit's CSV, not from the data file");
     if (request.surface && request.valueRange) throw UsageError("--y-range goes with lines, not with --surface");
@@ -404,15 +445,28 @@ ChartRequest ChartCommand::RequestOf(const ParsedArgs& parsed) const {
   return request;
 }
 
-// The surface of the rates `series`, one per term of the request's, over
-// the days with a rate: a column a day, or a period's means, and a row for
-// each term that has a rate on some day (the data file `name` in the title).
-ChartSpec SurfaceOf(const ChartRequest& request, std::vector<DaySeries> series, const std::string& name) {
+// The values of a surface: a series a row, all of them of the same days,
+// a day without a value NaN; the names of the rows, the title (the span
+// and the period added), the colour bar's title, and whether the values lie
+// on either side of 0 (ChartSurface::diverging).
+struct SurfaceRows {
+  std::vector<DaySeries> series;
+  std::vector<std::string> names;
+  std::string title;
+  std::string barTitle;
+  bool diverging = false;
+};
+
+// The surface of `rows` over the days with a value: a column a day, or a
+// period's means, and a row for each series that has a value on some day.
+ChartSpec SurfaceOf(const ChartRequest& request, SurfaceRows surfaceRows) {
+  std::vector<DaySeries>& series = surfaceRows.series;
   const auto [first, last] = SpanDays(series);
   const Period period = PeriodOf(request, first, last);
-  ChartSpec chart = FrameOf(request, first, last, period, "Yield surface, " + name, {"Term", false});
+  ChartSpec chart = FrameOf(request, first, last, period, surfaceRows.title, {"Term", false});
   ChartSurface& surface = chart.surface;
-  surface.barTitle = "Yield in %";
+  surface.barTitle = surfaceRows.barTitle;
+  surface.diverging = surfaceRows.diverging;
   std::vector<std::vector<double>> rows;
   for (std::size_t i = 0; i < series.size(); ++i) {
     // The bounds by value: a lambda may not name a structured binding in C++20.
@@ -432,7 +486,7 @@ ChartSpec SurfaceOf(const ChartRequest& request, std::vector<DaySeries> series, 
         row.push_back(p.mean);
       }
     }
-    surface.rowNames.push_back(TermName(request.rates[i].term));
+    surface.rowNames.push_back(surfaceRows.names[i]);
   }
   for (std::size_t column = 0; column < surface.columns.size(); ++column)
     for (const std::vector<double>& row : rows) surface.values.push_back(row[column]);
@@ -460,9 +514,11 @@ int ChartRates(const ChartRequest& request, const std::string& format, const Com
     throw ChartInputError(source + " holds no rate of " + TermsText(request.rates) + " on the days chosen");
   const bool spread = request.rates.front().minus != 0;
   const std::string name = std::filesystem::path(request.dataPath).filename().string();
+  std::vector<std::string> terms;
+  for (const RateLine& rate : request.rates) terms.push_back(TermName(rate.term));
   ChartSpec chart =
       request.surface
-          ? SurfaceOf(request, series, name)
+          ? SurfaceOf(request, {series, terms, "Yield surface, " + name, "Yield in %", false})
           : ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
                     {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
   if (request.inversions) ShadeInversions(series.front(), chart);
@@ -470,12 +526,50 @@ int ChartRates(const ChartRequest& request, const std::string& format, const Com
   return exitOk;
 }
 
+// The surface of the residual columns `columns` of fit's CSV `source` (in
+// the header's order, the shortest term first): a row a term, over every
+// day of any of them within the span, grey where the day has no value; the
+// rows of one model alone.
+ChartSpec ResidualSurface(const ChartRequest& request, const std::vector<ColumnValues>& columns,
+                          const std::string& source, const std::string& name) {
+  std::map<int, std::size_t> days;  // the days of any column, in date order, and their places
+  std::string model;
+  for (const ColumnValues& column : columns)
+    for (const FitValue& value : column.values) {
+      if (!request.span.Holds(DateOfDaysSinceEpoch(value.day))) continue;
+      if (model.empty()) model = value.series;
+      if (value.series != model)
+        throw ChartInputError(source + " holds fits of " + model + " and of " + value.series +
+                              "; --surface draws the residuals of one model");
+      days.emplace(value.day, 0);
+    }
+  if (days.empty()) throw ChartInputError(source + " holds no residual on the days chosen");
+  std::size_t place = 0;
+  for (auto& [day, at] : days) at = place++;
+  SurfaceRows rows{
+      {}, {}, "Residuals of " + model + ", observed less fitted par yield, " + name, "Residual in bp", true};
+  for (const ColumnValues& column : columns) {
+    DaySeries& line = rows.series.emplace_back();
+    for (const auto& [day, at] : days) line.values.push_back({day, noValue});
+    for (const FitValue& value : column.values)
+      if (const auto it = days.find(value.day); it != days.end()) line.values[it->second].value = value.value;
+    rows.names.push_back(TermName(*ResidualMonthsOf(column.name)));
+  }
+  return SurfaceOf(request, std::move(rows));
+}
+
 // The chart of a column of fit's CSV.
 int ChartFits(const ChartRequest& request, const std::string& format, const CommandStreams& streams) {
   const bool fromInput = request.source == standardOutputName;
   const std::string source = fromInput ? "standard input" : QuotedName(request.source);
-  const std::vector<DaySeries> series =
-      FitSeries(ReadInput(request.source, streams.in, source, request.column), request);
+  if (request.surface) {
+    const std::string name = fromInput ? source : std::filesystem::path(request.source).filename().string();
+    DrawAndWrite(ResidualSurface(request, ReadInput(request.source, streams.in, source, "", true), source, name),
+                 request, format, source, streams.out);
+    return exitOk;
+  }
+  const std::vector<DaySeries> series = FitSeries(
+      std::move(ReadInput(request.source, streams.in, source, request.column, false).front().values), request);
   if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
   const ColumnMeaning meaning = MeaningOfColumn(request.column);
   const std::string title =

@@ -20,6 +20,7 @@
 #include "Kinds.h"
 #include "Models.h"
 #include "Progress.h"
+#include "Residuals.h"
 #include "SharedOptions.h"
 #include "curves/Bootstrap.h"
 #include "curves/Curves.h"
@@ -97,6 +98,13 @@ class FitCommand final : public Command {
   const OptionalOption<std::vector<double>> tau_ =
       Declare(Valued("--tau", ValueKind::Decays, "T[,T2]", tauHelp).Within(model_));
   const OptionalOption<std::string> constraints_ = Declare(ConstraintsOption(model_));
+  const FlagOption residuals_ =
+      Declare(Flag("--residuals",
+                   "with nelson-siegel or svensson: after the model's columns resid_1m, resid_3m, resid_6m, "
+                   "resid_1y, resid_2y, resid_3y, resid_5y, resid_7y, resid_10y, resid_20y, resid_30y, the observed "
+                   "minus the fitted par yield in basis points, empty where the day has no quote")
+                  .Within(model_)
+                  .Unlisted());
   const OptionalOption<std::vector<CurveSeries>> series_ =
       Declare(Valued("--series", ValueKind::Series, "SERIES,...", seriesHelp).Within(model_));
   const OptionalOption<std::vector<double>> at_ =
@@ -211,6 +219,7 @@ struct FitRequest {
   std::optional<CurveModel> curve;      // the curve model to fit; nothing for the lifetime kinds and none
   bool bootstrap = false;               // --model none: the observed par yields bootstrapped
   std::optional<SeriesColumns> series;  // of --series and --at
+  bool residuals = false;               // --residuals: the residual columns after the model's
   FixedDecays decays;                   // of --tau
   CurveConstraints constraints = CurveConstraints::Economic;
   std::vector<int> kinds;
@@ -242,6 +251,8 @@ FitRequest FitCommand::RequestOf(const ParsedArgs& parsed) const {
     request.decays.t1 = (*tau)[0];
     if (tau->size() == 2) request.decays.t2 = (*tau)[1];
   }
+  request.residuals = parsed[residuals_];
+  if (request.residuals && !request.curve) throw UsageError("--residuals goes with --model " + curveModelNames);
   if (parsed.Has(constraints_) && !request.curve)
     throw UsageError("--constraints goes with --model " + curveModelNames);
   request.constraints = ConstraintsOf(parsed, constraints_);
@@ -275,8 +286,9 @@ void AddCurveRow(const std::string& iso, const DataPoints& raw, const FitRequest
     fit.problem = TooFewPoints(points.size(), *request.curve, request.constraints, request.decays, true);
     return;
   }
-  fit.rows += CurveRow(iso, *curve,
-                       request.series ? request.series->Fields(DiscountCurve::OfFit(*curve, points)) : std::string());
+  std::string more = request.residuals ? ResidualFields(*curve, points) : std::string();
+  if (request.series) more += request.series->Fields(DiscountCurve(FittedParCurve(*curve)));
+  fit.rows += CurveRow(iso, *curve, more);
   ++fit.rowCount;
 }
 
@@ -410,7 +422,8 @@ class CsvOutput {
     const std::string first = request.bootstrap ? std::string(bootstrapCsvHeader)
                               : request.curve   ? CurveCsvHeader()
                                                 : std::string(fitCsvHeader);
-    return std::string(first) + (request.series ? request.series->Header() : std::string());
+    return first + (request.residuals ? ResidualHeader() : std::string()) +
+           (request.series ? request.series->Header() : std::string());
   }
 
   std::string header_;

@@ -11,6 +11,7 @@
 #include "Days.h"
 #include "Kinds.h"
 #include "Models.h"
+#include "Residuals.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
     if (text == "0" || text == "1") value = text == "1" ? 1 : 0;
     return value ? "" : "at_bound " + Quoted(text) + " is neither 0 nor 1";
   }
-  if ((name == "b3" || name == "t2" || IsSeriesColumn(name)) && text.empty()) return "";
+  if ((name == "b3" || name == "t2" || IsSeriesColumn(name) || ResidualMonthsOf(name)) && text.empty()) return "";
   value = FiniteNumberOf(text);
   const std::string field = ColumnText(name) + " " + Quoted(text);
   if (!value) return field + " is no number";
@@ -77,6 +78,8 @@ ColumnMeaning MeaningOfColumn(std::string_view name) {
   if (name == "b2") return {"b2, the curvature in percentage points", false};
   if (name == "b3") return {"b3, the second hump in percentage points", false};
   if (name == "t1" || name == "t2") return {std::string(name) + ", a decay time in years", false};
+  if (ResidualMonthsOf(name))
+    return {std::string(name) + ", the observed less the fitted par yield in basis points", false};
   if (const std::optional<SeriesColumn> column = SeriesColumnOf(name)) {
     const std::string at = " at " + std::string(column->term) + (column->term == "1" ? " year" : " years");
     const SeriesInfo& series = InfoOf(column->series);

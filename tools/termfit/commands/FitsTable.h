@@ -34,7 +34,8 @@ struct ColumnMeaning {
 // months, tau as a share of 360 months, rmse_bp and max_abs_bp in basis
 // points, b0 in %, b1 to b3 in percentage points, t1 and t2 in years,
 // points as a count, the columns of the series (SERIES_TERMy) in % or, for
-// discount, as a factor; any other column by its name alone.
+// discount, as a factor, the residual columns (resid_1m ... resid_30y) in
+// basis points; any other column by its name alone.
 ColumnMeaning MeaningOfColumn(std::string_view name);
 
 // Reads the CSV line by line: the header first, then each row. The header
@@ -43,8 +44,8 @@ ColumnMeaning MeaningOfColumn(std::string_view name);
 // found by its name in it. Each row has the header's count of fields, a day
 // that ParseDay accepts, a lifetime kind or a model by its name, and sound
 // values in the columns it knows (mtbf_percent a whole percentage, points a
-// count of 1 to 11, at_bound 0 or 1, the others numbers, b3, t2 and the
-// series' columns also empty, none beyond largestAxisValue (AxisTicks.h) in
+// count of 1 to 11, at_bound 0 or 1, the others numbers, b3, t2, the
+// series' and the residual columns also empty, none beyond largestAxisValue (AxisTicks.h) in
 // magnitude, and tau, t1, t2, rmse_bp and max_abs_bp not negative); a row
 // with its column empty gives no value.
 class FitsTableReader {
