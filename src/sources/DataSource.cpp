@@ -1,6 +1,7 @@
 // The list of the sources and what their tables share.
 #include "sources/DataSource.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ListText.h"
@@ -40,6 +41,22 @@ std::optional<std::string> Environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
+}
+
+std::optional<std::string> MirrorAddress(const char* name) {
+  std::optional<std::string> address = Environment(name);
+  while (address && address->ends_with('/')) address->pop_back();
+  if (address && address->empty()) return std::nullopt;
+  return address;
+}
+
+std::vector<std::size_t> LackedSeries(const TableColumns& columns, const std::vector<std::size_t>& wanted) {
+  std::vector<std::size_t> lacked;
+  for (const std::size_t series : wanted)
+    if (std::find(columns.series.begin(), columns.series.end(), series) == columns.series.end() &&
+        std::find(lacked.begin(), lacked.end(), series) == lacked.end())
+      lacked.push_back(series);
+  return lacked;
 }
 
 std::string_view Unquoted(std::string_view field) {

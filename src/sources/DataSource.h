@@ -105,8 +105,14 @@ class DataSource {
   // the order of the file's header, as of the year `thisYear`. Throws
   // ImportError (Tables.h) when the source has none of them yet.
   virtual std::vector<TableToFetch> Tables(const std::optional<Date>& firstDay, int thisYear) const = 0;
-  // The table of the answer `body` to the download of `table`.
-  virtual AnswerTable ReadAnswer(const TableToFetch& table, std::string body) const = 0;
+  // The address its tables are asked from, as messages name it (no key in it).
+  virtual std::string Address() const = 0;
+  // The table of the answer `body` to the download of `table`, for a file
+  // whose columns of the series `fileSeries` (seriesNames indexes) hold
+  // values: a source whose table holds many series refuses one that lacks
+  // any of them, or one that every table of its own has.
+  virtual AnswerTable ReadAnswer(const TableToFetch& table, std::string body,
+                                 const std::vector<std::size_t>& fileSeries) const = 0;
 };
 
 // Every source, the one that fetch asks by default and whose refusal a
@@ -123,6 +129,15 @@ std::string EachSource(const std::function<std::string_view(const DataSource&)>&
 
 // The value of the environment variable `name`; nothing when it is unset or empty.
 std::optional<std::string> Environment(const char* name);
+
+// The address that the environment variable `name` gives in place of a
+// source's own, without the slashes at its end; nothing when it is unset or
+// empty.
+std::optional<std::string> MirrorAddress(const char* name);
+
+// The series of `columns` that `wanted` (seriesNames indexes) has and
+// `columns` lacks, in the order of `wanted`.
+std::vector<std::size_t> LackedSeries(const TableColumns& columns, const std::vector<std::size_t>& wanted);
 
 // `field` without the double quotes around it, when it has them.
 std::string_view Unquoted(std::string_view field);

@@ -130,8 +130,7 @@ class Fred final : public DataSource {
   // FRED's web service.
   std::vector<TableToFetch> Tables(const std::optional<Date>&, int) const override {
     const std::optional<std::string> key = Environment("FRED_API_KEY");
-    const std::string base =
-        Environment("TERMFIT_FRED_URL").value_or(std::string(key ? fredServiceAddress : fredCsvAddress));
+    const std::string base = Address();
     std::vector<TableToFetch> tables;
     for (const std::string_view name : seriesNames) {
       const std::string series(name);
@@ -142,7 +141,13 @@ class Fred final : public DataSource {
     return tables;
   }
 
-  AnswerTable ReadAnswer(const TableToFetch& table, std::string body) const override {
+  std::string Address() const override {
+    return MirrorAddress("TERMFIT_FRED_URL")
+        .value_or(std::string(Environment("FRED_API_KEY") ? fredServiceAddress : fredCsvAddress));
+  }
+
+  // Each table holds its one series, and the tables are asked for them all.
+  AnswerTable ReadAnswer(const TableToFetch& table, std::string body, const std::vector<std::size_t>&) const override {
     if (!table.secrets.empty()) {
       std::optional<std::string> csv = CsvOfObservations(body, table.label);
       if (!csv) return {std::nullopt, "is not a list of observations"};

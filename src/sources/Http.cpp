@@ -45,11 +45,6 @@ struct Curl {
   decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
   decltype(&curl_easy_cleanup) easyCleanup = nullptr;
   decltype(&curl_easy_strerror) easyStrerror = nullptr;
-  decltype(&curl_url) url = nullptr;
-  decltype(&curl_url_set) urlSet = nullptr;
-  decltype(&curl_url_get) urlGet = nullptr;
-  decltype(&curl_url_cleanup) urlCleanup = nullptr;
-  decltype(&curl_free) free = nullptr;
 };
 
 // The shared library's name, as the package of libcurl with OpenSSL gives it.
@@ -79,9 +74,7 @@ const Curl* LoadCurl(std::string& why) {
         Take(library, "curl_global_init", curl.globalInit) && Take(library, "curl_easy_init", curl.easyInit) &&
         Take(library, "curl_easy_setopt", curl.easySetopt) && Take(library, "curl_easy_perform", curl.easyPerform) &&
         Take(library, "curl_easy_getinfo", curl.easyGetinfo) && Take(library, "curl_easy_cleanup", curl.easyCleanup) &&
-        Take(library, "curl_easy_strerror", curl.easyStrerror) && Take(library, "curl_url", curl.url) &&
-        Take(library, "curl_url_set", curl.urlSet) && Take(library, "curl_url_get", curl.urlGet) &&
-        Take(library, "curl_url_cleanup", curl.urlCleanup) && Take(library, "curl_free", curl.free);
+        Take(library, "curl_easy_strerror", curl.easyStrerror);
     if (!all) {
       problem = std::string(curlLibrary) + " lacks a function termfit needs";
     } else if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
@@ -170,7 +163,8 @@ std::string StatusText(long status) {
   }
 }
 
-std::string Seconds(std::chrono::milliseconds length) {
+// `length` in seconds as a number: "2", "0.5".
+std::string SecondsNumber(std::chrono::milliseconds length) {
   const long long ms = length.count();
   std::string text = std::to_string(ms / 1000);
   if (ms % 1000 != 0) {
@@ -178,7 +172,11 @@ std::string Seconds(std::chrono::milliseconds length) {
     while (fraction.ends_with('0')) fraction.pop_back();
     text += "." + fraction;
   }
-  return text + (ms == 1000 ? " second" : " seconds");
+  return text;
+}
+
+std::string Seconds(std::chrono::milliseconds length) {
+  return SecondsNumber(length) + (length.count() == 1000 ? " second" : " seconds");
 }
 
 // The reason of a failed transfer in the words of the messages, and whether
@@ -202,9 +200,9 @@ Failure FailureOf(const Curl& curl, CURLcode code, const Answer& answer, const c
       if (text.starts_with("Connection timed out"))
         return {"no connection within " + Seconds(limits.connectTimeout), false};
       if (text.find("too slow") != std::string_view::npos) {
-        return {
-            "nothing came for " + Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(limits.stallTimeout)),
-            false};
+        return {"less than 1 byte a second came for " +
+                    Seconds(std::chrono::duration_cast<std::chrono::milliseconds>(limits.stallTimeout)),
+                false};
       }
       return {"no whole answer within " + Seconds(limits.totalTimeout), false};
     }
@@ -237,7 +235,8 @@ Failure FailureOf(const Curl& curl, CURLcode code, const Answer& answer, const c
   return {std::string(curl.easyStrerror(code)) + (*detail != '\0' ? std::string(" (") + detail + ")" : ""), false};
 }
 
-// `text` with each of `secrets` written "***".
+}  // namespace
+
 std::string WithoutSecrets(std::string text, const std::vector<std::string>& secrets) {
   for (const std::string& secret : secrets) {
     if (secret.empty()) continue;
@@ -246,27 +245,9 @@ std::string WithoutSecrets(std::string text, const std::vector<std::string>& sec
   return text;
 }
 
-}  // namespace
-
-std::string HostOf(const std::string& url) {
-  std::string why;
-  const Curl* curl = LoadCurl(why);
-  if (curl == nullptr) return url;
-  std::unique_ptr<CURLU, decltype(curl->urlCleanup)> parts(curl->url(), curl->urlCleanup);
-  char* host = nullptr;
-  if (!parts || curl->urlSet(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl->urlGet(parts.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
-    return url;
-  }
-  std::string name(host);
-  curl->free(host);
-  return name;
-}
-
 std::string Download(const DownloadRequest& request, const DownloadLimits& limits) {
   const auto fail = [&](const std::string& reason) {
-    return DownloadError(
-        WithoutSecrets("cannot download from " + QuotedName(HostOf(request.url)) + ": " + reason, request.secrets));
+    return DownloadError(WithoutSecrets("cannot download " + QuotedName(request.url) + ": " + reason, request.secrets));
   };
   std::string why;
   const Curl* loaded = LoadCurl(why);
@@ -322,7 +303,13 @@ std::string Download(const DownloadRequest& request, const DownloadLimits& limit
     if (tryNumber >= limits.tries) throw fail(failure->reason + " (" + std::to_string(tryNumber) + " tries)");
     std::chrono::milliseconds wait = backOff;
     if (answer.retryAfterSeconds) wait = std::chrono::seconds(*answer.retryAfterSeconds);
-    WaitBeforeRetry(std::min(wait, limits.longestWait));
+    wait = std::min(wait, limits.longestWait);
+    if (request.waiting)
+      request.waiting(failure->reason + "; waiting " + SecondsNumber(wait) + " s " +
+                      (answer.retryAfterSeconds
+                           ? std::string("(the server asked)")
+                           : "before try " + std::to_string(tryNumber + 1) + " of " + std::to_string(limits.tries)));
+    WaitBeforeRetry(wait);
     backOff *= 2;
   }
 }

@@ -14,9 +14,10 @@
 
 #include "platform/Errors.h"
 
-// A download that failed: the message names the host and the reason, as
-// 'cannot download from "fred.stlouisfed.org": the server answered 404 (not
-// found)'.
+// A download that failed: the message names the address asked (its secrets
+// written "***") and the reason, as 'cannot download
+// "https://fred.stlouisfed.org/graph/fredgraph.csv?id=DGS10": the server
+// answered 404 (not found)'.
 class DownloadError : public PlatformError {
  public:
   using PlatformError::PlatformError;
@@ -43,6 +44,10 @@ struct DownloadRequest {
   // Called as the answer comes with the bytes of its body received so far;
   // none when empty.
   std::function<void(std::size_t bytes)> progress;
+  // Called before each wait between two tries with why and how long, as
+  // "the server answered 503 (service unavailable); waiting 2 s before try
+  // 2 of 5" or "...; waiting 120 s (the server asked)"; none when empty.
+  std::function<void(const std::string& note)> waiting;
 };
 
 // Downloads `request.url` with `limits` and gives the body of the answer
@@ -56,8 +61,8 @@ struct DownloadRequest {
 // cannot be verified, another status, a body larger than `limits.maxBytes`.
 std::string Download(const DownloadRequest& request, const DownloadLimits& limits);
 
-// The host of `url` ("fred.stlouisfed.org"), or `url` itself when it has none.
-std::string HostOf(const std::string& url);
+// `text` with each of `secrets` written "***", as the messages show an address.
+std::string WithoutSecrets(std::string text, const std::vector<std::string>& secrets);
 
 // The limits of termfit's downloads: those of DownloadLimits{} unless a
 // test has set others.

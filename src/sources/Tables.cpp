@@ -439,13 +439,36 @@ std::vector<std::string> SourceLinesOf(const std::vector<SourceTable>& tables) {
   return lines;
 }
 
+}  // namespace
+
+std::string DatesLine(const std::string& first, const std::string& last, std::size_t count) {
+  return "Dates " + first + " to " + last + ", " + CountOf(count, "line") + ".";
+}
+
+std::vector<const DataSource*> SourcesOfHeader(const std::vector<std::string_view>& lines) {
+  for (const DataSource* source : DataSources()) {
+    const std::array<std::string_view, 2> credit = source->CreditLines();
+    if (lines.size() >= 3 && lines[1] == credit[0] && lines[2] == credit[1]) return {source};
+  }
+  std::vector<const DataSource*> sources;
+  if (lines.size() < 2 || !lines[1].starts_with("Sources: ")) return sources;
+  std::string credits;
+  for (std::size_t i = 1; i < lines.size() && !lines[i].starts_with("Made by "); ++i)
+    credits += std::string(lines[i]) + " ";
+  for (const DataSource* source : DataSources())
+    if (credits.find(source->Credit()) != std::string::npos) sources.push_back(source);
+  return sources;
+}
+
+namespace {
+
 // The header lines, headerLines (41) at most: what the file is, the sources
 // and their series, the span of dates and the layout.
 std::vector<std::string> HeaderLines(const std::vector<SourceTable>& tables, const std::string& first,
                                      const std::string& last, std::size_t count) {
   std::vector<std::string> lines = SourceLinesOf(tables);
   const std::vector<std::string> after = {
-      "Dates " + first + " to " + last + ", " + CountOf(count, "line") + ".",
+      DatesLine(first, last, count),
       "",
       "Layout of every line after this 41-line header:",
       "  characters 1-9    date key YYYYMM.DD",
@@ -576,13 +599,18 @@ struct DatesSurvey {
   Date last;
   std::size_t afterSpan = 0;  // after the last day the window steps to
   Date firstAfter;
-  std::size_t outside = 0;  // outside the years termfit reaches
+  std::size_t outside = 0;  // outside the years termfit reaches, written
+  std::size_t leftOut = 0;  // outside the years termfit reaches, left out
+  std::size_t valued = 0;   // with a value
 };
+
+// True when `date` lies outside the years termfit reaches.
+bool OutsideCalendar(const Date& date) { return date.year < firstCalendarYear || date.year > lastCalendarYear; }
 
 // A first walk over the dates of `tables`, which hold those within `span`:
 // their survey. Throws ImportError for the first conflict of any date, and
 // when no date lies within the span (naming it).
-DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& span) {
+DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& span, CalendarDays keep) {
   const Date spanEnd = DateOfCalendarDay(fixedSpanEnd);
   DatesSurvey survey;
   FirstConflict conflict(tables);
@@ -591,10 +619,17 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& 
                                 const Decimal& value) { conflict.Take(at, series, t, row, column, value); };
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, take);) {
+    const bool outside = OutsideCalendar(day.date);
+    if (outside && keep == CalendarDays::only) {
+      ++survey.leftOut;
+      continue;
+    }
     if (survey.count++ == 0) survey.first = day.date;
     survey.last = day.date;
     if (day.date > spanEnd && survey.afterSpan++ == 0) survey.firstAfter = day.date;
-    if (day.date.year < firstCalendarYear || day.date.year > lastCalendarYear) ++survey.outside;
+    if (outside) ++survey.outside;
+    if (std::any_of(day.values.begin(), day.values.end(), [](const Decimal& v) { return v.shape != 0; }))
+      ++survey.valued;
   }
   conflict.Throw();
   if (survey.count == 0) {
@@ -611,7 +646,8 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& 
 
 // The term data file of the dates of `tables`, surveyed as `survey`, put
 // piece by piece: the header, then a line a date, some at a time.
-void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& survey, const PutText& put) {
+void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& survey, CalendarDays keep,
+                 const PutText& put) {
   std::string text;
   AppendHeader(text, HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count));
   constexpr std::size_t pieceSize = 64 * 1024;
@@ -619,6 +655,7 @@ void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& surv
   };
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, ignore);) {
+    if (keep == CalendarDays::only && OutsideCalendar(day.date)) continue;
     AppendDay(text, day);
     if (text.size() >= pieceSize) {
       put(text);
@@ -634,36 +671,45 @@ void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& surv
 // survey of their dates.
 struct TableImport::Read {
   std::vector<SourceTable> tables;
+  CalendarDays keep;
   DatesSurvey survey;
 };
 
-TableImport::TableImport(const std::vector<ImportSource>& sources, const DateSpan& span)
+TableImport::TableImport(const std::vector<ImportSource>& sources, const DateSpan& span, CalendarDays keep)
     : read_(std::make_unique<Read>()) {
+  read_->keep = keep;
   std::vector<bool> seen(datePlaces);
   for (const ImportSource& source : sources) read_->tables.push_back(ParseTable(source, span, seen));
-  read_->survey = SurveyDates(read_->tables, span);
+  read_->survey = SurveyDates(read_->tables, span, keep);
 }
 
 TableImport::~TableImport() = default;
 
 TermDataImport TableImport::Imported() const {
   const DatesSurvey& survey = read_->survey;
-  TermDataImport imported{"", survey.count, survey.first, survey.last, LeftOutNotes(read_->tables)};
+  TermDataImport imported{"", survey.count, survey.valued, survey.first, survey.last, LeftOutNotes(read_->tables)};
   const std::vector<std::string> reach = ReachNotes(
       survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
   imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
+  // The file would hold a line that its next reading could not place.
+  if (survey.leftOut > 0)
+    imported.notes.push_back(CountOf(survey.leftOut, "date") + " at the source " +
+                             (survey.leftOut == 1 ? "lies" : "lie") + " outside " + std::to_string(firstCalendarYear) +
+                             " to " + std::to_string(lastCalendarYear) +
+                             ", which neither the window nor termfit reaches; " +
+                             (survey.leftOut == 1 ? "it is" : "they are") + " left out");
   return imported;
 }
 
-void TableImport::Put(const PutText& put) const { PutTermData(read_->tables, read_->survey, put); }
+void TableImport::Put(const PutText& put) const { PutTermData(read_->tables, read_->survey, read_->keep, put); }
 
 std::string TermDataImport::Summary(const std::string& target) const {
   return "wrote " + CountOf(dates, "date") + " (" + IsoText(first) + " to " + IsoText(last) + ") to " +
          QuotedName(target);
 }
 
-TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
-  const TableImport read(sources, span);
+TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span, CalendarDays keep) {
+  const TableImport read(sources, span, keep);
   TermDataImport imported = read.Imported();
   read.Put([&](std::string_view piece) { imported.text += piece; });
   return imported;

@@ -20,6 +20,8 @@
 #include "calendar/Date.h"
 #include "platform/Errors.h"
 
+class DataSource;
+
 // A table or a combination of tables that cannot be imported: the message
 // names the file and line, or both files of a conflict, and the problem.
 class ImportError : public PlatformError {
@@ -41,6 +43,7 @@ struct ImportSource {
 struct TermDataImport {
   std::string text;
   std::size_t dates = 0;
+  std::size_t valued = 0;  // of the dates, those with a value
   Date first;
   Date last;
   std::vector<std::string> notes;
@@ -48,6 +51,12 @@ struct TermDataImport {
   // The summary line of the file written as `target`: 'wrote 3 dates
   // (2001-11-09 to 2001-11-13) to "out.txt"'.
   std::string Summary(const std::string& target) const;
+};
+
+// Which of the days of the tables a term data file holds.
+enum class CalendarDays {
+  all,   // every one, those outside the years termfit reaches with a note
+  only,  // those within the years termfit reaches, which it can read back; the others are counted in a note
 };
 
 // Where a piece of the text of a file goes as it is made.
@@ -60,7 +69,7 @@ class TableImport {
   // ImportError for a table that cannot be read, a conflict between two of
   // them and when no date lies within the span, and the errors of
   // LineReader when a file cannot be read.
-  TableImport(const std::vector<ImportSource>& sources, const DateSpan& span);
+  TableImport(const std::vector<ImportSource>& sources, const DateSpan& span, CalendarDays keep = CalendarDays::all);
   ~TableImport();
   TableImport(const TableImport&) = delete;
   TableImport& operator=(const TableImport&) = delete;
@@ -78,5 +87,16 @@ class TableImport {
 };
 
 // The one making of a term data file from tables, of `termfit import` and
-// `termfit fetch`: TableImport of `sources` and `span`, its text held whole.
-TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span);
+// `termfit fetch`: TableImport of `sources`, `span` and `keep`, its text
+// held whole.
+TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span,
+                            CalendarDays keep = CalendarDays::all);
+
+// The line of the header that gives the span of the dates and their count:
+// "Dates 2001-11-09 to 2001-11-13, 3 lines.".
+std::string DatesLine(const std::string& first, const std::string& last, std::size_t count);
+
+// The sources that the header lines `lines` of a term data file name as
+// TableImport writes them: the one of a file made from its tables alone,
+// those of a file of several; none for a header of another making.
+std::vector<const DataSource*> SourcesOfHeader(const std::vector<std::string_view>& lines);

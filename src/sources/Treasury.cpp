@@ -8,7 +8,9 @@
 
 #include "platform/NumberText.h"
 #include "platform/Quoted.h"
+#include "platform/Words.h"
 #include "sources/Tables.h"
+#include "termdata/TermDataLayout.h"
 
 namespace {
 
@@ -75,6 +77,17 @@ namespace {
 // The first year of the Treasury's tables.
 constexpr int firstTreasuryYear = 1990;
 
+// The series (seriesNames indexes) of the terms that every table since the
+// first has, 3 months to 10 years: the 1-month term came in 2001, and the
+// 20- and 30-year ones were not issued for years.
+constexpr std::array<std::size_t, 8> everyYearsSeries = {1, 2, 3, 4, 5, 6, 7, 8};
+
+// The name of the term of the series `series` as the tables write it: "3 Mo", "10 Yr".
+std::string TermName(std::size_t series) {
+  const int months = columnMonths[series < unusedColumn ? series : series + 1];
+  return months % 12 == 0 ? std::to_string(months / 12) + " Yr" : std::to_string(months) + " Mo";
+}
+
 constexpr std::string_view treasuryAddress =
     "https://home.treasury.gov/resource-center/data-chart-center/interest-rates/daily-treasury-rates.csv/";
 
@@ -140,8 +153,7 @@ class Treasury final : public DataSource {
   std::vector<TableToFetch> Tables(const std::optional<Date>& firstDay, int thisYear) const override {
     const std::int64_t first = firstDay ? std::max<std::int64_t>(firstDay->year, firstTreasuryYear) : firstTreasuryYear;
     if (first > thisYear) throw ImportError("the Treasury has no table of " + std::to_string(first) + " or later yet");
-    std::optional<std::string> base = Environment("TERMFIT_TREASURY_URL");
-    if (base && base->ends_with('/')) base->pop_back();
+    const std::optional<std::string> base = MirrorAddress("TERMFIT_TREASURY_URL");
     std::vector<TableToFetch> tables;
     for (int year = static_cast<int>(first); year <= thisYear; ++year) {
       const std::string y = std::to_string(year);
@@ -154,13 +166,31 @@ class Treasury final : public DataSource {
     return tables;
   }
 
-  // A year without a day yet is left out.
-  AnswerTable ReadAnswer(const TableToFetch&, std::string body) const override {
+  std::string Address() const override {
+    return MirrorAddress("TERMFIT_TREASURY_URL")
+        .value_or(std::string(treasuryAddress.substr(0, treasuryAddress.size() - 1)));
+  }
+
+  // A year without a day yet is left out; one without a term of the file
+  // or of every year is refused.
+  AnswerTable ReadAnswer(const TableToFetch&, std::string body,
+                         const std::vector<std::size_t>& fileSeries) const override {
     const std::string_view header = FirstLine(body);
     if (!IsTreasuryHeader(header.substr(0, header.find(','))))
       return {std::nullopt, "is not a Treasury table: its first line is " + Quoted(header)};
     if (!HasRows(body)) return {std::nullopt, ""};
-    return {std::move(body), ""};
+    TableColumns columns;
+    // A header that cannot be read is the import's to refuse.
+    if (!ReadHeader(SplitAt(header, ','), columns).empty()) return {std::move(body), ""};
+    std::vector<std::size_t> wanted(everyYearsSeries.begin(), everyYearsSeries.end());
+    wanted.insert(wanted.end(), fileSeries.begin(), fileSeries.end());
+    std::sort(wanted.begin(), wanted.end());
+    const std::vector<std::size_t> lacked = LackedSeries(columns, wanted);
+    if (lacked.empty()) return {std::move(body), ""};
+    std::string names;
+    for (const std::size_t series : lacked) names += (names.empty() ? "" : ", ") + Quoted(TermName(series));
+    return {std::nullopt, std::string("has no column for the ") + (lacked.size() == 1 ? "term " : "terms ") + names +
+                              ", which the file or every year's table has"};
   }
 };
 

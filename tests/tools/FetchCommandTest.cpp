@@ -129,6 +129,13 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// The data lines of a term data file, after its header.
+std::string DataPart(const std::string& text) {
+  std::size_t at = 0;
+  for (std::size_t line = 0; line < headerLines && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
+  return text.substr(at);
+}
+
 CommandOutcome Fetch(const std::vector<std::string>& args) { return RunCommand(fetchCommand, args); }
 CommandOutcome Import(const std::vector<std::string>& args) { return RunCommand(importCommand, args); }
 
@@ -266,13 +273,15 @@ TEST_F(FetchTest, FredsWebServiceWithAKeyGivesTheSameFile) {
   Serve("/fred?series_id=DGS10&api_key=k3y-0f-the-test&file_type=json", {{500, "k3y-0f-the-test", {}, {}}});
   const CommandOutcome failed = Fetch({"--out", "failed.txt"});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.err,
-            "termfit fetch: cannot download from \"127.0.0.1\": the server answered 500 (internal server error) (3 "
-            "tries)\n");
+  const std::string asked = server.Url("/fred?series_id=DGS10&api_key=***&file_type=json");
+  const std::string reason = "the server answered 500 (internal server error)";
+  EXPECT_EQ(failed.err, "termfit fetch: DGS10: " + reason + "; waiting 0.1 s before try 2 of 3\n" +
+                            "termfit fetch: DGS10: " + reason + "; waiting 0.2 s before try 3 of 3\n" +
+                            "termfit fetch: cannot download \"" + asked + "\": " + reason + " (3 tries)\n");
   Serve("/fred?series_id=DGS10&api_key=k3y-0f-the-test&file_type=json",
         {Ok("{\"error_code\":400,\"error_message\":\"Bad Request.\"}")});
   EXPECT_EQ(Fetch({"--out", "failed.txt"}).err,
-            "termfit fetch: the answer for DGS10 from \"127.0.0.1\" is not a list of observations\n");
+            "termfit fetch: the answer for DGS10 from \"" + asked + "\" is not a list of observations\n");
   EXPECT_FALSE(fs::exists(dir.Path() / "failed.txt"));
 }
 
@@ -314,12 +323,10 @@ TEST_F(FetchTest, AnUpdateAddsTheNewDaysAndKeepsEveryLine) {
   EXPECT_EQ(update.out, "added 3 dates (2024-03-08 to 2024-03-12) to \"t.txt\"\n");
   EXPECT_EQ(update.err, "");
   const std::string after = ReadFile(dir.Path() / "t.txt");
-  ASSERT_TRUE(after.starts_with(before));
-  // The new lines are those of a file fetched whole; its header differs only in its span.
+  ASSERT_TRUE(DataPart(after).starts_with(DataPart(before)));
+  // The file is the one fetched whole, its header's span and count rewritten.
   ASSERT_EQ(Fetch({"--out", "whole.txt"}).status, 0);
-  const std::vector<std::string> whole = Lines(ReadFile(dir.Path() / "whole.txt"));
-  EXPECT_EQ(after.substr(before.size()),
-            whole[headerLines + 6] + "\r\n" + whole[headerLines + 7] + "\r\n" + whole[headerLines + 8] + "\r\n");
+  EXPECT_EQ(after, ReadFile(dir.Path() / "whole.txt"));
 
   // Nothing new: the file stays as it is.
   const CommandOutcome again = Fetch({"--out", "t.txt"});
@@ -371,8 +378,9 @@ TEST_F(FetchTest, AChangedOldValueIsNamedAndKept) {
             "termfit fetch: 2024-03-04 is at the source but not in the file, before its last day; it is left out\n");
   EXPECT_EQ(update.out, "added 1 date (2024-03-11 to 2024-03-11) to \"t.txt\"\n");
   const std::string after = ReadFile(dir.Path() / "t.txt");
-  EXPECT_TRUE(after.starts_with(before));
+  EXPECT_TRUE(DataPart(after).starts_with(DataPart(before)));
   EXPECT_EQ(Lines(after).size(), headerLines + 7);
+  EXPECT_NE(after.find("\r\nDates 2024-02-29 to 2024-03-11, 7 lines.\r\n"), std::string::npos);
 
   // --force builds it anew from the source as it now is.
   const CommandOutcome rebuilt = Fetch({"--out", "t.txt", "--force"});
@@ -391,17 +399,21 @@ TEST_F(FetchTest, ATreasuryUpdateAsksFromTheYearOfTheLastDay) {
   const CommandOutcome update = Fetch({"--out", "t.txt", "--source", "treasury"});
   ASSERT_EQ(update.status, 0) << update.err;
   EXPECT_EQ(update.out, "added 3 dates (2018-12-17 to 2018-12-19) to \"t.txt\"\n");
-  EXPECT_EQ(ReadFile(dir.Path() / "t.txt").substr(0, before.size()), before);
+  EXPECT_TRUE(DataPart(ReadFile(dir.Path() / "t.txt")).starts_with(DataPart(before)));
+  // An update and a fresh fetch of the same days write the same bytes.
+  ASSERT_EQ(Fetch({"--out", "fresh.txt", "--source", "treasury", "--from", "2016-01-01"}).status, 0);
+  EXPECT_EQ(ReadFile(dir.Path() / "t.txt"), ReadFile(dir.Path() / "fresh.txt"));
   EXPECT_EQ(Targets()[asked], "/ust/2018.csv");
-  EXPECT_EQ(server.Requests().size(), asked + static_cast<std::size_t>(ThisYear() - 2018 + 1));
+  EXPECT_EQ(Targets()[asked + static_cast<std::size_t>(ThisYear() - 2018)],
+            "/ust/" + std::to_string(ThisYear()) + ".csv");
 }
 
 TEST_F(FetchTest, TreasuryYearsWithoutADayAddNothing) {
   // Every year has the header alone, as early in January.
   const CommandOutcome none = Fetch({"--out", "t.txt", "--source", "treasury", "--from", "2020-01-01"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err,
-            "termfit fetch: the tables from \"127.0.0.1\" cannot be imported: no dates to write from 2020-01-01\n");
+  EXPECT_EQ(none.err, "termfit fetch: the tables from \"" + server.Url("/ust") +
+                          "\" cannot be imported: no dates to write from 2020-01-01\n");
   EXPECT_FALSE(fs::exists(dir.Path() / "t.txt"));
 
   // Over a file, that is no fault: there is nothing to add.
@@ -428,8 +440,11 @@ struct Fault {
   std::vector<milliseconds> waits;        // between the tries
 };
 
-const std::string kCannot = "cannot download from \"127.0.0.1\": ";
-const std::string kUnreadable = "the tables from \"127.0.0.1\" cannot be imported: ";
+// The messages name the addresses asked: FRED_URL and UST_URL stand for
+// those of the environment when the fault is served.
+const std::string kCannot = "cannot download \"FRED_URL?id=DGS10\": ";
+const std::string kUnreadable = "the tables from \"FRED_URL\" cannot be imported: ";
+const std::string kAnswer = "the answer for DGS10 from \"FRED_URL?id=DGS10\" ";
 
 const std::vector<Fault>& Faults() {
   using Shape = HttpReply::Shape;
@@ -490,6 +505,17 @@ const std::vector<Fault>& Faults() {
        {},
        kCannot + "the answer is larger than 1048576 bytes",
        {}},
+      {"a body that trickles, at less than a byte a second",
+       [](FetchTest& t) {
+         DownloadLimits limits = TestLimits();
+         limits.stallTimeout = std::chrono::seconds(1);
+         limits.totalTimeout = milliseconds(5000);
+         SetDownloadLimitsForTests(limits);
+         t.Serve("/fred?id=DGS10", {{200, "", {}, Shape::stall}});
+       },
+       {},
+       kCannot + "less than 1 byte a second came for 1 second",
+       {}},
       {"a server that stalls",
        [](FetchTest& t) {
          t.Serve("/fred?id=DGS10", {{200, "", {}, Shape::stall}});
@@ -529,22 +555,22 @@ const std::vector<Fault>& Faults() {
       {"an empty series",
        [](FetchTest& t) { t.Serve("/fred?id=DGS10", {Ok("observation_date,DGS10\n")}); },
        {},
-       "the answer for DGS10 from \"127.0.0.1\" holds no dates",
+       kAnswer + "holds no dates",
        {}},
       {"an empty answer",
        [](FetchTest& t) { t.Serve("/fred?id=DGS10", {Ok("")}); },
        {},
-       "the answer for DGS10 from \"127.0.0.1\" is not its table: its first line is \"\"",
+       kAnswer + "is not its table: its first line is \"\"",
        {}},
       {"an unknown series id: a page instead of a table",
        [](FetchTest& t) { t.Serve("/fred?id=DGS10", {Ok("<!DOCTYPE html>\n<html><body>Error</body></html>\n")}); },
        {},
-       "the answer for DGS10 from \"127.0.0.1\" is not its table: its first line is \"<!DOCTYPE html>\"",
+       kAnswer + "is not its table: its first line is \"<!DOCTYPE html>\"",
        {}},
       {"the table of another series",
        [](FetchTest& t) { t.Serve("/fred?id=DGS10", {Ok(FredCsv(3, 9, kDateAndDot))}); },
        {},
-       "the answer for DGS10 from \"127.0.0.1\" is not its table: its first line is \"DATE,DGS1\"",
+       kAnswer + "is not its table: its first line is \"DATE,DGS1\"",
        {}},
       {"a refused connection",
        [](FetchTest&) {
@@ -556,27 +582,48 @@ const std::vector<Fault>& Faults() {
          setenv("TERMFIT_FRED_URL", closed.c_str(), 1);
        },
        {},
-       kCannot + "no connection can be made (refused or unreachable)",
+       "cannot download \"FRED_URL?id=DGS1MO\": no connection can be made (refused or unreachable)",
        {}},
       {"a Treasury year that is no table",
        [](FetchTest& t) { t.Serve("/ust/2017.csv", {Ok("<html>\n")}); },
        {"--source", "treasury", "--from", "2017-01-01"},
-       "the answer for 2017 from \"127.0.0.1\" is not a Treasury table: its first line is \"<html>\"",
+       "the answer for 2017 from \"UST_URL/2017.csv\" is not a Treasury table: its first line is \"<html>\"",
        {}},
       {"a Treasury year with an unknown column",
        [](FetchTest& t) { t.Serve("/ust/2017.csv", {Ok("Date,10 Yr,Remark\n01/03/2017,2.45,x\n")}); },
        {"--source", "treasury", "--from", "2017-01-01"},
-       kUnreadable + "\"2017.csv\", line 1: unknown column \"Remark\"",
+       "the tables from \"UST_URL\" cannot be imported: \"2017.csv\", line 1: unknown column \"Remark\"",
        {}},
       {"a Treasury year not found",
        [](FetchTest& t) {
          t.Serve("/ust/2017.csv", {{404, "", {}, {}}});
        },
        {"--source", "treasury", "--from", "2017-01-01"},
-       kCannot + "the server answered 404 (not found)",
+       "cannot download \"UST_URL/2017.csv\": the server answered 404 (not found)",
        {}},
   };
   return faults;
+}
+
+// `message` with FRED_URL and UST_URL written as the environment has them.
+std::string WithAddresses(const std::string& message) {
+  return Replaced(Replaced(message, "FRED_URL", std::getenv("TERMFIT_FRED_URL")), "UST_URL",
+                  std::getenv("TERMFIT_TREASURY_URL"));
+}
+
+// The lines that say each wait of `fault` before its message.
+std::string WaitNotes(const Fault& fault) {
+  const std::size_t reasonAt = fault.message.find("\": ") + 3;
+  const std::string reason = fault.message.substr(reasonAt, fault.message.rfind(" (") - reasonAt);
+  const bool asked = std::string(fault.what).find("Retry-After") != std::string::npos;
+  std::string notes;
+  for (std::size_t i = 0; i < fault.waits.size(); ++i) {
+    std::string seconds = std::to_string(fault.waits[i].count() / 1000);
+    if (fault.waits[i].count() % 1000 != 0) seconds = "0." + std::to_string(fault.waits[i].count() / 100);
+    notes += "termfit fetch: DGS10: " + reason + "; waiting " + seconds + " s " +
+             (asked ? "(the server asked)" : "before try " + std::to_string(i + 2) + " of 3") + "\n";
+  }
+  return notes;
 }
 
 TEST_F(FetchTest, EveryFaultSaysWhatAndLeavesTheOutputAsItWas) {
@@ -586,6 +633,7 @@ TEST_F(FetchTest, EveryFaultSaysWhatAndLeavesTheOutputAsItWas) {
     for (const bool exists : {false, true}) {
       SCOPED_TRACE(std::string(fault.what) + (exists ? ", over an existing file" : ", without a file"));
       setenv("TERMFIT_FRED_URL", server.Url("/fred").c_str(), 1);
+      SetDownloadLimitsForTests(TestLimits());
       ServeFred(kDays.size());
       fault.serve(*this);
       fs::remove(dir.Path() / "t.txt");
@@ -596,7 +644,7 @@ TEST_F(FetchTest, EveryFaultSaysWhatAndLeavesTheOutputAsItWas) {
       args.insert(args.end(), fault.args.begin(), fault.args.end());
       const CommandOutcome outcome = Fetch(args);
       EXPECT_EQ(outcome.status, 1);
-      EXPECT_EQ(outcome.err, "termfit fetch: " + fault.message + "\n");
+      EXPECT_EQ(outcome.err, WaitNotes(fault) + "termfit fetch: " + WithAddresses(fault.message) + "\n");
       EXPECT_EQ(outcome.out, "");
       if (exists) {
         EXPECT_EQ(ReadFile(dir.Path() / "t.txt"), existing);
@@ -642,11 +690,165 @@ TEST_F(FetchTest, RetriesAndRedirectsEndInTheSameFile) {
     const std::size_t waited = Waits().size();
     const CommandOutcome outcome = Fetch({"--out", "t.txt", "--force"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "");
+    // Each wait is said, whether standard error is a terminal or not.
+    EXPECT_EQ(static_cast<std::size_t>(std::count(outcome.err.begin(), outcome.err.end(), '\n')), c.waits.size());
+    for (std::size_t at = 0; at < outcome.err.size(); at = outcome.err.find('\n', at) + 1)
+      EXPECT_EQ(outcome.err.substr(at, 22), "termfit fetch: DGS10: ");
     EXPECT_EQ(ReadFile(dir.Path() / "t.txt"), ReadFile(dir.Path() / "plain.txt"));
     const std::vector<milliseconds> waits = Waits();
     EXPECT_EQ(std::vector<milliseconds>(waits.begin() + static_cast<std::ptrdiff_t>(waited), waits.end()), c.waits);
   }
+}
+
+// An existing file or a source that fetch cannot bring together as a user
+// would expect: refused before anything is written, the file left as it is.
+TEST_F(FetchTest, WhatCannotBeReadBackOrMixesSourcesIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(FetchTest&)> prepare;  // after ServeFred(kDays.size()), with no t.txt
+    std::vector<std::string> args;            // after --out t.txt
+    std::string message;                      // after "termfit fetch: "
+    bool forceBuilds;                         // --force builds the file anew from the source
+  };
+  const auto fetchedFred = [](FetchTest& t) {
+    t.ServeFred(6);
+    ASSERT_EQ(Fetch({"--out", "t.txt"}).status, 0);
+    t.ServeFred(kDays.size());
+  };
+  const auto fetchedTreasury = [](FetchTest& t) {
+    for (const int year : {2016, 2017, 2018}) t.Serve("/ust/" + std::to_string(year) + ".csv", {Ok(TreasuryCsv(year))});
+    ASSERT_EQ(Fetch({"--out", "t.txt", "--source", "treasury", "--from", "2016-01-01"}).status, 0);
+  };
+  // The year 2018 as the Treasury might send it without its 10- and 30-year terms.
+  const std::string without10And30 =
+      "Date,1 Mo,3 Mo,6 Mo,1 Yr,2 Yr,3 Yr,5 Yr,7 Yr,20 Yr\n12/17/2018,2.3,2.4,2.5,2.6,2.7,2.7,2.7,2.8,3.0\n";
+  const Case cases[] = {
+      {"a file cut short in its last line",
+       [&](FetchTest& t) {
+         fetchedFred(t);
+         const std::string text = ReadFile(t.dir.Path() / "t.txt");
+         t.dir.Write("t.txt", text.substr(0, text.size() - 20));
+       },
+       {},
+       "\"t.txt\" is damaged: its last line, line 47, has no line end, as if the file were cut short; give --force to "
+       "build it anew",
+       true},
+      {"a last line with too few columns",
+       [](FetchTest& t) {
+         t.dir.Write("t.txt", TermFile({line20011109, "200111.13   ND 3.24 3.32"}));
+       },
+       {},
+       "\"t.txt\" is damaged: its last line, line 43, has 3 of the 12 columns, as if the file were cut short; give "
+       "--force to build it anew",
+       true},
+      {"a file the caller may not write",
+       [&](FetchTest& t) {
+         fetchedFred(t);
+         fs::permissions(t.dir.Path() / "t.txt",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       {},
+       "\"t.txt\" is read-only; give --force to replace it",
+       true},
+      {"a FRED file updated from the Treasury",
+       fetchedFred,
+       {"--source", "treasury"},
+       "\"t.txt\" holds the yields of fred, not of treasury; give --force to build it anew from treasury",
+       false},
+      {"a Treasury file updated from FRED",
+       fetchedTreasury,
+       {},
+       "\"t.txt\" holds the yields of treasury, not of fred; give --force to build it anew from fred",
+       true},
+      {"a source without any value",
+       [](FetchTest& t) {
+         for (const std::string& series : kSeries)
+           t.Serve("/fred?id=" + series, {Ok("DATE," + series + "\n2024-03-01,\n2024-03-04,.\n")});
+       },
+       {},
+       "the source gave no value",
+       false},
+      {"a Treasury year without terms that every year has",
+       [&](FetchTest& t) { t.Serve("/ust/2018.csv", {Ok(without10And30)}); },
+       {"--source", "treasury", "--from", "2018-01-01"},
+       "the answer for 2018 from \"UST_URL/2018.csv\" has no column for the term \"10 Yr\", which the file or every "
+       "year's table has",
+       false},
+      {"a Treasury year without terms that the file has",
+       [&](FetchTest& t) {
+         fetchedTreasury(t);
+         t.Serve("/ust/2018.csv", {Ok(without10And30)});
+       },
+       {"--source", "treasury"},
+       "the answer for 2018 from \"UST_URL/2018.csv\" has no column for the terms \"10 Yr\", \"30 Yr\", which the "
+       "file or every year's table has",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir.Path() / "t.txt");
+    ServeFred(kDays.size());
+    c.prepare(*this);
+    const bool existed = fs::exists(dir.Path() / "t.txt");
+    const std::string before = existed ? ReadFile(dir.Path() / "t.txt") : "";
+    std::vector<std::string> args = {"--out", "t.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandOutcome outcome = Fetch(args);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "termfit fetch: " + WithAddresses(c.message) + "\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(fs::exists(dir.Path() / "t.txt"), existed);
+    if (existed) {
+      EXPECT_EQ(ReadFile(dir.Path() / "t.txt"), before);
+    }
+    // --force builds the file anew from what the source gives.
+    args.push_back("--force");
+    if (c.forceBuilds) {
+      const CommandOutcome rebuilt = Fetch(args);
+      EXPECT_EQ(rebuilt.status, 0) << rebuilt.err;
+      EXPECT_EQ(rebuilt.out, "wrote 9 dates (2024-02-29 to 2024-03-12) to \"t.txt\"\n");
+    }
+  }
+}
+
+// What a fresh fetch writes its own update reads back, and an update writes
+// what a fresh fetch of the same days writes, in the file's own line ends.
+TEST_F(FetchTest, AFetchedFileIsReadBackByItsUpdate) {
+  // Days beyond the calendar's years are left out, with a note.
+  for (std::size_t s = 0; s < kSeries.size(); ++s)
+    Serve("/fred?id=" + kSeries[s], {Ok(FredCsv(s, kDays.size(), kDateAndDot) +
+                                        (kSeries[s] == "DGS10" ? "1850-01-02,4.1\n9999-12-31,2\n" : ""))});
+  const CommandOutcome far = Fetch({"--out", "far.txt"});
+  ASSERT_EQ(far.status, 0) << far.err;
+  EXPECT_EQ(far.err,
+            "termfit fetch: 2 dates at the source lie outside 1962 to 2061, which neither the window nor termfit "
+            "reaches; they are left out\n");
+  EXPECT_EQ(far.out, "wrote 9 dates (2024-02-29 to 2024-03-12) to \"far.txt\"\n");
+  ServeFred(kDays.size());
+  ASSERT_EQ(Fetch({"--out", "whole.txt"}).status, 0);
+  EXPECT_EQ(ReadFile(dir.Path() / "far.txt"), ReadFile(dir.Path() / "whole.txt"));
+  const CommandOutcome again = Fetch({"--out", "far.txt"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "\"far.txt\" is up to date: the source has no date after 2024-03-12\n");
+
+  // A file of LF line ends gains LF lines, and the header of the whole span.
+  ServeFred(6);
+  ASSERT_EQ(Fetch({"--out", "lf.txt"}).status, 0);
+  dir.Write("lf.txt", Replaced(ReadFile(dir.Path() / "lf.txt"), "\r\n", "\n"));
+  ServeFred(kDays.size());
+  const CommandOutcome update = Fetch({"--out", "lf.txt"});
+  ASSERT_EQ(update.status, 0) << update.err;
+  EXPECT_EQ(ReadFile(dir.Path() / "lf.txt"), Replaced(ReadFile(dir.Path() / "whole.txt"), "\r\n", "\n"));
+
+  // A mirror's address may end in slashes.
+  setenv("TERMFIT_FRED_URL", server.Url("/fred/").c_str(), 1);
+  const CommandOutcome slashed = Fetch({"--out", "slashed.txt"});
+  ASSERT_EQ(slashed.status, 0) << slashed.err;
+  EXPECT_EQ(ReadFile(dir.Path() / "slashed.txt"), ReadFile(dir.Path() / "whole.txt"));
+  setenv("TERMFIT_TREASURY_URL", server.Url("/ust//").c_str(), 1);
+  Serve("/ust/2018.csv", {Ok(TreasuryCsv(2018))});
+  EXPECT_EQ(Fetch({"--out", "ust.txt", "--source", "treasury", "--from", "2018-01-01"}).status, 0);
+  EXPECT_EQ(Targets().back(), "/ust/" + std::to_string(ThisYear()) + ".csv");
 }
 
 TEST_F(FetchTest, AFileThatIsNoTermDataIsReplacedOnlyWithForce) {

@@ -73,11 +73,15 @@ class FetchCommand final : public Command {
 class FetchProgressLine {
  public:
   explicit FetchProgressLine(const CommandStreams& streams) : err_(streams.err), shown_(streams.errIsTerminal) {}
-  ~FetchProgressLine() {
-    if (shown_ && drawn_) err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
-  }
+  ~FetchProgressLine() { Clear(); }
   FetchProgressLine(const FetchProgressLine&) = delete;
   FetchProgressLine& operator=(const FetchProgressLine&) = delete;
+
+  // Writes the line "termfit fetch: <note>", the progress line cleared first.
+  void Say(const std::string& note) {
+    Clear();
+    err_ << "termfit fetch: " << note << '\n' << std::flush;
+  }
 
   // `bytes` of the table `label` have come.
   void Show(const std::string& label, std::size_t bytes) {
@@ -89,6 +93,11 @@ class FetchProgressLine {
   }
 
  private:
+  void Clear() {
+    if (shown_ && drawn_) err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    drawn_ = false;
+  }
+
   std::ostream& err_;
   bool shown_;
   bool drawn_ = false;
@@ -103,7 +112,8 @@ int FetchCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) 
   FetchOutcome outcome;
   {
     FetchProgressLine progress(streams);
-    outcome = FetchTermData(request, [&](const std::string& label, std::size_t bytes) { progress.Show(label, bytes); });
+    outcome = FetchTermData(request, {[&](const std::string& label, std::size_t bytes) { progress.Show(label, bytes); },
+                                      [&](const std::string& note) { progress.Say(note); }});
   }
   for (const std::string& note : outcome.notes) streams.err << "termfit fetch: " << note << '\n';
   if (outcome.text) WriteOutput(target, *outcome.text, streams.out, force || request.update);
