@@ -25,8 +25,8 @@
 #include "InTurns.h"
 #include "Programs.h"
 #include "curves/Curves.h"
-#include "model/Fit.h"
-#include "model/LifeTime.h"
+#include "lifetime/Fit.h"
+#include "lifetime/LifeTime.h"
 #include "numerics/LeastSquares.h"
 #include "termdata/TermData.h"
 

@@ -20,8 +20,8 @@
 #include "InTurns.h"
 #include "Programs.h"
 #include "RealFile.h"
-#include "model/Fit.h"
-#include "model/LifeTime.h"
+#include "lifetime/Fit.h"
+#include "lifetime/LifeTime.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // column against once per pixel.
 #include <benchmark/benchmark.h>
 
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"

@@ -3,9 +3,9 @@
 # Gives the library <target> an include folder of its own in the build tree,
 # ${CMAKE_BINARY_DIR}/include/<target>, and exports that folder alone (PUBLIC,
 # or INTERFACE for a header-only library). The folder holds one symbolic link
-# named after the library's source folder, include/model/model -> src/model,
-# so that the sources keep including "model/Fit.h". A target reaches the
-# headers of src/model only when it links ts::model, directly or through a
+# named after the library's source folder, include/lifetime/lifetime -> src/lifetime,
+# so that the sources keep including "lifetime/Fit.h". A target reaches the
+# headers of src/lifetime only when it links ts::lifetime, directly or through a
 # PUBLIC dependency; an include of a library it does not link fails to compile.
 #
 # With HEADERS, the folder named after the source folder is a real one with a

@@ -19,7 +19,7 @@
 
 #include "app/SavedFile.h"
 #include "dataset/DataSet.h"
-#include "model/Fit.h"
+#include "lifetime/Fit.h"
 #include "platform/Console.h"
 #include "platform/Cursor.h"
 #include "platform/Errors.h"

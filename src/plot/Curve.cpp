@@ -1,5 +1,5 @@
 // The red model curve and, over it, the grey overlay of its lifetimes.
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Canvas.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"

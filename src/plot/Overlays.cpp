@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Errors.h"
 #include "platform/Rounding.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The grey overlays that picture the spread of lifetimes behind the model
 // curve; used by DrawModel only. Both draw with the canvas's current pen.
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Canvas.h"
 #include "plot/Plot.h"
 

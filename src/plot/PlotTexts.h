@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 
 // The lifetime kinds by name, in the order of the " LifeTimes " group.
 inline constexpr const char* kindNames[lifeTimeKindCount] = {"calibrate", "single", "uniform", "linear",

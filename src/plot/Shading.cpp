@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Fit.h"
-#include "model/LifeTime.h"
+#include "lifetime/Fit.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Bitmap.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"

@@ -8,7 +8,7 @@
 
 #include "PlotFixture.h"
 #include "TestSupport.h"
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Errors.h"
 #include "plot/Plot.h"
 

@@ -11,7 +11,7 @@
 #include "Dispatch.h"
 #include "FitCommand.h"
 #include "Kinds.h"
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Errors.h"
 
 namespace {

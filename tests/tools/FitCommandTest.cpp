@@ -23,8 +23,8 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "dataset/DataSet.h"
-#include "model/Fit.h"
-#include "model/LifeTime.h"
+#include "lifetime/Fit.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Console.h"
 #include "termdata/TermDataLayout.h"
 

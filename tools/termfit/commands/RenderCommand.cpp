@@ -20,7 +20,7 @@
 #include "Progress.h"
 #include "SharedOptions.h"
 #include "dataset/DataSet.h"
-#include "model/Fit.h"
+#include "lifetime/Fit.h"
 #include "platform/Bitmap.h"
 #include "platform/Console.h"
 #include "platform/Errors.h"

@@ -1,7 +1,7 @@
 // The lifetime model: the share of lifetimes ended by a term for each of the
 // lifetime kinds (Calibrate, Single, Uniform, Linear, QuarterCircle), and the
 // steps of a spread for one tau.
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 
 #include <cmath>
 #include <numbers>

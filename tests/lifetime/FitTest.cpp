@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "TestSupport.h"
-#include "model/Fit.h"
-#include "model/LifeTime.h"
+#include "lifetime/Fit.h"
+#include "lifetime/LifeTime.h"
 #include "platform/Errors.h"
 #include "termdata/TermDataLayout.h"
 

@@ -1,12 +1,12 @@
 // Best Fit: the closeness score, the precision of the data set, the
 // objective over tau, the search that runs the golden-section minimiser on
 // it with the objective at its result, and the MTBF percentage of a tau.
-#include "model/Fit.h"
+#include "lifetime/Fit.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 #include "numerics/GoldenSection.h"
 #include "platform/Float.h"
 #include "platform/Rounding.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "model/LifeTime.h"
+#include "lifetime/LifeTime.h"
 
 namespace {
 
