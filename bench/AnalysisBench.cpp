@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ForecastCommand.h"
 #include "FredImport.h"
 #include "InTurns.h"
 #include "InversionsCommand.h"
@@ -64,5 +65,20 @@ void BM_PcaAgainstReadingTheFile(benchmark::State& state) {
       "read_us", "pca_us", "ratio_to_read");
 }
 BENCHMARK(BM_PcaAgainstReadingTheFile)->Unit(benchmark::kMillisecond);
+
+// Every origin of the FRED import (from the first with 36 pairs, 1965) at
+// the three default horizons, on the one thread the command runs on: its
+// time is forecast_us, which is to stay under a second.
+void BM_ForecastEveryOriginAgainstReadingTheFile(benchmark::State& state) {
+  const std::string path = FredFile(state);
+  if (path.empty()) return;
+  InTurns(
+      state, [&] { ReadEveryRate(path); },
+      [&] {
+        RunOnce(state, forecastCommand, {"--data", path});
+      },
+      "read_us", "forecast_us", "ratio_to_read");
+}
+BENCHMARK(BM_ForecastEveryOriginAgainstReadingTheFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

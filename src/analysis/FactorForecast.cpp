@@ -22,21 +22,43 @@ std::optional<double> YieldAt(const DayYields& day, int months) {
   return std::nullopt;
 }
 
+// The place in `months` (in month order) of each month from the first to
+// the last, none for a month without a representative day.
+class MonthPlaces {
+ public:
+  explicit MonthPlaces(std::span<const MonthCurve> months) {
+    if (months.empty()) return;
+    first_ = months.front().month;
+    places_.assign(static_cast<std::size_t>(months.back().month - first_ + 1), none);
+    for (std::size_t i = 0; i < months.size(); ++i) places_[static_cast<std::size_t>(months[i].month - first_)] = i;
+  }
+  // The place of `month`, nothing when it is not represented.
+  std::optional<std::size_t> Of(int month) const {
+    if (month < first_ || month - first_ >= static_cast<int>(places_.size())) return std::nullopt;
+    const std::size_t place = places_[static_cast<std::size_t>(month - first_)];
+    if (place == none) return std::nullopt;
+    return place;
+  }
+
+ private:
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
+  int first_ = 0;
+  std::vector<std::size_t> places_;
+};
+
 // The regressions of the three factors for horizon `h` at origin `o`, each
 // over the same pairs of months; nothing with fewer than fewestPairs.
-// `byMonth` gives the place in `months` of each month represented.
 std::optional<std::array<FactorRegression, 3>> RegressionsAt(std::span<const MonthCurve> months,
-                                                             const std::map<int, std::size_t>& byMonth, int o, int h,
-                                                             int window) {
+                                                             const MonthPlaces& places, int o, int h, int window) {
   std::array<std::vector<double>, 3> x;
   std::array<std::vector<double>, 3> y;
   for (const MonthCurve& later : months) {
     if (later.month > o) break;
     if (window > 0 && later.month <= o - window) continue;
-    const auto earlier = byMonth.find(later.month - h);
-    if (earlier == byMonth.end()) continue;
+    const std::optional<std::size_t> earlier = places.Of(later.month - h);
+    if (!earlier) continue;
     for (std::size_t i = 0; i < 3; ++i) {
-      x[i].push_back(months[earlier->second].factors[i]);
+      x[i].push_back(months[*earlier].factors[i]);
       y[i].push_back(later.factors[i]);
     }
   }
@@ -101,23 +123,22 @@ FactorRegression RegressionOf(std::span<const double> x, std::span<const double>
 }
 
 std::vector<Forecast> ForecastsOf(std::span<const MonthCurve> months, const ForecastPlan& plan) {
-  std::map<int, std::size_t> byMonth;
-  for (std::size_t i = 0; i < months.size(); ++i) byMonth[months[i].month] = i;
+  const MonthPlaces places(months);
   std::vector<Forecast> forecasts;
   for (const MonthCurve& origin : months) {
     if (origin.day.day < plan.firstOrigin || origin.day.day > plan.lastOrigin) continue;
     for (const int h : plan.horizons) {
-      const auto target = byMonth.find(origin.month + h);
-      if (target == byMonth.end()) continue;
+      const std::optional<std::size_t> target = places.Of(origin.month + h);
+      if (!target) continue;
       const std::optional<std::array<FactorRegression, 3>> regressions =
-          RegressionsAt(months, byMonth, origin.month, h, plan.window);
+          RegressionsAt(months, places, origin.month, h, plan.window);
       if (!regressions) continue;
       CurveFit curve;
       curve.model = CurveModel::NelsonSiegel;
       curve.t1 = plan.tau;
       double* betas[3] = {&curve.b0, &curve.b1, &curve.b2};
       for (std::size_t i = 0; i < 3; ++i) *betas[i] = (*regressions)[i].c + (*regressions)[i].gamma * origin.factors[i];
-      const DayYields& later = months[target->second].day;
+      const DayYields& later = months[*target].day;
       for (const TermYield& now : origin.day.yields) {
         const std::optional<double> actual = YieldAt(later, now.months);
         if (!actual) continue;

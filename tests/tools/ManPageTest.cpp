@@ -12,6 +12,7 @@
 #include "CurvesCommand.h"
 #include "FetchCommand.h"
 #include "FitCommand.h"
+#include "ForecastCommand.h"
 #include "ImportCommand.h"
 #include "InversionsCommand.h"
 #include "PcaCommand.h"
@@ -48,8 +49,8 @@ std::string Synopsis(const std::string& page, const std::string& name) {
   return page.substr(start + 1, page.find("\n.br\n", start) - start);
 }
 
-const Command* const commands[] = {&fetchCommand, &importCommand, &fitCommand,        &renderCommand,
-                                   &chartCommand, &curvesCommand, &inversionsCommand, &pcaCommand};
+const Command* const commands[] = {&fetchCommand,  &importCommand,     &fitCommand, &renderCommand,  &chartCommand,
+                                   &curvesCommand, &inversionsCommand, &pcaCommand, &forecastCommand};
 
 // The name of `command`, as the man page's headings name it.
 std::string NameOf(const Command& command) { return std::string(command.Declared().name); }

@@ -6,6 +6,7 @@
 #include "Dispatch.h"
 #include "FetchCommand.h"
 #include "FitCommand.h"
+#include "ForecastCommand.h"
 #include "ImportCommand.h"
 #include "InversionsCommand.h"
 #include "PcaCommand.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-const Command* const subcommands[] = {&fetchCommand, &importCommand, &fitCommand,        &renderCommand,
-                                      &chartCommand, &curvesCommand, &inversionsCommand, &pcaCommand};
+const Command* const subcommands[] = {&fetchCommand,  &importCommand,     &fitCommand, &renderCommand,  &chartCommand,
+                                      &curvesCommand, &inversionsCommand, &pcaCommand, &forecastCommand};
 
 }  // namespace
 
