@@ -1,33 +1,10 @@
-// The list of the sources and what their tables share.
+// What the tables of the sources share.
 #include "sources/DataSource.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ListText.h"
 #include "termdata/TermDataLayout.h"
-
-// The sources, each defined in a file of its own.
-const DataSource& FredSource();      // Fred.cpp
-const DataSource& TreasurySource();  // Treasury.cpp
-
-const std::vector<const DataSource*>& DataSources() {
-  static const std::vector<const DataSource*> sources = {&FredSource(), &TreasurySource()};
-  return sources;
-}
-
-const DataSource* SourceNamed(std::string_view name) {
-  for (const DataSource* source : DataSources())
-    if (source->Name() == name) return source;
-  return nullptr;
-}
-
-std::string EachSource(const std::function<std::string_view(const DataSource&)>& part, std::string_view last) {
-  std::vector<std::string_view> parts;
-  for (const DataSource* source : DataSources())
-    if (const std::string_view text = part(*source); !text.empty()) parts.push_back(text);
-  return ListText(parts, last);
-}
 
 std::size_t SeriesOfMonths(int months) {
   for (std::size_t column = 0; column < columnCount; ++column) {

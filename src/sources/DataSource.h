@@ -4,7 +4,8 @@
 // and where to download them, how an answer becomes a table, and how a
 // table's header and fields are read. What is common to all tables (the
 // fields, the numbers, combining tables by date, writing the file) is in
-// Tables.h; adding a source is one DataSource and its entry in DataSources.
+// Tables.h; adding a source is one DataSource and its entry in DataSources
+// (Sources.cpp).
 #include <array>
 #include <cstddef>
 #include <functional>

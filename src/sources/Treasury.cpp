@@ -1,6 +1,6 @@
-// The U.S. Department of the Treasury's daily par yield curve tables, one a
-// year from 1990: "Date", then the terms ("1 Mo" ... "30 Yr", quoted or
-// not), dates MM/DD/YYYY newest first, a missing value empty or N/A.
+// The Treasury's daily par yield curve tables, one a year from 1990:
+// "Date", then the terms ("1 Mo" ... "30 Yr", quoted or not), dates
+// MM/DD/YYYY newest first, a missing value empty or N/A.
 #include "sources/Treasury.h"
 
 #include <algorithm>
