@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
@@ -125,22 +126,29 @@ void CurvesFigureView::SetChart(ChartSpec chart, std::string whenEmpty) {
 }
 
 void CurvesFigureView::Repaint() {
-  picture_ = QImage(width(), height(), QImage::Format_RGB32);
-  picture_.fill(Qt::white);
-  QPainter painter(&picture_);
-  if (chart_.series.empty()) {
-    layout_ = ChartLayout{};
-    painter.setPen(Qt::darkGray);
-    painter.drawText(picture_.rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(whenEmpty_));
-  } else {
-    layout_ = LayOutChart(chart_, width(), height());
-    PaintChart(painter, chart_, layout_);
-  }
-  painter.end();
+  layout_ = chart_.series.empty() ? ChartLayout{} : LayOutChart(chart_, width(), height());
+  picture_ = PictureAt(devicePixelRatioF());
   update();
 }
 
+QImage CurvesFigureView::PictureAt(double ratio) const {
+  QImage picture = ChartCanvas(width(), height(), ratio);
+  QPainter painter(&picture);
+  if (chart_.series.empty()) {
+    painter.setPen(Qt::darkGray);
+    painter.drawText(QRect(0, 0, width(), height()), Qt::AlignCenter | Qt::TextWordWrap,
+                     QString::fromStdString(whenEmpty_));
+  } else {
+    PaintChart(painter, chart_, LayOutChart(chart_, width(), height()));
+  }
+  painter.end();
+  return picture;
+}
+
 void CurvesFigureView::paintEvent(QPaintEvent*) {
+  // On a screen of another density (the window moved there) the picture is
+  // drawn afresh at its ratio.
+  if (picture_.devicePixelRatio() != devicePixelRatioF()) QTimer::singleShot(0, this, [this] { Repaint(); });
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
   // With the focus: a frame round the figure and a ring round the
@@ -525,14 +533,19 @@ std::string ComparisonWindow::SuggestedFileName() const {
   return name + ".png";
 }
 
-void ComparisonWindow::SaveFigureTo(const std::string& path) const {
+void ComparisonWindow::SaveFigureTo(const std::string& path, double dotsPerInch) const {
   if (const std::string nothing = NothingToSave(); !nothing.empty()) throw IoError(nothing);
   const std::string format = FileSuffix(path);
   const std::vector<std::string> raster = WritableImageFormats();
   if (format != "svg" && format != "pdf" && std::find(raster.begin(), raster.end(), format) == raster.end())
     throw IoError("cannot save the figure as " + QuotedName(path) + ": its suffix names neither svg, pdf nor an " +
                   "image format Qt writes");
-  const std::string bytes = EncodeChart(figure->Chart(), ImageSize{figure->width(), figure->height()}, format, Texts());
+  if (dotsPerInch != layoutDotsPerInch && (format == "svg" || format == "pdf"))
+    throw IoError("cannot save the figure as " + QuotedName(path) + " at " +
+                  QString::number(dotsPerInch).toStdString() + " dpi: " + format + " is resolution-free");
+  ImageSize size{figure->width(), figure->height()};
+  size.dotsPerInch = dotsPerInch;
+  const std::string bytes = EncodeChart(figure->Chart(), size, format, Texts());
   SaveWhole(path, bytes, "the figure");
 }
 
@@ -623,7 +636,11 @@ void ComparisonWindow::OnSaveFigure() {
     }
     const std::string path = AskSaveFileName("Save Figure", SuggestedFileName(),
                                              {"PNG image (*.png)", "SVG image (*.svg)", "PDF document (*.pdf)"}, this);
-    if (!path.empty()) SaveFigureTo(path);
+    // A raster picture at the screen's density, as the figure shows.
+    if (!path.empty())
+      SaveFigureTo(path, FileSuffix(path) == "svg" || FileSuffix(path) == "pdf"
+                             ? layoutDotsPerInch
+                             : layoutDotsPerInch * figure->devicePixelRatioF());
   });
 }
 

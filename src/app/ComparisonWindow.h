@@ -23,6 +23,7 @@
 #include "calendar/Date.h"
 #include "curves/Curves.h"
 #include "figures/CurvesFigure.h"
+#include "platform/ImageSize.h"
 
 // The figure of the comparison: the chart painted at the widget's size,
 // exactly as `termfit curves` paints a raster picture of that size. The
@@ -45,8 +46,12 @@ class CurvesFigureView : public QWidget {
   // The series of the days' points, the named ones with points, in the
   // legend's order: one a day, in the order of the days.
   std::vector<const ChartSeries*> DaySeries() const;
-  // The picture shown, width() x height() pixels.
+  // The picture shown: width() x height() pixels of layout at the screen's
+  // device pixel ratio.
   const QImage& Picture() const { return picture_; }
+  // The picture laid out at width() x height() and drawn at `ratio` device
+  // pixels to each (ChartCanvas).
+  QImage PictureAt(double ratio) const;
 
  signals:
   // The pointer at `at` (widget pixels) over the figure; Left at (-1, -1).
@@ -146,11 +151,12 @@ class ComparisonWindow : public QWidget {
   std::vector<std::pair<std::string, std::string>> Texts() const;
   // Writes the figure at the size shown to `path`, in the format of its
   // suffix (svg, pdf or a raster format Qt writes), with Texts(): the file
-  // `termfit curves` writes for the same days, view and size. The file is
+  // `termfit curves` writes for the same days, view and size (a raster one
+  // at `dotsPerInch`, as its --dpi; svg and pdf take 96 only). The file is
   // replaced whole or left as it was. Throws IoError for another suffix,
   // nothing drawn (no day, or one day in the change view), or a file that
   // cannot be written.
-  void SaveFigureTo(const std::string& path) const;
+  void SaveFigureTo(const std::string& path, double dotsPerInch = layoutDotsPerInch) const;
   // Why there is no figure to save ("" when there is one).
   std::string NothingToSave() const;
   // The name the save dialog offers: "curves", the model (when there is
@@ -179,7 +185,8 @@ class ComparisonWindow : public QWidget {
 
  public slots:
   // "Save Figure…" (Ctrl+S): asks for a file (PNG by default) and writes the
-  // figure there; nothing when the user cancels.
+  // figure there, a raster one at the screen's density (96 dots an inch
+  // times its device pixel ratio); nothing when the user cancels.
   void OnSaveFigure();
   // "Copy Data" (Ctrl+C): DataText on the clipboard, left alone without a
   // day.

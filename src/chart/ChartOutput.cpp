@@ -124,13 +124,23 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
 
 }  // namespace
 
+QImage ChartCanvas(int width, int height, double ratio) {
+  QImage image(static_cast<int>(std::lround(width * ratio)), static_cast<int>(std::lround(height * ratio)),
+               QImage::Format_RGB32);
+  if (image.isNull()) throw PlatformError("cannot make a chart image: not enough memory");
+  image.setDevicePixelRatio(ratio);
+  const int dotsPerMetre = static_cast<int>(std::lround(layoutDotsPerInch * ratio / 0.0254));
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  image.fill(Qt::white);
+  return image;
+}
+
 std::string EncodeChart(int width, int height, const std::string& format, const std::function<void(QPainter&)>& paint,
-                        const std::vector<std::pair<std::string, std::string>>& texts, QSizeF points) {
+                        const std::vector<std::pair<std::string, std::string>>& texts, QSizeF points, double ratio) {
   if (format == "svg") return Svg(width, height, paint, texts, points);
   if (format == "pdf") return Pdf(width, height, paint, texts, points);
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull()) throw PlatformError("cannot make a chart image: not enough memory");
-  image.fill(Qt::white);
+  QImage image = ChartCanvas(width, height, ratio);
   if (!PaintOn(image, paint)) throw PlatformError("cannot draw the chart image");
   return EncodeImage(std::move(image), format, PrintableTexts(texts));
 }
@@ -140,5 +150,5 @@ std::string EncodeChart(const ChartSpec& chart, ImageSize size, const std::strin
   const ChartLayout layout = LayOutChart(chart, size.width, size.height);
   return EncodeChart(
       size.width, size.height, format, [&](QPainter& painter) { PaintChart(painter, chart, layout); }, texts,
-      size.Physical() ? QSizeF(size.pointsWide, size.pointsHigh) : QSizeF());
+      size.Physical() ? QSizeF(size.pointsWide, size.pointsHigh) : QSizeF(), size.Ratio());
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ChartOutput.h"
 #include "platform/Errors.h"
 #include "platform/Window.h"
 #include "termdata/TermData.h"
@@ -358,11 +359,7 @@ void PaintPlayerFrame(QPainter& painter, const PlayerSpan& span, std::size_t at,
 
 QImage PlayerFrameImage(const PlayerSpan& span, std::size_t at, const FrameScene& scene, int width, int height,
                         double ratio) {
-  QImage image(static_cast<int>(std::lround(width * ratio)), static_cast<int>(std::lround(height * ratio)),
-               QImage::Format_RGB32);
-  if (image.isNull()) throw PlatformError("cannot make a frame image: not enough memory");
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::white);
+  QImage image = ChartCanvas(width, height, ratio);
   QPainter painter(&image);
   PaintPlayerFrame(painter, span, at, scene, width, height);
   painter.end();

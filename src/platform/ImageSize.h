@@ -15,7 +15,12 @@ struct ImageSize {
   int height = 0;
   double pointsWide = 0;
   double pointsHigh = 0;
+  // The dots an inch of a raster picture: it is laid out at width x height
+  // pixels and drawn at dotsPerInch / layoutDotsPerInch times that many.
+  double dotsPerInch = layoutDotsPerInch;
 
   // True for a size given in inches or millimetres.
   bool Physical() const { return pointsWide > 0; }
+  // The device pixels of a raster picture to each pixel of its layout.
+  double Ratio() const { return dotsPerInch / layoutDotsPerInch; }
 };

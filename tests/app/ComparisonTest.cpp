@@ -722,3 +722,36 @@ TEST_F(ComparisonTest, ThePlayerStepsByKeyAndDrawsTheFramesOfTermfitCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+// The comparison's figure at device pixel ratios 1 and 2: at 2 twice the
+// pixels each way, the same layout (halved, the picture at 1 within a
+// little antialiasing); saved as a PNG at 192 dots an inch, the same.
+TEST_F(ComparisonTest, TheFigureIsDrawnAtTheScreensPixelRatio) {
+  for (const std::string& day : three) Add(day);
+  SizeFigure(500, 360);
+  ComparisonWindow& window = Comparison();
+  const QImage one = window.figure->PictureAt(1).convertToFormat(QImage::Format_RGB32);
+  const QImage two = window.figure->PictureAt(2).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(one, window.figure->Picture().convertToFormat(QImage::Format_RGB32));
+  ASSERT_EQ(two.size(), QSize(1000, 720));
+  EXPECT_EQ(two.devicePixelRatio(), 2);
+  const QImage halved = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int far = 0;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x) {
+      const QRgb a = one.pixel(x, y);
+      const QRgb b = halved.pixel(x, y);
+      far +=
+          std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 96
+              ? 1
+              : 0;
+    }
+  EXPECT_LT(far, one.width() * one.height() / 100);
+  window.SaveFigureTo("figure.png", 192);
+  EXPECT_EQ(QImage("figure.png").convertToFormat(QImage::Format_RGB32), two);
+  EXPECT_THROW(window.SaveFigureTo("figure.svg", 192), IoError);
+}
+
+}  // namespace

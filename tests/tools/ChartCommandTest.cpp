@@ -210,11 +210,12 @@ TEST_F(ChartTest, InputOtherThanFitsCsvIsRefusedNamingTheLine) {
 
 TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
   const std::string usage =
-      "usage: termfit chart --out FILE [--force] [--size WxH] [--column NAME]\n"
-      "                     [--kinds KIND,...] [--data FILE] [--terms M,M...]\n"
-      "                     [--spread L-S,...] [--inversions] [--surface]\n"
-      "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--every PERIOD]\n"
-      "                     [--title TEXT] [--y-range LOW,HIGH] [FITS.csv | -]\n";
+      "usage: termfit chart --out FILE [--force] [--size WxH] [--dpi N]\n"
+      "                     [--column NAME] [--kinds KIND,...] [--data FILE]\n"
+      "                     [--terms M,M...] [--spread L-S,...] [--inversions]\n"
+      "                     [--surface] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+      "                     [--every PERIOD] [--title TEXT] [--y-range LOW,HIGH]\n"
+      "                     [FITS.csv | -]\n";
   struct Case {
     Lines args;
     std::string problem;
@@ -537,8 +538,9 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
       {{"--surface", "--y-range", "1,5", "--out", "x.png"}, "--y-range goes with lines, not with --surface"},
       {{"--terms", "24", "--every", "fortnight", "--out", "x.png"},
        "--every takes day, week, month, quarter or year, not \"fortnight\""},
-      {{"--terms", "24", "--size", "6x4in", "--out", "x.png"},
-       "--size in inches or millimetres is for svg and pdf; a png image takes WxH in pixels"},
+      {{"--terms", "24", "--dpi", "300", "--out", "x.svg"}, "--dpi is for raster images; svg is resolution-free"},
+      {{"--terms", "24", "--dpi", "300", "--out", "x.pdf"}, "--dpi is for raster images; pdf is resolution-free"},
+      {{"--terms", "24", "--dpi", "20", "--out", "x.png"}, "--dpi: \"20\" is not a whole number from 24 to 2400"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);

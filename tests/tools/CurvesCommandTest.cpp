@@ -7,7 +7,9 @@
 
 #include <QImage>
 #include <QXmlStreamReader>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -390,6 +392,72 @@ TEST_F(CurvesTest, ShowChangeDrawsTheLaterDaysLessTheFirst) {
   EXPECT_NE(one.err.find("--show change needs a second day with data in \"termdata.txt\" to measure from 2001-11-09"),
             std::string::npos)
       << one.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The PNG's resolution in its pHYs chunk: pixels a metre across and down,
+// and the unit (1: the metre); nothing without the chunk.
+std::optional<std::array<unsigned, 3>> PhysOf(const std::string& png) {
+  const std::size_t at = png.find("pHYs");
+  if (at == std::string::npos || at + 13 > png.size()) return std::nullopt;
+  const auto word = [&](std::size_t from) {
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(png[from + i]);
+    return value;
+  };
+  return std::array<unsigned, 3>{word(at + 4), word(at + 8), static_cast<unsigned char>(png[at + 12])};
+}
+
+// A raster figure at --dpi: laid out as at 96, drawn with twice the pixels
+// each way at 192 (which, halved, is the 96-dpi figure within a little
+// antialiasing), its resolution in the pHYs chunk; a size in inches at
+// 300; refused for the resolution-free svg and pdf.
+TEST_F(CurvesTest, ARasterFigureAtADpiIsTheFigureWithMorePixels) {
+  const std::vector<std::string> days = {"--date", "2001-11-09", "--date", "2001-11-15", "--model", "nelson-siegel"};
+  const auto curves = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = days;
+    args.insert(args.end(), more.begin(), more.end());
+    return RunCommand(curvesCommand, args);
+  };
+  ASSERT_EQ(curves({"--size", "480x300", "--out", "at96.png"}).status, 0);
+  ASSERT_EQ(curves({"--size", "480x300", "--dpi", "192", "--out", "at192.png"}).status, 0);
+  const QImage at96 = Read("at96.png");
+  const QImage at192 = Read("at192.png");
+  ASSERT_EQ(at192.size(), QSize(960, 600));
+  // Each 2 x 2 block averaged against the pixel of the 96-dpi figure.
+  int far = 0;
+  long total = 0;
+  for (int y = 0; y < at96.height(); ++y)
+    for (int x = 0; x < at96.width(); ++x) {
+      int most = 0;
+      for (const int shift : {16, 8, 0}) {
+        const auto channel = [shift](QRgb pixel) { return static_cast<int>(pixel >> shift & 0xFF); };
+        const int sum = channel(at192.pixel(2 * x, 2 * y)) + channel(at192.pixel(2 * x + 1, 2 * y)) +
+                        channel(at192.pixel(2 * x, 2 * y + 1)) + channel(at192.pixel(2 * x + 1, 2 * y + 1));
+        const int difference = std::abs(sum / 4 - channel(at96.pixel(x, y)));
+        most = std::max(most, difference);
+        total += difference;
+      }
+      far += most > 96 ? 1 : 0;
+    }
+  EXPECT_LT(far, at96.width() * at96.height() / 100) << "pixels far from the 96-dpi figure";
+  EXPECT_LT(static_cast<double>(total) / (3.0 * at96.width() * at96.height()), 4.0);
+  EXPECT_EQ(PhysOf(ReadFile(dir_.Path() / "at96.png")), (std::array<unsigned, 3>{3780, 3780, 1}));
+  EXPECT_EQ(PhysOf(ReadFile(dir_.Path() / "at192.png")), (std::array<unsigned, 3>{7559, 7559, 1}));
+
+  ASSERT_EQ(curves({"--size", "6x4in", "--dpi", "300", "--out", "print.png"}).status, 0);
+  EXPECT_EQ(Read("print.png").size(), QSize(1800, 1200));
+  EXPECT_EQ(PhysOf(ReadFile(dir_.Path() / "print.png")), (std::array<unsigned, 3>{11811, 11811, 1}));
+
+  for (const char* vector : {"svg", "pdf"}) {
+    const CommandOutcome refused = curves({"--dpi", "192", "--out", std::string("figure.") + vector});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+              std::string("termfit curves: --dpi is for raster images; ") + vector + " is resolution-free");
+  }
 }
 
 }  // namespace

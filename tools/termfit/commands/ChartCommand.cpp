@@ -56,6 +56,7 @@ class ChartCommand final : public Command {
                   .Required());
   const FlagOption force_ = Declare(ForceOption(out_));
   const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());
+  const OptionalOption<int> dpi_ = Declare(DpiOption());
   const ValuedOption<std::string> column_ =
       Declare(Valued("--column", ValueKind::Word, "NAME",
                      "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, "
@@ -401,7 +402,7 @@ ChartRequest ChartCommand::RequestOf(const ParsedArgs& parsed) const {
   request.source = sources.empty() ? std::string(standardOutputName) : sources.front();
   request.target = parsed[out_];
   request.force = parsed[force_];
-  request.size = parsed[size_];
+  request.size = FigureSizeOf(parsed, size_, dpi_);
   request.column = parsed[column_];
   request.kinds = parsed[kinds_];
   request.span = SpanOf(parsed, from_, to_);

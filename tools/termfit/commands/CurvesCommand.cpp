@@ -96,6 +96,7 @@ class CurvesCommand final : public Command {
   const FlagOption force_ = Declare(ForceOption(out_));
   const ValuedOption<std::string> data_ = Declare(DataOption());
   const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());
+  const OptionalOption<int> dpi_ = Declare(DpiOption());
   const OptionalOption<std::string> model_ = Declare(Valued("--model", ValueKind::Word, "MODEL", modelHelp));
   const OptionalOption<std::string> constraints_ = Declare(ConstraintsOption(model_));
   const ValuedOption<std::string> show_ = Declare(Valued("--show", ValueKind::Word, "CURVE", showHelp).Fallback("par"));
@@ -222,7 +223,7 @@ CurvesRequest CurvesCommand::RequestOf(const ParsedArgs& parsed) const {
   request.target = parsed[out_];
   request.force = parsed[force_];
   request.path = DataFileIn(parsed[data_]);
-  request.size = parsed[size_];
+  request.size = FigureSizeOf(parsed, size_, dpi_);
   request.view = ViewOf(parsed);
   request.verbose = parsed[verbose_];
   request.title = parsed[title_].value_or("");
@@ -341,7 +342,8 @@ int Frames(const CurvesRequest& request, const CommandStreams& streams) {
     const std::string bytes = EncodeChart(
         size.width, size.height, format,
         [&](QPainter& painter) { PaintPlayerFrame(painter, span, i, scene, size.width, size.height); },
-        FrameTexts(span, i, scene), size.Physical() ? QSizeF(size.pointsWide, size.pointsHigh) : QSizeF());
+        FrameTexts(span, i, scene), size.Physical() ? QSizeF(size.pointsWide, size.pointsHigh) : QSizeF(),
+        size.Ratio());
     WriteOutput(targets[f], bytes, streams.out, request.force);
   }
   return exitOk;

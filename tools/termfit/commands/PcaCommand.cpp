@@ -66,6 +66,7 @@ class PcaCommand final : public Command {
                      "also draw the first three loadings against the term in years, the legend giving each one's "
                      "share of the variance; its suffix names the format: svg, pdf, or png ... as Qt writes them"));
   const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());
+  const OptionalOption<int> dpi_ = Declare(DpiOption());
   const FlagOption force_ = Declare(Flag("--force", "replace an output (--out, --scores, --figure) that exists"));
 };
 
@@ -108,8 +109,9 @@ PcaRequest PcaCommand::RequestOf(const ParsedArgs& parsed) const {
   request.target = parsed[out_].value_or(std::string(standardOutputName));
   request.scores = parsed[scores_].value_or("");
   request.figure = parsed[figure_].value_or("");
-  request.size = parsed[size_];
+  request.size = FigureSizeOf(parsed, size_, dpi_);
   if (parsed.Has(size_) && request.figure.empty()) throw UsageError("--size goes with --figure");
+  if (parsed.Has(dpi_) && request.figure.empty()) throw UsageError("--dpi goes with --figure");
   request.force = parsed[force_];
   return request;
 }

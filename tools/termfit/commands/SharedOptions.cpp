@@ -26,10 +26,23 @@ unsigned JobsOf(const ParsedArgs& parsed, const OptionalOption<int>& jobs) {
 
 OptionDeclaration<ImageSize, OptionShape::Always> FigureSizeOption() {
   return Valued("--size", ValueKind::Size, "WxH",
-                "its size in pixels, each side 200 to 10000 (default 1200x600); for svg and pdf also in inches or "
-                "millimetres, such as 6x4in or 160x100mm")
+                "its size in pixels, each side 200 to 10000 (default 1200x600), or in inches or millimetres (at "
+                "96 pixels an inch), such as 6x4in or 160x100mm")
       .Range(200, 10000)
       .Fallback("1200x600");
+}
+
+OptionDeclaration<int, OptionShape::Optional> DpiOption() {
+  return Valued("--dpi", ValueKind::Whole, "N",
+                "for a raster image: its resolution, 24 to 2400 dots an inch (default 96); the figure is laid out "
+                "at --size as at 96 and drawn at N/96 times its pixels, so 6x4in at 300 gives 1800x1200")
+      .Range(24, 2400);
+}
+
+ImageSize FigureSizeOf(const ParsedArgs& parsed, const ValuedOption<ImageSize>& size, const OptionalOption<int>& dpi) {
+  ImageSize sized = parsed[size];
+  if (const std::optional<int> given = parsed[dpi]) sized.dotsPerInch = *given;
+  return sized;
 }
 
 OptionDeclaration<std::string, OptionShape::Optional> TitleOption() {

@@ -21,8 +21,16 @@ OptionDeclaration<int, OptionShape::Optional> JobsOption(std::string help);
 unsigned JobsOf(const ParsedArgs& parsed, const OptionalOption<int>& jobs);
 
 // "--size WxH" of a figure: in pixels, each side 200 to 10000 (1200x600
-// when not given), or for svg and pdf in inches or millimetres.
+// when not given), or in inches or millimetres (at 96 pixels an inch).
 OptionDeclaration<ImageSize, OptionShape::Always> FigureSizeOption();
+
+// "--dpi N": the resolution of a raster figure, 24 to 2400 dots an inch.
+OptionDeclaration<int, OptionShape::Optional> DpiOption();
+
+// The size of the option `size` in `parsed` at the resolution of `dpi` (96
+// without it): a raster figure laid out at its size in pixels at 96 dots an
+// inch and drawn at dpi / 96 times that many.
+ImageSize FigureSizeOf(const ParsedArgs& parsed, const ValuedOption<ImageSize>& size, const OptionalOption<int>& dpi);
 
 // "--title TEXT": the title of a figure instead of the one made for it.
 OptionDeclaration<std::string, OptionShape::Optional> TitleOption();

@@ -21,9 +21,8 @@ Checked<std::string> ChartFormatOf(const std::string& file) {
 std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size) {
   const Checked<std::string> format = ChartFormatOf(target);
   if (!format.value) throw UsageError(format.problem);
-  if (size.Physical() && *format.value != "svg" && *format.value != "pdf")
-    throw UsageError("--size in inches or millimetres is for svg and pdf; a " + *format.value +
-                     " image takes WxH in pixels");
+  if (size.dotsPerInch != layoutDotsPerInch && (*format.value == "svg" || *format.value == "pdf"))
+    throw UsageError("--dpi is for raster images; " + *format.value + " is resolution-free");
   RefuseToReplace(target, force);
   return *format.value;
 }

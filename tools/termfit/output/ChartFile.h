@@ -19,7 +19,7 @@ Checked<std::string> ChartFormatOf(const std::string& file);
 
 // The format of the chart output `target` of a command, checked before
 // anything is drawn: throws UsageError when ChartFormatOf refuses it or a
-// physical `size` is asked of a raster format, and IoError when
+// resolution other than 96 dots an inch is asked of svg or pdf, and IoError when
 // RefuseToReplace does (`force`: its --force). Needs a Qt application.
 std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size);
 
