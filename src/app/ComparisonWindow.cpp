@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
@@ -408,8 +409,11 @@ std::string ComparisonWindow::AddDay(const Date& date) {
 
 void ComparisonWindow::RemoveDay(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= days_.size()) return;
+  const std::string iso = days_[static_cast<std::size_t>(row)].iso;
   days_.erase(days_.begin() + row);
-  Command([this] { Rebuild(); });
+  Command([this, &iso] {
+    if (Rebuild().empty()) statusLine->setText(QString::fromStdString(iso + " removed"));
+  });
   dayList->setCurrentRow(std::min(row, dayList->count() - 1));
 }
 
@@ -659,8 +663,22 @@ void ComparisonWindow::OnAddDate() {
 }
 
 bool ComparisonWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Reached from the keyboard, the field takes a date typed from its year
+  // on ("1990-06-29"); a click chooses the part clicked.
+  if (watched == dateEdit && event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+      QMetaObject::invokeMethod(
+          dateEdit, [this] { dateEdit->setSelectedSection(QDateTimeEdit::YearSection); }, Qt::QueuedConnection);
+  }
   if (watched == dateEdit && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // A dash typed just after a full year or month, where the field has
+    // moved on to the next part by itself, is the one it stands for (in
+    // yyyy-MM-dd the month begins at 5, the day at 8).
+    const QLineEdit* text = dateEdit->findChild<QLineEdit*>();
+    if (key == Qt::Key_Minus && text != nullptr && (text->cursorPosition() == 5 || text->cursorPosition() == 8))
+      return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       OnAddDate();
       return true;

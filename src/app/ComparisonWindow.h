@@ -129,7 +129,8 @@ class ComparisonWindow : public QWidget {
   // mostCurveDays days, or the file gives the day no valid point. Throws
   // what the reading of the file throws.
   std::string AddDay(const Date& date);
-  // Removes the day at `row` of the list; nothing for a row outside it.
+  // Removes the day at `row` of the list, which the status line says;
+  // nothing for a row outside it.
   void RemoveDay(int row);
   // Removes every day.
   void Clear();

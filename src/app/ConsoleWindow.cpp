@@ -40,7 +40,9 @@ ConsoleWindow::ConsoleWindow(QWidget* parent) : QWidget(parent, Qt::Window), lin
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(lines);
-  resize(420, 360);
+  // Small enough to stand beside the main window with the comparison below
+  // it on a 1920 x 1080 screen.
+  resize(420, 300);
   previous_ = SetConsoleListener([this](std::string_view line) { AppendLine(line); });
 }
 

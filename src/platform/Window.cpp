@@ -65,25 +65,29 @@ QPoint PlaceOnScreen(const QRect& place) {
 }
 
 QPoint PlaceBeside(const QRect& beside, QSize size, const QRect& available, const std::vector<QRect>& others) {
-  const QPoint candidates[] = {
-      {beside.left() + beside.width(), beside.top()},
-      {beside.left() - size.width(), beside.top()},
-      {beside.left(), beside.top() + beside.height()},
-      {beside.left(), beside.top() - size.height()},
-  };
+  std::vector<QRect> anchors = {beside};
+  anchors.insert(anchors.end(), others.begin(), others.end());
   QPoint best;
-  long long bestCover = -1;
-  long long bestOthers = 0;
-  for (const QPoint& candidate : candidates) {
-    const QPoint at = FitOnScreen(QRect(candidate, size), available);
-    const QRect place(at, size);
-    const long long cover = Overlap(place, beside);
-    long long covered = 0;
-    for (const QRect& other : others) covered += Overlap(place, other);
-    if (bestCover < 0 || cover < bestCover || (cover == bestCover && covered < bestOthers)) {
-      best = at;
-      bestCover = cover;
-      bestOthers = covered;
+  long long bestCovered = -1;
+  long long bestCover = 0;
+  for (const QRect& anchor : anchors) {
+    const QPoint candidates[] = {
+        {anchor.left() + anchor.width(), anchor.top()},
+        {anchor.left() - size.width(), anchor.top()},
+        {anchor.left(), anchor.top() + anchor.height()},
+        {anchor.left(), anchor.top() - size.height()},
+    };
+    for (const QPoint& candidate : candidates) {
+      const QPoint at = FitOnScreen(QRect(candidate, size), available);
+      const QRect place(at, size);
+      const long long cover = Overlap(place, beside);
+      long long covered = cover;
+      for (const QRect& other : others) covered += Overlap(place, other);
+      if (bestCovered < 0 || covered < bestCovered || (covered == bestCovered && cover < bestCover)) {
+        best = at;
+        bestCovered = covered;
+        bestCover = cover;
+      }
     }
   }
   return best;

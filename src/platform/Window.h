@@ -34,11 +34,12 @@ QPoint PlaceOnScreen(const QRect& place);
 
 // Where a window of outer size `size` (frame included) goes beside the
 // window whose outer rectangle is `beside`, on the available screen area
-// `available`: of the places right of it, left of it, below it and above
-// it, each moved onto the area (FitOnScreen), the one that covers least of
-// `beside`, then least of the windows `others` together; the first in that
-// order among equals. So it stands wholly beside `beside` wherever the area
-// has room for that, and covers least of it where it has not.
+// `available`: of the places right of, left of, below and above `beside`,
+// then of each of the windows `others` in turn, each moved onto the area
+// (FitOnScreen), the one that covers least of `beside` and `others`
+// together, then least of `beside`; the first in that order among equals.
+// So it stands wholly beside `beside` wherever the area has room for that
+// clear of the others, and covers least of them where it has not.
 QPoint PlaceBeside(const QRect& beside, QSize size, const QRect& available, const std::vector<QRect>& others = {});
 
 // Moves the top-level `window`, not shown yet, beside the shown top-level

@@ -632,6 +632,7 @@ TEST_F(ComparisonTest, DaysKeepTheirColoursAndStandInDateOrder) {
   // Removing the first day in the list changes no other day's colour; the
   // next day added takes the style it freed.
   Comparison().RemoveDay(0);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-02 removed");
   EXPECT_EQ(Comparison().StyleOf("2001-11-12"), 0u);
   EXPECT_EQ(Comparison().StyleOf("2001-11-07"), 2u);
   EXPECT_EQ(colourOf("2001-11-07"), SeriesColour(2));
@@ -660,6 +661,17 @@ TEST_F(ComparisonTest, TheDateFieldAddsADay) {
   Comparison().addButton->click();
   EXPECT_EQ(Comparison().Days().size(), 3u);
   EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-20: no data in \"termdata.txt\"");
+  // Reached with Tab, a date typed from the year on.
+  Comparison().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Comparison()));
+  Comparison().addButton->setFocus();
+  QTest::keyClick(Comparison().addButton, Qt::Key_Backtab);
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  QApplication::processEvents();
+  QTest::keyClicks(field, "2001-11-05");
+  EXPECT_EQ(field->date(), QDate(2001, 11, 5));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-05 added");
   field->setDate(QDate(2001, 11, 3));
   QTest::keyClick(field, Qt::Key_Enter);
   EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-03 is in the comparison already");

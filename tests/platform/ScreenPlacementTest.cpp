@@ -73,6 +73,15 @@ TEST(ScreenPlacement, BesideTheMainWindowWhereTheScreenHasRoom) {
       // screen below, it covers the lowest 232 rows, less than elsewhere.
       {"a narrow screen: where it covers least", place, comparison, {0, 0, 1280, 1024}, {}, {312, 464}},
       {"a screen no larger than the window: its top-left", place, QSize(1280, 1024), {0, 0, 1280, 1024}, {}, {0, 0}},
+      // 1920 x 1080 with the console on the right: nowhere beside the main
+      // window clear of it; below the console, moved up onto the screen, it
+      // covers its lowest 4 rows.
+      {"the console on the right of a 1920 x 1080 screen: below the console",
+       place,
+       comparison,
+       {0, 0, 1920, 1080},
+       {consoleRight},
+       {841, 1080 - 560}},
   };
   for (const Case& c : cases) EXPECT_EQ(PlaceBeside(c.beside, c.size, c.available, c.others), c.expected) << c.name;
 }
