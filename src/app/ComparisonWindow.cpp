@@ -66,7 +66,7 @@ QSettings Settings() { return QSettings("termstructure", "termstructure"); }
 std::string ValueText(const CurvesView& view, double value) {
   if (!std::isfinite(value)) return "beyond the day's terms";
   if (view.change) return QString::number(value, 'f', 1).toStdString() + " bp";
-  if (view.show == CurveSeries::discount) return QString::number(value, 'f', 4).toStdString();
+  if (!InfoOf(view.show).percent) return QString::number(value, 'f', 4).toStdString();
   return QString::number(value, 'f', 2).toStdString() + " %";
 }
 

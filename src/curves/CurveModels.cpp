@@ -10,12 +10,33 @@
 
 namespace {
 
+// The names and meanings of the parameters, in the order of CurveParameter.
 constexpr const char* parameterNames[] = {"b0", "b1", "b2", "b3", "t1", "t2"};
+constexpr const char* parameterMeanings[] = {"the level in %",
+                                             "the slope in percentage points",
+                                             "the curvature in percentage points",
+                                             "the second hump in percentage points",
+                                             "a decay time in years",
+                                             "a decay time in years"};
 
 constexpr CurveParameter nelsonSiegelParameters[] = {CurveParameter::b0, CurveParameter::b1, CurveParameter::b2,
                                                      CurveParameter::t1};
 constexpr CurveParameter svenssonParameters[] = {CurveParameter::b0, CurveParameter::b1, CurveParameter::b2,
                                                  CurveParameter::b3, CurveParameter::t1, CurveParameter::t2};
+
+// The curves of the models, the rate in percent at `years` (m):
+//   Nelson-Siegel  r(m) = b0 + b1 L(m/t1) + b2 (L(m/t1) - e^(-m/t1))
+//   Svensson       the same + b3 (L(m/t2) - e^(-m/t2))
+double NelsonSiegelRate(const CurveFit& fit, double years) {
+  double slope = 0.0;
+  double hump = 0.0;
+  Loadings(years / fit.t1, slope, hump);
+  return fit.b0 + fit.b1 * slope + fit.b2 * hump;
+}
+
+double SvenssonRate(const CurveFit& fit, double years) {
+  return NelsonSiegelRate(fit, years) + fit.b3 * HumpLoading(years / fit.t2);
+}
 
 // The overlays' colours are their own, none of the plot's: teal for
 // Nelson-Siegel, purple for Svensson.
@@ -34,6 +55,18 @@ static_assert(InOrder(std::span<const CurveModelInfo>(table), &CurveModelInfo::m
 constinit const std::span<const CurveModelInfo> curveModels = table;
 
 const char* NameOf(CurveParameter parameter) { return parameterNames[static_cast<std::size_t>(parameter)]; }
+
+const char* MeaningOf(CurveParameter parameter) { return parameterMeanings[static_cast<std::size_t>(parameter)]; }
+
+std::optional<CurveParameter> ParameterNamed(std::string_view name) {
+  for (const CurveParameter parameter : curveParameters)
+    if (name == NameOf(parameter)) return parameter;
+  return std::nullopt;
+}
+
+bool InEveryModel(CurveParameter parameter) {
+  return std::all_of(table, std::end(table), [&](const CurveModelInfo& info) { return info.Has(parameter); });
+}
 
 int CurveModelInfo::Betas() const {
   return static_cast<int>(std::count_if(parameters.begin(), parameters.end(),

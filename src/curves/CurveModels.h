@@ -2,8 +2,8 @@
 // The curve models, one entry of a table each: its names on the command
 // line, in a figure and in the window, its colours, its parameters and its
 // curve. Everything that names, counts, colours or draws a model reads the
-// table; a model is added as one entry here and its curve and fit
-// (Curves.cpp). No Qt.
+// table. A model is added as its value of CurveModel, its entry and its
+// curve (CurveModels.cpp), and its fit (FitCurve, Curves.cpp). No Qt.
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -26,6 +26,17 @@ inline constexpr CurveParameter curveParameters[] = {CurveParameter::b0, CurvePa
 
 // The name of `parameter` as fit's CSV heads its column: "b0", "t2".
 const char* NameOf(CurveParameter parameter);
+
+// What `parameter` stands for, with its unit: "the level in %", "a decay
+// time in years".
+const char* MeaningOf(CurveParameter parameter);
+
+// The parameter named `name` (NameOf); nothing for another.
+std::optional<CurveParameter> ParameterNamed(std::string_view name);
+
+// True when every curve model has `parameter` (b0, b1, b2, t1); the CSV of
+// a model without it leaves its column empty.
+bool InEveryModel(CurveParameter parameter);
 
 // True for the decay parameters t1 and t2, false for the betas.
 constexpr bool IsDecay(CurveParameter parameter) { return parameter >= CurveParameter::t1; }

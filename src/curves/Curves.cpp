@@ -57,7 +57,8 @@ double Polynomial(const std::array<double, seriesTerms>& c, double z) {
   return s;
 }
 
-// L(x) and L(x) - e^(-x) at once, from one exponential.
+}  // namespace
+
 void Loadings(double x, double& slope, double& hump) {
   if (x < seriesEnd) {
     slope = Polynomial(slopeSeries, -x);
@@ -68,6 +69,8 @@ void Loadings(double x, double& slope, double& hump) {
   slope = (1.0 - e) / x;
   hump = slope - e;
 }
+
+namespace {
 
 // The range of the decay parameters a search covers: t1 from `lowest` to
 // `highest`, and t2 on the side of t1 that `below` says: from decayRatio *
@@ -757,17 +760,6 @@ double HumpLoading(double x) {
 }
 
 double CurveRate(const CurveFit& fit, double years) { return InfoOf(fit.model).rate(fit, years); }
-
-double NelsonSiegelRate(const CurveFit& fit, double years) {
-  double slope = 0.0;
-  double hump = 0.0;
-  Loadings(years / fit.t1, slope, hump);
-  return fit.b0 + fit.b1 * slope + fit.b2 * hump;
-}
-
-double SvenssonRate(const CurveFit& fit, double years) {
-  return NelsonSiegelRate(fit, years) + fit.b3 * HumpLoading(years / fit.t2);
-}
 
 namespace {
 

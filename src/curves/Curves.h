@@ -105,15 +105,12 @@ double SlopeLoading(double x);
 // which has no cancellation where L(x) and e^(-x) both near 1.
 double HumpLoading(double x);
 
+// SlopeLoading(x) and HumpLoading(x) at once, from one exponential.
+void Loadings(double x, double& slope, double& hump);
+
 // The model rate in percent at `years`, the curve of fit.model
 // (CurveModelInfo::rate).
 double CurveRate(const CurveFit& fit, double years);
-
-// The curves of the models, the rate in percent at `years` (m):
-//   Nelson-Siegel  r(m) = b0 + b1 L(m/t1) + b2 (L(m/t1) - e^(-m/t1))
-//   Svensson       the same + b3 (L(m/t2) - e^(-m/t2))
-double NelsonSiegelRate(const CurveFit& fit, double years);
-double SvenssonRate(const CurveFit& fit, double years);
 
 // Decay parameters given instead of searched: t1 alone, or (Svensson) both.
 struct FixedDecays {

@@ -36,6 +36,16 @@ TEST(CurveModelsTest, EveryModelIsFoundByItsNameAndHasItsOwnColours) {
   for (const char* other : {"lifetime", "none", "Svensson", ""}) EXPECT_FALSE(CurveModelNamed(other)) << other;
 }
 
+TEST(CurveModelsTest, ParametersAreFoundByTheirNamesAndSomeModelsLackSome) {
+  for (const CurveParameter parameter : curveParameters) EXPECT_EQ(ParameterNamed(NameOf(parameter)), parameter);
+  EXPECT_FALSE(ParameterNamed("tau"));
+  EXPECT_TRUE(InEveryModel(CurveParameter::t1));
+  EXPECT_FALSE(InEveryModel(CurveParameter::b3));
+  EXPECT_FALSE(InEveryModel(CurveParameter::t2));
+  EXPECT_TRUE(IsDecay(CurveParameter::t2));
+  EXPECT_FALSE(IsDecay(CurveParameter::b3));
+}
+
 TEST(CurveModelsTest, TextsNameTheModelsOfTheTable) {
   EXPECT_EQ(CurveModelNames(" or "), "nelson-siegel or svensson");
   EXPECT_EQ(CurveModelNames(", ", [](const CurveModelInfo& info) { return info.Decays() == 2; }), "svensson");

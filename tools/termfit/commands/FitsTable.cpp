@@ -18,10 +18,11 @@ namespace {
 
 static_assert(largestAxisValue == 1e300, "the message of a value beyond it names it");
 
-// True for the columns whose values are sizes, times or errors: tau, t1,
-// t2, rmse_bp and max_abs_bp.
+// True for the columns whose values are sizes, times or errors: tau, the
+// decay parameters (t1, t2), rmse_bp and max_abs_bp.
 bool CannotBeNegative(std::string_view name) {
-  return name == "tau" || name == "t1" || name == "t2" || name == "rmse_bp" || name == "max_abs_bp";
+  const std::optional<CurveParameter> parameter = ParameterNamed(name);
+  return name == "tau" || (parameter && IsDecay(*parameter)) || name == "rmse_bp" || name == "max_abs_bp";
 }
 
 // The column `name` of the header as a message names it: as it stands
@@ -54,7 +55,9 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
     if (text == "0" || text == "1") value = text == "1" ? 1 : 0;
     return value ? "" : "at_bound " + Quoted(text) + " is neither 0 nor 1";
   }
-  if ((name == "b3" || name == "t2" || IsSeriesColumn(name) || ResidualMonthsOf(name)) && text.empty()) return "";
+  const std::optional<CurveParameter> parameter = ParameterNamed(name);
+  if (((parameter && !InEveryModel(*parameter)) || IsSeriesColumn(name) || ResidualMonthsOf(name)) && text.empty())
+    return "";
   value = FiniteNumberOf(text);
   const std::string field = ColumnText(name) + " " + Quoted(text);
   if (!value) return field + " is no number";
@@ -73,11 +76,8 @@ ColumnMeaning MeaningOfColumn(std::string_view name) {
   if (name == "at_bound") return {"at_bound, 1 when the search ended at a bound", false};
   if (name == "rmse_bp") return {"rmse_bp, root mean square error in basis points", false};
   if (name == "max_abs_bp") return {"max_abs_bp, largest absolute error in basis points", false};
-  if (name == "b0") return {"b0, the level in %", false};
-  if (name == "b1") return {"b1, the slope in percentage points", false};
-  if (name == "b2") return {"b2, the curvature in percentage points", false};
-  if (name == "b3") return {"b3, the second hump in percentage points", false};
-  if (name == "t1" || name == "t2") return {std::string(name) + ", a decay time in years", false};
+  if (const std::optional<CurveParameter> parameter = ParameterNamed(name))
+    return {std::string(name) + ", " + MeaningOf(*parameter), false};
   if (ResidualMonthsOf(name))
     return {std::string(name) + ", the observed less the fitted par yield in basis points", false};
   if (const std::optional<SeriesColumn> column = SeriesColumnOf(name)) {
