@@ -386,15 +386,15 @@ bool TermStructureWindow::DateIsValid(const FileLastDay& fileLastDay) const {
   return dates_.IsValid(GetDateTexts(), fileLastDay);
 }
 
-FileLastDay TermStructureWindow::LastDayOfDataFile() const {
-  return FileLastDay([this] { return LastDayOf(DataFile()); });
+FileLastDay TermStructureWindow::LastDayOfDataFile() {
+  return FileLastDay([this] { return DataFileHoldsNoDataLine() ? noFileDay : LastDayOf(DataFile()); });
 }
 
 DataPoints TermStructureWindow::ReadDataSet() { return ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()); }
 
 DataPoints TermStructureWindow::ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay) {
   try {
-    DayData day = ReadDayData(texts, fileLastDay, DataFile());
+    DayData day = ReadDayData(texts, fileLastDay, DataFile(), DataFileHoldsNoDataLine());
     dataSetDay_ = std::move(day.day);
     dataSetRaw_ = std::move(day.raw);
     return std::move(day.points);
@@ -406,6 +406,17 @@ DataPoints TermStructureWindow::ReadDataSetOf(const DateTexts& texts, const File
                  "argument (termstructure FOLDER or termstructure FILE).");
     throw;
   }
+}
+
+bool TermStructureWindow::DataFileHoldsNoDataLine() {
+  const std::optional<FileStamp> stamp = StampOf(DataFile());
+  if (!stamp) return false;  // the lookup says why it cannot be read
+  if (stamp == checkedFile_) return checkedFileHoldsNoDataLine_;
+  const std::string reason = NoDataLineReason(DataFile());
+  if (!reason.empty()) WriteConsoleLine(reason);
+  checkedFile_ = stamp;
+  checkedFileHoldsNoDataLine_ = !reason.empty();
+  return checkedFileHoldsNoDataLine_;
 }
 
 void TermStructureWindow::StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) const {

@@ -13,12 +13,14 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/ComparisonWindow.h"
 #include "app/ConsoleWindow.h"
 #include "calendar/Calendar.h"
+#include "dataset/DataSet.h"
 #include "platform/Bitmap.h"
 #include "platform/Image.h"
 #include "plot/Plot.h"
@@ -122,8 +124,9 @@ class TermStructureWindow : public QWidget {
   const std::string& DataFile() const { return dataFile_; }
   // The last day of DataFile() (LastDayOf) for one command, found afresh
   // when the command's date rules first need it, so that a file replaced while
-  // the window is open is seen at the next command.
-  FileLastDay LastDayOfDataFile() const;
+  // the window is open is seen at the next command; noFileDay without a
+  // search for a file known to hold no data line (DataFileHoldsNoDataLine).
+  FileLastDay LastDayOfDataFile();
   // The data set of the date in the fields:
   // ReadDataSetOf(GetDateTexts(), LastDayOfDataFile()).
   DataPoints ReadDataSet();
@@ -133,6 +136,11 @@ class TermStructureWindow : public QWidget {
   // them into the fields. When the file cannot be opened, the OpenError thrown
   // names the folder looked in and how to point the window at data.
   DataPoints ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
+  // Whether DataFile() as it stands holds no data line: checked
+  // (NoDataLineReason) once for each state of the file, its stamp, the reason
+  // then written on the console, so that a broken file is named once and the
+  // reads after need not search it again.
+  bool DataFileHoldsNoDataLine();
   // The step of "Previous" and "Next": moves `date` by `days` days. Nothing
   // moves for a date IsValid refuses for `fileLastDay` (it writes its message)
   // or for day 0. The walk steps its own copy of the date, not the fields.
@@ -254,6 +262,10 @@ class TermStructureWindow : public QWidget {
   // Each read that succeeds and each drawing sets them.
   std::string dataSetDay_;
   DataPoints dataSetRaw_;
+  // The state of the data file last checked for a data line, and whether it
+  // held none.
+  std::optional<FileStamp> checkedFile_;
+  bool checkedFileHoldsNoDataLine_ = false;
   ShownPlot shownPlot_;
   // The control that had the window's focus when the running command began.
   QPointer<QWidget> focusBeforeBusy_;

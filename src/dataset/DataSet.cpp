@@ -2,6 +2,8 @@
 // scaling into the unit square, and stepping a date by days.
 #include "dataset/DataSet.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -104,12 +106,43 @@ DataPoints ReadDataSetOfKey(const std::string& key, const std::string& path) {
   return ScaledUnlessEmpty(LoadForKey(key, path), key, path);
 }
 
-DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path) {
+std::string NoDataLineText(const std::string& path) {
+  return QuotedName(path) + " holds no data line (no line after its " + std::to_string(headerLines) +
+         " header lines begins with the key YYYYMM.DD of a day)";
+}
+
+std::string NoDataLineReason(const std::string& path) {
+  bool anyDay = false;
+  std::size_t char26Line = 0;
+  try {
+    char26Line = ForEachDataKey(path, [&](std::string_view key) {
+      if (!anyDay && dates.DayNumberOfKey(key)) anyDay = true;
+    });
+  } catch (const IoError&) {
+    return "";
+  }
+  if (anyDay) return "";
+  if (char26Line != 0)
+    return QuotedName(path) + ": the data ends at a character 26 in line " + std::to_string(char26Line) +
+           ", before any data line";
+  return NoDataLineText(path);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  const auto nanoseconds = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                   static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
+                   nanoseconds(status.st_ctim)};
+}
+
+DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path, bool noDataLine) {
   if (!dates.IsValid(texts, fileLastDay)) return {};
   const Date date = DateOfNumbers(dates.ToNumbers(texts, fileLastDay));
   const std::string key = KeyText(date);
   DayData data;
-  data.raw = LoadForKey(key, path);
+  data.raw = noDataLine ? LoadForLookup(DataLineLookup{}, key, path) : LoadForKey(key, path);
   data.points = ScaledUnlessEmpty(data.raw, key, path);
   if (!data.points.empty()) data.day = IsoText(date);
   return data;

@@ -41,6 +41,29 @@ DataPoints ScaleDataSet(DataPoints raw, std::string_view key, const std::string&
 // number. Any key serves, also one of a year the date fields refuse.
 DataPoints ReadDataSetOfKey(const std::string& key, const std::string& path = dataFileName);
 
+// Why the data file `path` gives no day at all, for a user to act on:
+// '"<path>": the data ends at a character 26 in line <n>, before any data
+// line' or '"<path>" holds no data line (no line after its 41 header lines
+// begins with the key YYYYMM.DD of a day)'; "" when the key of a data line
+// is a day, and when the file cannot be read (its lookup says why).
+std::string NoDataLineReason(const std::string& path);
+
+// '"<path>" holds no data line (no line after its 41 header lines begins
+// with the key YYYYMM.DD of a day)'.
+std::string NoDataLineText(const std::string& path);
+
+// What tells one state of a file from another: its device, inode, size and
+// times of change.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modified = 0, changed = 0;  // in nanoseconds
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the file at `path` as it stands, following links; nothing
+// when it cannot be had (no such file).
+std::optional<FileStamp> StampOf(const std::string& path);
+
 // The data set of a day as read, with what the window keeps of it.
 struct DayData {
   DataPoints points;  // the normalised data set
@@ -51,8 +74,11 @@ struct DayData {
 // The data of `texts`: nothing after IsValid's message for a date refused
 // for the data file's last day `fileLastDay`, else LoadForKey of the key of
 // `texts` and, when it gave points, ScaleDataSet of them (as
-// ReadDataSetOfKey of that key).
-DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);
+// ReadDataSetOfKey of that key). With `noDataLine` (the file, as it
+// stands, is known to hold no data line: NoDataLineReason) the same console
+// lines and the empty set, without reading the file once more.
+DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName,
+                    bool noDataLine = false);
 
 // The normalised data set of ReadDayData.
 DataPoints ReadDataSet(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path = dataFileName);

@@ -1,7 +1,10 @@
 // The window's commands: start-up, redraw, reading, stepping, the date guard,
 // reset and Best Fit, with their failures.
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "WindowFixture.h"
 
@@ -389,3 +392,75 @@ TEST_F(WindowCommandsTest, BestFitFaultsLeaveControlAndPlotUnchanged) {
 }
 
 }  // namespace
+
+// A data file without a data line: the console names the reason once, at
+// the first read of the file as it stands, and every read after it says
+// "Not Found" as for any day missing; the file as changed is looked at
+// afresh. A huge one is searched once, not at every command.
+struct BrokenFileCase {
+  const char* name;
+  std::function<void(const std::filesystem::path& file)> make;
+  std::string reason;
+};
+
+void PrintTo(const BrokenFileCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenDataFileTest : public WindowFixture, public testing::WithParamInterface<BrokenFileCase> {};
+
+const std::string noDataLine =
+    "\"termdata.txt\" holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a day)";
+
+TEST_P(BrokenDataFileTest, NamesTheReasonOnceAndSaysNotFoundForEachDate) {
+  const BrokenFileCase& c = GetParam();
+  c.make(dir_.Path() / "termdata.txt");
+  Open(nullptr);
+  EXPECT_EQ(Console(), (Lines{c.reason, "200111.09", "Not Found"}));
+  for (int click = 0; click < 20; ++click) form_->readDataButton->click();
+  Lines again;
+  for (int click = 0; click < 20; ++click) again.insert(again.end(), {"200111.09", "Not Found"});
+  EXPECT_EQ(Console(), again);
+  // "Next" walks on to the end of the span, each day not found; "Reset"
+  // comes back.
+  form_->nextButton->click();
+  const Lines walked = Console();
+  ASSERT_FALSE(walked.empty());
+  EXPECT_EQ(std::count(walked.begin(), walked.end(), "Not Found"), static_cast<long>(walked.size() / 2));
+  EXPECT_EQ(std::count(walked.begin(), walked.end(), c.reason), 0);
+  form_->resetButton->click();
+  EXPECT_EQ(Console(), (Lines{"200111.09", "Not Found"}));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Idle());
+  // The file mended is read; broken again, it is named again.
+  dir_.Write("termdata.txt", TermFile({line20011109}));
+  form_->readDataButton->click();
+  EXPECT_EQ(Console().size(), listing20011109.size());
+  c.make(dir_.Path() / "termdata.txt");
+  form_->readDataButton->click();
+  EXPECT_EQ(Console(), (Lines{c.reason, "200111.09", "Not Found"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenDataFileTest,
+    testing::Values(BrokenFileCase{"Empty",
+                                   [](const std::filesystem::path& file) {
+                                     std::ofstream{file, std::ios::trunc};
+                                   },
+                                   noDataLine},
+                    BrokenFileCase{"Garbage",
+                                   [](const std::filesystem::path& file) {
+                                     std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                                     for (int i = 0; i < 3000; ++i) out.put(static_cast<char>((i * 7919 + 13) % 256));
+                                   },
+                                   "\"termdata.txt\": the data ends at a character 26 in line 1, before any data line"},
+                    BrokenFileCase{"HeaderOnly",
+                                   [](const std::filesystem::path& file) { std::ofstream{file} << TermFile({}); },
+                                   noDataLine},
+                    // 2 GB of NUL bytes, a sparse file: one line without an end.
+                    BrokenFileCase{"HugeNul",
+                                   [](const std::filesystem::path& file) {
+                                     std::filesystem::remove(file);
+                                     std::ofstream{file};
+                                     std::filesystem::resize_file(file, std::uintmax_t{2} << 30);
+                                   },
+                                   noDataLine}),
+    [](const testing::TestParamInfo<BrokenFileCase>& caseInfo) { return std::string(caseInfo.param.name); });

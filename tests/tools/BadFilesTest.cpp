@@ -127,7 +127,8 @@ struct BadFile {
   const char* name;
   Make make;
   // The window after "Read Data : " of 2001-11-09: the message box text, or
-  // "" when none shows; then the console lines after the key.
+  // "" when none shows; then the console lines of the read, the key line
+  // first unless they hold it.
   std::string message;
   Lines console;
   Expected fit;     // termfit fit over the whole file
@@ -146,6 +147,12 @@ struct BadFile {
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 const Lines notFound = {"Not Found"};
+const std::string key1109 = "200111.09";
+// The read of a file without a data line: the reason, named once (a first
+// read of the file as it stands), the key and "Not Found".
+Lines NoDataLineRead(const std::string& reason) { return {reason, key1109, "Not Found"}; }
+const Lines noDataLineRead = NoDataLineRead(
+    "\"termdata.txt\" holds no data line (no line after its 41 header lines begins with the key YYYYMM.DD of a day)");
 // The listing of 2001-11-09 after its key line.
 const Lines read1109(listing20011109.begin() + 1, listing20011109.end());
 const Expected fitOk{0, ""};
@@ -251,8 +258,8 @@ TEST_P(BadFileTest, IsRefusedWithAMessageOrReadAndChangesNothingElse) {
   // The window: the date is read again from the file of the case.
   Console();
   form_->readDataButton->click();
-  Lines console = {"200111.09"};
-  console.insert(console.end(), c.console.begin(), c.console.end());
+  Lines console = c.console;
+  if (std::find(console.begin(), console.end(), key1109) == console.end()) console.insert(console.begin(), key1109);
   EXPECT_EQ(Console(), console);
   EXPECT_TRUE(Idle());
   if (c.message.empty()) {
@@ -322,8 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
               return std::string();
             },
             "\"termdata.txt\" is a character device, not a regular file"),
-        BadFile{"Empty", DataFile(""), "", notFound, noDataLine, renderNoLine, noImport, notRun},
-        BadFile{"FortyOneLines", DataFile(TermFile({})), "", notFound, noDataLine, renderNoLine, noImport, notRun},
+        BadFile{"Empty", DataFile(""), "", noDataLineRead, noDataLine, renderNoLine, noImport, notRun},
+        BadFile{"FortyOneLines", DataFile(TermFile({})), "", noDataLineRead, noDataLine, renderNoLine, noImport,
+                notRun},
         BadFile{"KeyOnly",
                 DataFile(TermFile({"200111.09"})),
                 "",
@@ -332,11 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
                 renderNoRate,
                 noImport,
                 notRun},
-        BadFile{"BinaryBytes", DataFile(BinaryBytes()), "", notFound, noDataLine, renderNoLine, noImport, notRun},
+        BadFile{"BinaryBytes", DataFile(BinaryBytes()), "", noDataLineRead, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"Char26InTheHeader",
                 DataFile("h1\r\nh2\r\nh3\x1A\r\n" + TermFile({line20011109})),
                 "",
-                notFound,
+                NoDataLineRead("\"termdata.txt\": the data ends at a character 26 in line 3, before any data line"),
                 {1, NoDataLine("termfit fit: \"termdata.txt\": the data ends at a character 26 in line 3\n")},
                 {1,
                  "termfit render: 2001-11-09: not in \"termdata.txt\": the data ends at a character 26 in line 3, "
@@ -362,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                     text.erase(at + 1, 1);
                   return text;
                 }()),
-                "", notFound, noDataLine, renderNoLine, noImport, notRun},
+                "", noDataLineRead, noDataLine, renderNoLine, noImport, notRun},
         BadFile{"OverLongMatchingLine",
                 DataFile(TermFile({day1108, line20011109 + overLong})),
                 "\"termdata.txt\", line 43 is longer than 1048576 bytes",

@@ -347,9 +347,7 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
     return true;
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';
-  if (!anyDay)
-    throw PlatformError(QuotedName(request.path) + " holds no data line (no line after its " +
-                        std::to_string(headerLines) + " header lines begins with the key YYYYMM.DD of a day)");
+  if (!anyDay) throw PlatformError(NoDataLineText(request.path));
 }
 
 // The named days of `request` with what the lookup of each key finds, as
