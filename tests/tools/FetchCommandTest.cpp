@@ -851,6 +851,27 @@ TEST_F(FetchTest, AFetchedFileIsReadBackByItsUpdate) {
   EXPECT_EQ(Targets().back(), "/ust/" + std::to_string(ThisYear()) + ".csv");
 }
 
+// A file made from the tables of both sources names both in its header,
+// and either brings it up to date.
+TEST_F(FetchTest, AFileOfBothSourcesIsUpdatedFromEither) {
+  ServeFred(6);
+  ASSERT_EQ(ImportFredFiles("fred.txt").status, 0);  // writes the series' files
+  dir.Write("2016.csv", TreasuryCsv(2016));
+  std::vector<std::string> args = {"--out", "both.txt", "2016.csv"};
+  for (const std::string& series : kSeries) args.push_back(series + ".csv");
+  ASSERT_EQ(Import(args).status, 0);
+  EXPECT_NE(ReadFile(dir.Path() / "both.txt").find("\r\nSources: release H.15"), std::string::npos);
+  ServeFred(kDays.size());
+  const CommandOutcome fromFred = Fetch({"--out", "both.txt"});
+  ASSERT_EQ(fromFred.status, 0) << fromFred.err;
+  EXPECT_EQ(fromFred.out, "added 3 dates (2024-03-08 to 2024-03-12) to \"both.txt\"\n");
+  Serve("/ust/2024.csv", {Ok("Date,1 Mo,3 Mo,6 Mo,1 Yr,2 Yr,3 Yr,5 Yr,7 Yr,10 Yr,20 Yr,30 Yr\n"
+                             "03/13/2024,5.5,5.4,5.3,5.0,4.6,4.4,4.2,4.2,4.2,4.5,4.4\n")});
+  const CommandOutcome fromTreasury = Fetch({"--out", "both.txt", "--source", "treasury"});
+  ASSERT_EQ(fromTreasury.status, 0) << fromTreasury.err;
+  EXPECT_EQ(fromTreasury.out, "added 1 date (2024-03-13 to 2024-03-13) to \"both.txt\"\n");
+}
+
 TEST_F(FetchTest, AFileThatIsNoTermDataIsReplacedOnlyWithForce) {
   ServeFred(kDays.size());
   struct Case {
