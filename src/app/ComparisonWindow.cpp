@@ -659,6 +659,8 @@ void ComparisonWindow::OnAddDate() {
   Command([this] {
     const QDate date = dateEdit->date();
     AddDay(Date{date.year(), date.month(), date.day()});
+    // The next date can be typed from its year on at once.
+    if (dateEdit->hasFocus()) dateEdit->setSelectedSection(QDateTimeEdit::YearSection);
   });
 }
 

@@ -546,6 +546,8 @@ TEST_F(ComparisonTest, SaveFigureSaysWhyWithoutADayAndOffersANameOfWhatItShows) 
 // window, the 1280 x 1024 screen too small for 900 x 560 on any side of it:
 // moved up onto the screen below it, it covers the least of it.
 TEST_F(ComparisonTest, TheSizeIsKeptAndThePlaceIsBesideTheMainWindow) {
+  // No size kept by the tests before.
+  QSettings("termstructure", "termstructure").clear();
   form_->show();
   Add("2001-11-09");
   EXPECT_EQ(Comparison().size(), QSize(900, 560));
@@ -672,6 +674,10 @@ TEST_F(ComparisonTest, TheDateFieldAddsADay) {
   EXPECT_EQ(field->date(), QDate(2001, 11, 5));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-05 added");
+  // And the next one at once.
+  QTest::keyClicks(field, "2001-11-06");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-06 added");
   field->setDate(QDate(2001, 11, 3));
   QTest::keyClick(field, Qt::Key_Enter);
   EXPECT_EQ(Comparison().statusLine->text().toStdString(), "2001-11-03 is in the comparison already");
