@@ -35,6 +35,8 @@ double NelsonSiegelRate(const CurveFit& fit, double years) {
 }
 
 double SvenssonRate(const CurveFit& fit, double years) {
+  // Without a second hump (b3 = 0, t2 = 0) the Nelson-Siegel curve.
+  if (fit.b3 == 0.0) return NelsonSiegelRate(fit, years);
   return NelsonSiegelRate(fit, years) + fit.b3 * HumpLoading(years / fit.t2);
 }
 

@@ -9,12 +9,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "curves/ParCurves.h"
 #include "numerics/Grid.h"
 #include "numerics/LeastSquares.h"
 #include "numerics/LevenbergMarquardt.h"
@@ -106,31 +108,13 @@ int GridCountOf(double lowest, double highest, const DecayRange& like) {
   return std::max(2, static_cast<int>(std::ceil(std::log(highest / lowest) / step)) + 1);
 }
 
-// The range with the second hump below the first of `range`: t1 from
-// decayRatio times its lowest to its highest, t2 down to its lowest.
-DecayRange BelowOf(const DecayRange& range) {
-  DecayRange below =
-      RangeOf(decayRatio * range.lowest, range.highest, GridCountOf(decayRatio * range.lowest, range.highest, range));
-  below.below = true;
-  below.finer = range.finer;
-  return below;
-}
-
 // The search: how many local minima of the grid are refined, and the
 // tolerances in log(t).
 constexpr int nelsonSiegelRefined = 2;
 constexpr int svenssonRefined = 3;
-// With the constraints Svensson's search covers two ranges (t2 above t1 and
-// below it) on a coarser grid: t1 about 15 % apart over the wide range, d
-// stepped as finely as log(t1). It finds the optima of the finer grid, and
-// costs about as much for both ranges as that does for one.
-constexpr int economicFiner = 1;
-constexpr int economicGrid = 41;
-const DecayRange economicRange = [] {
-  DecayRange range = RangeOf(decayLowest, decayHighest, economicGrid);
-  range.finer = economicFiner;
-  return range;
-}();
+// With the economic constraints Svensson descends from more of them, as the
+// best bottom may leave the band of the forward rates.
+constexpr int economicStarts = 6;
 constexpr double atSide = 1e-9;
 constexpr double refineTolerance = 1e-6;
 constexpr double boundTolerance = 1e-5;
@@ -155,21 +139,37 @@ struct RateScale {
   double highest = 0.0;  // the highest rate
 };
 
+// The bands of the economic constraints, in percent, around the day's
+// quotes: b0 within levelBand of the yield of the longest term, b0 + b1
+// within shortRateBand of that of the shortest, neither below 0.
+struct LevelBands {
+  double levelLowest = 0.0;
+  double levelHighest = 0.0;
+  double shortLowest = 0.0;
+  double shortHighest = 0.0;
+};
+
 // The bounds of the economic constraints on the betas b0, b1, b2, b3 of
-// the rates fitted on scale `s`, in this order: b0 >= 0, b0 + b1 >= 0,
-// b0 <= cap, b0 + b1 <= cap, then b2 and b3 from -humpCapRatio * cap to
-// humpCapRatio * cap (the rates 0 and the caps taken to the scale).
-std::vector<BetaBound> EconomicBounds(const RateScale& s, double cap) {
-  const double zero = -s.centre / s.scale;
-  const double top = (cap - s.centre) / s.scale;
-  const double hump = humpCapRatio * cap / s.scale;
-  return {{{1.0, 0.0, 0.0, 0.0}, zero},   {{1.0, 1.0, 0.0, 0.0}, zero},  {{-1.0, 0.0, 0.0, 0.0}, -top},
-          {{-1.0, -1.0, 0.0, 0.0}, -top}, {{0.0, 0.0, 1.0, 0.0}, -hump}, {{0.0, 0.0, -1.0, 0.0}, -hump},
-          {{0.0, 0.0, 0.0, 1.0}, -hump},  {{0.0, 0.0, 0.0, -1.0}, -hump}};
+// the rates fitted on scale `s`, in this order: b0 at least and at most its
+// band, b0 + b1 at least and at most its band, then b1, b2 and b3 each from
+// -betaCap to betaCap (the rates taken to the scale).
+std::vector<BetaBound> EconomicBounds(const RateScale& s, const LevelBands& bands) {
+  const auto at = [&](double rate) { return (rate - s.centre) / s.scale; };
+  const double cap = betaCap / s.scale;
+  return {{{1.0, 0.0, 0.0, 0.0}, at(bands.levelLowest)},
+          {{-1.0, 0.0, 0.0, 0.0}, -at(bands.levelHighest)},
+          {{1.0, 1.0, 0.0, 0.0}, at(bands.shortLowest)},
+          {{-1.0, -1.0, 0.0, 0.0}, -at(bands.shortHighest)},
+          {{0.0, 1.0, 0.0, 0.0}, -cap},
+          {{0.0, -1.0, 0.0, 0.0}, -cap},
+          {{0.0, 0.0, 1.0, 0.0}, -cap},
+          {{0.0, 0.0, -1.0, 0.0}, -cap},
+          {{0.0, 0.0, 0.0, 1.0}, -cap},
+          {{0.0, 0.0, 0.0, -1.0}, -cap}};
 }
 
 // The economic bounds of Nelson-Siegel's three betas: all but b3's.
-constexpr std::size_t nelsonSiegelBounds = 6;
+constexpr std::size_t nelsonSiegelBounds = 8;
 
 // The points of one fit, the QR basis of their rates that holds the
 // constant column of b0 first, room for the loadings of a trial, the range
@@ -521,13 +521,16 @@ DecayPoint Descend(Columns& columns, DecayPoint p) {
   return DampedDescent(p, linearize, step, distance, descentPlan);
 }
 
-// Svensson's best (t1, t2) with both free, and the columns of the range it
-// lies in: the grid of each of `ranges`, then Descend from svenssonRefined
-// of their local minima, the least of each range first and then the least
-// of the others (the first range's first where the sse is the same); the
-// lowest bottom wins. A range without its own start can hide the optimum
-// from the best minima of the other.
-std::pair<DecayPoint, Columns*> SearchBothDecays(std::span<Columns* const> ranges) {
+// Svensson's best (t1, t2) with both free that `accept(t1, t2)` takes, and
+// the columns of the range it lies in: the grid of each of `ranges`, then
+// Descend from `refined` of their local minima, the least of each range
+// first and then the least of the others (the first range's first where
+// the sse is the same); the lowest bottom taken wins. A range without its
+// own start can hide the optimum from the best minima of the other.
+// Nothing when no bottom is taken.
+template <class Accept>
+std::optional<std::pair<DecayPoint, Columns*>> SearchBothDecays(std::span<Columns* const> ranges, int refined,
+                                                                Accept&& accept) {
   std::vector<BothDecaysGrid> grids;
   grids.reserve(ranges.size());
   struct Start {
@@ -540,20 +543,20 @@ std::pair<DecayPoint, Columns*> SearchBothDecays(std::span<Columns* const> range
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     const BothDecaysGrid& grid = grids.emplace_back(GridOfBothDecays(*ranges[r]));
     const auto neighbours = [&grid](std::size_t c, auto&& visit) { grid.Neighbours(c, visit); };
-    for (std::size_t c : BestLocalMinima(grid.sse, svenssonRefined, neighbours))
+    for (std::size_t c : BestLocalMinima(grid.sse, refined, neighbours))
       starts.push_back({r, c, grid.sse[c], starts.empty() || starts.back().range != r});
   }
   std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
     return a.rangeBest != b.rangeBest ? a.rangeBest : a.sse < b.sse;
   });
-  starts.resize(std::min(starts.size(), static_cast<std::size_t>(svenssonRefined)));
-  std::pair<DecayPoint, Columns*> best{{}, ranges[0]};
-  bool first = true;
+  starts.resize(std::min(starts.size(), static_cast<std::size_t>(refined)));
+  std::optional<std::pair<DecayPoint, Columns*>> best;
   for (const Start& start : starts) {
     Columns& columns = *ranges[start.range];
-    const DecayPoint refined = Descend(columns, grids[start.range].Start(columns, start.cell));
-    if (first || refined.sse < best.first.sse) best = {refined, &columns};
-    first = false;
+    const DecayPoint bottom = Descend(columns, grids[start.range].Start(columns, start.cell));
+    if (best && !(bottom.sse < best->first.sse)) continue;
+    if (!accept(FirstDecay(columns.Range(), bottom), SecondDecay(columns.Range(), bottom))) continue;
+    best = {bottom, &columns};
   }
   return best;
 }
@@ -609,79 +612,103 @@ double HeldWithin(double value, double lowest, double highest, bool& held) {
 }
 
 // `fit` of the scaled rates taken back to the rates of `points`, measured
-// on them. With a `cap` (the constraints), they hold exactly, so that the
-// rounding of the way back leaves no beta a hair beyond its bound (one that
-// does has its constraint at equality): b0 = 0 and b0 + b1 = 0 exactly
-// where those hold, b0 + b1 at most the cap.
-CurveFit Unscaled(CurveFit fit, const RateScale& s, std::span<const CurvePoint> points, std::optional<double> cap) {
+// on them. With `bands` (the constraints) the betas are held within them
+// and within betaCap, so that the rounding of the way back leaves none a
+// hair beyond its bound.
+CurveFit Unscaled(CurveFit fit, const RateScale& s, std::span<const CurvePoint> points,
+                  const std::optional<LevelBands>& bands) {
   fit.b0 = s.centre + s.scale * fit.b0;
   fit.b1 *= s.scale;
   fit.b2 *= s.scale;
   fit.b3 *= s.scale;
-  if (cap) {
-    if (fit.levelAtZero || fit.b0 < 0.0) {
-      fit.b0 = 0.0;
-      fit.levelAtZero = true;
+  if (bands) {
+    fit.b0 = HeldWithin(fit.b0, bands->levelLowest, bands->levelHighest, fit.levelAtBound);
+    const double shortRate = fit.b0 + fit.b1;
+    if (shortRate < bands->shortLowest || shortRate > bands->shortHighest) {
+      fit.b1 = HeldWithin(shortRate, bands->shortLowest, bands->shortHighest, fit.shortRateAtBound) - fit.b0;
     }
-    fit.b0 = HeldWithin(fit.b0, 0.0, *cap, fit.betaAtCap);
-    if (fit.shortRateAtZero || fit.b0 + fit.b1 < 0.0) {
-      fit.b1 = -fit.b0;
-      fit.shortRateAtZero = true;
-    }
-    if (fit.b0 + fit.b1 > *cap) {
-      fit.b1 = *cap - fit.b0;
-      while (fit.b0 + fit.b1 > *cap) fit.b1 = std::nextafter(fit.b1, -std::numeric_limits<double>::infinity());
-      fit.betaAtCap = true;
-    }
-    const double humpCap = humpCapRatio * *cap;
-    fit.b2 = HeldWithin(fit.b2, -humpCap, humpCap, fit.betaAtCap);
-    fit.b3 = HeldWithin(fit.b3, -humpCap, humpCap, fit.betaAtCap);
+    fit.b1 = HeldWithin(fit.b1, -betaCap, betaCap, fit.betaAtCap);
+    fit.b2 = HeldWithin(fit.b2, -betaCap, betaCap, fit.betaAtCap);
+    fit.b3 = HeldWithin(fit.b3, -betaCap, betaCap, fit.betaAtCap);
   }
   return Measured(fit, points);
 }
 
 // `fit` with the betas of `bounded` (three or four) and the constraints
-// they met, the bounds those of EconomicBounds: b0 >= 0 the first,
-// b0 + b1 >= 0 the second, the caps the others.
+// they met, the bounds those of EconomicBounds: b0's band the first two,
+// b0 + b1's the next two, the caps the others.
 CurveFit WithBetas(CurveFit fit, const BoundedBetas& bounded) {
   const std::vector<double>& b = bounded.betas;
   fit.b0 = b[0];
   fit.b1 = b[1];
   fit.b2 = b[2];
   if (b.size() > 3) fit.b3 = b[3];
-  fit.levelAtZero = (bounded.active & 1u) != 0;
-  fit.shortRateAtZero = (bounded.active & 2u) != 0;
-  fit.betaAtCap = (bounded.active & ~3u) != 0;
+  fit.levelAtBound = (bounded.active & 3u) != 0;
+  fit.shortRateAtBound = (bounded.active & 12u) != 0;
+  fit.betaAtCap = (bounded.active & ~15u) != 0;
   return fit;
 }
 
 // True when t lies within boundTolerance of an end of the range of t1.
 bool NearAnEnd(double t, const DecayRange& range) { return Near(t, range.lowest) || Near(t, range.highest); }
 
-CurveFit FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1, const DecayRange& range,
-                         std::span<const BetaBound> bounds) {
+// A fit of the scaled rates that a search may take (its betas those of
+// its decays, scaled): the economic fits take only those whose forward
+// rates stay within the day's band.
+using Acceptance = std::function<bool(const CurveFit& scaled)>;
+
+// Nelson-Siegel's fit within `bounds`, its decay the best that `accept`
+// takes (the sum of squares of the others infinite); nothing when the
+// decay is fixed and `accept` refuses its fit, or none is taken.
+std::optional<CurveFit> FitNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1,
+                                        const DecayRange& range, std::span<const BetaBound> bounds,
+                                        const Acceptance& accept = nullptr) {
   Columns columns(points, range, bounds, bounds.empty() ? 0.0 : loadingInflationLimit);
   CurveFit fit;
   fit.model = CurveModel::NelsonSiegel;
+  const auto withBetas = [&](double t1) {
+    CurveFit trial = fit;
+    trial.t1 = t1;
+    return WithBetas(trial, columns.Betas(t1, std::nullopt));
+  };
   if (fixedT1) {
-    fit.t1 = *fixedT1;
-  } else {
-    fit.t1 = SearchDecay([&](double t) { return columns.NelsonSiegelSse(t); }, range.lowest, range.highest, range.grid,
-                         nelsonSiegelRefined, !bounds.empty())
-                 .t;
-    fit.atBound = NearAnEnd(fit.t1, range);
+    const CurveFit fixed = withBetas(*fixedT1);
+    if (accept && !accept(fixed)) return std::nullopt;
+    return fixed;
   }
-  return WithBetas(fit, columns.Betas(fit.t1, std::nullopt));
+  const auto search = [&](auto&& sse) {
+    return SearchDecay(sse, range.lowest, range.highest, range.grid, nelsonSiegelRefined, !bounds.empty()).t;
+  };
+  const auto sse = [&](double t) { return columns.NelsonSiegelSse(t); };
+  double t1 = search(sse);
+  if (accept && !accept(withBetas(t1))) {
+    const auto acceptedSse = [&](double t) {
+      const double value = sse(t);
+      return std::isfinite(value) && accept(withBetas(t)) ? value : std::numeric_limits<double>::infinity();
+    };
+    t1 = search(acceptedSse);
+    if (!accept(withBetas(t1))) return std::nullopt;
+  }
+  fit = withBetas(t1);
+  fit.atBound = NearAnEnd(fit.t1, range);
+  return fit;
 }
 
-// Svensson's fit within `bounds`; with them (the constraints) t2 may also
-// lie below t1, from t1 / decayRatio down to the lowest of `range`.
-CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, const DecayRange& range,
-                     std::span<const BetaBound> bounds) {
-  const bool bothSides = !bounds.empty();
+// Svensson's fit within `bounds`, t2 at least decayRatio times t1, the
+// best the search finds that `accept` takes; nothing when none is taken.
+std::optional<CurveFit> FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, const DecayRange& range,
+                                    std::span<const BetaBound> bounds, const Acceptance& accept = nullptr) {
+  const bool bounded = !bounds.empty();
   Columns columns(points, range, bounds, 0.0);
   CurveFit fit;
   fit.model = CurveModel::Svensson;
+  const auto withBetas = [&](double t1, double t2) {
+    CurveFit trial = fit;
+    trial.t1 = t1;
+    trial.t2 = t2;
+    return WithBetas(trial, columns.Betas(t1, t2));
+  };
+  const auto taken = [&](double t1, double t2) { return !accept || accept(withBetas(t1, t2)); };
   if (fixed.t1 && fixed.t2) {
     fit.t1 = *fixed.t1;
     fit.t2 = *fixed.t2;
@@ -689,23 +716,18 @@ CurveFit FitSvensson(std::span<const CurvePoint> points, FixedDecays fixed, cons
     fit.t1 = *fixed.t1;
     columns.UseFirstDecay(fit.t1, true);
     const auto sse = [&](double t) { return columns.SecondHumpSse(t); };
-    Trial best = SearchDecay(sse, decayRatio * fit.t1, std::max(decayRatio * fit.t1, range.SecondHighest()), range.grid,
-                             nelsonSiegelRefined, bothSides);
-    if (bothSides && fit.t1 / decayRatio > range.lowest) {
-      const Trial below =
-          SearchDecay(sse, range.lowest, fit.t1 / decayRatio, range.grid, nelsonSiegelRefined, bothSides);
-      if (below.sse < best.sse) best = below;
-    }
-    fit.t2 = best.t;
+    fit.t2 = SearchDecay(sse, decayRatio * fit.t1, std::max(decayRatio * fit.t1, range.SecondHighest()), range.grid,
+                         nelsonSiegelRefined, bounded)
+                 .t;
   } else {
-    std::optional<Columns> below;
     std::vector<Columns*> ranges = {&columns};
-    if (bothSides) ranges.push_back(&below.emplace(points, BelowOf(range), bounds, 0.0));
-    const auto [best, where] = SearchBothDecays(ranges);
-    fit.t1 = FirstDecay(where->Range(), best);
-    fit.t2 = SecondDecay(where->Range(), best);
+    const auto best = SearchBothDecays(ranges, accept ? economicStarts : svenssonRefined, taken);
+    if (!best) return std::nullopt;
+    fit.t1 = FirstDecay(best->second->Range(), best->first);
+    fit.t2 = SecondDecay(best->second->Range(), best->first);
   }
-  return WithBetas(fit, columns.Betas(fit.t1, fit.t2));
+  if (!taken(fit.t1, fit.t2)) return std::nullopt;
+  return withBetas(fit.t1, fit.t2);
 }
 
 }  // namespace
@@ -730,12 +752,12 @@ double ValueOf(const CurveFit& fit, CurveParameter parameter) {
   return fit.b0;
 }
 
-int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints constraints) {
+int FewestPoints(CurveModel model, const FixedDecays&, CurveConstraints constraints) {
   const CurveModelInfo& info = InfoOf(model);
   if (constraints == CurveConstraints::None) return info.Parameters();
-  // t2 is fixed only with t1.
-  const int fixedDecays = (fixed.t1 ? 1 : 0) + (fixed.t1 && fixed.t2 ? 1 : 0);
-  return info.Betas() + std::max(0, info.Decays() - fixedDecays) + 1;
+  // One point more than Nelson-Siegel's betas: its decay is held where
+  // there are too few to search it, and Svensson falls back to it.
+  return InfoOf(CurveModel::NelsonSiegel).Betas() + 1;
 }
 
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw) {
@@ -782,40 +804,138 @@ DecayRange NelsonSiegelRangeFor(std::span<const CurvePoint> points, bool bounded
 
 }  // namespace
 
-std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed,
-                                 CurveConstraints constraints) {
-  if (points.size() < static_cast<std::size_t>(FewestPoints(model, fixed, constraints))) return std::nullopt;
-  const bool bounded = constraints == CurveConstraints::Economic;
+namespace {
+
+// The quotes of a day that the economic constraints measure against: the
+// yields of its shortest and its longest term, its lowest and its highest.
+struct DayQuotes {
+  double shortest = 0.0;
+  double longest = 0.0;
+  double lowest = 0.0;
+  double highest = 0.0;
+};
+
+DayQuotes QuotesOf(std::span<const CurvePoint> points) {
+  DayQuotes day{points[0].rate, points[0].rate, points[0].rate, points[0].rate};
+  double shortestYears = points[0].years;
+  double longestYears = points[0].years;
+  for (const CurvePoint& p : points) {
+    if (p.years < shortestYears) {
+      shortestYears = p.years;
+      day.shortest = p.rate;
+    }
+    if (p.years > longestYears) {
+      longestYears = p.years;
+      day.longest = p.rate;
+    }
+    day.lowest = std::min(day.lowest, p.rate);
+    day.highest = std::max(day.highest, p.rate);
+  }
+  return day;
+}
+
+// The bands of b0 and b0 + b1 on `day`.
+LevelBands BandsOf(const DayQuotes& day) {
+  return {std::max(0.0, day.longest - levelBand), day.longest + levelBand, std::max(0.0, day.shortest - shortRateBand),
+          day.shortest + shortRateBand};
+}
+
+// True when every instantaneous forward rate of `fit`'s curve, taken as the
+// day's par curve, from 0 to longestSeriesTerm years (forwardStep apart)
+// lies within forwardBand of the day's quotes.
+bool ForwardsWithin(const CurveFit& fit, const DayQuotes& day) {
+  const DiscountCurve curve(FittedParCurve(fit));
+  if (!curve.Sound()) return false;
+  const double lowest = day.lowest - forwardBand;
+  const double highest = day.highest + forwardBand;
+  const int steps = static_cast<int>(std::lround(longestSeriesTerm / forwardStep));
+  for (int k = 0; k <= steps; ++k) {
+    const double forward = curve.Forward(k * forwardStep);
+    if (!(forward >= lowest && forward <= highest)) return false;
+  }
+  return true;
+}
+
+bool AtConstraint(const CurveFit& f) { return f.levelAtBound || f.shortRateAtBound || f.betaAtCap; }
+
+// The plain least-squares fit, --constraints none: both models over the
+// wide range, Svensson's t2 above t1, the nested Nelson-Siegel fit where
+// Svensson's search does not beat it (t2 then 1.5 t1, or the fixed t2).
+CurveFit PlainFit(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed) {
   const RateScale scale = ScaleOf(points);
   const std::vector<CurvePoint> scaled = Scaled(points, scale);
-  // The cap of b0 and b0 + b1: levelCap, or the highest rate where that is higher.
-  const std::optional<double> cap = bounded ? std::optional(std::max(levelCap, scale.highest)) : std::nullopt;
-  const std::vector<BetaBound> bounds = cap ? EconomicBounds(scale, *cap) : std::vector<BetaBound>();
-  const std::span<const BetaBound> nelsonSiegelBetas = std::span(bounds).first(cap ? nelsonSiegelBounds : 0);
-  const DecayRange nelsonSiegelRange = NelsonSiegelRangeFor(points, bounded);
-  CurveFit nelsonSiegel =
-      Unscaled(FitNelsonSiegel(scaled, fixed.t1, nelsonSiegelRange, nelsonSiegelBetas), scale, points, cap);
-  const auto atConstraint = [](const CurveFit& f) { return f.levelAtZero || f.shortRateAtZero || f.betaAtCap; };
-  if (model == CurveModel::NelsonSiegel) {
-    nelsonSiegel.atBound = nelsonSiegel.atBound || atConstraint(nelsonSiegel);
-    return nelsonSiegel;
-  }
-  const DecayRange& range = bounded ? economicRange : wideRange;
-  CurveFit fit = Unscaled(FitSvensson(scaled, fixed, range, bounds), scale, points, cap);
-  // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
-  // points stands when the search did not beat it (by rmse where both sums
-  // of squares are beyond the doubles).
+  CurveFit nelsonSiegel = Unscaled(*FitNelsonSiegel(scaled, fixed.t1, wideRange, {}), scale, points, std::nullopt);
+  if (model == CurveModel::NelsonSiegel) return nelsonSiegel;
+  CurveFit fit = Unscaled(*FitSvensson(scaled, fixed, wideRange, {}), scale, points, std::nullopt);
+  // By rmse where both sums of squares are beyond the doubles.
   const bool nested = nelsonSiegel.sse < fit.sse || (nelsonSiegel.sse == fit.sse && nelsonSiegel.rmse < fit.rmse);
   if (nested) {
     fit = nelsonSiegel;
     fit.model = CurveModel::Svensson;
     fit.t2 = fixed.t2.value_or(decayRatio * fit.t1);
   }
-  // The sides of t2: 1.5 t1 and 45 years, and below t1 t1 / 1.5 and the
-  // lowest of the range.
-  fit.atBound = (!fixed.t1 && NearAnEnd(fit.t1, nested ? nelsonSiegelRange : range)) ||
-                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, range.SecondHighest()) ||
-                               (bounded && (Near(fit.t2, fit.t1 / decayRatio) || Near(fit.t2, range.lowest))))) ||
-                atConstraint(fit);
+  fit.atBound = (!fixed.t1 && NearAnEnd(fit.t1, wideRange)) ||
+                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, wideRange.SecondHighest())));
+  return fit;
+}
+
+// Nelson-Siegel within the economic constraints; its decay held at
+// heldDecay where the day has too few points to search it. Nothing where
+// its forward rates leave the day's band.
+std::optional<CurveFit> EconomicNelsonSiegel(std::span<const CurvePoint> points, std::optional<double> fixedT1,
+                                             const DayQuotes& day) {
+  const RateScale scale = ScaleOf(points);
+  const std::vector<CurvePoint> scaled = Scaled(points, scale);
+  const LevelBands bands = BandsOf(day);
+  const std::vector<BetaBound> bounds = EconomicBounds(scale, bands);
+  const bool held = !fixedT1 && points.size() < static_cast<std::size_t>(ParameterCount(CurveModel::NelsonSiegel) + 1);
+  const std::optional<double> t1 = held ? std::optional(heldDecay) : fixedT1;
+  const Acceptance accept = [&](const CurveFit& f) { return ForwardsWithin(Unscaled(f, scale, points, bands), day); };
+  const std::optional<CurveFit> scaledFit = FitNelsonSiegel(scaled, t1, NelsonSiegelRangeFor(points, true),
+                                                            std::span(bounds).first(nelsonSiegelBounds), accept);
+  if (!scaledFit) return std::nullopt;
+  CurveFit fit = Unscaled(*scaledFit, scale, points, bands);
+  fit.decayHeld = held;
+  fit.atBound = fit.atBound || held || AtConstraint(fit);
+  return fit;
+}
+
+// Svensson within the economic constraints over the wide range, t2 above
+// t1. Nothing where its forward rates leave the day's band.
+std::optional<CurveFit> EconomicSvensson(std::span<const CurvePoint> points, FixedDecays fixed, const DayQuotes& day) {
+  const RateScale scale = ScaleOf(points);
+  const std::vector<CurvePoint> scaled = Scaled(points, scale);
+  const LevelBands bands = BandsOf(day);
+  const Acceptance accept = [&](const CurveFit& f) { return ForwardsWithin(Unscaled(f, scale, points, bands), day); };
+  const std::optional<CurveFit> scaledFit = FitSvensson(scaled, fixed, wideRange, EconomicBounds(scale, bands), accept);
+  if (!scaledFit) return std::nullopt;
+  CurveFit fit = Unscaled(*scaledFit, scale, points, bands);
+  fit.atBound = (!fixed.t1 && NearAnEnd(fit.t1, wideRange)) ||
+                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, wideRange.SecondHighest()))) ||
+                AtConstraint(fit);
+  return fit;
+}
+
+}  // namespace
+
+std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed,
+                                 CurveConstraints constraints) {
+  if (points.size() < static_cast<std::size_t>(FewestPoints(model, fixed, constraints))) return std::nullopt;
+  if (constraints == CurveConstraints::None) return PlainFit(model, points, fixed);
+  const DayQuotes day = QuotesOf(points);
+  std::optional<CurveFit> nelsonSiegel = EconomicNelsonSiegel(points, fixed.t1, day);
+  if (!nelsonSiegel) return std::nullopt;
+  if (model == CurveModel::NelsonSiegel) return nelsonSiegel;
+  CurveFit fallback = *nelsonSiegel;
+  fallback.model = CurveModel::Svensson;
+  fallback.t2 = 0.0;
+  fallback.b3 = 0.0;
+  const int freeDecays = fixed.t2 ? 0 : fixed.t1 ? 1 : 2;
+  if (points.size() < static_cast<std::size_t>(InfoOf(model).Betas() + freeDecays + 1)) return fallback;
+  const std::optional<CurveFit> fit = EconomicSvensson(points, fixed, day);
+  // b3 = 0 is always open to Svensson: the Nelson-Siegel fit of the same
+  // points stands when the search did not beat it, or when its forward
+  // rates leave the day's band.
+  if (!fit || !(fit->sse < nelsonSiegel->sse)) return fallback;
   return fit;
 }

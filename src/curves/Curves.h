@@ -23,7 +23,8 @@ struct CurvePoint {
 // or holds no valid point.
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw);
 
-// The fitted curve of one day. For Nelson-Siegel b3 is 0 and t2 is 0.
+// The fitted curve of one day. For Nelson-Siegel b3 is 0 and t2 is 0, and
+// so are they for a Svensson fit without its second hump.
 struct CurveFit {
   CurveModel model = CurveModel::NelsonSiegel;
   double b0 = 0.0;
@@ -36,26 +37,30 @@ struct CurveFit {
   double rmse = 0.0;    // sqrt(sse / points), in percent
   double maxAbs = 0.0;  // the largest |rate - CurveRate| of the points, in percent
   int points = 0;
-  // A searched decay parameter ended at an end of its range, or a
-  // constraint on the betas holds (levelAtZero, shortRateAtZero, betaAtCap).
+  // A searched decay parameter ended at an end of its range, the decay was
+  // held (decayHeld), or a constraint on the betas holds (levelAtBound,
+  // shortRateAtBound, betaAtCap).
   bool atBound = false;
-  bool levelAtZero = false;      // b0 >= 0 holds with equality: b0 is 0
-  bool shortRateAtZero = false;  // b0 + b1 >= 0 holds with equality: b1 is -b0
-  bool betaAtCap = false;        // b0 or b0 + b1 at the level cap, or b2 or b3 at the hump cap
+  bool levelAtBound = false;      // b0 at an end of its band (LevelBands)
+  bool shortRateAtBound = false;  // b0 + b1 at an end of its band
+  bool betaAtCap = false;         // b1, b2 or b3 at -betaCap or betaCap
+  bool decayHeld = false;         // t1 held at heldDecay: too few points to search it
 };
 
 // What a fit holds its parameters to.
 enum class CurveConstraints {
-  // The default: the level b0 and the instantaneous short rate b0 + b1
-  // (the curve at term 0) from 0 to the level cap (levelCap, or the day's
-  // highest rate where that is higher), the humps' betas b2 and b3 within
-  // humpCapRatio times that cap of 0, so that no pair of betas can grow
-  // huge and cancel. Nelson-Siegel's decay parameter also lies where its
-  // hump peaks (at humpPeak t) within the day's terms and where no loading
-  // is inflated beyond loadingInflationLimit; Svensson's two search the
-  // wide range, t2 there at least decayRatio times t1 or at most t1 /
-  // decayRatio. A free decay parameter needs one point more than the
-  // parameters fitted (FewestPoints).
+  // The default, parameters with meaning: the level b0 near the yield of
+  // the day's longest term and the instantaneous short rate b0 + b1 near
+  // that of its shortest (levelBand, shortRateBand, neither below 0), |b1|,
+  // |b2| and |b3| at most betaCap, every instantaneous forward rate of the
+  // curve from 0 to 30 years within forwardBand of the day's quotes, and
+  // Svensson's second hump after the first (t2 at least decayRatio times
+  // t1). Nelson-Siegel's decay parameter also lies where its hump peaks (at
+  // humpPeak t) within the day's terms and where no loading is inflated
+  // beyond loadingInflationLimit; on a day of four points it is held at
+  // heldDecay. Svensson falls back to the day's Nelson-Siegel fit (b3 = 0,
+  // t2 = 0) where the day has fewer points than its parameters plus one,
+  // or where no fit with a second hump beats it within the band.
   Economic,
   // The plain least squares over the wide range, as the fits always were:
   // the parameters may lose their meaning where the loadings nearly
@@ -72,11 +77,25 @@ inline constexpr double decayLowest = 0.1;
 inline constexpr double decayHighest = 30.0;
 inline constexpr double decayRatio = 1.5;
 
-// The caps of CurveConstraints::Economic, in percent: b0 and b0 + b1 at most
-// levelCap (or the day's highest rate where that is higher), |b2| and |b3|
-// at most humpCapRatio times that.
-inline constexpr double levelCap = 25.0;
-inline constexpr double humpCapRatio = 2.0;
+// The bounds of CurveConstraints::Economic, in percent: b0 within
+// levelBand of the yield of the day's longest term, b0 + b1 (the curve at
+// term 0) within shortRateBand of that of its shortest, neither below 0;
+// |b1|, |b2| and |b3| at most betaCap.
+inline constexpr double levelBand = 2.0;
+inline constexpr double shortRateBand = 1.5;
+inline constexpr double betaCap = 30.0;
+
+// The band of the instantaneous forward rates of an economic fit, taken as
+// the day's par curve (DiscountCurve): from 0 to 30 years, forwardStep
+// apart, within forwardBand percentage points of the day's lowest and
+// highest quote.
+inline constexpr double forwardBand = 5.0;
+inline constexpr double forwardStep = 0.01;
+
+// The decay parameter, in years, at which an economic Nelson-Siegel fit
+// holds t1 on a day of four points, too few to search it: the median of the
+// searched decays of the FRED import (1962 to 2018), rounded.
+inline constexpr double heldDecay = 1.72;
 
 // The term, in units of the decay parameter t, at which the hump loading
 // L(x) - e^(-x) peaks: the x where e^(-x) (1 + x + x^2) = 1.
@@ -120,10 +139,9 @@ struct FixedDecays {
 
 // The fewest points a fit of `model` takes, `fixed` the decay parameters
 // given: without constraints ParameterCount(model), whatever is fixed;
-// with them one more than the parameters fitted (its betas and its decay
-// parameters not fixed, CurveModelInfo), so that a free decay is never fitted without a degree
-// of freedom: Nelson-Siegel 5, or 4 with t1 fixed; Svensson 7, 6 with t1
-// fixed, 5 with both.
+// with them one more than Nelson-Siegel's three betas, 4, for both models
+// (Nelson-Siegel's decay is held where it cannot be searched, and Svensson
+// falls back to Nelson-Siegel).
 int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints constraints);
 
 // The least-squares fit of `model` to `points` (terms >= 0, finite rates)
@@ -132,7 +150,8 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 // QrBasis), held within the bounds of the constraints
 // (QrBasis::BetasWithin), found on the rates moved and stretched onto -1
 // to 1 and taken back. Nothing when there are fewer points than
-// FewestPoints.
+// FewestPoints, or (economic) where no Nelson-Siegel fit keeps its
+// forward rates within the band.
 //
 // The search of the free decay parameters is global over their range (the
 // wide one; with the constraints Nelson-Siegel's t1 only where its hump
@@ -144,28 +163,26 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 //   values from end to end over the wide range (about 10 % apart; as
 //   dense over a narrower one), then between the neighbours of each of the
 //   2 best local minima the golden section (GoldenSectionOf) in log(t) to
-//   1e-6, with the constraints Brent's method to the same tolerance (and
-//   for t2 41 values, and the same again below t1, from t1 / 1.5 down to
-//   0.1 years);
+//   1e-6, with the constraints Brent's method to the same tolerance; where
+//   the economic best leaves the band of the forward rates, the search
+//   again with the sum of squares of every decay outside it infinite;
 // - Svensson's t1 and t2: those values of t1 by values of log(t2 / (1.5
 //   t1)) half as far apart, up to t2 = 1.5 times the highest t1 (3721
-//   pairs over the wide range). With the constraints 41 values of t1 (about
-//   15 % apart) by values of log(t2 / (1.5 t1)) as far apart, and the same
-//   again below t1: t1 from 0.15 years by values of log(t1 / (1.5 t2)) down
-//   to t2 = 0.1 years. Then from 3 of the local minima (the best of each
-//   range first, then the best of the others) Levenberg-Marquardt steps of
-//   the variable projection (the constraints active at each step held as
-//   equalities), held within the range, until a step moves less than 1e-6
-//   (the golden section along the axes crawls in the narrow, curved
-//   valleys of this surface).
+//   pairs). Then from 3 of the local minima (economic: 6) Levenberg-
+//   Marquardt steps of the variable projection (the constraints active at
+//   each step held as equalities), held within the range, until a step
+//   moves less than 1e-6 (the golden section along the axes crawls in the
+//   narrow, curved valleys of this surface); the lowest bottom wins
+//   (economic: the lowest within the band of the forward rates).
 // atBound when the best lies within 1e-5 in log(t) of an end of its range
-// (for t2 that includes 1.5 t1, or t1 / 1.5 below it), or a constraint
-// holds with equality.
+// (for t2 that includes 1.5 t1), the decay was held, or a constraint holds
+// with equality.
 //
 // Svensson nests Nelson-Siegel (b3 = 0): when its search ends above the
 // Nelson-Siegel fit of the same points (the same fixed t1, the same
-// constraints), that fit is given with b3 = 0 and t2 = 1.5 t1 (or the fixed
-// t2), so its sse is never the larger.
+// constraints), that fit is given with b3 = 0 and, without constraints,
+// t2 = 1.5 t1 (or the fixed t2), with them t2 = 0 (no second hump), so
+// its sse is never the larger.
 // Points at one term, equal rates or loadings that coincide in rounding
 // give a dependent column, whose beta is 0: no NaN and no infinity.
 std::optional<CurveFit> FitCurve(CurveModel model, std::span<const CurvePoint> points, FixedDecays fixed = {},

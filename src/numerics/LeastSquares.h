@@ -19,7 +19,7 @@ struct BetaBound {
 
 // The most bounds a fit takes (more are left out): a lower and an upper
 // bound on each of four combinations of the betas.
-inline constexpr std::size_t maxBetaBounds = 8;
+inline constexpr std::size_t maxBetaBounds = 10;
 
 // The least-squares betas within their bounds.
 struct BoundedBetas {

@@ -296,7 +296,7 @@ TEST_F(ComparisonTest, TheStatusLineNamesTheNearestPointAndTheCurveAtThePointer)
       {"joined", {}, "2001-11-12, 10 years: 4.04 %   \u2014   joined at " + term + " years: "},
       {"svensson zero",
        {CurveModel::Svensson, CurveConstraints::Economic, CurveSeries::zero},
-       "2001-11-12, 10 years: "},
+       "2001-11-09, 10 years: "},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.name);

@@ -197,26 +197,25 @@ TEST(FitCurveTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
     const std::optional<CurveFit> sv = FitCurve(CurveModel::Svensson, points);
     ASSERT_TRUE(ns && sv);
     EXPECT_LE(sv->sse, ns->sse) << known.name;
-    // The humps stay apart, the second on either side of the first.
-    EXPECT_TRUE(sv->t2 >= decayRatio * sv->t1 * (1 - 1e-12) || sv->t2 <= sv->t1 / decayRatio * (1 + 1e-12))
-        << known.name;
+    // The humps in order and apart, or the second left out.
+    EXPECT_TRUE(sv->t2 >= decayRatio * sv->t1 * (1 - 1e-12) || (sv->t2 == 0 && sv->b3 == 0)) << known.name;
   }
 }
 
 TEST(FitCurveTest, FollowsTheRatesWhateverTheirSize) {
-  // Least squares commutes with moving and stretching the rates: the same
-  // decay parameters, the betas and distances moved and stretched alike,
-  // and no infinite parameter or distance for rates near the ends of the
-  // doubles.
+  // Plain least squares commutes with moving and stretching the rates: the
+  // same decay parameters, the betas and distances moved and stretched
+  // alike, and no infinite parameter or distance for rates near the ends of
+  // the doubles. (The economic constraints are in percentage points.)
   const std::vector<double> noise = {0.01, -0.01, 0.01, 0.01, -0.01, -0.01, 0.01, -0.01, 0.01, -0.01};
   for (CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
     const std::vector<CurvePoint> points = PointsOf(knownCurves[2].curve, noise);
-    const std::optional<CurveFit> plain = FitCurve(model, points);
+    const std::optional<CurveFit> plain = FitCurve(model, points, {}, CurveConstraints::None);
     ASSERT_TRUE(plain);
     for (const auto& [shift, stretch] : {std::pair{1e6, 1.0}, std::pair{0.0, 1e200}, std::pair{0.0, 1e-200}}) {
       std::vector<CurvePoint> moved = points;
       for (CurvePoint& p : moved) p.rate = shift + stretch * p.rate;
-      const std::optional<CurveFit> fit = FitCurve(model, moved);
+      const std::optional<CurveFit> fit = FitCurve(model, moved, {}, CurveConstraints::None);
       ASSERT_TRUE(fit);
       // The sum of squares of deviations near 1e198 is beyond the doubles;
       // everything else is finite.
@@ -246,6 +245,7 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
       {"no points", CurveModel::NelsonSiegel, {}, false, 0, 0},
       {"three points", CurveModel::NelsonSiegel, {{1, 2}, {5, 3}, {10, 4}}, false, 0, 0},
       {"five points", CurveModel::Svensson, {{1, 2}, {2, 2.5}, {5, 3}, {7, 3.2}, {10, 4}}, false, 0, 0},
+      {"four points", CurveModel::Svensson, {{1, 2}, {3, 2.5}, {5, 3}, {10, 4}}, false, 0, 0},
       {"four points", CurveModel::NelsonSiegel, {{1, 2}, {3, 2.5}, {5, 3}, {10, 4}}, true, NAN, 0},
       {"all rates equal", CurveModel::NelsonSiegel, flat, true, 5, 0},
       {"all rates equal", CurveModel::Svensson, flat, true, 5, 0},
@@ -266,10 +266,8 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
     ExpectFinite(*fit);
     EXPECT_TRUE(fit->atBound);
     EXPECT_GE(fit->b0, 0.0);
-    EXPECT_LE(fit->b0, levelCap);
     EXPECT_GE(fit->b0 + fit->b1, 0.0);
-    EXPECT_LE(fit->b0 + fit->b1, levelCap);
-    for (const double beta : {fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), humpCapRatio * levelCap);
+    for (const double beta : {fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), betaCap);
     if (model == CurveModel::NelsonSiegel) {
       for (const double beta : {fit->b0, fit->b1, fit->b2}) EXPECT_LE(std::abs(beta), 25.0);
       EXPECT_EQ(fit->b3, 0.0);
@@ -277,13 +275,15 @@ TEST(FitCurveTest, HandlesDegenerateDaysWithoutNaN) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Without constraints, and with them on the days with points enough.
+    // Without constraints, and with them on every day of four points or
+    // more (Svensson's of five the Nelson-Siegel fit), never closer than
+    // without.
     const std::optional<CurveFit> fit = FitCurve(c.model, c.points, {}, CurveConstraints::None);
     const std::optional<CurveFit> bounded = FitCurve(c.model, c.points);
-    EXPECT_EQ(bounded.has_value(), c.fitted && c.points.size() > static_cast<std::size_t>(ParameterCount(c.model)));
+    EXPECT_EQ(bounded.has_value(), c.points.size() >= 4);
     if (bounded) {
       ExpectFinite(*bounded);
-      EXPECT_NEAR(bounded->rmse, c.rmse, 1e-6);
+      EXPECT_GE(bounded->rmse, c.rmse - 1e-6);
       EXPECT_GE(bounded->b0, 0.0);
     }
     ASSERT_EQ(fit.has_value(), c.fitted) << c.name;
@@ -306,11 +306,14 @@ TEST(FitCurveTest, TakesOnePointMoreThanTheParametersFitted) {
     int fewest;
   };
   const Case cases[] = {
-      {CurveModel::NelsonSiegel, {}, CurveConstraints::Economic, 5},
+      // With the constraints one more than Nelson-Siegel's three betas: its
+      // decay is held where it cannot be searched, and Svensson falls back
+      // to it.
+      {CurveModel::NelsonSiegel, {}, CurveConstraints::Economic, 4},
       {CurveModel::NelsonSiegel, {1.5, {}}, CurveConstraints::Economic, 4},
-      {CurveModel::Svensson, {}, CurveConstraints::Economic, 7},
-      {CurveModel::Svensson, {1.0, {}}, CurveConstraints::Economic, 6},
-      {CurveModel::Svensson, {1.0, 8.0}, CurveConstraints::Economic, 5},
+      {CurveModel::Svensson, {}, CurveConstraints::Economic, 4},
+      {CurveModel::Svensson, {1.0, {}}, CurveConstraints::Economic, 4},
+      {CurveModel::Svensson, {1.0, 8.0}, CurveConstraints::Economic, 4},
       {CurveModel::NelsonSiegel, {}, CurveConstraints::None, 4},
       {CurveModel::NelsonSiegel, {1.5, {}}, CurveConstraints::None, 4},
       {CurveModel::Svensson, {}, CurveConstraints::None, 6},
@@ -331,9 +334,11 @@ TEST(FitCurveTest, TakesOnePointMoreThanTheParametersFitted) {
 }
 
 // The least squares of the betas of `model` at fixed decays within the
-// economic constraints (0 <= b0 <= 25, 0 <= b0 + b1 <= 25, |b2| and |b3| at
-// most 50), solved here on its own: for each set of the four combinations
-// b0, b0 + b1, b2, b3 held at either end of their range or free, the
+// economic constraints (b0 within 2 of the yield of the longest term and
+// b0 + b1 within 1.5 of that of the shortest, neither below 0; |b1|, |b2|
+// and |b3| at most 30), solved here on its own: for each set of the five
+// combinations b0, b0 + b1, b1, b2, b3 held at either end of their range or
+// free, the
 // equations of the least squares with those held (the normal equations
 // beside the held values, with their multipliers), in long double, and of
 // the solutions within every range the one with the least sum of squares.
@@ -344,10 +349,15 @@ struct BoundedSolution {
 
 BoundedSolution BoundedLeastSquares(CurveModel model, const std::vector<CurvePoint>& points, double t1, double t2) {
   const std::size_t betas = model == CurveModel::Svensson ? 4 : 3;
+  const std::size_t combinations = betas + 1;
   // The combinations: their weights on b0 ... b3 and their ranges.
-  const long double weights[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  const long double lowest[4] = {0, 0, -50, -50};
-  const long double highest[4] = {25, 25, 50, 50};
+  const auto shortest = std::min_element(points.begin(), points.end(),
+                                         [](const CurvePoint& a, const CurvePoint& b) { return a.years < b.years; });
+  const auto longest = std::max_element(points.begin(), points.end(),
+                                        [](const CurvePoint& a, const CurvePoint& b) { return a.years < b.years; });
+  const long double weights[5][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  const long double lowest[5] = {std::max(0.0, longest->rate - 2), std::max(0.0, shortest->rate - 1.5), -30, -30, -30};
+  const long double highest[5] = {longest->rate + 2, shortest->rate + 1.5, 30, 30, 30};
   const auto column = [&](std::size_t beta, double m) -> long double {
     const long double x = m / static_cast<long double>(t1);
     const long double x2 = m / static_cast<long double>(t2);
@@ -374,16 +384,16 @@ BoundedSolution BoundedLeastSquares(CurveModel model, const std::vector<CurvePoi
   }
   BoundedSolution best;
   int sets = 1;
-  for (std::size_t c = 0; c < betas; ++c) sets *= 3;
+  for (std::size_t c = 0; c < combinations; ++c) sets *= 3;
   // Set 0 holds nothing: where its solution lies within every range it is
   // the optimum of the convex problem.
   for (int set = 0; set < sets; ++set) {
     // held[c]: 0 free, 1 at its lowest, 2 at its highest.
-    std::array<int, 4> held{};
-    for (std::size_t c = 0, rest = static_cast<std::size_t>(set); c < betas; ++c, rest /= 3)
+    std::array<int, 5> held{};
+    for (std::size_t c = 0, rest = static_cast<std::size_t>(set); c < combinations; ++c, rest /= 3)
       held[c] = static_cast<int>(rest % 3);
     std::vector<std::size_t> rows;
-    for (std::size_t c = 0; c < betas; ++c)
+    for (std::size_t c = 0; c < combinations; ++c)
       if (held[c] != 0) rows.push_back(c);
     const std::size_t k = betas + rows.size();
     std::vector<std::vector<long double>> g(k, std::vector<long double>(k + 1, 0.0L));
@@ -417,7 +427,7 @@ BoundedSolution BoundedLeastSquares(CurveModel model, const std::vector<CurvePoi
     std::array<double, 4> b{};
     for (std::size_t i = 0; i < betas; ++i) b[i] = static_cast<double>(g[i][k] / g[i][i]);
     bool within = true;
-    for (std::size_t c = 0; c < betas; ++c) {
+    for (std::size_t c = 0; c < combinations; ++c) {
       long double value = 0;
       for (std::size_t j = 0; j < betas; ++j) value += weights[c][j] * b[j];
       within = within && value >= lowest[c] - 1e-9L && value <= highest[c] + 1e-9L;
@@ -437,8 +447,8 @@ TEST(FitCurveTest, GivesTheOptimumWithinTheEconomicConstraints) {
     const char* name;
     CurveFit truth;
     FixedDecays fixed;
-    bool level;      // b0 >= 0 holds at equality
-    bool shortRate;  // b0 + b1 >= 0 holds at equality
+    bool level;      // b0 at an end of its band
+    bool shortRate;  // b0 + b1 at an end of its band (here 0)
     bool cap;        // a cap holds at equality
   };
   const Case cases[] = {
@@ -464,26 +474,26 @@ TEST(FitCurveTest, GivesTheOptimumWithinTheEconomicConstraints) {
       EXPECT_LT(c.level ? plain->b0 : plain->b0 + plain->b1, 0.0);
     }
     if (c.cap) {
-      EXPECT_GT(std::max(std::abs(plain->b2), std::abs(plain->b3)), 50.0);
+      EXPECT_GT(std::max(std::abs(plain->b2), std::abs(plain->b3)), betaCap);
     }
-    EXPECT_EQ(fit->levelAtZero, c.level);
-    EXPECT_EQ(fit->shortRateAtZero, c.shortRate);
+    EXPECT_EQ(fit->levelAtBound, c.level);
+    EXPECT_EQ(fit->shortRateAtBound, c.shortRate);
     EXPECT_EQ(fit->betaAtCap, c.cap);
     EXPECT_TRUE(fit->atBound);
     if (c.level) {
       EXPECT_EQ(fit->b0, 0.0);
     }
     if (c.shortRate) {
-      EXPECT_EQ(fit->b0 + fit->b1, 0.0);
+      EXPECT_NEAR(fit->b0 + fit->b1, 0.0, 1e-12);
     }
     EXPECT_GE(fit->b0, 0.0);
     EXPECT_GE(fit->b0 + fit->b1, 0.0);
-    EXPECT_LE(std::max(std::abs(fit->b2), std::abs(fit->b3)), 50.0);
+    EXPECT_LE(std::max({std::abs(fit->b1), std::abs(fit->b2), std::abs(fit->b3)}), betaCap);
     EXPECT_NEAR(fit->sse, SseOf(*fit, points), 1e-14);
     // Brute force over 4001 values of the searched decay, even in log: for
     // Nelson-Siegel across the range where its hump peaks within the terms
     // (0.25 to 30 years), for Svensson with t1 fixed t2 from 1.5 t1 up to
-    // 45 years and from t1 / 1.5 down to 0.1.
+    // 45 years.
     const bool second = c.fixed.t1.has_value();
     std::vector<double> trials;
     for (int j = 0; j < 4001; ++j) {
@@ -494,7 +504,6 @@ TEST(FitCurveTest, GivesTheOptimumWithinTheEconomicConstraints) {
       }
       const double t1 = *c.fixed.t1;
       trials.push_back(decayRatio * t1 * std::pow(45 / (decayRatio * t1), share));
-      if (t1 / decayRatio > decayLowest) trials.push_back(decayLowest * std::pow(t1 / decayRatio / decayLowest, share));
     }
     BoundedSolution best;
     double bestT = 0;
@@ -527,7 +536,7 @@ TEST(FitCurveTest, KeepsTheEconomicFitsOfKnownCurvesInsideTheConstraints) {
     const std::optional<CurveFit> fit = FitCurve(known.curve.model, points);
     ASSERT_TRUE(plain && fit);
     EXPECT_NEAR(fit->sse, plain->sse, 1e-9 * plain->sse + 1e-15);
-    EXPECT_FALSE(fit->levelAtZero || fit->shortRateAtZero);
+    EXPECT_FALSE(fit->levelAtBound || fit->shortRateAtBound);
     const std::optional<CurveFit> ns = FitCurve(CurveModel::NelsonSiegel, points);
     const std::optional<CurveFit> sv = FitCurve(CurveModel::Svensson, points);
     ASSERT_TRUE(ns && sv);

@@ -5,6 +5,8 @@
 // absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -84,26 +86,26 @@ TEST(RealDataTest, SvenssonIsNotAboveAFarFinerGrid) {
 
 TEST(RealDataTest, EconomicSvenssonIsNotAboveAFarFinerGrid) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  // With the constraints both sides of t1: 241 values of t1 by as many steps
-  // of t2 / (1.5 t1) up to 45 years and of t1 / (1.5 t2) down to 0.1, six
-  // times finer than the search's grid, the betas bounded at each pair.
+  // With the constraints, on the days of seven points or more: 241 values
+  // of t1 by as many steps of t2 / (1.5 t1) up to 45 years, six times finer
+  // than the search's grid, the betas bounded at each pair, the pairs whose
+  // forward rates leave the band (the fit then falling back) left out; or
+  // the day's Nelson-Siegel fit.
   const auto brute = [](const std::vector<CurvePoint>& day) {
-    double least = INFINITY;
+    double least = FitCurve(CurveModel::NelsonSiegel, day)->sse;
     const int count = 241;
     for (int i = 0; i < count; ++i)
-      for (int k = 0; k < count; ++k) {
+      for (int k = 0; i + k < count; ++k) {
         const double t1 = LogStep(0.1, 30, i, count);
-        for (const int side : {1, -1}) {
-          if (side > 0 ? i + k >= count : i - k < 0) continue;
-          const double t2 =
-              side > 0 ? decayRatio * LogStep(0.1, 30, i + k, count) : LogStep(0.1, 30, i - k, count) / decayRatio;
-          if (t2 < decayLowest) continue;
-          least = std::min(least, FitCurve(CurveModel::Svensson, day, {t1, t2})->sse);
-        }
+        const double t2 = decayRatio * LogStep(0.1, 30, i + k, count);
+        const std::optional<CurveFit> fit = FitCurve(CurveModel::Svensson, day, {t1, t2});
+        if (fit->t2 != 0.0) least = std::min(least, fit->sse);
       }
     return least;
   };
-  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::Svensson, CurveConstraints::Economic, DaysOf(path), 509, brute), 10);
+  std::vector<std::vector<CurvePoint>> days = DaysOf(path);
+  std::erase_if(days, [](const std::vector<CurvePoint>& day) { return day.size() < 7; });
+  EXPECT_GT(ExpectNotAboveBruteForce(CurveModel::Svensson, CurveConstraints::Economic, days, 409, brute), 10);
 }
 
 TEST(RealDataTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
@@ -125,24 +127,28 @@ TEST(RealDataTest, SvenssonNeverFitsWorseThanNelsonSiegel) {
 
 TEST(RealDataTest, EconomicFitsKeepTheirParametersSound) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
-  // Every day: level and short rate from 0 to 25 %, no other beta beyond 50,
-  // each constraint at equality exactly when at_bound can say so.
+  // Every day of four points or more: the level within 2 of the yield of
+  // the longest term, the short rate within 1.5 of that of the shortest,
+  // neither below 0, no other beta beyond 30, each constraint at equality
+  // only where at_bound says so.
   for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
     int fitted = 0;
     for (const std::vector<CurvePoint>& day : DaysOf(path)) {
       const std::optional<CurveFit> fit = FitCurve(model, day);
       if (!fit) {
-        EXPECT_LT(day.size(), static_cast<std::size_t>(ParameterCount(model) + 1));
+        EXPECT_LT(day.size(), 4u);
         continue;
       }
+      const auto byTerm = [](const CurvePoint& a, const CurvePoint& b) { return a.years < b.years; };
+      const double shortest = std::min_element(day.begin(), day.end(), byTerm)->rate;
+      const double longest = std::max_element(day.begin(), day.end(), byTerm)->rate;
       const std::string where = std::to_string(day.size()) + " points, first rate " + std::to_string(day[0].rate);
       EXPECT_GE(fit->b0, 0.0) << where;
-      EXPECT_LE(fit->b0, 25.0) << where;
+      EXPECT_LE(std::abs(fit->b0 - longest), 2 + 1e-9) << where;
       EXPECT_GE(fit->b0 + fit->b1, 0.0) << where;
-      EXPECT_LE(fit->b0 + fit->b1, 25.0) << where;
-      for (const double beta : {fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 50.0) << where;
-      EXPECT_EQ(fit->levelAtZero, fit->b0 == 0.0) << where;
-      if (fit->levelAtZero || fit->shortRateAtZero || fit->betaAtCap) {
+      EXPECT_LE(std::abs(fit->b0 + fit->b1 - shortest), 1.5 + 1e-9) << where;
+      for (const double beta : {fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 30.0) << where;
+      if (fit->levelAtBound || fit->shortRateAtBound || fit->betaAtCap || fit->decayHeld) {
         EXPECT_TRUE(fit->atBound) << where;
       }
       ++fitted;

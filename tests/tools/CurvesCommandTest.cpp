@@ -233,9 +233,9 @@ TEST_F(CurvesTest, TheRangeAndTheTitleCanBeGiven) {
 
 TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   // A day with too few points keeps its lines: with the constraints (the
-  // default) one point more than the parameters is needed, without them as
-  // many.
-  for (const auto& [constraints, fewest] : {std::pair{"economic", "5"}, std::pair{"none", "4"}}) {
+  // default) one point more than the betas is needed (the decay held where
+  // it cannot be searched), without them as many as the parameters.
+  for (const auto& [constraints, fewest] : {std::pair{"economic", "4"}, std::pair{"none", "4"}}) {
     SCOPED_TRACE(constraints);
     const CommandOutcome curves =
         RunCommand(curvesCommand, {"--date", "2001-11-15", "--date", "2001-11-13", "--model", "nelson-siegel",

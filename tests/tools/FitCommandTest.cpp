@@ -769,15 +769,14 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
     std::string t1;  // fixed by --tau, "" when searched
     std::string t2;
   };
-  // By default a searched decay needs a point more than the parameters,
-  // and the reason names --tau; without constraints the parameters do.
+  // By default four points: Nelson-Siegel's decay held on a day of four
+  // (1962-01-02), Svensson then its Nelson-Siegel fit; without constraints
+  // as many as the parameters.
   const Case cases[] = {
       {{"--model", "nelson-siegel", "2001-11-09", "2001-11-13", "1962-01-02"},
-       {"2001-11-09"},
-       "termfit fit: 2001-11-13: 3 valid points, fewer than the 5 that nelson-siegel needs with its decay searched "
-       "(one more than its 4 parameters); --tau T fixes t1 and needs 4\n"
-       "termfit fit: 1962-01-02: 4 valid points, fewer than the 5 that nelson-siegel needs with its decay searched "
-       "(one more than its 4 parameters); --tau T fixes t1 and needs 4\n",
+       {"2001-11-09", "1962-01-02"},
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel needs (one more than its 3 "
+       "betas)\n",
        "",
        ""},
       {{"--model", "nelson-siegel", "--constraints", "none", "2001-11-09", "2001-11-13", "1962-01-02"},
@@ -787,14 +786,14 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
        ""},
       {{"--model", "nelson-siegel", "--tau", "2", "2001-11-13", "1962-01-02"},
        {"1962-01-02"},
-       "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel needs with t1 fixed by --tau "
-       "(one more than its 3 betas)\n",
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel needs (one more than its 3 "
+       "betas)\n",
        "2",
        ""},
-      {{"--model", "svensson", "1962-01-02", "2001-11-09"},
-       {"2001-11-09"},
-       "termfit fit: 1962-01-02: 4 valid points, fewer than the 7 that svensson needs with its decays searched (one "
-       "more than its 6 parameters); --tau T1,T2 fixes both and needs 5\n",
+      {{"--model", "svensson", "1962-01-02", "2001-11-13", "2001-11-09"},
+       {"1962-01-02", "2001-11-09"},
+       "termfit fit: 2001-11-13: 3 valid points, fewer than the 4 that svensson needs (one more than the 3 betas of "
+       "nelson-siegel, to which it falls back)\n",
        "",
        ""},
       {{"--model", "svensson", "--constraints", "none", "1962-01-02", "2001-11-09"},
@@ -802,18 +801,8 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
        "termfit fit: 1962-01-02: 4 valid points, fewer than the 6 parameters of svensson\n",
        "",
        ""},
-      {{"--model", "svensson", "--tau", "1", "1962-01-02"},
-       {},
-       "termfit fit: 1962-01-02: 4 valid points, fewer than the 6 that svensson needs with t1 fixed by --tau and t2 "
-       "searched (one more than its 4 betas and t2)\n",
-       "1",
-       ""},
-      {{"--model", "svensson", "--tau", "1,4", "1962-01-02"},
-       {},
-       "termfit fit: 1962-01-02: 4 valid points, fewer than the 5 that svensson needs with both decays fixed by "
-       "--tau (one more than its 4 betas)\n",
-       "1",
-       "4"},
+      {{"--model", "svensson", "--tau", "1", "1962-01-02"}, {"1962-01-02"}, "", "1", ""},
+      {{"--model", "svensson", "--tau", "1,4", "1962-01-02"}, {"1962-01-02"}, "", "1", "4"},
       {{"--model", "nelson-siegel", "--tau", "1.5", "2001-11-09"}, {"2001-11-09"}, "", "1.5", ""},
       {{"--model", "svensson", "--tau", "1,4", "2001-11-09"}, {"2001-11-09"}, "", "1", "4"},
       {{"--model", "svensson", "--tau", "3,0.5", "2001-11-09"}, {"2001-11-09"}, "", "3", "0.5"},

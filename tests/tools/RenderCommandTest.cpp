@@ -670,14 +670,9 @@ TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
   // Too few points for the model's fit: the plot without the overlay, and why.
   ASSERT_EQ(Render({"--date", "1962-01-02", "--out", "plain62.png"}).status, 0);
   const QImage plain62(QString::fromStdString((dir_.Path() / "plain62.png").string()));
+  // (The economic fits take every day of four points.)
   const std::pair<Lines, std::string> fewCases[] = {
-      {{"--overlay", "svensson"},
-       "4 valid points, fewer than the 7 that svensson needs with its decays searched (one more than its 6 "
-       "parameters)"},
       {{"--overlay", "svensson", "--constraints", "none"}, "4 valid points, fewer than the 6 parameters of svensson"},
-      {{"--overlay", "nelson-siegel"},
-       "4 valid points, fewer than the 5 that nelson-siegel needs with its decay searched (one more than its 4 "
-       "parameters)"},
   };
   for (const auto& [options, reason] : fewCases) {
     SCOPED_TRACE(reason);

@@ -51,7 +51,7 @@ const std::string fitDescription =
     curveModelNames + " it fits that model instead: " + CurveCsvHeader() + " (" + EmptyParametersText() +
     "; t1 and t2 "
     "in years, searched within the range of --constraints; at_bound 1 when one ended at an end of that range or a "
-    "constraint holds, b0 = 0 or b0 + b1 = 0 or a beta at its cap; "
+    "constraint holds, b0 or b0 + b1 at an end of its band, a beta at its cap, or t1 held on a day of 4 points; "
     "the day's points include its 1-month yield where the file has one). With --series the model's curve is taken as "
     "the day's par curve and bootstrapped (semiannual par bonds at the half-years, bills on the same basis below six "
     "months, a spline of ln d between; zero and forward rates continuously compounded, in percent; man termfit "
@@ -68,13 +68,9 @@ const std::string seriesHelp =
     " or none: the series of the day's discount function to add, separated by commas: " + SeriesGlosses();
 const std::string fitNotes =
     "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with too few valid "
-    "points: with the economic constraints one more than the parameters fitted (" +
-    EachCurveModel(", ",
-                   [](const CurveModelInfo& model) {
-                     return std::string(model.name) + ' ' +
-                            std::to_string(FewestPoints(model.model, {}, CurveConstraints::Economic));
-                   }) +
-    "; with --tau the betas and the decays still searched, plus one), with none as many as the model has parameters (" +
+    "points: with the economic constraints " +
+    std::to_string(FewestPoints(CurveModel::NelsonSiegel, {}, CurveConstraints::Economic)) +
+    " for each model, with none as many as the model has parameters (" +
     EachCurveModel(
         ", ", [](const CurveModelInfo& model) { return std::to_string(model.Parameters()) + " for " + model.name; }) +
     ").";
@@ -283,7 +279,7 @@ void AddCurveRow(const std::string& iso, const DataPoints& raw, const FitRequest
   }
   const std::optional<CurveFit> curve = FitCurve(*request.curve, points, request.decays, request.constraints);
   if (!curve) {
-    fit.problem = TooFewPoints(points.size(), *request.curve, request.constraints, request.decays, true);
+    fit.problem = TooFewPoints(points.size(), *request.curve, request.constraints);
     return;
   }
   std::string more = request.residuals ? ResidualFields(*curve, points) : std::string();

@@ -50,14 +50,18 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
 }
 
 OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const OptionName& within) {
-  return Valued("--constraints", ValueKind::Word, "WHICH",
-                "economic (the default): the level b0 and the short rate b0 + b1 from 0 to 25 % (or the day's "
-                "highest rate), b2 and b3 within +-50; for nelson-siegel the hump peaking within the day's terms "
-                "and no loading nearer than about 1 degree to the span of the others; for svensson t2 also below "
-                "t1, at most t1 / 1.5; and one valid point more than the parameters fitted; none: the plain least "
-                "squares, t1 from 0.1 to 30 years and t2 from 1.5 t1 to 45")
-      .Within(within)
-      .Unlisted();
+  static const std::string help =
+      "economic (the default): the level b0 within " + ShortestDigits(levelBand) +
+      " of the yield of the day's longest term and the short rate b0 + b1 within " + ShortestDigits(shortRateBand) +
+      " of that of its shortest, neither below 0; b1, b2 and b3 within +-" + ShortestDigits(betaCap) +
+      "; every instantaneous forward rate to 30 years within " + ShortestDigits(forwardBand) +
+      " of the day's lowest and highest yield; for nelson-siegel the hump peaking within the day's terms, no "
+      "loading nearer than about 1 degree to the span of the others, and on a day of 4 points t1 held at " +
+      ShortestDigits(heldDecay) +
+      "; for svensson t2 from 1.5 t1 to 45, and the nelson-siegel fit (b3 0, t2 empty) on a day of fewer than 7 "
+      "points or where no second hump does better within the band; none: the plain least squares, t1 from 0.1 "
+      "to 30 years and t2 from 1.5 t1 to 45";
+  return Valued("--constraints", ValueKind::Word, "WHICH", help).Within(within).Unlisted();
 }
 
 CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<std::string>& constraints) {
@@ -69,32 +73,19 @@ CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<st
   throw UsageError("--constraints: unknown constraints " + Quoted(text) + " (economic or none)");
 }
 
-std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints, const FixedDecays& fixed,
-                         bool namingTau) {
+std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints) {
   const CurveModelInfo& info = InfoOf(model);
   const std::string counted = CountOf(points, "valid point") + ", fewer than the ";
   if (constraints == CurveConstraints::None)
     return counted + std::to_string(info.Parameters()) + " parameters of " + info.name;
-  const bool twoDecays = info.Decays() == 2;
-  const std::string byTau = namingTau ? " by --tau" : "";
-  const std::string betas = std::to_string(info.Betas()) + " betas";
-  std::string how;
-  if (!fixed.t1) {
-    how = std::string(twoDecays ? "its decays" : "its decay") + " searched (one more than its " +
-          std::to_string(info.Parameters()) + " parameters)";
-  } else if (twoDecays && !fixed.t2) {
-    how = "t1 fixed" + byTau + " and t2 searched (one more than its " + betas + " and t2)";
-  } else {
-    how = std::string(twoDecays ? "both decays" : "t1") + " fixed" + byTau + " (one more than its " + betas + ")";
-  }
-  std::string reason =
-      counted + std::to_string(FewestPoints(model, fixed, constraints)) + " that " + info.name + " needs with " + how;
-  if (namingTau && !fixed.t1) {
-    const FixedDecays both{1.0, twoDecays ? std::optional<double>(decayRatio) : std::nullopt};
-    reason += std::string("; --tau ") + (twoDecays ? "T1,T2 fixes both" : "T fixes t1") + " and needs " +
-              std::to_string(FewestPoints(model, both, constraints));
-  }
-  return reason;
+  // The economic fits hold Nelson-Siegel's decay where it cannot be
+  // searched, and Svensson falls back to Nelson-Siegel.
+  const CurveModelInfo& nelsonSiegel = InfoOf(CurveModel::NelsonSiegel);
+  const std::string betas = std::to_string(nelsonSiegel.Betas()) + " betas";
+  return counted + std::to_string(FewestPoints(model, {}, constraints)) + " that " + info.name + " needs (one more " +
+         (model == CurveModel::NelsonSiegel
+              ? "than its " + betas + ")"
+              : "than the " + betas + " of " + nelsonSiegel.name + ", to which it falls back)");
 }
 
 std::string OverlayText(const CurveFit& fit) {
@@ -126,8 +117,11 @@ std::string EmptyParametersText() {
 std::string CurveRow(const std::string& iso, const CurveFit& fit, std::string_view more) {
   const CurveModelInfo& info = InfoOf(fit.model);
   std::string row = iso + ',' + info.name;
-  for (const CurveParameter parameter : curveParameters)
-    row += ',' + (info.Has(parameter) ? SeventeenDigits(ValueOf(fit, parameter)) : std::string());
+  for (const CurveParameter parameter : curveParameters) {
+    // A decay of 0 is one the fit has not: Svensson's t2 where it fell back to Nelson-Siegel.
+    const bool empty = !info.Has(parameter) || (IsDecay(parameter) && ValueOf(fit, parameter) == 0.0);
+    row += ',' + (empty ? std::string() : SeventeenDigits(ValueOf(fit, parameter)));
+  }
   return row + ',' + SeventeenDigits(100 * fit.rmse) + ',' + SeventeenDigits(100 * fit.maxAbs) + ',' +
          std::to_string(fit.points) + ',' + (fit.atBound ? '1' : '0') + std::string(more) + '\n';
 }

@@ -52,15 +52,12 @@ OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const Op
 CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<std::string>& constraints);
 
 // Why a day with `points` valid points gives no fit of `model` under
-// `constraints` (FewestPoints), `fixed` the decay parameters given: without
-// constraints "3 valid points, fewer than the 4 parameters of
-// nelson-siegel"; with them, such as "4 valid points, fewer than the 5
-// that nelson-siegel needs with its decay searched (one more than its 4
-// parameters)". `namingTau` (for fit): a fixed decay is said to be fixed
-// "by --tau", and a searched one ends with what --tau would need: "; --tau
-// T fixes t1 and needs 4".
-std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints, const FixedDecays& fixed,
-                         bool namingTau);
+// `constraints` (FewestPoints): without constraints "3 valid points, fewer
+// than the 4 parameters of nelson-siegel"; with them "3 valid points,
+// fewer than the 4 that nelson-siegel needs (one more than its 3 betas)",
+// or for svensson "(one more than the 3 betas of nelson-siegel, to which
+// it falls back)".
+std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints);
 
 // The parameters of `fit` for the text chunk of a plot it is drawn over:
 // "b0=..., b1=..., b2=..., t1=..., rmse_bp=..." (b3 and t2 too for
