@@ -265,12 +265,9 @@ void ComparisonWindow::BuildLayout() {
   playerView = new PlayerFrameView(figureStack);
   figureStack->addWidget(figure);
   figureStack->addWidget(playerView);
-  playerBox = new QGroupBox("Pla&yer", this);
-  playerBox->setCheckable(true);
-  playerBox->setChecked(false);
-  player = new CurvePlayerPanel(dataFile_, playerView, playerBox);
-  auto* playerLayout = new QVBoxLayout(playerBox);
-  playerLayout->addWidget(player);
+  playerBox = new QCheckBox("Pla&yer", this);
+  player = new CurvePlayerPanel(dataFile_, playerView, this);
+  player->hide();
   statusLine = new QLabel(this);
   statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // A long line is cut at the window's edge rather than widening it.
@@ -313,8 +310,12 @@ void ComparisonWindow::BuildLayout() {
   sideWidget->setFixedWidth(200);
   side->setContentsMargins(0, 0, 0, 0);
 
+  // The player's controls under the figure, while it plays.
+  auto* figureColumn = new QVBoxLayout;
+  figureColumn->addWidget(figureStack, 1);
+  figureColumn->addWidget(player);
   auto* top = new QHBoxLayout;
-  top->addWidget(figureStack, 1);
+  top->addLayout(figureColumn, 1);
   top->addWidget(sideWidget);
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(top, 1);
@@ -358,8 +359,9 @@ void ComparisonWindow::ConnectEvents() {
 
   connect(modelBox, &QComboBox::currentIndexChanged, this, [this] { Command([this] { Rebuild(); }); });
   connect(showBox, &QComboBox::currentIndexChanged, this, [this] { Command([this] { Rebuild(); }); });
-  connect(playerBox, &QGroupBox::toggled, this, [this](bool on) {
+  connect(playerBox, &QCheckBox::toggled, this, [this](bool on) {
     figureStack->setCurrentWidget(on ? static_cast<QWidget*>(playerView) : figure);
+    player->setVisible(on);
     player->SetActive(on);
     if (on) player->slider->setFocus();
   });

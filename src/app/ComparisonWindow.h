@@ -4,9 +4,9 @@
 // `termfit curves` (CurvesFigure.h), with the list of its days, the view
 // (points joined or a fitted model; par, zero, forward or discount), a
 // status line at the pointer, and the figure saved or its data copied.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -117,7 +117,7 @@ class ComparisonWindow : public QWidget {
   QLabel* statusLine;
   // The player: ticked, the figure's place shows its frames of the days of
   // the data file, the comparison's days on top.
-  QGroupBox* playerBox;
+  QCheckBox* playerBox;
   CurvePlayerPanel* player;
   PlayerFrameView* playerView;
   QStackedWidget* figureStack;

@@ -3,7 +3,6 @@
 #include "app/CurvePlayerPanel.h"
 
 #include <QEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -102,7 +101,8 @@ void CurvePlayerPanel::BuildLayout() {
   trailBox = new QComboBox(this);
   for (const char* item : trailItems) trailBox->addItem(item);
   statusLabel = new QLabel(this);
-  statusLabel->setWordWrap(true);
+  // A long status is cut at the edge rather than widening the window.
+  statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   const QSettings settings = Settings();
   const int speed = speedBox->findText(settings.value(speedKey).toString());
@@ -111,28 +111,28 @@ void CurvePlayerPanel::BuildLayout() {
   for (int i = 0; i < static_cast<int>(std::size(trailNames)); ++i)
     if (trail == trailNames[i]) trailBox->setCurrentIndex(i);
 
-  auto* form = new QFormLayout;
-  form->setContentsMargins(0, 0, 0, 0);
-  auto* fromLabel = new QLabel("&From", this);
-  fromLabel->setBuddy(fromEdit);
-  auto* toLabel = new QLabel("&To", this);
-  toLabel->setBuddy(toEdit);
-  form->addRow(fromLabel, fromEdit);
-  form->addRow(toLabel, toEdit);
-  auto* speedLabel = new QLabel("Spee&d", this);
-  speedLabel->setBuddy(speedBox);
-  auto* trailLabel = new QLabel("T&rail", this);
-  trailLabel->setBuddy(trailBox);
+  // The slider over the whole width; under it Play, the span, the speed,
+  // the trail and the status.
+  const auto labelled = [this](const char* text, QWidget* buddy) {
+    auto* label = new QLabel(text, this);
+    label->setBuddy(buddy);
+    return label;
+  };
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(playButton);
+  controls->addWidget(labelled("&From", fromEdit));
+  controls->addWidget(fromEdit);
+  controls->addWidget(labelled("T&o", toEdit));
+  controls->addWidget(toEdit);
+  controls->addWidget(labelled("Sp&eed", speedBox));
+  controls->addWidget(speedBox);
+  controls->addWidget(labelled("Tra&il", trailBox));
+  controls->addWidget(trailBox);
+  controls->addWidget(statusLabel, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(form);
   layout->addWidget(slider);
-  layout->addWidget(playButton);
-  layout->addWidget(speedLabel);
-  layout->addWidget(speedBox);
-  layout->addWidget(trailLabel);
-  layout->addWidget(trailBox);
-  layout->addWidget(statusLabel);
+  layout->addLayout(controls);
 }
 
 void CurvePlayerPanel::ConnectEvents() {

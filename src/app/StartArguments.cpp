@@ -33,7 +33,9 @@ const std::string_view startHelp =
     "(Copy Data), and Ctrl+D adds the day to the window \"Comparison\" (Add to\n"
     "Comparison), which draws up to 12 days as termfit curves does, and Ctrl+L\n"
     "shows the console window (Show Console), all four also in the plot's\n"
-    "context menu; Ctrl+Q closes the window.\n";
+    "context menu. In \"Comparison\", Alt+Y starts its player: Space plays or\n"
+    "pauses, Left and Right step a day, Page Up and Page Down a month, Home and\n"
+    "End go to the span's ends. Ctrl+Q closes the window.\n";
 
 StartRequest ParseStartArguments(const std::vector<std::string>& args) {
   using Action = StartRequest::Action;
