@@ -18,9 +18,10 @@ struct FetchTexts {
       "Downloads the daily Treasury yields, from " +
       EachSource([](const DataSource& s) { return s.Help().downloads; }, " or from ") +
       ", and writes them as a term data file, exactly as import writes the same tables. An existing FILE is brought "
-      "up to date: the days after its last day are added, every line already there is kept as it is, and a day "
-      "whose values have changed at the source is named on standard error and left as it was. The file is "
-      "replaced whole or not at all.";
+      "up to date: the days after its last day are added, every day's line already there is kept as it is (the "
+      "header's span and count are rewritten), and a day whose values have changed at the source is named on "
+      "standard error and left as it was. A file cut short, one you may not write or one made from another source "
+      "is refused without --force. The file is replaced whole or not at all.";
   std::string notes =
       "The environment: " + EachSource([](const DataSource& s) { return s.Help().addressVariable; }, " and ") +
       " replace the addresses of the sources (" +
