@@ -75,24 +75,20 @@ void Loadings(double x, double& slope, double& hump) {
 namespace {
 
 // The range of the decay parameters a search covers: t1 from `lowest` to
-// `highest`, and t2 on the side of t1 that `below` says: from decayRatio *
-// t1 to decayRatio * highest, or (below) from t1 / decayRatio down to
-// lowest / decayRatio. The values of t1 on its grid are about 10 % apart.
+// `highest`, and t2 from decayRatio * t1 to decayRatio * highest. The
+// values of t1 on its grid are about 10 % apart.
 struct DecayRange {
   double lowest = 0.0;
   double highest = 0.0;
   int grid = 0;
   double lowestLog = 0.0;  // log(lowest), log(highest)
   double highestLog = 0.0;
-  bool below = false;
   // Svensson's grid: d stepping this many times finer than log(t1).
   int finer = 2;
   double SecondHighest() const { return decayRatio * highest; }
   // The most log(t2 / t1) may move away from its nearest, t2 = decayRatio
-  // t1 (or t1 / decayRatio), at log(t1) = s1.
-  double MostApart(double s1) const { return below ? s1 - lowestLog : highestLog - s1; }
-  // 1 when t2 lies above t1, -1 when below.
-  double Side() const { return below ? -1.0 : 1.0; }
+  // t1, at log(t1) = s1.
+  double MostApart(double s1) const { return highestLog - s1; }
 };
 
 DecayRange RangeOf(double lowest, double highest, int grid) {
@@ -358,8 +354,8 @@ double SquaredNorm(std::span<const double> v) {
   return s;
 }
 
-// A point of Svensson's search in (log t1, d), d = log(t2 / (1.5 t1)) (with
-// t2 below t1: log(t1 / (1.5 t2))), and the sse there.
+// A point of Svensson's search in (log t1, d), d = log(t2 / (1.5 t1)), and
+// the sse there.
 struct DecayPoint {
   double s1 = 0.0;
   double d = 0.0;
@@ -373,13 +369,11 @@ double DecayAt(const DecayRange& range, double s) {
 
 // t1 and t2 of a point.
 double FirstDecay(const DecayRange& range, const DecayPoint& p) { return DecayAt(range, p.s1); }
-double SecondDecay(const DecayRange& range, const DecayPoint& p) {
-  return range.below ? DecayAt(range, p.s1 - p.d) / decayRatio : decayRatio * DecayAt(range, p.s1 + p.d);
-}
+double SecondDecay(const DecayRange& range, const DecayPoint& p) { return decayRatio * DecayAt(range, p.s1 + p.d); }
 
 // The point of the range nearest to (s1, d), with its sse: s1 within the
-// range of log(t1), d from 0 (t2 = 1.5 t1, or t1 / 1.5) to t2 = 1.5 times
-// the highest t1 (or the lowest / 1.5).
+// range of log(t1), d from 0 (t2 = 1.5 t1) to t2 = 1.5 times the highest
+// t1.
 DecayPoint PointAt(Columns& columns, double s1, double d) {
   const DecayRange& range = columns.Range();
   DecayPoint p;
@@ -390,10 +384,9 @@ DecayPoint PointAt(Columns& columns, double s1, double d) {
 }
 
 // The grid of Svensson's search: t1 over its range and d over
-// [0, log(highest / t1)] (below: [0, log(t1 / lowest)]), d stepping
-// range.finer times finer than log(t1). Cell (i, k) has t1 = t1[i] and
-// t2 = 1.5 fine[finer i + k] (below: fine[finer i - k] / 1.5), fine being
-// the grid of t1 made that much finer.
+// [0, log(highest / t1)], d stepping range.finer times finer than log(t1).
+// Cell (i, k) has t1 = t1[i] and t2 = 1.5 fine[finer i + k], fine being the
+// grid of t1 made that much finer.
 struct BothDecaysGrid {
   std::vector<double> t1;
   std::size_t width = 0;    // cells a row: the values of the finer grid
@@ -431,15 +424,15 @@ BothDecaysGrid GridOfBothDecays(Columns& columns) {
   std::vector<std::vector<double>> humps(fine.size());
   std::vector<double> humpSizes(fine.size());
   for (std::size_t m = 0; m < fine.size(); ++m) {
-    humps[m] = columns.HumpColumn(range.below ? fine[m] / decayRatio : decayRatio * fine[m]);
+    humps[m] = columns.HumpColumn(decayRatio * fine[m]);
     humpSizes[m] = SquaredNorm(humps[m]);
   }
   grid.sse.assign(g * grid.width, std::numeric_limits<double>::infinity());
   for (std::size_t i = 0; i < g; ++i) {
     const QrBasis::Projection projection = columns.FirstDecayProjection(grid.t1[i]);
-    const std::size_t cells = range.below ? f * i + 1 : fine.size() - f * i;
+    const std::size_t cells = fine.size() - f * i;
     for (std::size_t k = 0; k < cells; ++k) {
-      const std::size_t m = range.below ? f * i - k : f * i + k;
+      const std::size_t m = f * i + k;
       grid.sse[i * grid.width + k] = projection.SseWithin(humps[m], humpSizes[m]);
     }
   }
@@ -472,7 +465,7 @@ Reach ReachOf(const DecayRange& range, const DecayPoint& p, double step1, double
   reach.Limit(p.s1 - range.lowestLog, -step1, 0.0, 1.0);
   reach.Limit(range.highestLog - p.s1, step1, 0.0, 1.0);
   reach.Limit(p.d, -stepD, 1.0, 1.0);
-  reach.Limit(range.MostApart(p.s1) - p.d, range.Side() * step1 + stepD, 1.0, 0.0);
+  reach.Limit(range.MostApart(p.s1) - p.d, step1 + stepD, 1.0, 0.0);
   return reach;
 }
 
@@ -488,7 +481,7 @@ DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const D
   jacobian[1][n + 1] = root;
   const std::vector<double> delta = DampedSolution(lin.residual, jacobian);
   const double step1 = delta[0];
-  const double stepD = columns.Range().Side() * (delta[1] - delta[0]);
+  const double stepD = delta[1] - delta[0];
   const Reach reach = ReachOf(columns.Range(), p, step1, stepD);
   DecayPoint next = PointAt(columns, p.s1 + reach.share * step1, p.d + reach.share * stepD);
   if (reach.share < atSide) {
@@ -496,8 +489,7 @@ DecayPoint StepFrom(Columns& columns, const Columns::Linearization& lin, const D
     for (std::size_t i = 0; i < n; ++i) along[0][i] = reach.u1 * lin.j1[i] + reach.u2 * lin.j2[i];
     along[0][n] = root * std::hypot(reach.u1, reach.u2);
     const double a = DampedSolution(lin.residual, along)[0];
-    const DecayPoint onSide =
-        PointAt(columns, p.s1 + a * reach.u1, p.d + columns.Range().Side() * a * (reach.u2 - reach.u1));
+    const DecayPoint onSide = PointAt(columns, p.s1 + a * reach.u1, p.d + a * (reach.u2 - reach.u1));
     if (onSide.sse < next.sse) next = onSide;
   }
   return next;
@@ -521,42 +513,20 @@ DecayPoint Descend(Columns& columns, DecayPoint p) {
   return DampedDescent(p, linearize, step, distance, descentPlan);
 }
 
-// Svensson's best (t1, t2) with both free that `accept(t1, t2)` takes, and
-// the columns of the range it lies in: the grid of each of `ranges`, then
-// Descend from `refined` of their local minima, the least of each range
-// first and then the least of the others (the first range's first where
-// the sse is the same); the lowest bottom taken wins. A range without its
-// own start can hide the optimum from the best minima of the other.
-// Nothing when no bottom is taken.
+// Svensson's best (t1, t2) with both free that `accept(t1, t2)` takes: the
+// grid of `columns`, then Descend from `refined` of its local minima, the
+// least first; the lowest bottom taken wins. Nothing when no bottom is
+// taken.
 template <class Accept>
-std::optional<std::pair<DecayPoint, Columns*>> SearchBothDecays(std::span<Columns* const> ranges, int refined,
-                                                                Accept&& accept) {
-  std::vector<BothDecaysGrid> grids;
-  grids.reserve(ranges.size());
-  struct Start {
-    std::size_t range = 0;
-    std::size_t cell = 0;
-    double sse = 0.0;
-    bool rangeBest = false;  // the least of its range
-  };
-  std::vector<Start> starts;
-  for (std::size_t r = 0; r < ranges.size(); ++r) {
-    const BothDecaysGrid& grid = grids.emplace_back(GridOfBothDecays(*ranges[r]));
-    const auto neighbours = [&grid](std::size_t c, auto&& visit) { grid.Neighbours(c, visit); };
-    for (std::size_t c : BestLocalMinima(grid.sse, refined, neighbours))
-      starts.push_back({r, c, grid.sse[c], starts.empty() || starts.back().range != r});
-  }
-  std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
-    return a.rangeBest != b.rangeBest ? a.rangeBest : a.sse < b.sse;
-  });
-  starts.resize(std::min(starts.size(), static_cast<std::size_t>(refined)));
-  std::optional<std::pair<DecayPoint, Columns*>> best;
-  for (const Start& start : starts) {
-    Columns& columns = *ranges[start.range];
-    const DecayPoint bottom = Descend(columns, grids[start.range].Start(columns, start.cell));
-    if (best && !(bottom.sse < best->first.sse)) continue;
+std::optional<DecayPoint> SearchBothDecays(Columns& columns, int refined, Accept&& accept) {
+  const BothDecaysGrid grid = GridOfBothDecays(columns);
+  const auto neighbours = [&grid](std::size_t c, auto&& visit) { grid.Neighbours(c, visit); };
+  std::optional<DecayPoint> best;
+  for (const std::size_t cell : BestLocalMinima(grid.sse, refined, neighbours)) {
+    const DecayPoint bottom = Descend(columns, grid.Start(columns, cell));
+    if (best && !(bottom.sse < best->sse)) continue;
     if (!accept(FirstDecay(columns.Range(), bottom), SecondDecay(columns.Range(), bottom))) continue;
-    best = {bottom, &columns};
+    best = bottom;
   }
   return best;
 }
@@ -720,11 +690,10 @@ std::optional<CurveFit> FitSvensson(std::span<const CurvePoint> points, FixedDec
                          nelsonSiegelRefined, bounded)
                  .t;
   } else {
-    std::vector<Columns*> ranges = {&columns};
-    const auto best = SearchBothDecays(ranges, accept ? economicStarts : svenssonRefined, taken);
+    const std::optional<DecayPoint> best = SearchBothDecays(columns, accept ? economicStarts : svenssonRefined, taken);
     if (!best) return std::nullopt;
-    fit.t1 = FirstDecay(best->second->Range(), best->first);
-    fit.t2 = SecondDecay(best->second->Range(), best->first);
+    fit.t1 = FirstDecay(range, *best);
+    fit.t2 = SecondDecay(range, *best);
   }
   if (!taken(fit.t1, fit.t2)) return std::nullopt;
   return withBetas(fit.t1, fit.t2);
