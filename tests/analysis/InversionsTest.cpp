@@ -39,6 +39,9 @@ TEST(InversionsTest, RunsJoinAcrossFewerThanTheGap) {
   // second the day (3 + between) * 2.
   const auto second = [](int between) { return (3 + between) * 2; };
   const Case cases[] = {
+      // No day between: one run, whatever the gap, also 0.
+      {0, 20, {{2, second(0), 3, 3, -0.3, 4}}},
+      {0, 0, {{2, second(0), 3, 3, -0.3, 4}}},
       {1, 0, {{2, 4, 2, 2, -0.3, 4}, {second(1), second(1), 1, 1, -0.2, second(1)}}},
       {19, 20, {{2, second(19), 2 + 19 + 1, 3, -0.3, 4}}},
       {20, 20, {{2, 4, 2, 2, -0.3, 4}, {second(20), second(20), 1, 1, -0.2, second(20)}}},

@@ -56,13 +56,13 @@ std::string YieldText(int m, int months) {
 }
 
 // `count` months from January 1990: the 15th quotes every term of `terms`
-// on the month's curve, the 28th only three of them (too few to represent
-// the month) at 9 %.
-std::string MonthsFile(int count) {
+// on the month's curve (with `still`, on the first month's), the 28th only
+// three of them (too few to represent the month) at 9 %.
+std::string MonthsFile(int count, bool still = false) {
   std::vector<std::string> lines;
   for (int m = 0; m < count; ++m) {
     std::vector<std::string> fields(12, "ND");
-    for (const int months : terms) fields[columns.at(months)] = YieldText(m, months);
+    for (const int months : terms) fields[columns.at(months)] = YieldText(still ? 0 : m, months);
     std::string line = KeyOf(m, 15) + "  ";
     for (const std::string& field : fields) line += " " + field;
     lines.push_back(line);
@@ -182,6 +182,20 @@ TEST_F(ForecastTest, TooFewPairsGiveNoForecast) {
   // months keeps them all.
   dir_.Write("termdata.txt", MonthsFile(38));
   EXPECT_EQ(Fields(RunCommand(forecastCommand, {"--window", "36"}).out).size(), terms.size());
+}
+
+// A curve that never moves: the random walk makes no error, and the ratio
+// to it is left empty.
+TEST_F(ForecastTest, NoRatioToARandomWalkWithoutError) {
+  dir_.Write("termdata.txt", MonthsFile(38, true));
+  const CommandOutcome run = RunCommand(forecastCommand, {"--horizons", "1", "--summary", "summary.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::vector<std::string>& row : Fields(ReadFile(dir_.Path() / "summary.csv"))) {
+    ASSERT_EQ(row.size(), 5u);  // the empty ratio at the end of the line
+    EXPECT_EQ(row[4], "0");
+  }
+  EXPECT_NE(run.err.find("      1    3m          1      0.0                  0.0      -\n"), std::string::npos)
+      << run.err;
 }
 
 TEST_F(ForecastTest, RefusalsSayWhy) {

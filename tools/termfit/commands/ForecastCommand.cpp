@@ -136,24 +136,32 @@ std::string ForecastsCsv(const std::vector<Forecast>& forecasts) {
   return csv;
 }
 
+// The summary as CSV, the ratio empty where the random walk made no error.
 std::string SummaryCsv(const std::vector<ForecastScore>& scores) {
   std::string csv = "horizon,term,forecasts,rmse_bp,random_walk_rmse_bp,ratio\n";
   for (const ForecastScore& s : scores)
     csv += std::to_string(s.horizon) + ',' + TermName(s.months) + ',' + std::to_string(s.count) + ',' +
            SeventeenDigits(s.rmse) + ',' + SeventeenDigits(s.randomWalkRmse) + ',' +
-           SeventeenDigits(s.rmse / s.randomWalkRmse) + '\n';
+           (s.randomWalkRmse > 0 ? SeventeenDigits(s.rmse / s.randomWalkRmse) : std::string()) + '\n';
   return csv;
 }
 
 // The summary as a table for people: a line a horizon and term, the errors
-// in basis points to one decimal and their ratio to three.
+// in basis points to one decimal and their ratio to three ("-" where the
+// random walk made no error).
 std::string SummaryTable(const std::vector<ForecastScore>& scores) {
   std::string table = "horizon  term  forecasts  rmse_bp  random_walk_rmse_bp  ratio\n";
   for (const ForecastScore& s : scores) {
     char line[128];
-    std::snprintf(line, sizeof line, "%7d  %4s  %9zu  %7.1f  %19.1f  %5.3f\n", s.horizon, TermName(s.months).c_str(),
-                  s.count, s.rmse, s.randomWalkRmse, s.rmse / s.randomWalkRmse);
+    std::snprintf(line, sizeof line, "%7d  %4s  %9zu  %7.1f  %19.1f  ", s.horizon, TermName(s.months).c_str(), s.count,
+                  s.rmse, s.randomWalkRmse);
     table += line;
+    if (s.randomWalkRmse > 0) {
+      std::snprintf(line, sizeof line, "%5.3f\n", s.rmse / s.randomWalkRmse);
+      table += line;
+    } else {
+      table += "    -\n";
+    }
   }
   return table;
 }
