@@ -153,6 +153,54 @@ std::vector<double> ForwardTerms() {
   return terms;
 }
 
+// What the rows of a model's CSV (with the forward rates at ForwardTerms)
+// say of their meaning, against the day's quotes: the rows with a forward
+// rate outside the band (or none), with some |b1|, |b2|, |b3| above 30, with
+// b3 != 0 and t2 not above t1, at a bound; |b0 - the longest-term yield|
+// and |b0 + b1 - the shortest-term yield| of each row.
+struct Meaning {
+  int outOfBand = 0, huge = 0, disordered = 0, atBound = 0;
+  std::vector<double> levels, shortRates;
+};
+
+Meaning MeaningOf(const std::map<std::string, std::map<std::string, std::string>>& rows,
+                  const std::map<std::string, std::vector<std::pair<double, double>>>& quotes) {
+  Meaning meaning;
+  for (const auto& [date, row] : rows) {
+    const std::vector<std::pair<double, double>>& day = quotes.at(date);
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const auto& [years, rate] : day) {
+      lowest = std::min(lowest, rate);
+      highest = std::max(highest, rate);
+    }
+    for (const double term : ForwardTerms()) {
+      const std::string& forward = row.at("forward_" + ShortestDigits(term) + "y");
+      if (forward.empty() || std::stod(forward) < lowest - 5 || std::stod(forward) > highest + 5) {
+        ++meaning.outOfBand;
+        break;
+      }
+    }
+    if (std::max({std::abs(Number(row, "b1")), std::abs(Number(row, "b2")), std::abs(Number(row, "b3"))}) > 30)
+      ++meaning.huge;
+    if (Number(row, "b3") != 0 && !(Number(row, "t1") < Number(row, "t2"))) ++meaning.disordered;
+    if (row.at("at_bound") == "1") ++meaning.atBound;
+    meaning.levels.push_back(std::abs(Number(row, "b0") - std::max_element(day.begin(), day.end())->second));
+    meaning.shortRates.push_back(
+        std::abs(Number(row, "b0") + Number(row, "b1") - std::min_element(day.begin(), day.end())->second));
+  }
+  return meaning;
+}
+
+// "14127 rows, 0 with a forward outside the band, ..." for the README's table.
+std::string MeaningText(const Meaning& m, std::size_t rows) {
+  std::ostringstream text;
+  text << rows << " rows, " << m.outOfBand << " with a forward outside the band, " << m.huge
+       << " with a beta beyond 30, " << m.disordered << " with t2 below t1, " << m.atBound
+       << " at a bound; 95th percentiles |b0 - longest| " << Quantile(m.levels, 0.95) << ", |b0 + b1 - shortest| "
+       << Quantile(m.shortRates, 0.95);
+  return text.str();
+}
+
 TEST(CurveFitsTest, EconomicFitsOfTheFredImportHaveMeaningAtLittleCost) {
   SKIP_WITHOUT_SHARED(table, "fred-treasury-daily.tsv");
   const TempWorkDir dir;
@@ -172,8 +220,8 @@ TEST(CurveFitsTest, EconomicFitsOfTheFredImportHaveMeaningAtLittleCost) {
   std::map<std::string, std::map<std::string, std::string>> nelsonSiegel;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
-    const CommandOutcome plain =
-        RunCommand(fitCommand, {"--data", "fred.txt", "--model", c.model, "--constraints", "none"});
+    const CommandOutcome plain = RunCommand(fitCommand, {"--data", "fred.txt", "--model", c.model, "--constraints",
+                                                         "none", "--series", "forward", "--at", at});
     const CommandOutcome sound =
         RunCommand(fitCommand, {"--data", "fred.txt", "--model", c.model, "--series", "forward", "--at", at});
     ASSERT_EQ(plain.status, 0);
@@ -185,35 +233,17 @@ TEST(CurveFitsTest, EconomicFitsOfTheFredImportHaveMeaningAtLittleCost) {
         std::count_if(quotes.begin(), quotes.end(), [](const auto& q) { return q.second.size() >= 4; });
     EXPECT_EQ(static_cast<long>(after.size()), fourOrMore);
     EXPECT_EQ(after.size(), 14127u);
-    int outOfBand = 0, huge = 0, disordered = 0, fallback = 0, held = 0;
-    std::vector<double> levels, shortRates, costs;
+    const Meaning meaning = MeaningOf(after, quotes);
+    int fallback = 0, held = 0;
+    std::vector<double> costs;
     for (const auto& [date, row] : after) {
       const std::vector<std::pair<double, double>>& day = quotes.at(date);
-      const double shortest = std::min_element(day.begin(), day.end())->second;
-      const double longest = std::max_element(day.begin(), day.end())->second;
-      double lowest = INFINITY, highest = -INFINITY;
-      for (const auto& [years, rate] : day) {
-        lowest = std::min(lowest, rate);
-        highest = std::max(highest, rate);
-      }
-      for (const double term : ForwardTerms()) {
-        const std::string& forward = row.at("forward_" + ShortestDigits(term) + "y");
-        if (forward.empty() || std::stod(forward) < lowest - 5 || std::stod(forward) > highest + 5) {
-          ++outOfBand;
-          break;
-        }
-      }
-      if (std::max({std::abs(Number(row, "b1")), std::abs(Number(row, "b2")), std::abs(Number(row, "b3"))}) > 30)
-        ++huge;
       if (row.at("t2").empty() && c.freedom == 7) ++fallback;
-      if (Number(row, "b3") != 0 && !(Number(row, "t1") < Number(row, "t2"))) ++disordered;
       if (c.freedom == 5 && day.size() == 4) {
         ++held;
         EXPECT_EQ(row.at("t1"), "1.72") << date;
         EXPECT_EQ(row.at("at_bound"), "1") << date;
       }
-      levels.push_back(std::abs(Number(row, "b0") - longest));
-      shortRates.push_back(std::abs(Number(row, "b0") + Number(row, "b1") - shortest));
       if (static_cast<int>(day.size()) >= c.freedom) {
         const auto plainRow = before.find(date);
         ASSERT_NE(plainRow, before.end()) << date;
@@ -223,18 +253,18 @@ TEST(CurveFitsTest, EconomicFitsOfTheFredImportHaveMeaningAtLittleCost) {
         EXPECT_LE(Number(row, "rmse_bp"), Number(nelsonSiegel.at(date), "rmse_bp") * (1 + 1e-12)) << date;
       }
     }
-    EXPECT_EQ(outOfBand, 0);
-    EXPECT_EQ(huge, 0);
-    EXPECT_EQ(disordered, 0);
-    EXPECT_LE(Quantile(levels, 0.95), 2 + 1e-9);
-    EXPECT_LE(Quantile(shortRates, 0.95), 1.5 + 1e-9);
+    EXPECT_EQ(meaning.outOfBand, 0);
+    EXPECT_EQ(meaning.huge, 0);
+    EXPECT_EQ(meaning.disordered, 0);
+    EXPECT_LE(Quantile(meaning.levels, 0.95), 2 + 1e-9);
+    EXPECT_LE(Quantile(meaning.shortRates, 0.95), 1.5 + 1e-9);
     const double median = Quantile(costs, 0.5);
     const double high = Quantile(costs, 0.95);
     EXPECT_LE(median, c.medianCost);
     EXPECT_LE(high, c.highCost);
-    std::cout << c.model << ": " << after.size() << " rows (" << held << " with the decay held, " << fallback
-              << " Svensson rows that are the Nelson-Siegel fit); |b0 - longest| 95th percentile "
-              << Quantile(levels, 0.95) << ", |b0 + b1 - shortest| " << Quantile(shortRates, 0.95) << "; on "
+    std::cout << c.model << " none: " << MeaningText(MeaningOf(before, quotes), before.size()) << '\n'
+              << c.model << " economic: " << MeaningText(meaning, after.size()) << " (" << held
+              << " with the decay held, " << fallback << " Svensson rows that are the Nelson-Siegel fit); on "
               << costs.size() << " days with a degree of freedom the rise of rmse_bp has median " << median
               << ", 95th percentile " << high << ", 99th " << Quantile(costs, 0.99) << ", worst "
               << Quantile(costs, 1.0) << '\n';
