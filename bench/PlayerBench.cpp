@@ -1,7 +1,8 @@
 // The curve player on FRED's table as termfit imports it, 2006 to 2009:
 // the frames a second it draws at 900 x 560 with a one-month trail in each
-// view (the counter frames_per_second; goal: at least 30 with a Svensson
-// fit per new day, the span fitted ahead), against the still figure of the
+// view, and a one-year trail in the Svensson zero view (the counter
+// frames_per_second; goal: at least 30 with a Svensson fit per new day, the
+// span fitted ahead), against the still figure of the
 // comparison of one day at the same size (vs_still); and the fitting of the
 // span ahead on four threads against one (goal: four threads never slower).
 #include <benchmark/benchmark.h>
@@ -55,11 +56,12 @@ void BM_PlayerFramesASecond(benchmark::State& state) {
     return;
   }
   const View& view = views[state.range(0)];
-  state.SetLabel(view.name);
+  const Trail trail = static_cast<Trail>(state.range(1));
+  state.SetLabel(std::string(view.name) + ", trail " + trailNames[state.range(1)]);
   const std::size_t first = DayAtOrNear(days, *ParseIsoDate("2006-01-01"), true);
   const PlayerSpan span(days, first, view.view, FredImport(), 4);
   span.Wait();
-  const FrameScene scene = SceneOf(span, Trail::month, {});
+  const FrameScene scene = SceneOf(span, trail, {});
   std::size_t at = first;
   double frameSeconds = 0;
   std::size_t frames = 0;
@@ -87,7 +89,10 @@ void BM_PlayerFramesASecond(benchmark::State& state) {
   state.counters["frames_per_second"] = 1 / frameTime;
   state.counters["vs_still"] = frameTime / stillSeconds;
 }
-BENCHMARK(BM_PlayerFramesASecond)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerFramesASecond)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {static_cast<int>(Trail::month)}})
+    ->Args({3, static_cast<int>(Trail::year)})
+    ->Unit(benchmark::kMillisecond);
 
 // The span of 2006 to 2009 with its year before fitted ahead under Svensson
 // zero on `threads` threads, against one thread (vs_one_thread).

@@ -773,3 +773,24 @@ TEST_F(ComparisonTest, TheFigureIsDrawnAtTheScreensPixelRatio) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's speed and trail are kept for the next player.
+TEST_F(ComparisonTest, ThePlayerKeepsItsSpeedAndTrail) {
+  Add("2001-11-09");
+  CurvePlayerPanel& player = *Comparison().player;
+  player.speedBox->setCurrentIndex(player.speedBox->findText("A month a step"));
+  player.trailBox->setCurrentIndex(3);
+  PlayerFrameView view(nullptr);
+  const CurvePlayerPanel next("termdata.txt", &view, nullptr);
+  EXPECT_EQ(next.speedBox->currentText().toStdString(), "A month a step");
+  EXPECT_EQ(next.CurrentTrail(), Trail::year);
+  player.speedBox->setCurrentIndex(3);
+  player.trailBox->setCurrentIndex(0);
+  const CurvePlayerPanel again("termdata.txt", &view, nullptr);
+  EXPECT_EQ(again.speedBox->currentText().toStdString(), "50 days a second");
+  EXPECT_EQ(again.CurrentTrail(), Trail::none);
+}
+
+}  // namespace
