@@ -15,6 +15,7 @@
 
 #include "TestSupport.h"
 #include "curves/Curves.h"
+#include "curves/ParCurves.h"
 #include "termdata/TermData.h"
 
 namespace {
@@ -129,8 +130,8 @@ TEST(RealDataTest, EconomicFitsKeepTheirParametersSound) {
   SKIP_WITHOUT_SHARED(path, "termdata-h15.txt");
   // Every day of four points or more: the level within 2 of the yield of
   // the longest term, the short rate within 1.5 of that of the shortest,
-  // neither below 0, no other beta beyond 30, each constraint at equality
-  // only where at_bound says so.
+  // neither below 0, no other beta beyond 30, the forward rates within
+  // their band, each constraint at equality only where at_bound says so.
   for (const CurveModel model : {CurveModel::NelsonSiegel, CurveModel::Svensson}) {
     int fitted = 0;
     for (const std::vector<CurvePoint>& day : DaysOf(path)) {
@@ -148,6 +149,18 @@ TEST(RealDataTest, EconomicFitsKeepTheirParametersSound) {
       EXPECT_GE(fit->b0 + fit->b1, 0.0) << where;
       EXPECT_LE(std::abs(fit->b0 + fit->b1 - shortest), 1.5 + 1e-9) << where;
       for (const double beta : {fit->b1, fit->b2, fit->b3}) EXPECT_LE(std::abs(beta), 30.0) << where;
+      // Every instantaneous forward rate to 30 years within 5 points of the
+      // day's yields, and the humps in order.
+      const auto [lowest, highest] = std::minmax_element(
+          day.begin(), day.end(), [](const CurvePoint& a, const CurvePoint& b) { return a.rate < b.rate; });
+      const DiscountCurve curve(FittedParCurve(*fit));
+      for (int k = 0; k <= 600; ++k) {
+        const double forward = curve.Forward(k * 0.05);
+        EXPECT_TRUE(forward >= lowest->rate - 5 && forward <= highest->rate + 5) << where << ", " << k * 0.05;
+      }
+      if (fit->b3 != 0.0) {
+        EXPECT_LT(fit->t1, fit->t2) << where;
+      }
       if (fit->levelAtBound || fit->shortRateAtBound || fit->betaAtCap || fit->decayHeld) {
         EXPECT_TRUE(fit->atBound) << where;
       }
