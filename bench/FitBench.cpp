@@ -42,7 +42,7 @@ DataPoints RealisticDay() {
 
 void BM_BestFitOf(benchmark::State& state) {
   const DataPoints points = RealisticDay();
-  const int kind = static_cast<int>(state.range(0));
+  const auto kind = static_cast<LifeTimeKind>(state.range(0));
   for (auto _ : state) {
     std::optional<BestFit> fit = BestFitOf(points, kind);
     benchmark::DoNotOptimize(fit);

@@ -292,7 +292,7 @@ void TermStructureWindow::OnBestFit() {
     // The shading scores against the search's last trial of tau.
     std::optional<ShadingModel> bleeding;
     if (bleedingCheck->isChecked()) bleeding = ShadingModel{drawnKind_, fit->lastTrial, fit->precision};
-    const int kind = lifeTimesGroup->ItemIndex();
+    const LifeTimeKind kind = ChosenKind();
     const int percent = mtbfSpin->value();
     drawnKind_ = kind;
     drawnMtbf_ = percent / 100.0;
@@ -423,8 +423,13 @@ void TermStructureWindow::StepDate(DateTexts& date, int days, const FileLastDay&
   if (const std::optional<DateTexts> next = SteppedDate(date, days, fileLastDay)) date = *next;
 }
 
+LifeTimeKind TermStructureWindow::ChosenKind() const {
+  // The group's index is the kind's number; -1, none chosen, is of no kind.
+  return static_cast<LifeTimeKind>(lifeTimesGroup->ItemIndex());
+}
+
 bool TermStructureWindow::Redraw() {
-  const int kind = lifeTimesGroup->ItemIndex();
+  const LifeTimeKind kind = ChosenKind();
   const int mtbf = mtbfSpin->value();
   shownPlot_ = WhitePlot();
   const double tau = mtbf / 100.0;

@@ -145,6 +145,9 @@ class TermStructureWindow : public QWidget {
   // moves for a date IsValid refuses for `fileLastDay` (it writes its message)
   // or for day 0. The walk steps its own copy of the date, not the fields.
   void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) const;
+  // The kind the " LifeTimes " group has chosen; with none chosen a value
+  // of no kind, which draws no curve.
+  LifeTimeKind ChosenKind() const;
   // ClearPlot, then markers, axes and the curve of the kind and MTBF of the
   // controls when there are points; true then.
   bool Redraw();
@@ -184,7 +187,7 @@ class TermStructureWindow : public QWidget {
   const PlotFrame& Frame() const { return frame_; }
   const Bitmap& Shade() const { return shade_; }
   // The kind and MTBF (tau) of the curve drawn last; 0 before the first.
-  int DrawnKind() const { return drawnKind_; }
+  LifeTimeKind DrawnKind() const { return drawnKind_; }
   double DrawnMtbf() const { return drawnMtbf_; }
   // The precision of the data set at the last Best Fit that found a tau; 0
   // before the first.
@@ -254,7 +257,7 @@ class TermStructureWindow : public QWidget {
   DataPoints points_;
   PlotFrame frame_;
   Bitmap shade_;  // the off-screen bitmap of "Bleeding"
-  int drawnKind_ = 0;
+  LifeTimeKind drawnKind_ = Calibrate;
   double drawnMtbf_ = 0.0;
   double precision_ = 0.0;
   // The day and the points as read of the data set, for "Copy Data", and

@@ -18,7 +18,7 @@ constexpr double fitUpper = 0.99;
 constexpr double fitTolerance = 0.001;
 }  // namespace
 
-double Likelihood(int kind, double tau, double precision, double x, double y) {
+double Likelihood(LifeTimeKind kind, double tau, double precision, double x, double y) {
   return LikelihoodOf(LifeTimeModel(kind, tau, x), x, y, precision);
 }
 
@@ -57,7 +57,7 @@ std::optional<double> ComputePrecision(const DataPoints& p) {
   return CheckedDivide(1.0, vx + vy, noSpread);
 }
 
-double FitObjective(const DataPoints& p, int kind, double precision, double tau) {
+double FitObjective(const DataPoints& p, LifeTimeKind kind, double precision, double tau) {
   if (p.empty()) return 1.0;
 
   // The steps of the model depend on tau only: made once for all points.
@@ -72,7 +72,7 @@ double FitObjective(const DataPoints& p, int kind, double precision, double tau)
   return 1.0 - CheckedDivide(s, static_cast<double>(n), "computing the fit of the model: no valid point");
 }
 
-std::optional<BestFit> BestFitOf(const DataPoints& points, int kind) {
+std::optional<BestFit> BestFitOf(const DataPoints& points, LifeTimeKind kind) {
   const std::optional<double> precision = ComputePrecision(points);
   if (!precision) return std::nullopt;
   BestFit fit;

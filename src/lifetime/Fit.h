@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "lifetime/LifeTime.h"
 #include "termdata/Points.h"
 
 // The score of the point (x, y) for the model value m at term x, with the
@@ -19,7 +20,7 @@ inline double LikelihoodOf(double m, double x, double y, double precision) {
 
 // The score of the point (x, y) against the model of `kind` at `tau`:
 // exactly LikelihoodOf(LifeTimeModel(kind, tau, x), x, y, precision).
-double Likelihood(int kind, double tau, double precision, double x, double y);
+double Likelihood(LifeTimeKind kind, double tau, double precision, double x, double y);
 
 // The precision of the data set `points`: 2v / (qx + qy) over its v valid
 // points (elements 1 onwards), qx and qy being their sums of squared
@@ -32,7 +33,7 @@ std::optional<double> ComputePrecision(const DataPoints& points);
 // Likelihood (of `kind` at tau, with `precision`) of the valid points of
 // `points` (elements 1 onwards), or 1 when the set has no elements. Throws
 // InvalidOperation when the set has elements but no valid one.
-double FitObjective(const DataPoints& points, int kind, double precision, double tau);
+double FitObjective(const DataPoints& points, LifeTimeKind kind, double precision, double tau);
 
 // What "Best Fit" found for a data set and a kind.
 struct BestFit {
@@ -47,7 +48,7 @@ struct BestFit {
 // nullopt, nullopt; else the search GoldenSectionOf(FitObjective of the set,
 // kind and precision, 0.01, 0.99, 0.001), then FitObjective at its result.
 // Faults of ComputePrecision and of the objective pass to the caller.
-std::optional<BestFit> BestFitOf(const DataPoints& points, int kind);
+std::optional<BestFit> BestFitOf(const DataPoints& points, LifeTimeKind kind);
 
 // The whole percentage the MTBF control shows for tau: tau * 100 rounded
 // half to even.

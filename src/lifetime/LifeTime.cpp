@@ -53,7 +53,7 @@ void QuarterCircleSteps(double tau, LifeTimeSteps& steps) {
 
 }  // namespace
 
-LifeTimeSteps StepsOf(int kind, double tau) {
+LifeTimeSteps StepsOf(LifeTimeKind kind, double tau) {
   LifeTimeSteps steps;
   steps.kind = kind;
   steps.tau = tau;
@@ -82,4 +82,4 @@ double ModelValue(const LifeTimeSteps& steps, double x) {
   }
 }
 
-double LifeTimeModel(int kind, double tau, double x) { return ModelValue(StepsOf(kind, tau), x); }
+double LifeTimeModel(LifeTimeKind kind, double tau, double x) { return ModelValue(StepsOf(kind, tau), x); }

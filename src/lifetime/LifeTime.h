@@ -3,8 +3,10 @@
 // by a given term, for the lifetime kinds of the " LifeTimes " choice.
 #include <array>
 
-// The lifetime kinds, as the index of the " LifeTimes " radio group. Any
-// other value makes the model yield 0 and draws no overlay.
+// The lifetime kinds, as the index of the " LifeTimes " radio group: the
+// one type in which a kind travels from the window and termfit through the
+// plot into the model. A value of no kind (the group with none chosen)
+// makes the model yield 0 and draws no overlay.
 enum LifeTimeKind : int {
   Calibrate = 0,
   Single = 1,
@@ -16,6 +18,9 @@ enum LifeTimeKind : int {
 // The number of lifetime kinds, the items of the " LifeTimes " group.
 inline constexpr int lifeTimeKindCount = QuarterCircle + 1;
 
+// The lifetime kinds in the order of the group.
+inline constexpr LifeTimeKind lifeTimeKinds[lifeTimeKindCount] = {Calibrate, Single, Uniform, Linear, QuarterCircle};
+
 // The number of sub-lifetimes summed by the Uniform, Linear and QuarterCircle
 // models and the number of bars drawn for them.
 inline constexpr int lifeTimeSteps = 30;
@@ -26,7 +31,7 @@ inline constexpr int lifeTimeSteps = 30;
 // them once per trial rather than once per point, and the overlay of the
 // plot draws one bar for each.
 struct LifeTimeSteps {
-  int kind = Calibrate;
+  LifeTimeKind kind = Calibrate;
   double tau = 0.0;
   int count = 0;  // the steps of Uniform, Linear and QuarterCircle that the sum takes; 0 for the others
   int bars = 0;   // the steps of the overlay: count, and for Linear also the step k = N of weight 0
@@ -40,7 +45,7 @@ struct LifeTimeSteps {
 // for the overlay alone the step k = N, l = (2N tau) / N, w = 0; for
 // QuarterCircle k = 1 to N - 1, l = (4k tau) / (N pi), u = (pi l) / (4 tau),
 // w = (sqrt(1 - u u) 4) / (N pi); none for the other kinds.
-LifeTimeSteps StepsOf(int kind, double tau);
+LifeTimeSteps StepsOf(LifeTimeKind kind, double tau);
 
 // The model value at the normalised term x for `steps`: Calibrate gives x
 // itself; Single 1 - exp(-x/tau); the spreads the sum s = (1 - exp((-x) /
@@ -51,4 +56,4 @@ double ModelValue(const LifeTimeSteps& steps, double x);
 // The model value at the normalised term x (0 at term 0, 1 at 360 months) on
 // the normalised rate scale, for `kind` and the lifetime scale `tau`:
 // ModelValue(StepsOf(kind, tau), x).
-double LifeTimeModel(int kind, double tau, double x);
+double LifeTimeModel(LifeTimeKind kind, double tau, double x);

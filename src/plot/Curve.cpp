@@ -6,7 +6,7 @@
 #include "plot/Overlays.h"
 #include "plot/Plot.h"
 
-void DrawModel(Canvas& canvas, const PlotFrame& f, int kind, double tau) {
+void DrawModel(Canvas& canvas, const PlotFrame& f, LifeTimeKind kind, double tau) {
   // The steps of the model depend on tau only: made once for all columns
   // and the bars of the overlay.
   const LifeTimeSteps steps = StepsOf(kind, tau);

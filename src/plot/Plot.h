@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "lifetime/LifeTime.h"
 #include "platform/Color.h"
 #include "platform/Rounding.h"
 #include "termdata/Points.h"
@@ -76,7 +77,7 @@ bool DrawPoints(Canvas& canvas, const PlotFrame& f, const DataPoints& points);
 // sub-lifetimes of Uniform, Linear and QuarterCircle, nothing for the others.
 // Throws InvalidOperation for a plot zero pixels wide and for the
 // QuarterCircle overlay with a tau of 0.
-void DrawModel(Canvas& canvas, const PlotFrame& f, int kind, double tau);
+void DrawModel(Canvas& canvas, const PlotFrame& f, LifeTimeKind kind, double tau);
 
 // The shading colour of the score v: (255, s, s) with
 // s = R((1 - shadeFactor * v) * 255), v clamped to 0 .. 1 (NaN counts as 0).
@@ -91,7 +92,7 @@ inline Color ShadeColor(double v) {
 // What the shading scores each pixel against: the model of `kind` at `tau`,
 // with the sharpness `precision` (Likelihood).
 struct ShadingModel {
-  int kind = 0;
+  LifeTimeKind kind = Calibrate;
   double tau = 0;
   double precision = 0;
 };
@@ -109,10 +110,10 @@ void DrawShading(Bitmap& shade, DrawingSurface& image, const PlotFrame& f, const
 
 // The redraw sequence on `image`: ClearPlot; if DrawPoints of `points`:
 // DrawAxes, DrawModel(kind, tau) and true; else false (a plain white image).
-bool RedrawPlot(DrawingSurface& image, const PlotFrame& f, const DataPoints& points, int kind, double tau);
+bool RedrawPlot(DrawingSurface& image, const PlotFrame& f, const DataPoints& points, LifeTimeKind kind, double tau);
 
 // The drawing of "Best Fit": DrawShading into `shade` with `bleeding` when
 // it is given, else ClearPlot; then as RedrawPlot after its ClearPlot:
 // DrawPoints, and when true DrawAxes and DrawModel(kind, tau).
 void DrawFitPlot(DrawingSurface& image, Bitmap& shade, const PlotFrame& f, const DataPoints& points,
-                 const std::optional<ShadingModel>& bleeding, int kind, double tau);
+                 const std::optional<ShadingModel>& bleeding, LifeTimeKind kind, double tau);

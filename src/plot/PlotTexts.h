@@ -22,7 +22,7 @@ struct PlotFit {
 // What one plot image shows.
 struct ShownPlot {
   std::string date;            // the day drawn, YYYY-MM-DD; "" for a plain white plot
-  int kind = Single;           // the lifetime kind of the curve
+  LifeTimeKind kind = Single;  // the lifetime kind of the curve
   int mtbfPercent = 30;        // the MTBF of the curve, in percent
   std::optional<PlotFit> fit;  // when "Best Fit" drew the plot
   std::string dataFile;        // the data file the day was read from

@@ -6,7 +6,8 @@
 namespace {
 
 // The markers, and when there are points the frame and the model over them.
-bool DrawPointsAxesAndModel(Canvas& canvas, const PlotFrame& f, const DataPoints& points, int kind, double tau) {
+bool DrawPointsAxesAndModel(Canvas& canvas, const PlotFrame& f, const DataPoints& points, LifeTimeKind kind,
+                            double tau) {
   if (!DrawPoints(canvas, f, points)) return false;
   DrawAxes(canvas, f);
   DrawModel(canvas, f, kind, tau);
@@ -15,14 +16,14 @@ bool DrawPointsAxesAndModel(Canvas& canvas, const PlotFrame& f, const DataPoints
 
 }  // namespace
 
-bool RedrawPlot(DrawingSurface& image, const PlotFrame& f, const DataPoints& points, int kind, double tau) {
+bool RedrawPlot(DrawingSurface& image, const PlotFrame& f, const DataPoints& points, LifeTimeKind kind, double tau) {
   Canvas& canvas = image.GetCanvas();
   ClearPlot(canvas, f);
   return DrawPointsAxesAndModel(canvas, f, points, kind, tau);
 }
 
 void DrawFitPlot(DrawingSurface& image, Bitmap& shade, const PlotFrame& f, const DataPoints& points,
-                 const std::optional<ShadingModel>& bleeding, int kind, double tau) {
+                 const std::optional<ShadingModel>& bleeding, LifeTimeKind kind, double tau) {
   if (bleeding) {
     DrawShading(shade, image, f, *bleeding);
   } else {

@@ -17,7 +17,7 @@ using testing::ThrowsMessage;
 
 // A twelve-element data set as the data file gives it, element 0 and
 // element 9 invalid, with the rates exactly on the curve of `kind` for `tau`.
-DataPoints PointsOnCurve(int kind, double tau) {
+DataPoints PointsOnCurve(LifeTimeKind kind, double tau) {
   DataPoints points(12);
   for (std::size_t i = 1; i < columnCount; ++i) {
     const double x = columnMonths[i] / 360.0;
@@ -100,7 +100,7 @@ TEST_F(FitTest, PrecisionFaultsSayWhy) {
 }
 
 TEST_F(FitTest, ObjectiveIsZeroForPointsOnTheCurve) {
-  for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
+  for (const LifeTimeKind kind : lifeTimeKinds) {
     EXPECT_EQ(FitObjective(PointsOnCurve(kind, 0.3), kind, 6.4, 0.3), 0.0) << "kind " << kind;
   }
 }
@@ -116,8 +116,8 @@ TEST_F(FitTest, ObjectiveIsTheMeanOfTheScoresOfTheModelPointByPoint) {
   // The objective makes the model's steps once for the trial; each point
   // must score as Likelihood scores it with the model evaluated afresh.
   const double precision = 3.7;
-  for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
-    const DataPoints points = PointsOnCurve(QuarterCircle + Single - kind, 0.45);
+  for (const LifeTimeKind kind : lifeTimeKinds) {
+    const DataPoints points = PointsOnCurve(static_cast<LifeTimeKind>(QuarterCircle + Single - kind), 0.45);
     for (const double tau : {0.01, 0.2360679, 0.3, 0.61803, 0.99}) {
       double sum = 0.0;
       std::size_t valid = 0;
@@ -142,7 +142,7 @@ TEST_F(FitTest, ObjectiveWithoutAValidPointIsAFault) {
 
 TEST_F(FitTest, BestFitRecoversTheTauOfTheCurve) {
   struct Case {
-    int kind;
+    LifeTimeKind kind;
     double tau;
     int percent;
   };
@@ -162,8 +162,8 @@ TEST_F(FitTest, BestFitRecoversTheTauOfTheCurve) {
 }
 
 TEST_F(FitTest, BestFitGivesThePrecisionAndTheObjectiveAtItsTau) {
-  for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
-    const DataPoints points = PointsOnCurve(QuarterCircle + Single - kind, 0.45);
+  for (const LifeTimeKind kind : lifeTimeKinds) {
+    const DataPoints points = PointsOnCurve(static_cast<LifeTimeKind>(QuarterCircle + Single - kind), 0.45);
     const std::optional<BestFit> fit = BestFitOf(points, kind);
     ASSERT_TRUE(fit.has_value());
     EXPECT_EQ(fit->precision, *ComputePrecision(points)) << "kind " << kind;

@@ -12,7 +12,7 @@
 namespace {
 
 struct ModelCase {
-  int kind;
+  LifeTimeKind kind;
   double tau;
   double x;
   double expected;  // to six decimals
@@ -74,13 +74,13 @@ TEST_F(LifeTimeModelTest, GivesTheTabulatedValues) {
 }
 
 TEST_F(LifeTimeModelTest, IsExactlyZeroAtTermZero) {
-  for (int kind = Calibrate; kind <= QuarterCircle; ++kind) {
+  for (const LifeTimeKind kind : lifeTimeKinds) {
     EXPECT_EQ(LifeTimeModel(kind, 0.3, 0.0), 0.0) << "kind " << kind;
   }
 }
 
 TEST_F(LifeTimeModelTest, UnknownKindsGiveZero) {
-  for (const int kind : {-1, 5}) {
+  for (const LifeTimeKind kind : {static_cast<LifeTimeKind>(-1), static_cast<LifeTimeKind>(5)}) {
     for (const double tau : {0.01, 0.3, 0.99}) {
       for (const double x : {0.0, 0.25, 1.0}) {
         EXPECT_EQ(LifeTimeModel(kind, tau, x), 0.0) << "kind " << kind << ", tau " << tau << ", x " << x;
@@ -96,7 +96,7 @@ TEST_F(LifeTimeModelTest, CalibrateIgnoresTauEvenWhenItIsZero) {
 }
 
 TEST_F(LifeTimeModelTest, RisesWithTheTerm) {
-  for (int kind = Single; kind <= QuarterCircle; ++kind) {
+  for (const LifeTimeKind kind : {Single, Uniform, Linear, QuarterCircle}) {
     double previous = LifeTimeModel(kind, 0.3, 0.0);
     for (int column = 1; column <= 336; ++column) {
       const double value = LifeTimeModel(kind, 0.3, column / 336.0);
@@ -109,7 +109,7 @@ TEST_F(LifeTimeModelTest, RisesWithTheTerm) {
 // The model as its description reads, each step's lifetime and weight
 // formed afresh for the term x: the steps in order, s = (1 - exp((-x) / l))
 // w + s.
-double ModelStepByStep(int kind, double tau, double x) {
+double ModelStepByStep(LifeTimeKind kind, double tau, double x) {
   const int n = lifeTimeSteps;
   const double pi = std::numbers::pi;
   const auto ended = [x](double l) { return 1.0 - std::exp((-x) / l); };
@@ -139,7 +139,8 @@ double ModelStepByStep(int kind, double tau, double x) {
 
 TEST_F(LifeTimeModelTest, StepsMadeOnceForATauGiveTheBitsOfTheModelStepByStep) {
   std::size_t values = 0;
-  for (int kind = -1; kind <= QuarterCircle + 1; ++kind) {
+  for (int number = -1; number <= QuarterCircle + 1; ++number) {
+    const auto kind = static_cast<LifeTimeKind>(number);
     for (int trial = 0; trial <= 98; ++trial) {
       const double tau = 0.01 + trial * 0.01 + trial * 1e-7;  // of the search's range, not all round
       const LifeTimeSteps steps = StepsOf(kind, tau);
@@ -159,10 +160,14 @@ TEST_F(LifeTimeModelTest, StepsMadeOnceForATauGiveTheBitsOfTheModelStepByStep) {
 // of weight 0 at 2 tau, which the sum leaves out.
 TEST(LifeTimeStepsTest, BarsAreTheStepsOfTheSumAndLinearsLastOfWeightZero) {
   struct Case {
-    int kind;
+    LifeTimeKind kind;
     int count, bars;
-  } cases[] = {{-1, 0, 0},        {Calibrate, 0, 0}, {Single, 0, 0},
-               {Uniform, 30, 30}, {Linear, 29, 30},  {QuarterCircle, 29, 29}};
+  } cases[] = {{static_cast<LifeTimeKind>(-1), 0, 0},
+               {Calibrate, 0, 0},
+               {Single, 0, 0},
+               {Uniform, 30, 30},
+               {Linear, 29, 30},
+               {QuarterCircle, 29, 29}};
   for (const Case& c : cases) {
     const LifeTimeSteps steps = StepsOf(c.kind, 0.45);
     EXPECT_EQ(steps.count, c.count) << "kind " << c.kind;

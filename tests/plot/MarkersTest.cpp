@@ -80,7 +80,7 @@ TEST_F(MarkersTest, DrawPointsMarksTheValidElementsAfterElementZero) {
 // The vertex of the middle column, x = 0.5, for each kind at the MTBF 30.
 TEST_F(MarkersTest, CurveHasAVertexPerColumnOnTheModelValue) {
   struct Case {
-    int kind;
+    LifeTimeKind kind;
     int row;  // 438 + R(-413 * F(0.5))
   } cases[] = {
       {Calibrate, 232},     // -206.5 rounds to -206
@@ -106,7 +106,7 @@ TEST_F(MarkersTest, CurveHasAVertexPerColumnOnTheModelValue) {
 TEST_F(MarkersTest, KindOutsideTheChoiceDrawsTheCurveOnTheBottomAndNoOverlay) {
   Columns bottom;
   for (int x = 43; x < 379; ++x) bottom.insert(x);
-  for (int kind : {-1, 5}) {
+  for (const LifeTimeKind kind : {static_cast<LifeTimeKind>(-1), static_cast<LifeTimeKind>(5)}) {
     SCOPED_TRACE(kind);
     ClearPlot(ImageCanvas(), frame_);
     DrawModel(ImageCanvas(), frame_, kind, 0.3);
@@ -136,7 +136,8 @@ TEST_F(MarkersTest, SingleOverlayIsTangentLevelAndTerm) {
 TEST_F(MarkersTest, SpreadOverlayHangsOneBarPerSubLifetimeFromTheTop) {
   struct Case {
     const char* name;
-    int kind, percent;
+    LifeTimeKind kind;
+    int percent;
     std::size_t bars;  // with a length, so on row 25
     int first, second, last;
     int firstEnd;  // the first bar's end row, left out

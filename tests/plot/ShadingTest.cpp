@@ -82,7 +82,8 @@ TEST_F(ShadingTest, ColumnsAreTheTermAndRowsTheRate) {
 // a pixel are (column - 43) / 336 and (438 - row) / 413.
 TEST_F(ShadingTest, EachPixelTakesTheScoreOfItsTermAndRate) {
   struct Case {
-    int kind, x, y;
+    LifeTimeKind kind;
+    int x, y;
     Color colour;
   } cases[] = {
       {Calibrate, 211, 219, {255, 191, 191}},  // x 0.5, y 0.530266: score 0.503064
@@ -97,7 +98,8 @@ TEST_F(ShadingTest, EachPixelTakesTheScoreOfItsTermAndRate) {
 }
 
 TEST_F(ShadingTest, ModelPerColumnGivesTheSamePixelsAsPerPixel) {
-  for (int kind : {-1, 0, 1, 2, 3, 4}) {
+  for (int number = -1; number < lifeTimeKindCount; ++number) {
+    const auto kind = static_cast<LifeTimeKind>(number);
     SCOPED_TRACE(kind);
     const ShadingModel model{kind, 0.3, 6.4};
     DrawShading(shade_, image_, frame_, model, false);

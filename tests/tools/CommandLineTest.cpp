@@ -32,7 +32,7 @@ class Demo final : public Command {
   const OptionalOption<Date> to = Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "the last day"));
   const FlagOption fit = Declare(Flag("--fit", "fit first"));
   const FlagOption shade = Declare(Flag("--shade", "shade the fit").Within(fit));
-  const ValuedOption<std::vector<int>> kinds =
+  const ValuedOption<std::vector<LifeTimeKind>> kinds =
       Declare(Valued("--kinds", ValueKind::Kinds, "KIND,...", "the kinds").Fallback("single"));
   const Operands<Date> dates = Declare(OperandsOf("DATE", ValueKind::Day, "the days").Repeated());
 
@@ -109,7 +109,7 @@ TEST(CommandShape, ParsingReadsEachValueByItsKind) {
   ASSERT_TRUE(parsed.value) << parsed.problem;
   const ParsedArgs& args = *parsed.value;
   EXPECT_EQ(args[kDemo.out], "a.txt");
-  EXPECT_EQ(args[kDemo.kinds], (std::vector<int>{Single, Uniform}));
+  EXPECT_EQ(args[kDemo.kinds], (std::vector<LifeTimeKind>{Single, Uniform}));
   EXPECT_EQ(args[kDemo.from], (Date{2001, 1, 1}));
   EXPECT_FALSE(args[kDemo.to]);
   EXPECT_FALSE(args[kDemo.force]);
@@ -258,8 +258,9 @@ TEST(CommandShape, ReadersOfSizesAndKinds) {
   EXPECT_EQ(ReadSize("1x1in", 200, 10000).problem,
             "\"1x1in\" is not WIDTHxHEIGHT in inches (6x4in) or millimetres (160x100mm) with each side from 200 to "
             "10000 pixels at 96 an inch");
-  EXPECT_EQ(ReadKinds("all", false).value, (std::vector<int>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(ReadKinds("linear", true).value, (std::vector<int>{Linear}));
+  EXPECT_EQ(ReadKinds("all", false).value,
+            (std::vector<LifeTimeKind>(std::begin(lifeTimeKinds), std::end(lifeTimeKinds))));
+  EXPECT_EQ(ReadKinds("linear", true).value, (std::vector<LifeTimeKind>{Linear}));
   EXPECT_EQ(ReadKinds("all", true).problem, "\"all\" names more than one kind");
   EXPECT_EQ(ReadKinds("Single", false).problem, "unknown kind \"Single\"");
 }

@@ -146,7 +146,8 @@ struct WindowFit {
   double maxAbsBp;
 };
 
-std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, int kind, const std::string& path = dataFileName) {
+std::optional<WindowFit> FitAsTheWindow(const DateTexts& texts, LifeTimeKind kind,
+                                        const std::string& path = dataFileName) {
   const ConsoleRedirect console(nullptr);
   const DataPoints points = ReadDataSet(texts, path);
   std::optional<WindowFit> fit;
@@ -189,7 +190,7 @@ TEST_F(FitCommandTest, RowsCarryTheSearchResultToTheLastBit) {
   ASSERT_EQ(rows.size(), 10u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string date = i < 5 ? "2001-11-09" : "2001-11-13";
-    const int kind = static_cast<int>(i % 5);
+    const LifeTimeKind kind = lifeTimeKinds[i % 5];
     SCOPED_TRACE(lines[i + 1]);
     const std::optional<WindowFit> expected = FitAsTheWindow(FieldsOf(date), kind);
     ASSERT_TRUE(expected.has_value());

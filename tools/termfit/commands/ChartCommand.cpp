@@ -62,7 +62,7 @@ class ChartCommand final : public Command {
                      "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, "
                      "max_abs_bp, b0 ... b3, t1, t2")
                   .Fallback(defaultChartColumn));
-  const ValuedOption<std::vector<int>> kinds_ = Declare(
+  const ValuedOption<std::vector<LifeTimeKind>> kinds_ = Declare(
       Valued("--kinds", ValueKind::Kinds, "KIND,...",
              "the kinds to draw (default all present): calibrate, single, uniform, linear, quartercircle, or all")
           .Fallback("all"));
@@ -185,7 +185,7 @@ struct ChartRequest {
   bool force = false;
   ImageSize size;
   std::string column;
-  std::vector<int> kinds;  // the lifetime kinds chosen
+  std::vector<LifeTimeKind> kinds;  // the lifetime kinds chosen
   DateSpan span;
   std::optional<Period> every;  // none: the span decides
   std::vector<RateLine> rates;  // not empty: from the data file
@@ -205,8 +205,7 @@ struct SeriesPlace {
 };
 
 SeriesPlace PlaceOf(std::string_view name) {
-  const int kind = KindOfName(name);
-  if (kind >= 0) return {kind, PaletteColour(kindColours[kind])};
+  if (const std::optional<LifeTimeKind> kind = KindOfName(name)) return {*kind, PaletteColour(kindColours[*kind])};
   // The models of fit's CSV: the curve models in the order of their table, then none.
   const int models = static_cast<int>(std::size(kindColours));
   if (const std::optional<CurveModel> model = CurveModelNamed(name))
@@ -329,9 +328,9 @@ std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest&
   const int firstDay = request.span.from ? DaysSinceEpoch(*request.span.from) : std::numeric_limits<int>::min();
   const int lastDay = request.span.to ? DaysSinceEpoch(*request.span.to) : std::numeric_limits<int>::max();
   std::erase_if(fits, [&](const FitValue& fit) {
-    const int kind = KindOfName(fit.series);
+    const std::optional<LifeTimeKind> kind = KindOfName(fit.series);
     return fit.day < firstDay || fit.day > lastDay ||
-           (kind >= 0 && std::find(request.kinds.begin(), request.kinds.end(), kind) == request.kinds.end());
+           (kind && std::find(request.kinds.begin(), request.kinds.end(), *kind) == request.kinds.end());
   });
   std::stable_sort(fits.begin(), fits.end(), [](const FitValue& a, const FitValue& b) { return a.day < b.day; });
   std::map<int, DaySeries> byPlace;

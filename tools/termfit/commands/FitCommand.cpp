@@ -108,7 +108,7 @@ class FitCommand final : public Command {
                      "with --series: the terms in years to write them at, above 0 and at most 30 (default: every "
                      "year from 1 to 30)")
                   .Within(series_));
-  const ValuedOption<std::vector<int>> kind_ =
+  const ValuedOption<std::vector<LifeTimeKind>> kind_ =
       Declare(Valued("--kind", ValueKind::Kinds, "KIND,...",
                      "the kinds to fit, separated by commas: calibrate, single (the default), uniform, linear, "
                      "quartercircle, or all for the five")
@@ -175,7 +175,8 @@ int ValidPoints(const DataPoints& points) {
 // valid rates of `raw` from the model curve of `kind` at `tau` taken back to
 // rates: rate = lowest + y * (highest - lowest), the scaling of `scaled`,
 // the day's data set.
-std::pair<double, double> RateDistances(const DataPoints& raw, const DataPoints& scaled, int kind, double tau) {
+std::pair<double, double> RateDistances(const DataPoints& raw, const DataPoints& scaled, LifeTimeKind kind,
+                                        double tau) {
   const PointBounds bounds = BoundsOf(raw);
   const LifeTimeSteps steps = StepsOf(kind, tau);  // once for all points
   double squares = 0.0;
@@ -195,9 +196,9 @@ std::pair<double, double> RateDistances(const DataPoints& raw, const DataPoints&
 // The CSV rows of one day, `raw` its points as read and `scaled` its data
 // set, one per kind: Best Fit as the button runs it, then the objective and
 // the distances of the rates at the fitted tau.
-void AddRows(const std::string& iso, const DataPoints& raw, const DataPoints& scaled, const std::vector<int>& kinds,
-             DayFit& fit) {
-  for (int kind : kinds) {
+void AddRows(const std::string& iso, const DataPoints& raw, const DataPoints& scaled,
+             const std::vector<LifeTimeKind>& kinds, DayFit& fit) {
+  for (const LifeTimeKind kind : kinds) {
     const std::optional<BestFit> best = BestFitOf(scaled, kind);
     if (!best) continue;
     const auto [rmse, largest] = RateDistances(raw, scaled, kind, best->tau);
@@ -218,7 +219,7 @@ struct FitRequest {
   bool residuals = false;               // --residuals: the residual columns after the model's
   FixedDecays decays;                   // of --tau
   CurveConstraints constraints = CurveConstraints::Economic;
-  std::vector<int> kinds;
+  std::vector<LifeTimeKind> kinds;
   DateSpan span;           // without named days
   std::vector<Day> named;  // the days named; none for every day of the file
   unsigned jobs = 1;

@@ -110,7 +110,7 @@ std::string FitsTableReader::Row(std::string_view line) {
     return CountOf(f.size(), "field") + " where its header has " + std::to_string(names_.size());
   const Checked<Day> day = ParseDay(f[0]);
   if (!day.value) return "date: " + day.problem;
-  if (models_ ? !IsModel(f[seriesIndex_]) : KindOfName(f[seriesIndex_]) < 0)
+  if (models_ ? !IsModel(f[seriesIndex_]) : !KindOfName(f[seriesIndex_]))
     return std::string(models_ ? "model " : "kind ") + Quoted(f[seriesIndex_]) +
            (models_ ? " is no curve model" : " is no lifetime kind");
   std::optional<double> chosen;

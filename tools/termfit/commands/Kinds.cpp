@@ -3,7 +3,7 @@
 
 #include <array>
 
-Checked<std::vector<int>> ReadKinds(std::string_view text, bool one) {
+Checked<std::vector<LifeTimeKind>> ReadKinds(std::string_view text, bool one) {
   std::array<bool, lifeTimeKindCount> chosen{};
   std::size_t named = 0;
   for (const std::string_view name : SplitAt(text, ',')) {
@@ -13,24 +13,24 @@ Checked<std::vector<int>> ReadKinds(std::string_view text, bool one) {
       named += lifeTimeKindCount;
       continue;
     }
-    const int kind = KindOfName(name);
-    if (kind < 0) return {std::nullopt, "unknown kind " + Quoted(name)};
-    chosen[static_cast<std::size_t>(kind)] = true;
+    const std::optional<LifeTimeKind> kind = KindOfName(name);
+    if (!kind) return {std::nullopt, "unknown kind " + Quoted(name)};
+    chosen[static_cast<std::size_t>(*kind)] = true;
   }
   if (one && named > 1) return {std::nullopt, Quoted(text) + " names more than one kind"};
-  std::vector<int> kinds;
-  for (int kind = 0; kind < lifeTimeKindCount; ++kind)
+  std::vector<LifeTimeKind> kinds;
+  for (const LifeTimeKind kind : lifeTimeKinds)
     if (chosen[static_cast<std::size_t>(kind)]) kinds.push_back(kind);
   return {std::move(kinds), ""};
 }
 
-int KindOfName(std::string_view name) {
-  for (int kind = 0; kind < lifeTimeKindCount; ++kind)
+std::optional<LifeTimeKind> KindOfName(std::string_view name) {
+  for (const LifeTimeKind kind : lifeTimeKinds)
     if (name == kindNames[kind]) return kind;
-  return -1;
+  return std::nullopt;
 }
 
-constinit const KindOf<std::vector<int>> ValueKind::Kind{
+constinit const KindOf<std::vector<LifeTimeKind>> ValueKind::Kind{
     [](std::string_view text, int, int) { return ReadKinds(text, true); }};
-constinit const KindOf<std::vector<int>> ValueKind::Kinds{
+constinit const KindOf<std::vector<LifeTimeKind>> ValueKind::Kinds{
     [](std::string_view text, int, int) { return ReadKinds(text, false); }};

@@ -2,6 +2,7 @@
 // The lifetime kinds by their names on the command line (kindNames, in the
 // order of the window's " LifeTimes " group), and the one reader of a list of
 // kinds.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,14 @@
 // gives single and uniform). With `one`, a single name only. Refused: an
 // unknown name ('unknown kind "cubic"'), and with `one` a list or "all"
 // ('"all" names more than one kind').
-Checked<std::vector<int>> ReadKinds(std::string_view text, bool one);
+Checked<std::vector<LifeTimeKind>> ReadKinds(std::string_view text, bool one);
 
-// The kind called `name`, or -1 when no kind is.
-int KindOfName(std::string_view name);
+// The kind called `name`, or nothing when no kind is.
+std::optional<LifeTimeKind> KindOfName(std::string_view name);
 
 namespace ValueKind {
 // One lifetime kind by its name, and lifetime kinds by name separated by
-// commas or "all" (ReadKinds): the kinds' numbers, a std::vector<int>.
-extern const KindOf<std::vector<int>> Kind;
-extern const KindOf<std::vector<int>> Kinds;
+// commas or "all" (ReadKinds).
+extern const KindOf<std::vector<LifeTimeKind>> Kind;
+extern const KindOf<std::vector<LifeTimeKind>> Kinds;
 }  // namespace ValueKind

@@ -71,7 +71,7 @@ class RenderCommand final : public Command {
                   .Required());
   const FlagOption force_ = Declare(ForceOption(out_));
   const ValuedOption<std::string> data_ = Declare(DataOption());
-  const ValuedOption<std::vector<int>> kind_ = Declare(
+  const ValuedOption<std::vector<LifeTimeKind>> kind_ = Declare(
       Valued("--kind", ValueKind::Kind, "KIND", "calibrate, single (the default), uniform, linear or quartercircle")
           .Fallback("single"));
   const ValuedOption<int> mtbf_ =
@@ -95,7 +95,7 @@ struct RenderRequest {
   bool pattern = false;
   bool force = false;
   std::string path;  // the data file
-  int kind = Single;
+  LifeTimeKind kind = Single;
   int mtbf = 30;
   bool fit = false;
   bool bleeding = false;
