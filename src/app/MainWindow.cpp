@@ -204,7 +204,7 @@ std::array<QPushButton*, 6> TermStructureWindow::Buttons() const {
 void TermStructureWindow::Walk(DateTexts& date, int step, const FileLastDay& fileLastDay) {
   for (;;) {
     StepDate(date, step, fileLastDay);
-    if (!dates_.IsValid(date, fileLastDay)) break;
+    if (!DateAccepted(date, fileLastDay)) break;
     const std::int32_t day = dates_.DayNumber(dates_.ToNumbers(date, fileLastDay));
     if (!InSpan(day, fileLastDay)) break;
     points_ = ReadDataSetOf(date, fileLastDay);
@@ -383,7 +383,7 @@ void TermStructureWindow::SetDateTexts(const DateTexts& texts) {
 }
 
 bool TermStructureWindow::DateIsValid(const FileLastDay& fileLastDay) const {
-  return dates_.IsValid(GetDateTexts(), fileLastDay);
+  return DateAccepted(GetDateTexts(), fileLastDay);
 }
 
 FileLastDay TermStructureWindow::LastDayOfDataFile() {

@@ -116,8 +116,8 @@ class TermStructureWindow : public QWidget {
   // order; a write that changes a field runs OnDateEdited before the next
   // field is written, a write of the text a field holds does nothing.
   void SetDateTexts(const DateTexts& texts);
-  // IsValid of the fields' texts for the data file's last day `fileLastDay`
-  // (which writes its message when false).
+  // DateAccepted of the fields' texts for the data file's last day
+  // `fileLastDay` (which writes the reason of a refusal).
   bool DateIsValid(const FileLastDay& fileLastDay) const;
   // The data file that the window reads, the one it was opened on
   // ("termdata.txt" in the working directory unless its argument named a file).
@@ -142,7 +142,7 @@ class TermStructureWindow : public QWidget {
   // reads after need not search it again.
   bool DataFileHoldsNoDataLine();
   // The step of "Previous" and "Next": moves `date` by `days` days. Nothing
-  // moves for a date IsValid refuses for `fileLastDay` (it writes its message)
+  // moves for a date DateAccepted refuses for `fileLastDay` (it writes its line)
   // or for day 0. The walk steps its own copy of the date, not the fields.
   void StepDate(DateTexts& date, int days, const FileLastDay& fileLastDay) const;
   // The kind the " LifeTimes " group has chosen; with none chosen a value
@@ -242,7 +242,7 @@ class TermStructureWindow : public QWidget {
   // are neither read nor written.
   void Walk(DateTexts& date, int step, const FileLastDay& fileLastDay);
   // The command of "Previous" (step -1) and "Next" (step 1): nothing but
-  // the message of IsValid for a date of the fields it refuses; else the
+  // the line of DateAccepted for a date of the fields it refuses; else the
   // plot cleared, the Walk from the date of the fields, and the date it
   // ended on written into the fields, also when an error ends it.
   void StepToDayWithData(int step);

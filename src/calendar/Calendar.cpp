@@ -7,7 +7,6 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Console.h"
 #include "platform/Errors.h"
 
 const std::array<int, 12> monthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -126,10 +125,7 @@ bool Calendar::AreDigits(const DateTexts& texts) const {
 }
 
 bool Calendar::IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const {
-  const std::string_view refusal = Refusal(texts, fileLastDay);
-  if (refusal.empty()) return true;
-  WriteConsoleLine(refusal);
-  return false;
+  return Refusal(texts, fileLastDay).empty();
 }
 
 std::string_view Calendar::Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const {

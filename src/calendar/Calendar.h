@@ -135,10 +135,11 @@ class Calendar {
   // the first text that fails.
   bool AreDigits(const DateTexts& texts) const;
 
-  // True when the texts form a date accepted for a data file whose last day
-  // is `fileLastDay`. The tests run in this order, and the first that fails
-  // writes its line (Refusal) with WriteConsoleLine and gives false, leaving
-  // the later texts unconverted:
+  // Why the texts form no date accepted for a data file whose last day is
+  // `fileLastDay`, as the window's console says it; "" when they form one.
+  // Writes nothing: the caller shows the reason. The tests run in this
+  // order, and the first that fails gives its reason, leaving the later
+  // texts unconverted:
   //   any text empty                     -> "Invalid Date";
   //   year from 3 to 61 after the year of SpanEnd(fileLastDay.Day()) (all
   //   of them for a file whose days lie in 2002 or before) -> "Not Found";
@@ -147,20 +148,19 @@ class Calendar {
   // The year is YearOfText of its text, the month and day StrToInt of
   // theirs, each converted when its test is reached, so a text that is no
   // 32-bit integer throws ConversionError.
-  bool IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const;
-
-  // The check of IsValid without its console line: "" when the texts form
-  // an accepted date, else the line IsValid writes for them ("Invalid Date"
-  // or "Not Found"). Converts and throws exactly as IsValid does.
   std::string_view Refusal(const DateTexts& texts, const FileLastDay& fileLastDay) const;
+
+  // True when Refusal gives "" for the texts. Writes nothing; converts and
+  // throws as Refusal does.
+  bool IsValid(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // TwoDigits of the year, the month and the day; a number outside 0..99
   // gives an empty text.
   DateTexts ToTexts(const DateNumbers& numbers) const;
 
   // The texts converted to numbers (the year with YearOfText) when IsValid
-  // holds for them and `fileLastDay`, else (0, 0, 0) after IsValid has
-  // written its line. Throws as IsValid does.
+  // holds for them and `fileLastDay`, else (0, 0, 0). Throws as IsValid
+  // does.
   DateNumbers ToNumbers(const DateTexts& texts, const FileLastDay& fileLastDay) const;
 
   // CalendarDayNumber of DateOfNumbers of `numbers`: (FullYear(year) - 1962)
@@ -185,8 +185,8 @@ class Calendar {
   // 1..monthDays of the month.
   std::optional<std::int32_t> DayNumberOfKey(std::string_view key) const;
 
-  // DayNumber of ToNumbers of the three texts for `fileLastDay`: 13907 after
-  // IsValid's line for texts that are no valid date. Throws as IsValid does.
+  // DayNumber of ToNumbers of the three texts for `fileLastDay`: 13907 for
+  // texts that are no valid date. Throws as IsValid does.
   std::int32_t DayNumberOfTexts(const std::string& year, const std::string& month, const std::string& day,
                                 const FileLastDay& fileLastDay) const;
 

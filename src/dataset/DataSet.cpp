@@ -137,8 +137,14 @@ std::optional<FileStamp> StampOf(const std::string& path) {
                    nanoseconds(status.st_ctim)};
 }
 
+bool DateAccepted(const DateTexts& texts, const FileLastDay& fileLastDay) {
+  const std::string_view refusal = dates.Refusal(texts, fileLastDay);
+  if (!refusal.empty()) WriteConsoleLine(refusal);
+  return refusal.empty();
+}
+
 DayData ReadDayData(const DateTexts& texts, const FileLastDay& fileLastDay, const std::string& path, bool noDataLine) {
-  if (!dates.IsValid(texts, fileLastDay)) return {};
+  if (!DateAccepted(texts, fileLastDay)) return {};
   const Date date = DateOfNumbers(dates.ToNumbers(texts, fileLastDay));
   const std::string key = KeyText(date);
   DayData data;
@@ -167,7 +173,7 @@ DataPoints LoadForLine(std::string_view line, const std::string& key, const std:
 }
 
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay) {
-  if (!dates.IsValid(texts, fileLastDay)) return std::nullopt;
+  if (!DateAccepted(texts, fileLastDay)) return std::nullopt;
   const std::int32_t day = dates.DayNumber(dates.ToNumbers(texts, fileLastDay));
   if (day < 1) return std::nullopt;
   // Added in 64 bits and held within the int range: day numbers of huge

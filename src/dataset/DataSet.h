@@ -71,7 +71,13 @@ struct DayData {
   std::string day;    // the day, YYYY-MM-DD; "" when the data set is empty
 };
 
-// The data of `texts`: nothing after IsValid's message for a date refused
+// True when the calendar accepts `texts` for the data file's last day
+// `fileLastDay`; otherwise writes the reason it refuses them
+// (Calendar::Refusal: "Invalid Date" or "Not Found") as a console line, as
+// the window shows it, and gives false. Throws as Refusal does.
+bool DateAccepted(const DateTexts& texts, const FileLastDay& fileLastDay);
+
+// The data of `texts`: nothing after DateAccepted's line for a date refused
 // for the data file's last day `fileLastDay`, else LoadForKey of the key of
 // `texts` and, when it gave points, ScaleDataSet of them (as
 // ReadDataSetOfKey of that key). With `noDataLine` (the file, as it
@@ -98,8 +104,8 @@ DataPoints LoadForLookup(const DataLineLookup& found, const std::string& key, co
 // decimal mark is "." whatever the locale.
 std::string ListingLine(double term, double rate);
 
-// The texts of the date `days` days after `texts`, or nothing when IsValid
-// refuses `texts` for the data file's last day `fileLastDay` (it has
-// written its message) or the date lies on day 0 (1 January 1962) or before
+// The texts of the date `days` days after `texts`, or nothing when
+// DateAccepted refuses `texts` for the data file's last day `fileLastDay`
+// (it has written its line) or the date lies on day 0 (1 January 1962) or before
 // it, which never moves.
 std::optional<DateTexts> SteppedDate(const DateTexts& texts, int days, const FileLastDay& fileLastDay);

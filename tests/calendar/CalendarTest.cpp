@@ -151,16 +151,18 @@ const ValidityCase validityCases[] = {
     {{"01", "13", "2147483648"}, false, {"Invalid Date"}},
 };
 
-TEST(IsValid, AcceptsOrWritesItsOneLine) {
+// The validators give their answer and write nothing; the caller shows the
+// reason (DateAccepted in the data set's reading).
+TEST(IsValid, HoldsWhenRefusalGivesNoReasonAndWritesNothing) {
   for (const ValidityCase& c : validityCases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
     EXPECT_EQ(dates.IsValid(c.texts, h15LastDay), c.valid);
-    EXPECT_EQ(console.Lines(), c.console);
+    EXPECT_EQ(console.Lines(), Lines{});
   }
 }
 
-TEST(Refusal, IsTheLineOfIsValidWithoutWritingIt) {
+TEST(Refusal, IsTheConsoleLineOfTheRefusalWithoutWritingIt) {
   for (const ValidityCase& c : validityCases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
@@ -197,20 +199,21 @@ TEST(ToNumbers, TheTextsAsIntegersOrNoDate) {
   const struct {
     DateTexts texts;
     DateNumbers numbers;
-    Lines console;
+    std::string_view refusal;  // the reason the caller shows, "" for none
   } cases[] = {
-      {{"01", "11", "09"}, {1, 11, 9}, {}},           {{"2", "11", "9"}, {2, 11, 9}, {}},
-      {{"2001", "11", "09"}, {1, 11, 9}, {}},         {{"1995", "11", "09"}, {95, 11, 9}, {}},
-      {{"2062", "11", "09"}, {2062, 11, 9}, {}},      {{"2018", "11", "09"}, {0, 0, 0}, {"Not Found"}},
-      {{"100", "11", "09"}, {100, 11, 9}, {}},        {{"2147483647", "12", "31"}, {int32Max, 12, 31}, {}},
-      {{"05", "11", "09"}, {0, 0, 0}, {"Not Found"}}, {{"01", "13", "09"}, {0, 0, 0}, {"Invalid Date"}},
-      {{"", "", ""}, {0, 0, 0}, {"Invalid Date"}},
+      {{"01", "11", "09"}, {1, 11, 9}, ""},         {{"2", "11", "9"}, {2, 11, 9}, ""},
+      {{"2001", "11", "09"}, {1, 11, 9}, ""},       {{"1995", "11", "09"}, {95, 11, 9}, ""},
+      {{"2062", "11", "09"}, {2062, 11, 9}, ""},    {{"2018", "11", "09"}, {0, 0, 0}, "Not Found"},
+      {{"100", "11", "09"}, {100, 11, 9}, ""},      {{"2147483647", "12", "31"}, {int32Max, 12, 31}, ""},
+      {{"05", "11", "09"}, {0, 0, 0}, "Not Found"}, {{"01", "13", "09"}, {0, 0, 0}, "Invalid Date"},
+      {{"", "", ""}, {0, 0, 0}, "Invalid Date"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
     EXPECT_EQ(dates.ToNumbers(c.texts, h15LastDay), c.numbers);
-    EXPECT_EQ(console.Lines(), c.console);
+    EXPECT_EQ(console.Lines(), Lines{});
+    EXPECT_EQ(dates.Refusal(c.texts, h15LastDay), c.refusal);
   }
 }
 
@@ -365,21 +368,22 @@ TEST(DayNumberOfTexts, DayNumberOfTheTypedDate) {
   const struct {
     DateTexts texts;
     std::int32_t n;
-    Lines console;
+    std::string_view refusal;  // the reason the caller shows, "" for none
   } cases[] = {
-      {{"62", "01", "02"}, 1, {}},
-      {{"02", "11", "22"}, 14966, {}},
-      {{"01", "11", "09"}, 14587, {}},
-      {{"2147483647", "12", "31"}, int32Max, {}},
-      {{"01", "13", "09"}, 13907, {"Invalid Date"}},
-      {{"05", "11", "09"}, 13907, {"Not Found"}},
-      {{"", "", ""}, 13907, {"Invalid Date"}},
+      {{"62", "01", "02"}, 1, ""},
+      {{"02", "11", "22"}, 14966, ""},
+      {{"01", "11", "09"}, 14587, ""},
+      {{"2147483647", "12", "31"}, int32Max, ""},
+      {{"01", "13", "09"}, 13907, "Invalid Date"},
+      {{"05", "11", "09"}, 13907, "Not Found"},
+      {{"", "", ""}, 13907, "Invalid Date"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2]);
     ConsoleCapture console;
     EXPECT_EQ(dates.DayNumberOfTexts(c.texts[0], c.texts[1], c.texts[2], h15LastDay), c.n);
-    EXPECT_EQ(console.Lines(), c.console);
+    EXPECT_EQ(console.Lines(), Lines{});
+    EXPECT_EQ(dates.Refusal(c.texts, h15LastDay), c.refusal);
   }
 }
 
@@ -544,23 +548,21 @@ TEST(RoundTrip, DayNumberOfFromDayNumber) {
 
 // Every date of the calendar with a year from 0 to 99, 29 February included,
 // comes back from its day number and from its texts; the texts of years 3 to
-// 61 are refused with "Not Found".
+// 61 are refused, with nothing written.
 TEST(RoundTrip, EveryTwoDigitDate) {
   ConsoleCapture console;
-  Lines refused;
   for (std::int32_t y = 0; y <= 99; ++y) {
     for (std::int32_t m = 1; m <= 12; ++m) {
       for (std::int32_t d = 1; d <= monthDays[static_cast<std::size_t>(m - 1)]; ++d) {
         const DateNumbers date = {y, m, d};
         ASSERT_EQ(dates.FromDayNumber(dates.DayNumber(date)), date);
         const bool refusedYear = y >= 3 && y <= 61;
-        if (refusedYear) refused.push_back("Not Found");
         const DateNumbers back = refusedYear ? DateNumbers{0, 0, 0} : date;
         ASSERT_EQ(dates.ToNumbers(dates.ToTexts(date), h15LastDay), back);
       }
     }
   }
-  EXPECT_EQ(console.Lines(), refused);
+  EXPECT_EQ(console.Lines(), Lines{});
 }
 
 // Every row key of the real data file is the key of its own date, and the

@@ -126,6 +126,17 @@ TEST_F(DataSetTest, ReadDataSetOfKeyReachesYearsTheFieldsRefuse) {
   EXPECT_EQ(console.Lines(), expected);
 }
 
+// The calendar gives the reason of a refusal; the reading writes it, one
+// line, and nothing for a date it accepts.
+TEST(DateAccepted, WritesTheReasonOfARefusal) {
+  ConsoleCapture console;
+  EXPECT_TRUE(DateAccepted({"01", "11", "09"}, noFileDay));
+  EXPECT_FALSE(DateAccepted({"01", "", "09"}, noFileDay));
+  EXPECT_FALSE(DateAccepted({"30", "13", "40"}, noFileDay));
+  EXPECT_FALSE(DateAccepted({"01", "02", "30"}, noFileDay));
+  EXPECT_EQ(console.Lines(), (Lines{"Invalid Date", "Not Found", "Invalid Date"}));
+}
+
 TEST_F(DataSetTest, InvalidDateDoesNotReadTheFile) {
   // No termdata.txt at all: a refused date must not try to open it.
   ConsoleCapture console;
