@@ -178,6 +178,12 @@ TEST_F(ForecastTest, TooFewPairsGiveNoForecast) {
             "months at a horizon whose target month the file represents (37 months with a day of four "
             "quotes)\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "forecasts.csv"));
+  // A summary that cannot be made is found before the forecasts are written.
+  dir_.Write("termdata.txt", MonthsFile(40));
+  const CommandOutcome lost = RunCommand(forecastCommand, {"--out", "forecasts.csv", "--summary", "none/s.csv"});
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_EQ(lost.err, "termfit forecast: cannot create \"none/s.csv\": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "forecasts.csv"));
   // 38 months give month 36 its 36 pairs and a target; a window of 36
   // months keeps them all.
   dir_.Write("termdata.txt", MonthsFile(38));
@@ -211,6 +217,7 @@ TEST_F(ForecastTest, RefusalsSayWhy) {
       {{"--window", "35"}, "--window takes expanding or a whole number of months from 36 to 1200, not \"35\""},
       {{"--tau", "1,2"}, "--tau takes one decay in years, not \"1,2\""},
       {{"--from", "1990-02-01", "--to", "1990-01-01"}, "--from 1990-02-01 is after --to 1990-01-01"},
+      {{"--out", "f.csv", "--summary", "./f.csv"}, "--out and --summary name the same output \"./f.csv\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +162,8 @@ TEST_F(PcaTest, RefusalsSayWhy) {
       {{"--from", "1990-02-01", "--to", "1990-01-01"}, "--from 1990-02-01 is after --to 1990-01-01"},
       {{"--figure", "loadings.txt"},
        "--figure \"loadings.txt\" has the suffix \"txt\", no image format Qt writes (svg, pdf, "},
+      {{"--out", "pca.csv", "--scores", "./pca.csv"}, "--out and --scores name the same output \"./pca.csv\""},
+      {{"--scores", "-"}, "--out and --scores name the same output \"-\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -172,10 +175,50 @@ TEST_F(PcaTest, RefusalsSayWhy) {
     EXPECT_EQ(refused.out, "");
   }
   const CommandOutcome few = RunCommand(pcaCommand, {"--to", "1990-01-02"});
+  EXPECT_FALSE(std::filesystem::exists("pca.csv"));
   EXPECT_EQ(few.status, 1);
   EXPECT_EQ(few.err,
             "termfit pca: \"termdata.txt\" holds 0 vectors of daily changes at 2y,10y on the days chosen; "
             "the covariance takes two or more\n");
+}
+
+// Runs that cannot give every output they are asked for end with status 1
+// and the reason, and write none of them.
+TEST_F(PcaTest, FailuresWriteNoOutput) {
+  struct Case {
+    std::string data;
+    std::vector<std::string> args;
+    std::string err;  // the last line on standard error
+  };
+  const std::string same = TermFile({Line(2, "1.00", "2.00"), Line(3, "1.00", "2.00"), Line(4, "1.00", "2.00")});
+  const Case cases[] = {
+      // Days that do not change: a zero covariance, whose shares would be 0 / 0.
+      {same,
+       {},
+       "termfit pca: \"termdata.txt\" holds 2 vectors of daily changes at 2y,10y on the days chosen, all "
+       "the same: no variance for a component to explain"},
+      {same,
+       {"--levels"},
+       "termfit pca: \"termdata.txt\" holds 3 vectors of yields at 2y,10y on the days chosen, "
+       "all the same: no variance for a component to explain"},
+      // A later output that cannot be made is found before the first is written.
+      {threeDays,
+       {"--scores", "missing/scores.csv"},
+       "termfit pca: cannot create \"missing/scores.csv\": No such file or directory"},
+      {threeDays,
+       {"--figure", "termdata.txt/loadings.png"},
+       "termfit pca: cannot create \"termdata.txt/loadings.png\": Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    dir_.Write("termdata.txt", c.data);
+    std::vector<std::string> args = {"--out", "pca.csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandOutcome failed = RunCommand(pcaCommand, args);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.substr(failed.err.rfind('\n', failed.err.size() - 2) + 1), c.err + "\n");
+    EXPECT_FALSE(std::filesystem::exists("pca.csv"));
+  }
 }
 
 }  // namespace

@@ -168,8 +168,7 @@ std::string SummaryTable(const std::vector<ForecastScore>& scores) {
 
 int ForecastCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
   const ForecastRequest request = RequestOf(parsed);
-  for (const std::string& target : {request.target, request.summary})
-    if (!target.empty()) RefuseToReplace(target, request.force);
+  CheckOutputs({{"--out", request.target}, {"--summary", request.summary}}, request.force);
   const std::vector<MonthCurve> months = MonthCurvesOf(DayYieldsOfFile(request.path, streams.err), request.plan.tau);
   const std::vector<Forecast> forecasts = ForecastsOf(months, request.plan);
   if (forecasts.empty())

@@ -273,8 +273,7 @@ std::string FigureFormatOf(const PcaRequest& request) {
 
 int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
   const PcaRequest request = RequestOf(parsed);
-  for (const std::string& target : {request.target, request.scores, request.figure})
-    if (!target.empty()) RefuseToReplace(target, request.force);
+  CheckOutputs({{"--out", request.target}, {"--scores", request.scores}, {"--figure", request.figure}}, request.force);
   std::unique_ptr<QApplication> qt;
   std::string format;
   if (!request.figure.empty()) {
@@ -292,6 +291,10 @@ int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) co
                         SampleName(request) + " at " + TermNames(sample.terms, ",") +
                         " on the days chosen; the covariance takes two or more");
   const Components components = ComponentsOf(CovarianceOf(sample.rows));
+  if (!(components.trace > 0))
+    throw PlatformError(QuotedName(request.path) + " holds " + CountOf(sample.rows.size(), "vector") + " of " +
+                        SampleName(request) + " at " + TermNames(sample.terms, ",") +
+                        " on the days chosen, all the same: no variance for a component to explain");
   WriteOutput(request.target, ComponentsCsv(sample, components), streams.out, request.force);
   if (!request.scores.empty()) WriteOutput(request.scores, ScoresCsv(sample, components), streams.out, request.force);
   if (!request.figure.empty()) {

@@ -2,6 +2,7 @@
 #include "SharedOptions.h"
 
 #include "DayJobs.h"
+#include "FileOutput.h"
 #include "platform/NumberText.h"
 #include "termdata/TermData.h"
 
@@ -65,4 +66,17 @@ std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed, cons
   if (!low || !high || !(*low < *high))
     throw UsageError("--y-range takes LOW,HIGH, two numbers, the low under the high, not " + Quoted(text));
   return std::pair{*low, *high};
+}
+
+void CheckOutputs(const std::vector<NamedOutput>& outputs, bool force) {
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    for (std::size_t j = i + 1; j < outputs.size(); ++j)
+      if (!outputs[i].target.empty() && !outputs[j].target.empty() && SameOutput(outputs[i].target, outputs[j].target))
+        throw UsageError(std::string(outputs[i].option) + " and " + std::string(outputs[j].option) +
+                         " name the same output " + Quoted(outputs[j].target));
+  for (const NamedOutput& output : outputs) {
+    if (output.target.empty()) continue;
+    RefuseToReplace(output.target, force);
+    CheckCanCreate(output.target);
+  }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CommandLine.h"
 
@@ -42,3 +43,16 @@ OptionDeclaration<std::string, OptionShape::Optional> YRangeOption();
 // Throws UsageError unless they are two finite numbers, the low under the
 // high.
 std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed, const OptionalOption<std::string>& yRange);
+
+// An output of a command with several: its option's name and its target,
+// "" where not given.
+struct NamedOutput {
+  std::string_view option;
+  std::string target;
+};
+
+// Checks the given outputs of a command before its first is written:
+// throws UsageError when two name the same output (SameOutput), then the
+// error of RefuseToReplace (`force`: its --force) or of CheckCanCreate for
+// the first that would fail, so that none is written when one cannot be.
+void CheckOutputs(const std::vector<NamedOutput>& outputs, bool force);

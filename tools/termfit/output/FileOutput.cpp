@@ -316,4 +316,34 @@ void RefuseToReplace(const std::string& target, bool force) {
   if (!force && IsExistingRegularFile(target)) throw ExistsAlready(target);
 }
 
+void CheckCanCreate(const std::string& target) {
+  if (IsStream(target)) return;
+  const fs::path parent = fs::path(target).parent_path();
+  const std::string folder = parent.empty() ? "." : parent.string();
+  struct stat info {};
+  int problem = 0;
+  if (::stat(folder.c_str(), &info) != 0)
+    problem = errno;
+  else if (!S_ISDIR(info.st_mode))
+    problem = ENOTDIR;
+  else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    problem = errno;
+  if (problem != 0) throw IoError::From("create", target, problem);
+}
+
+bool SameOutput(const std::string& a, const std::string& b) {
+  if (GoesToStandardOutput(a) || GoesToStandardOutput(b)) return GoesToStandardOutput(a) && GoesToStandardOutput(b);
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  // Names still to be made: the same where their folders, links followed,
+  // and their last parts are.
+  const auto resolved = [&error](const std::string& name) {
+    const fs::path absolute = fs::absolute(name, error);
+    return error ? fs::path(name).lexically_normal() : fs::weakly_canonical(absolute, error);
+  };
+  const fs::path first = resolved(a);
+  const fs::path second = resolved(b);
+  return first == second;
+}
+
 void SetBeforePutInPlace(std::function<void()> hook) { beforePutInPlace = std::move(hook); }

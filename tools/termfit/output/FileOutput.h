@@ -71,6 +71,17 @@ bool IsExistingRegularFile(const std::string& target);
 // IoError '"<target>" exists already; give --force to replace it' then.
 void RefuseToReplace(const std::string& target, bool force);
 
+// Checks, before anything is written, that the output `target` can be
+// made: a stream (IsStream) can; a file only in an existing folder that the
+// caller may write. Throws IoError 'cannot create "<target>": <reason>'
+// otherwise, as WriteOutput would, so that a command with several outputs
+// refuses before its first one is written.
+void CheckCanCreate(const std::string& target);
+
+// True when the outputs `a` and `b` are one: both standard output, or the
+// same file (also through links, or named in two ways).
+bool SameOutput(const std::string& a, const std::string& b);
+
 // For tests: `hook` runs in each write through a temporary file once that
 // file is written and closed, right before it is put into place; none runs
 // when it is empty.
