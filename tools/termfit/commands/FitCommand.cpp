@@ -66,6 +66,10 @@ const std::string tauHelp = "with " + curveModelNames + ": t1 fixed at T years i
 const std::string seriesHelp =
     "with " + CurveModelNames(", ") +
     " or none: the series of the day's discount function to add, separated by commas: " + SeriesGlosses();
+const std::string residualsHelp = "with " + curveModelNames +
+                                  ": after the model's columns resid_1m, resid_3m, resid_6m, resid_1y, resid_2y, "
+                                  "resid_3y, resid_5y, resid_7y, resid_10y, resid_20y, resid_30y, the observed minus "
+                                  "the fitted par yield in basis points, empty where the day has no quote";
 const std::string fitNotes =
     "A DATE that cannot be fitted gets a line on standard error saying why, and so does every day with too few valid "
     "points: with the economic constraints " +
@@ -94,13 +98,7 @@ class FitCommand final : public Command {
   const OptionalOption<std::vector<double>> tau_ =
       Declare(Valued("--tau", ValueKind::Decays, "T[,T2]", tauHelp).Within(model_));
   const OptionalOption<std::string> constraints_ = Declare(ConstraintsOption(model_));
-  const FlagOption residuals_ =
-      Declare(Flag("--residuals",
-                   "with nelson-siegel or svensson: after the model's columns resid_1m, resid_3m, resid_6m, "
-                   "resid_1y, resid_2y, resid_3y, resid_5y, resid_7y, resid_10y, resid_20y, resid_30y, the observed "
-                   "minus the fitted par yield in basis points, empty where the day has no quote")
-                  .Within(model_)
-                  .Unlisted());
+  const FlagOption residuals_ = Declare(Flag("--residuals", residualsHelp).Within(model_).Unlisted());
   const OptionalOption<std::vector<CurveSeries>> series_ =
       Declare(Valued("--series", ValueKind::Series, "SERIES,...", seriesHelp).Within(model_));
   const OptionalOption<std::vector<double>> at_ =
