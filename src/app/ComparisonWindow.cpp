@@ -525,6 +525,7 @@ std::vector<std::pair<std::string, std::string>> ComparisonWindow::Texts() const
 }
 
 std::string ComparisonWindow::NothingToSave() const {
+  if (player->ShowsFrame()) return "";
   if (days_.empty()) return "No day to save: add one with the date field, or with Ctrl+D in the main window";
   if (figure->Chart().series.empty()) return "No change to save: the change from the first day needs a second day";
   return "";
@@ -533,6 +534,7 @@ std::string ComparisonWindow::NothingToSave() const {
 std::string ComparisonWindow::SuggestedFileName() const {
   const CurvesView view = View();
   std::string name = "curves";
+  if (player->ShowsFrame()) name = "frame-" + player->CurrentDay() + "-" + name;
   if (view.model) name += std::string("-") + CurveModelName(*view.model);
   name += std::string("-") + ViewName(view);
   for (const ComparedDay& day : days_) name += "-" + day.iso;
@@ -549,9 +551,12 @@ void ComparisonWindow::SaveFigureTo(const std::string& path, double dotsPerInch)
   if (dotsPerInch != layoutDotsPerInch && (format == "svg" || format == "pdf"))
     throw IoError("cannot save the figure as " + QuotedName(path) + " at " +
                   QString::number(dotsPerInch).toStdString() + " dpi: " + format + " is resolution-free");
+  // The player's frame while it shows one, else the figure.
   ImageSize size{figure->width(), figure->height()};
+  if (player->ShowsFrame()) size = {playerView->width(), playerView->height()};
   size.dotsPerInch = dotsPerInch;
-  const std::string bytes = EncodeChart(figure->Chart(), size, format, Texts());
+  const std::string bytes =
+      player->ShowsFrame() ? player->EncodedFrame(format, size) : EncodeChart(figure->Chart(), size, format, Texts());
   SaveWhole(path, bytes, "the figure");
 }
 

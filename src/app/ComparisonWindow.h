@@ -150,7 +150,8 @@ class ComparisonWindow : public QWidget {
 
   // The texts of the figure's picture, as `termfit curves` writes them.
   std::vector<std::pair<std::string, std::string>> Texts() const;
-  // Writes the figure at the size shown to `path`, in the format of its
+  // Writes the figure at the size shown (the player's frame while it shows
+  // one, as `termfit curves --from` writes it) to `path`, in the format of its
   // suffix (svg, pdf or a raster format Qt writes), with Texts(): the file
   // `termfit curves` writes for the same days, view and size (a raster one
   // at `dotsPerInch`, as its --dpi; svg and pdf take 96 only). The file is
@@ -162,7 +163,8 @@ class ComparisonWindow : public QWidget {
   std::string NothingToSave() const;
   // The name the save dialog offers: "curves", the model (when there is
   // one), the view (ViewName) and the days, joined by "-", and ".png":
-  // "curves-zero-1980-03-25-2018-07-25.png".
+  // "curves-zero-1980-03-25-2018-07-25.png"; with "frame-" and the day in
+  // front while the player shows a frame.
   std::string SuggestedFileName() const;
   // The values of the view shown at the terms of the file, a line each:
   // date, term in years (FifteenDigits) and value, separated by tabs, after

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartOutput.h"
 #include "platform/Errors.h"
 #include "platform/MessageBox.h"
 
@@ -296,6 +297,13 @@ void CurvePlayerPanel::DrawFrame() {
   if (!span_ || !spanReady_ || !active_) return;
   const double ratio = frameView_->devicePixelRatioF();
   frameView_->SetFrame(PlayerFrameImage(*span_, current_, scene_, frameView_->width(), frameView_->height(), ratio));
+}
+
+std::string CurvePlayerPanel::EncodedFrame(const std::string& format, const ImageSize& size) const {
+  return EncodeChart(
+      size.width, size.height, format,
+      [&](QPainter& painter) { PaintPlayerFrame(painter, *span_, current_, scene_, size.width, size.height); },
+      FrameTexts(*span_, current_, scene_), QSizeF(), size.Ratio());
 }
 
 Every CurvePlayerPanel::StepOfSpeed() const { return speeds[std::clamp(speedBox->currentIndex(), 0, 7)].every; }

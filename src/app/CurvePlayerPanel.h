@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "figures/CurvePlayer.h"
+#include "platform/ImageSize.h"
 
 // The picture of the player's frame, painted at the widget's size in the
 // screen's pixels; its keys go to the player.
@@ -93,6 +94,12 @@ class CurvePlayerPanel : public QWidget {
   // The scene of the frames (its trail, fixed days and axis).
   const FrameScene& Scene() const { return scene_; }
   bool Playing() const { return timer_.isActive(); }
+  // True while the player is on with its span fitted: its frame is shown.
+  bool ShowsFrame() const { return active_ && span_ && spanReady_; }
+  // The frame shown, laid out at `size` and encoded in `format` as `termfit
+  // curves --from` writes it (EncodeChart), with its texts (FrameTexts).
+  // Only while ShowsFrame. Throws what EncodeChart throws.
+  std::string EncodedFrame(const std::string& format, const ImageSize& size) const;
 
   // The player's keys: Space plays or pauses, Left and Right step a day with
   // data, Page Down and Page Up a month back and on, Home and End to the

@@ -794,3 +794,22 @@ TEST_F(ComparisonTest, ThePlayerKeepsItsSpeedAndTrail) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the player shows a frame, Save Figure writes that frame.
+TEST_F(ComparisonTest, SaveFigureWritesThePlayersFrameWhileItPlays) {
+  Add("2001-11-09");
+  ComparisonWindow& window = Comparison();
+  window.playerBox->setChecked(true);
+  window.player->WaitForSpan();
+  QTest::keyClick(window.player->slider, Qt::Key_End);
+  window.SaveFigureTo("frame.png");
+  const QImage saved("frame.png");
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+            window.playerView->Frame().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(saved.text("Dates").toStdString(), "2001-11-13,2001-11-09");
+  EXPECT_EQ(window.SuggestedFileName(), "frame-2001-11-13-curves-par-2001-11-09.png");
+}
+
+}  // namespace
