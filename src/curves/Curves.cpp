@@ -97,6 +97,16 @@ DecayRange RangeOf(double lowest, double highest, int grid) {
 
 const DecayRange wideRange = RangeOf(decayLowest, decayHighest, 61);
 
+// With the constraints Svensson's grid is coarser: t1 about 15 % apart over
+// the wide range, d stepped as finely as log(t1). It finds the optima of
+// the finer grid at less than half its cost, and the economic search
+// descends from more of its minima.
+const DecayRange economicRange = [] {
+  DecayRange range = RangeOf(decayLowest, decayHighest, 41);
+  range.finer = 1;
+  return range;
+}();
+
 // The number of values of a grid from `lowest` to `highest` as dense as the
 // grid of `like`, two at the least.
 int GridCountOf(double lowest, double highest, const DecayRange& like) {
@@ -810,19 +820,13 @@ LevelBands BandsOf(const DayQuotes& day) {
 }
 
 // True when every instantaneous forward rate of `fit`'s curve, taken as the
-// day's par curve, from 0 to longestSeriesTerm years (forwardStep apart)
-// lies within forwardBand of the day's quotes.
+// day's par curve, from 0 to longestSeriesTerm years lies within
+// forwardBand of the day's quotes (DiscountCurve::ForwardRange).
 bool ForwardsWithin(const CurveFit& fit, const DayQuotes& day) {
   const DiscountCurve curve(FittedParCurve(fit));
   if (!curve.Sound()) return false;
-  const double lowest = day.lowest - forwardBand;
-  const double highest = day.highest + forwardBand;
-  const int steps = static_cast<int>(std::lround(longestSeriesTerm / forwardStep));
-  for (int k = 0; k <= steps; ++k) {
-    const double forward = curve.Forward(k * forwardStep);
-    if (!(forward >= lowest && forward <= highest)) return false;
-  }
-  return true;
+  const auto [lowest, highest] = curve.ForwardRange(longestSeriesTerm);
+  return lowest >= day.lowest - forwardBand && highest <= day.highest + forwardBand;
 }
 
 bool AtConstraint(const CurveFit& f) { return f.levelAtBound || f.shortRateAtBound || f.betaAtCap; }
@@ -876,11 +880,12 @@ std::optional<CurveFit> EconomicSvensson(std::span<const CurvePoint> points, Fix
   const std::vector<CurvePoint> scaled = Scaled(points, scale);
   const LevelBands bands = BandsOf(day);
   const Acceptance accept = [&](const CurveFit& f) { return ForwardsWithin(Unscaled(f, scale, points, bands), day); };
-  const std::optional<CurveFit> scaledFit = FitSvensson(scaled, fixed, wideRange, EconomicBounds(scale, bands), accept);
+  const std::optional<CurveFit> scaledFit =
+      FitSvensson(scaled, fixed, economicRange, EconomicBounds(scale, bands), accept);
   if (!scaledFit) return std::nullopt;
   CurveFit fit = Unscaled(*scaledFit, scale, points, bands);
-  fit.atBound = (!fixed.t1 && NearAnEnd(fit.t1, wideRange)) ||
-                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, wideRange.SecondHighest()))) ||
+  fit.atBound = (!fixed.t1 && NearAnEnd(fit.t1, economicRange)) ||
+                (!fixed.t2 && (Near(fit.t2, decayRatio * fit.t1) || Near(fit.t2, economicRange.SecondHighest()))) ||
                 AtConstraint(fit);
   return fit;
 }

@@ -86,11 +86,10 @@ inline constexpr double shortRateBand = 1.5;
 inline constexpr double betaCap = 30.0;
 
 // The band of the instantaneous forward rates of an economic fit, taken as
-// the day's par curve (DiscountCurve): from 0 to 30 years, forwardStep
-// apart, within forwardBand percentage points of the day's lowest and
-// highest quote.
+// the day's par curve (DiscountCurve::ForwardRange): from 0 to 30 years
+// within forwardBand percentage points of the day's lowest and highest
+// quote.
 inline constexpr double forwardBand = 5.0;
-inline constexpr double forwardStep = 0.01;
 
 // The decay parameter, in years, at which an economic Nelson-Siegel fit
 // holds t1 on a day of four points, too few to search it: the median of the
@@ -168,7 +167,8 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 //   again with the sum of squares of every decay outside it infinite;
 // - Svensson's t1 and t2: those values of t1 by values of log(t2 / (1.5
 //   t1)) half as far apart, up to t2 = 1.5 times the highest t1 (3721
-//   pairs). Then from 3 of the local minima (economic: 6) Levenberg-
+//   pairs; economic: 41 values of t1, about 15 % apart, by steps of d as
+//   far apart). Then from 3 of the local minima (economic: 6) Levenberg-
 //   Marquardt steps of the variable projection (the constraints active at
 //   each step held as equalities), held within the range, until a step
 //   moves less than 1e-6 (the golden section along the axes crawls in the

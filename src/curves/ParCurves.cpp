@@ -8,11 +8,17 @@
 #include <limits>
 #include <utility>
 
+#include "numerics/GoldenSection.h"
+
 namespace {
 
 // The spacing of the knots, half a year, and their number.
 constexpr double knotStep = 0.5;
 constexpr std::size_t knotCount = static_cast<std::size_t>(lastKnot / knotStep);
+
+// How closely ForwardRange finds the extremes of the bills' forward rates,
+// in years.
+constexpr double refineStep = 1e-7;
 
 // The step of the differences that give the slope of the par curve.
 constexpr double slopeStep = 1e-5;
@@ -106,6 +112,53 @@ double DiscountCurve::LogSlope(double years) const {
   const double a = 1 - b;
   return (knots_[i + 1] - knots_[i]) / h - (3 * a * a - 1) / 6 * h * curvature_[i] +
          (3 * b * b - 1) / 6 * h * curvature_[i + 1];
+}
+
+std::pair<double, double> DiscountCurve::ForwardRange(double years) const {
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -lowest;
+  const auto take = [&](double t) {
+    const double forward = Forward(t);
+    if (std::isnan(forward)) {
+      lowest = highest = notANumber;
+      return false;
+    }
+    lowest = std::min(lowest, forward);
+    highest = std::max(highest, forward);
+    return true;
+  };
+  // The bills: every billStep, then the least and the most of those
+  // sampled refined by the golden section between their neighbours.
+  const double bills = std::min(years, knotStep);
+  const int steps = static_cast<int>(std::ceil(bills / billStep));
+  const auto at = [&](int k) { return std::min(std::max(k, 0) * billStep, bills); };
+  int least = 0;
+  int most = 0;
+  for (int k = 0; k <= steps; ++k) {
+    const double before = lowest;
+    const double above = highest;
+    if (!take(at(k))) return {lowest, highest};
+    if (lowest < before) least = k;
+    if (highest > above) most = k;
+  }
+  const auto forward = [this](double t) { return Forward(t); };
+  const auto backward = [this](double t) { return -Forward(t); };
+  take(GoldenSectionOf(forward, at(least - 1), at(least + 1), refineStep));
+  take(GoldenSectionOf(backward, at(most - 1), at(most + 1), refineStep));
+  // Between the knots (i + 1) h and (i + 2) h the slope of ln d has its
+  // vertex where (1 - b) m_i + b m_(i+1) = 0, b the share of the way.
+  for (std::size_t i = 0; static_cast<double>(i + 1) * knotStep < years; ++i) {
+    const double start = static_cast<double>(i + 1) * knotStep;
+    const double end = std::min(start + knotStep, years);
+    if (!take(end)) return {lowest, highest};
+    if (i + 1 >= curvature_.size()) continue;
+    const double a = curvature_[i];
+    const double b = curvature_[i + 1];
+    if (a == b) continue;
+    const double vertex = start + a / (a - b) * knotStep;
+    if (vertex > start && vertex < end && !take(vertex)) return {lowest, highest};
+  }
+  return {lowest, highest};
 }
 
 double DiscountCurve::Discount(double years) const { return std::exp(LogDiscount(years)); }

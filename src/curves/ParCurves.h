@@ -21,6 +21,7 @@
 // 200 ln(1 + c/200) at every term.
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "curves/Curves.h"
@@ -36,6 +37,10 @@ ParCurve FittedParCurve(const CurveFit& fit);
 // term a series is asked at, so that the spline's end condition leaves no
 // mark there.
 inline constexpr double lastKnot = 35.0;
+
+// The step at which ForwardRange samples the bills' forward rates, in
+// years.
+inline constexpr double billStep = 0.01;
 
 // The longest term a series is asked at: the zero, forward and par yields
 // to it, the one-year forward rate starting at it.
@@ -60,6 +65,14 @@ class DiscountCurve {
   double Forward(double years) const;
   double Forward1y(double years) const;
   double Par(double years) const { return par_(years); }
+
+  // The lowest and the highest instantaneous forward rate (Forward) from 0
+  // to `years` (at most lastKnot): below six months, where it comes from
+  // the bills, at every billStep and at six months; from there on exact, as
+  // between two half-years it is a quadratic of the term, whose extremes
+  // lie at the half-years or at its vertex. NaN where the curve is not
+  // Sound up to `years`.
+  std::pair<double, double> ForwardRange(double years) const;
 
   // The par yield of the half-year bond of term halfYears / 2 (1 to
   // 2 * lastKnot) recomputed from the discount factors,

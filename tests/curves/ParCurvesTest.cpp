@@ -5,6 +5,7 @@
 // par yields without a model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -164,6 +165,27 @@ TEST(ParCurvesTest, AParCurveWhoseBondsCannotBePricedIsNotSound) {
   EXPECT_TRUE(std::isnan(curve.Zero(30)));
   EXPECT_TRUE(std::isnan(curve.Forward(30)));
   EXPECT_TRUE(std::isfinite(curve.Zero(1)));
+}
+
+TEST(ParCurvesTest, TheRangeOfTheForwardRatesIsThatOfEveryTerm) {
+  // Against the forward rates every 0.0001 years to 30: the range found
+  // holds each of them (the bills' to the rounding of their sampling), and
+  // each end is one of them.
+  for (const NamedCurve& named : Curves()) {
+    SCOPED_TRACE(named.name);
+    const DiscountCurve curve(named.par);
+    const auto [lowest, highest] = curve.ForwardRange(30);
+    double least = INFINITY, most = -INFINITY;
+    for (int k = 0; k <= 300000; ++k) {
+      const double forward = curve.Forward(k * 1e-4);
+      least = std::min(least, forward);
+      most = std::max(most, forward);
+    }
+    EXPECT_NEAR(lowest, least, 1e-6);
+    EXPECT_NEAR(highest, most, 1e-6);
+  }
+  const DiscountCurve unsound([](double t) { return 5 + 3 * t; });
+  EXPECT_TRUE(std::isnan(unsound.ForwardRange(30).first));
 }
 
 TEST(ParCurvesTest, TheForwardRateAtAKinkTakesTheSlopeBeyondIt) {
