@@ -42,7 +42,7 @@ class ForecastCommand final : public Command {
   const ValuedOption<std::string> data_ = Declare(DataOption());
   const ValuedOption<std::vector<double>> tau_ =
       Declare(Valued("--tau", ValueKind::Decays, "YEARS",
-                     "the decay of the loadings, 0.1 to 30 years (default 1.3684, a lambda of 0.0609 a month)")
+                     "the decay of the loadings, " + DecayRangeText() + " (default 1.3684, a lambda of 0.0609 a month)")
                   .Fallback("1.3684"));
   const ValuedOption<std::string> horizons_ =
       Declare(Valued("--horizons", ValueKind::Word, "H,H...",

@@ -1,10 +1,13 @@
 // The models of termfit by name, the readers of --model, --overlay, --tau
 // and --constraints, and the CSV row of a curve model's fit.
 #include "Models.h"
+#include "curves/ParCurves.h"
 #include "platform/ListText.h"
 #include "platform/NumberText.h"
 
 #include <charconv>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 std::optional<CurveModel> FitModel::Curve() const {
@@ -49,19 +52,42 @@ Checked<std::vector<double>> ReadDecays(std::string_view text) {
   return {std::move(decays), ""};
 }
 
+std::string DecayRangeText() { return ShortestDigits(decayLowest) + " to " + ShortestDigits(decayHighest) + " years"; }
+
+int LoadingAngleDegrees() {
+  // A loading at the angle a to the span of the others has its variance
+  // inflated by 1 / sin(a)^2.
+  return static_cast<int>(std::lround(std::asin(1 / std::sqrt(loadingInflationLimit)) * 180 / std::numbers::pi));
+}
+
+namespace {
+
+// The help of --constraints, each number that of its constant (Curves.h,
+// ParCurves.h) or of the models' parameters.
+std::string ConstraintsHelp() {
+  const std::string ratio = ShortestDigits(decayRatio);
+  const std::string wideT2 = "t2 from " + ratio + " t1 to " + ShortestDigits(decayRatio * decayHighest);
+  const int degrees = LoadingAngleDegrees();
+  return "economic (the default): the level b0 within " + ShortestDigits(levelBand) +
+         " of the yield of the day's longest term and the short rate b0 + b1 within " + ShortestDigits(shortRateBand) +
+         " of that of its shortest, neither below 0; b1, b2 and b3 within +-" + ShortestDigits(betaCap) +
+         "; every instantaneous forward rate to " + ShortestDigits(longestSeriesTerm) + " years within " +
+         ShortestDigits(forwardBand) +
+         " of the day's lowest and highest yield; for nelson-siegel the hump peaking within the day's terms, no "
+         "loading nearer than about " +
+         std::to_string(degrees) + (degrees == 1 ? " degree" : " degrees") +
+         " to the span of the others, and on a day of " + std::to_string(ParameterCount(CurveModel::NelsonSiegel)) +
+         " points t1 held at " + ShortestDigits(heldDecay) + "; for svensson " + wideT2 +
+         ", and the nelson-siegel fit (b3 0, t2 empty) on a day of fewer than " +
+         std::to_string(ParameterCount(CurveModel::Svensson) + 1) +
+         " points or where no second hump does better within the band; none: the plain least squares, t1 from " +
+         DecayRangeText() + " and " + wideT2;
+}
+
+}  // namespace
+
 OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const OptionName& within) {
-  static const std::string help =
-      "economic (the default): the level b0 within " + ShortestDigits(levelBand) +
-      " of the yield of the day's longest term and the short rate b0 + b1 within " + ShortestDigits(shortRateBand) +
-      " of that of its shortest, neither below 0; b1, b2 and b3 within +-" + ShortestDigits(betaCap) +
-      "; every instantaneous forward rate to 30 years within " + ShortestDigits(forwardBand) +
-      " of the day's lowest and highest yield; for nelson-siegel the hump peaking within the day's terms, no "
-      "loading nearer than about 1 degree to the span of the others, and on a day of 4 points t1 held at " +
-      ShortestDigits(heldDecay) +
-      "; for svensson t2 from 1.5 t1 to 45, and the nelson-siegel fit (b3 0, t2 empty) on a day of fewer than 7 "
-      "points or where no second hump does better within the band; none: the plain least squares, t1 from 0.1 "
-      "to 30 years and t2 from 1.5 t1 to 45";
-  return Valued("--constraints", ValueKind::Word, "WHICH", help).Within(within).Unlisted();
+  return Valued("--constraints", ValueKind::Word, "WHICH", ConstraintsHelp()).Within(within).Unlisted();
 }
 
 CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<std::string>& constraints) {

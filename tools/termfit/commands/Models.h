@@ -39,9 +39,19 @@ Checked<CurveModel> ReadCurveModel(std::string_view text);
 // decayRatio * t1 to decayRatio * decayHighest.
 Checked<std::vector<double>> ReadDecays(std::string_view text);
 
+// The range of a decay parameter the fits take, "0.1 to 30 years", from
+// decayLowest and decayHighest.
+std::string DecayRangeText();
+
+// The least angle, in whole degrees, that a loading of Nelson-Siegel keeps
+// to the span of the others under the economic constraints: that of the
+// variance inflation loadingInflationLimit (1 for 3000).
+int LoadingAngleDegrees();
+
 // The option --constraints of the commands that fit a curve model, which
 // goes with the option `within` that names the model; its value is read
-// by ConstraintsOf. Unlisted: the usage lines stay as they were; --help
+// by ConstraintsOf. Its help states the numbers of the constraints from
+// their constants (Curves.h). Unlisted: the usage lines stay as they were; --help
 // and the man page show it.
 OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const OptionName& within);
 
