@@ -26,7 +26,6 @@ const std::map<std::string, std::string>& Numbers() {
       {"short", ShortestDigits(shortRateBand)},
       {"beta", ShortestDigits(betaCap)},
       {"forward", ShortestDigits(forwardBand)},
-      {"step", ShortestDigits(forwardStep)},
       {"longest", ShortestDigits(longestSeriesTerm)},
       {"held", ShortestDigits(heldDecay)},
       {"ratio", ShortestDigits(decayRatio)},
@@ -115,7 +114,7 @@ TEST(ConstraintsDocs, StateTheNumbersOfTheConstants) {
            "the level b0 within {level} percentage points of the day's longest-term yield, and the instantaneous "
            "short rate b0 + b1 (the curve at term 0) within {short} of its shortest-term yield, neither below 0;",
            "|b1|, |b2| and |b3| at most {beta}, so that",
-           "from 0 to {longest} years, checked every {step} years, within the day's lowest yield − {forward} and "
+           "from 0 to {longest} years within the day's lowest yield − {forward} and "
            "highest + {forward} percentage points",
            "Svensson's humps in order, t2 from {ratio}·t1 to {t2highest} years;",
            "Nelson–Siegel's hump peaks (at {peak} × t1) within the day's terms",
