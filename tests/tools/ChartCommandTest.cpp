@@ -541,6 +541,16 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
       {{"--terms", "24", "--dpi", "300", "--out", "x.svg"}, "--dpi is for raster images; svg is resolution-free"},
       {{"--terms", "24", "--dpi", "300", "--out", "x.pdf"}, "--dpi is for raster images; pdf is resolution-free"},
       {{"--terms", "24", "--dpi", "20", "--out", "x.png"}, "--dpi: \"20\" is not a whole number from 24 to 2400"},
+      // Figures too big to draw: past the painter's reach a side, past 1 GiB in all.
+      {{"--terms", "24", "--size", "10000x10000", "--dpi", "2400", "--out", "x.png"},
+       "--size \"10000x10000\" at --dpi 2400 is 250000 x 250000 pixels; a raster figure has at most 32767 a side "
+       "and 268435456 in all"},
+      {{"--terms", "24", "--size", "100x50in", "--dpi", "400", "--out", "x.png"},
+       "--size \"100x50in\" at --dpi 400 is 40000 x 20000 pixels; a raster figure has at most 32767 a side and "
+       "268435456 in all"},
+      {{"--terms", "24", "--size", "9000x8000", "--dpi", "192", "--out", "x.png"},
+       "--size \"9000x8000\" at --dpi 192 is 18000 x 16000 pixels; a raster figure has at most 32767 a side and "
+       "268435456 in all"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
