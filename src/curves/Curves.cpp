@@ -860,6 +860,10 @@ std::optional<CurveFit> EconomicNelsonSiegel(std::span<const CurvePoint> points,
   const RateScale scale = ScaleOf(points);
   const std::vector<CurvePoint> scaled = Scaled(points, scale);
   const LevelBands bands = BandsOf(day);
+  // The bands of b0 and b0 + b1 further apart than |b1| may reach: no betas
+  // meet them all.
+  if (bands.levelLowest - bands.shortHighest > betaCap || bands.shortLowest - bands.levelHighest > betaCap)
+    return std::nullopt;
   const std::vector<BetaBound> bounds = EconomicBounds(scale, bands);
   const bool held = !fixedT1 && points.size() < static_cast<std::size_t>(ParameterCount(CurveModel::NelsonSiegel) + 1);
   const std::optional<double> t1 = held ? std::optional(heldDecay) : fixedT1;

@@ -150,7 +150,9 @@ int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints co
 // (QrBasis::BetasWithin), found on the rates moved and stretched onto -1
 // to 1 and taken back. Nothing when there are fewer points than
 // FewestPoints, or (economic) where no Nelson-Siegel fit keeps its
-// forward rates within the band.
+// forward rates within the band, or the bands of b0 and b0 + b1 lie
+// further apart than betaCap (the day's shortest and longest yields more
+// than levelBand + shortRateBand + betaCap apart).
 //
 // The search of the free decay parameters is global over their range (the
 // wide one; with the constraints Nelson-Siegel's t1 only where its hump

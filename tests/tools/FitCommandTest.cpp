@@ -977,6 +977,27 @@ TEST_F(FitCommandTest, TheResidualsGiveBackTheFitsErrors) {
   }
 }
 
+// Days no fit can give meaning: a 10-year rate 25 points above the rest,
+// whose curve takes its forward rates beyond the band, and a 20-year rate
+// 59 points above the others, further from the short rate than b0 and
+// b0 + b1 may lie apart. They get their reason, and no row.
+TEST_F(FitCommandTest, DaysWithoutAnEconomicFitSayWhy) {
+  dir_.Write("odd.txt", TermFile({"200111.20   ND ND ND 5.00 ND 5.00 5.00 ND 30.00 ND ND ND",
+                                  "200111.21   ND ND ND 1.00 ND 1.00 1.00 ND 1.00 ND 60.00 ND"}));
+  for (const char* model : {"nelson-siegel", "svensson"}) {
+    SCOPED_TRACE(model);
+    const CommandOutcome fit = Fit({"--data", "odd.txt", "--model", model});
+    EXPECT_EQ(fit.status, 1);
+    EXPECT_EQ(fit.out, "");
+    const std::string reason = std::string(": no fit of ") + model +
+                               " within the economic constraints: its level, short rate and forward rates cannot "
+                               "all keep near the day's yields\n";
+    EXPECT_EQ(fit.err, "termfit fit: 2001-11-20" + reason + "termfit fit: 2001-11-21" + reason);
+  }
+  // The plain least squares fits them.
+  EXPECT_EQ(Fit({"--data", "odd.txt", "--model", "nelson-siegel", "--constraints", "none"}).status, 0);
+}
+
 TEST_F(FitCommandTest, TheBootstrapWithoutAModelKeepsTheObservedYields) {
   const CommandOutcome fit =
       Fit({"--model", "none", "--series", "par", "--at", "0.25,0.5,1,2,3,5,7,10,20,30", "2001-11-09", "1962-01-02"});

@@ -278,7 +278,7 @@ void AddCurveRow(const std::string& iso, const DataPoints& raw, const FitRequest
   }
   const std::optional<CurveFit> curve = FitCurve(*request.curve, points, request.decays, request.constraints);
   if (!curve) {
-    fit.problem = TooFewPoints(points.size(), *request.curve, request.constraints);
+    fit.problem = NoFitReason(points.size(), *request.curve, request.constraints);
     return;
   }
   std::string more = request.residuals ? ResidualFields(*curve, points) : std::string();

@@ -99,11 +99,15 @@ CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<st
   throw UsageError("--constraints: unknown constraints " + Quoted(text) + " (economic or none)");
 }
 
-std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints) {
+std::string NoFitReason(std::size_t points, CurveModel model, CurveConstraints constraints) {
   const CurveModelInfo& info = InfoOf(model);
   const std::string counted = CountOf(points, "valid point") + ", fewer than the ";
   if (constraints == CurveConstraints::None)
     return counted + std::to_string(info.Parameters()) + " parameters of " + info.name;
+  if (points >= static_cast<std::size_t>(FewestPoints(model, {}, constraints)))
+    return "no fit of " + std::string(info.name) +
+           " within the economic constraints: its level, short rate and forward rates cannot all keep near the "
+           "day's yields";
   // The economic fits hold Nelson-Siegel's decay where it cannot be
   // searched, and Svensson falls back to Nelson-Siegel.
   const CurveModelInfo& nelsonSiegel = InfoOf(CurveModel::NelsonSiegel);

@@ -66,8 +66,9 @@ CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<st
 // than the 4 parameters of nelson-siegel"; with them "3 valid points,
 // fewer than the 4 that nelson-siegel needs (one more than its 3 betas)",
 // or for svensson "(one more than the 3 betas of nelson-siegel, to which
-// it falls back)".
-std::string TooFewPoints(std::size_t points, CurveModel model, CurveConstraints constraints);
+// it falls back)"; with points enough, that no fit keeps within the
+// economic constraints.
+std::string NoFitReason(std::size_t points, CurveModel model, CurveConstraints constraints);
 
 // The parameters of `fit` for the text chunk of a plot it is drawn over:
 // "b0=..., b1=..., b2=..., t1=..., rmse_bp=..." (b3 and t2 too for

@@ -207,7 +207,7 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
       texts.emplace_back("Overlay fit", OverlayText(*fit));
     } else {
       err << "termfit render: " << day.iso
-          << ": no overlay: " << TooFewPoints(points.size(), *request.overlay, request.constraints) << '\n';
+          << ": no overlay: " << NoFitReason(points.size(), *request.overlay, request.constraints) << '\n';
     }
   }
   return texts;
