@@ -33,10 +33,11 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string kUsage =
-    "usage: termfit fit [--data FILE]\n"
-    "                   [--model MODEL [--tau T[,T2]] [--series SERIES,... [--at YEARS,...]]]\n"
-    "                   [--kind KIND,...] [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
-    "                   [--jobs N] [--out FILE [--force]] [--verbose] [DATE ...]\n";
+    "usage: termfit fit [--data FILE] [--model MODEL [--tau T[,T2]]\n"
+    "                   [--constraints WHICH] [--series SERIES,...\n"
+    "                   [--at YEARS,...]]] [--kind KIND,...] [--from YYYY-MM-DD]\n"
+    "                   [--to YYYY-MM-DD] [--jobs N] [--out FILE [--force]]\n"
+    "                   [--verbose] [DATE ...]\n";
 const std::string kHeader = "date,kind,mtbf_percent,tau,objective,points,at_bound,rmse_bp,max_abs_bp";
 const Lines kKindNames = {"calibrate", "single", "uniform", "linear", "quartercircle"};
 

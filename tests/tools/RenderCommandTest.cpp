@@ -30,7 +30,8 @@ const std::string kUsage =
     "usage: termfit render [--date YYYY-MM-DD ...] [--from YYYY-MM-DD]\n"
     "                      [--to YYYY-MM-DD] --out FILE [--force] [--data FILE]\n"
     "                      [--kind KIND] [--mtbf N] [--fit [--bleeding]]\n"
-    "                      [--overlay MODEL] [--jobs N] [--verbose]\n";
+    "                      [--overlay MODEL [--constraints WHICH]] [--jobs N]\n"
+    "                      [--verbose]\n";
 
 const std::string kFile = TermFile({
     line20011109,

@@ -59,8 +59,9 @@ class ChartCommand final : public Command {
   const OptionalOption<int> dpi_ = Declare(DpiOption());
   const ValuedOption<std::string> column_ =
       Declare(Valued("--column", ValueKind::Word, "NAME",
-                     "the column of the CSV to draw (default mtbf_percent): tau, objective, points, rmse_bp, "
-                     "max_abs_bp, b0 ... b3, t1, t2")
+                     "the numeric column of the CSV to draw, by its name in the header (default mtbf_percent): "
+                     "tau, objective, points, at_bound, rmse_bp, max_abs_bp; a model's b0 ... b3, t1, t2; "
+                     "the residuals resid_1m ... resid_30y; the columns of a series, such as zero_10y")
                   .Fallback(defaultChartColumn));
   const ValuedOption<std::vector<LifeTimeKind>> kinds_ = Declare(
       Valued("--kinds", ValueKind::Kinds, "KIND,...",

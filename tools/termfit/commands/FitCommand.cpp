@@ -337,8 +337,11 @@ void TakeDaysOfFile(const FitRequest& request, const std::function<void(DayToFit
     std::optional<Day> day = DayOfKey(KeyOfLine(line.text));
     if (!day || !firstLines.IsFirst(*day)) return true;
     anyDay = true;
-    if (request.span.Holds(day->date))
-      take({std::move(*day), {line.tooLong ? std::string() : std::string(line.text)}, line.problem, false});
+    if (!request.span.Holds(day->date)) return true;
+    DataLineLookup found;
+    if (!line.tooLong) found.line = line.text;
+    DayToFit toFit{std::move(*day), std::move(found), line.problem, false};
+    take(std::move(toFit));
     return true;
   });
   if (char26Line != 0) err << "termfit fit: " << Char26Note(request.path, char26Line) << '\n';

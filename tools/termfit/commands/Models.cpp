@@ -87,7 +87,7 @@ std::string ConstraintsHelp() {
 }  // namespace
 
 OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const OptionName& within) {
-  return Valued("--constraints", ValueKind::Word, "WHICH", ConstraintsHelp()).Within(within).Unlisted();
+  return Valued("--constraints", ValueKind::Word, "WHICH", ConstraintsHelp()).Within(within);
 }
 
 CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<std::string>& constraints) {

@@ -267,11 +267,28 @@ bool AsksForHelp(const std::vector<std::string>& args) {
   return false;
 }
 
+// `piece` cut before each option it holds ("[--model MODEL", "[--tau T[,T2]]",
+// ...), for a piece too wide for a line of its own.
+std::vector<std::string> PieceParts(const std::string& piece) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at = piece.find(" [", 1); at != std::string::npos; at = piece.find(" [", at + 1)) {
+    parts.push_back(piece.substr(from, at - from));
+    from = at + 1;
+  }
+  parts.push_back(piece.substr(from));
+  return parts;
+}
+
 std::string UsageText(const CommandSpec& declared) {
-  std::vector<std::string> pieces;
-  for (const OptionSpec* option : OptionsWithin(declared, "", false)) pieces.push_back(UsagePiece(declared, *option));
-  if (!declared.operands.name.empty()) pieces.push_back(OperandUsage(declared.operands));
   const std::string start = "usage: termfit " + std::string(declared.name);
+  std::vector<std::string> pieces;
+  const auto add = [&](const std::string& piece) {
+    if (start.size() + 1 + piece.size() <= usageWidth) return pieces.push_back(piece);
+    for (std::string& part : PieceParts(piece)) pieces.push_back(std::move(part));
+  };
+  for (const OptionSpec* option : OptionsWithin(declared, "", false)) add(UsagePiece(declared, *option));
+  if (!declared.operands.name.empty()) add(OperandUsage(declared.operands));
   std::string usage = start;
   std::size_t column = usage.size();
   for (const std::string& piece : pieces) {
