@@ -755,6 +755,9 @@ TEST_F(ComparisonTest, TheFigureIsDrawnAtTheScreensPixelRatio) {
   EXPECT_EQ(one, window.figure->Picture().convertToFormat(QImage::Format_RGB32));
   ASSERT_EQ(two.size(), QSize(1000, 720));
   EXPECT_EQ(two.devicePixelRatio(), 2);
+  // The ratios between: the pixels of the layout's times the ratio.
+  EXPECT_EQ(window.figure->PictureAt(1.25).size(), QSize(625, 450));
+  EXPECT_EQ(window.figure->PictureAt(1.5).size(), QSize(750, 540));
   const QImage halved = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   int far = 0;
   for (int y = 0; y < one.height(); ++y)
