@@ -359,8 +359,7 @@ std::vector<DaySeries> FitSeries(std::vector<FitValue> fits, const ChartRequest&
 
 // The lines of the rates of the data file.
 std::vector<DaySeries> RateSeries(const ChartRequest& request, std::ostream& err) {
-  std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.span, "chart", err);
-  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
+  const std::vector<RateDay> days = ReadRateDays(request.dataPath, request.rates, request.span, "chart", err);
   std::vector<DaySeries> series;
   for (std::size_t i = 0; i < request.rates.size(); ++i) {
     DaySeries line{request.rates[i].Name(), SeriesColour(i), {}, {}};

@@ -192,8 +192,7 @@ const Command& forecastCommand = instance;
 
 std::vector<DayYields> DayYieldsOfFile(const std::string& path, std::ostream& err) {
   const std::vector<RateLine> terms = LayoutTerms();
-  std::vector<RateDay> days = ReadRateDays(path, terms, {}, "forecast", err);
-  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
+  const std::vector<RateDay> days = ReadRateDays(path, terms, {}, "forecast", err);
   std::vector<DayYields> yields;
   for (const RateDay& day : days) {
     DayYields& quoted = yields.emplace_back(DayYields{day.day, {}});

@@ -55,8 +55,7 @@ class InversionsCommand final : public Command {
 
 // The spreads of `days`, the values of one spread (ReadRateDays), in date
 // order.
-std::vector<SpreadDay> SpreadDaysOf(std::vector<RateDay> days) {
-  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
+std::vector<SpreadDay> SpreadDaysOf(const std::vector<RateDay>& days) {
   std::vector<SpreadDay> spreads;
   for (const RateDay& day : days) spreads.push_back({day.day, day.values.front()});
   return spreads;

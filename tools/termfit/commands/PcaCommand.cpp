@@ -155,8 +155,7 @@ std::vector<std::size_t> PlacesOf(const std::vector<RateLine>& terms, const std:
 // The sample of `request` from the rates of the data file.
 PcaSample SampleOf(const PcaRequest& request, std::ostream& err) {
   const std::vector<RateLine> all = LayoutTerms();
-  std::vector<RateDay> days = ReadRateDays(request.path, all, request.span, "pca", err);
-  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
+  const std::vector<RateDay> days = ReadRateDays(request.path, all, request.span, "pca", err);
   PcaSample sample;
   sample.terms = request.terms ? *request.terms : DefaultTerms(all, days);
   const std::vector<std::size_t> places = PlacesOf(sample.terms, all);

@@ -126,5 +126,6 @@ std::vector<RateDay> ReadRateDays(const std::string& path, const std::vector<Rat
     return true;
   });
   if (char26Line != 0) err << prefix << Char26Note(path, char26Line) << '\n';
+  std::stable_sort(days.begin(), days.end(), [](const RateDay& a, const RateDay& b) { return a.day < b.day; });
   return days;
 }

@@ -43,7 +43,8 @@ struct RateDay {
   std::vector<double> values;
 };
 
-// The days of the data file `path` within `span`, in file order, the first line of a key counting as the window
+// The days of the data file `path` within `span`, in date order (those of
+// one date in file order), the first line of a key counting as the window
 // counts it, with the values of `lines` on each: the points that
 // LineToPoints makes of the day's line, and its 1-month rate (OneMonthPoint)
 // where a line needs it. A line whose numbers cannot be read (a fault of
