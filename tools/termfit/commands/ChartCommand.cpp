@@ -89,10 +89,8 @@ class ChartCommand final : public Command {
                    "colour of the viridis map with a colour bar; a day without a rate is left blank. With FITS.csv "
                    "its residual columns resid_1m ... resid_30y instead, on a red-blue scale centred on 0, grey "
                    "where a day has no quote"));
-  const OptionalOption<Date> from_ =
-      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"));
-  const OptionalOption<Date> to_ =
-      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"));
+  const OptionalOption<Date> from_ = Declare(DaysFromOption());
+  const OptionalOption<Date> to_ = Declare(DaysToOption());
   const OptionalOption<std::string> every_ =
       Declare(Valued("--every", ValueKind::Word, "PERIOD",
                      "one point per week, month, quarter or year: the mean of its days, its range as a light band; "

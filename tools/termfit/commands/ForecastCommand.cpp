@@ -57,9 +57,7 @@ class ForecastCommand final : public Command {
                      "the first origin's day at the earliest (default: the first origin with 36 pairs)"));
   const OptionalOption<Date> to_ =
       Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "the last origin's day at the latest"));
-  const OptionalOption<std::string> out_ =
-      Declare(Valued("--out", ValueKind::Path, "FILE",
-                     "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"));
+  const OptionalOption<std::string> out_ = Declare(CsvOutOption());
   const OptionalOption<std::string> summary_ =
       Declare(Valued("--summary", ValueKind::Path, "FILE",
                      "also write horizon,term,forecasts,rmse_bp,random_walk_rmse_bp,ratio: for each horizon and term "

@@ -43,13 +43,9 @@ class InversionsCommand final : public Command {
                      "join two runs fewer than N days at 0 or above apart, 0 to 10000 (default 20; 0 joins nothing)")
                   .Range(0, 10000)
                   .Fallback("20"));
-  const OptionalOption<Date> from_ =
-      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"));
-  const OptionalOption<Date> to_ =
-      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"));
-  const OptionalOption<std::string> out_ =
-      Declare(Valued("--out", ValueKind::Path, "FILE",
-                     "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"));
+  const OptionalOption<Date> from_ = Declare(DaysFromOption());
+  const OptionalOption<Date> to_ = Declare(DaysToOption());
+  const OptionalOption<std::string> out_ = Declare(CsvOutOption());
   const FlagOption force_ = Declare(ForceOption(out_));
 };
 

@@ -52,13 +52,9 @@ class PcaCommand final : public Command {
                      "the changes between kept days N apart, 1 to 10000 (default 1: from one day to the next)")
                   .Range(1, 10000)
                   .Fallback("1"));
-  const OptionalOption<Date> from_ =
-      Declare(Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one"));
-  const OptionalOption<Date> to_ =
-      Declare(Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one"));
-  const OptionalOption<std::string> out_ =
-      Declare(Valued("--out", ValueKind::Path, "FILE",
-                     "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)"));
+  const OptionalOption<Date> from_ = Declare(DaysFromOption());
+  const OptionalOption<Date> to_ = Declare(DaysToOption());
+  const OptionalOption<std::string> out_ = Declare(CsvOutOption());
   const OptionalOption<std::string> scores_ = Declare(Valued(
       "--scores", ValueKind::Path, "FILE", "also write date,pc1,...,pcN: each kept vector, centred, on each loading"));
   const OptionalOption<std::string> figure_ =

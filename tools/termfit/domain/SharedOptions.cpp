@@ -14,6 +14,19 @@ OptionDeclaration<std::string, OptionShape::Always> DataOption() {
       .Fallback(dataFileName);
 }
 
+OptionDeclaration<Date, OptionShape::Optional> DaysFromOption() {
+  return Valued("--from", ValueKind::Date, "YYYY-MM-DD", "leave out the days before this one");
+}
+
+OptionDeclaration<Date, OptionShape::Optional> DaysToOption() {
+  return Valued("--to", ValueKind::Date, "YYYY-MM-DD", "leave out the days after this one");
+}
+
+OptionDeclaration<std::string, OptionShape::Optional> CsvOutOption() {
+  return Valued("--out", ValueKind::Path, "FILE",
+                "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)");
+}
+
 OptionDeclaration<void, OptionShape::Flag> VerboseOption() {
   return Flag("--verbose", "the window's console record on standard error");
 }

@@ -11,6 +11,15 @@
 // when not given.
 OptionDeclaration<std::string, OptionShape::Always> DataOption();
 
+// "--from YYYY-MM-DD" and "--to YYYY-MM-DD": the first and the last day
+// of the data file that a command takes, every day without them.
+OptionDeclaration<Date, OptionShape::Optional> DaysFromOption();
+OptionDeclaration<Date, OptionShape::Optional> DaysToOption();
+
+// "--out FILE": the file of a command's CSV, written whole or not at all,
+// standard output without it or for "-".
+OptionDeclaration<std::string, OptionShape::Optional> CsvOutOption();
+
 // "--verbose": the window's console record on the command's error stream.
 OptionDeclaration<void, OptionShape::Flag> VerboseOption();
 
