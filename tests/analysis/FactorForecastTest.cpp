@@ -7,19 +7,13 @@
 #include <cmath>
 #include <vector>
 
+#include "TestSupport.h"
 #include "analysis/FactorForecast.h"
 #include "calendar/Date.h"
 
 namespace {
 
 constexpr double tau = 1.3684;
-
-// The Nelson-Siegel yield at `months` of the factors `b`, written out here.
-double NelsonSiegel(const std::array<double, 3>& b, int months) {
-  const double x = months / 12.0 / tau;
-  const double slope = (1 - std::exp(-x)) / x;
-  return b[0] + b[1] * slope + b[2] * (slope - std::exp(-x));
-}
 
 // The day number of the 15th of the month `index` months after January 1990.
 int DayOfMonth(int index, int dayOfMonth = 15) {
@@ -29,7 +23,7 @@ int DayOfMonth(int index, int dayOfMonth = 15) {
 // A day at the terms `terms` on the curve of the factors `b`.
 DayYields DayOnCurve(int day, const std::array<double, 3>& b, const std::vector<int>& terms) {
   DayYields yields{day, {}};
-  for (int months : terms) yields.yields.push_back({months, NelsonSiegel(b, months)});
+  for (int months : terms) yields.yields.push_back({months, NelsonSiegelYield(b, months, tau)});
   return yields;
 }
 
@@ -88,8 +82,8 @@ TEST(FactorForecastTest, AnExactAutoregressionForecastsExactly) {
     if (f.months == 3) asked.push_back({o, f.horizon});
     EXPECT_EQ(f.target, DayOfMonth(static_cast<int>(target)));
     EXPECT_NEAR(f.forecast, f.actual, 1e-9);
-    EXPECT_NEAR(f.actual, NelsonSiegel(months[target].factors, f.months), 1e-12);
-    EXPECT_DOUBLE_EQ(f.randomWalk, NelsonSiegel(months[o].factors, f.months));
+    EXPECT_NEAR(f.actual, NelsonSiegelYield(months[target].factors, f.months, tau), 1e-12);
+    EXPECT_DOUBLE_EQ(f.randomWalk, NelsonSiegelYield(months[o].factors, f.months, tau));
   }
   EXPECT_EQ(asked, (std::vector<std::pair<std::size_t, int>>{{36, 1}, {37, 1}, {38, 1}, {38, 3}, {39, 1}, {40, 1}}));
   EXPECT_EQ(forecasts.size(), 6 * terms.size());

@@ -2,9 +2,12 @@
 // Helpers shared by the tests: a temporary working directory with fixture
 // files, file reading, the term data of 9 November 2001, the matcher type of
 // expected errors, console capture, the runner of termfit commands, a file
-// size limit, and the path of the real yield data.
+// size limit, the path of the real yield data, and the Nelson-Siegel yield
+// written out.
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -113,3 +116,12 @@ std::filesystem::path SharedDataFile(const std::string& name);
   if (path_var.empty())                                        \
   GTEST_SKIP() << "real data file ../shared/data/" << (name)   \
                << " is absent; this test runs only in a checkout beside shared/"
+
+// The Nelson-Siegel yield at `months` of the factors `b` at the decay `tau`
+// years, written out from the formula, apart from the curves library that
+// the tests check against it.
+inline double NelsonSiegelYield(const std::array<double, 3>& b, int months, double tau) {
+  const double x = months / 12.0 / tau;
+  const double slope = (1 - std::exp(-x)) / x;
+  return b[0] + b[1] * slope + b[2] * (slope - std::exp(-x));
+}

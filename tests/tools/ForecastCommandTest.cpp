@@ -26,13 +26,6 @@ constexpr double tau = 1.3684;
 const std::vector<int> terms = {3, 12, 24, 60, 120};
 const std::map<int, std::size_t> columns = {{3, 1}, {12, 3}, {24, 4}, {60, 6}, {120, 8}};
 
-// The Nelson-Siegel yield at `months` of the factors `b`.
-double NelsonSiegel(const std::array<double, 3>& b, int months) {
-  const double x = months / 12.0 / tau;
-  const double slope = (1 - std::exp(-x)) / x;
-  return b[0] + b[1] * slope + b[2] * (slope - std::exp(-x));
-}
-
 // The factors of month `m`: b(m) = a + d r^m, an exact autoregression.
 std::array<double, 3> FactorsOfMonth(int m) {
   const std::array<double, 3> a = {6, -2, 1}, d = {1.5, 1, -2}, r = {0.9, 0.8, 0.95};
@@ -51,7 +44,7 @@ std::string KeyOf(int m, int day) {
 // The yield text of month `m` at `months`, to four decimals.
 std::string YieldText(int m, int months) {
   char text[48];
-  std::snprintf(text, sizeof text, "%.4f", NelsonSiegel(FactorsOfMonth(m), months));
+  std::snprintf(text, sizeof text, "%.4f", NelsonSiegelYield(FactorsOfMonth(m), months, tau));
   return text;
 }
 
