@@ -44,30 +44,34 @@ TEST(CurveFitsTest, WithoutConstraintsWriteWhatTheyAlwaysWrote) {
   SKIP_WITHOUT_SHARED(h15, "termdata-h15.txt");
   const TempWorkDir dir;
   ImportFred(table);
-  // Standard output then standard error of `fit --data FILE --model MODEL`
-  // as the build before the constraints wrote them: their hash and size. Up
-  // to 30 July 2001: from 31 July 2001 on the days have a 1-month yield,
+  // Standard output of `fit --data FILE --model MODEL` as the build before
+  // the constraints wrote it: its hash and size; standard error the count
+  // of the days left out, where that build named each (as --verbose does).
+  // Up to 30 July 2001: from 31 July 2001 on the days have a 1-month yield,
   // which the fits take now and that build left out.
   struct Case {
     std::string data;
     const char* model;
     std::uint64_t hash;
     std::size_t size;
+    std::string err;
   };
+  const std::string svenssonLeftOut =
+      "termfit fit: 3,592 days with fewer than 6 quotes left out; --verbose names each\n";
   const Case cases[] = {
-      {h15.string(), "nelson-siegel", 0x9a7458ba7a8ba2cau, 1460014},
-      {h15.string(), "svensson", 0x4cf97cce65303fe4u, 1409266},
-      {"fred.txt", "nelson-siegel", 0x9a7458ba7a8ba2cau, 1460014},
-      {"fred.txt", "svensson", 0x4cf97cce65303fe4u, 1409266},
+      {h15.string(), "nelson-siegel", 0x9a7458ba7a8ba2cau, 1460014, ""},
+      {h15.string(), "svensson", 0xabc44aa8bd9ec3d7u, 1118314, svenssonLeftOut},
+      {"fred.txt", "nelson-siegel", 0x9a7458ba7a8ba2cau, 1460014, ""},
+      {"fred.txt", "svensson", 0xabc44aa8bd9ec3d7u, 1118314, svenssonLeftOut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data + " " + c.model);
     const CommandOutcome fit =
         RunCommand(fitCommand, {"--data", c.data, "--model", c.model, "--constraints", "none", "--to", "2001-07-30"});
     EXPECT_EQ(fit.status, 0);
-    const std::string written = fit.out + fit.err;
-    EXPECT_EQ(written.size(), c.size);
-    EXPECT_EQ(HashOf(written), c.hash);
+    EXPECT_EQ(fit.out.size(), c.size);
+    EXPECT_EQ(HashOf(fit.out), c.hash);
+    EXPECT_EQ(fit.err, c.err);
   }
 }
 

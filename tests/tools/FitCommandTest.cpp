@@ -850,6 +850,46 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
   }
 }
 
+// Over the whole file the days of too few points for the model are counted,
+// one line for each fewest number, and named one by one only with
+// --verbose; days named on the command line are named whatever their
+// number.
+TEST_F(FitCommandTest, DaysOfTooFewPointsAreCountedOverTheWholeFile) {
+  struct Case {
+    Lines args;
+    Lines has;     // lines of standard error, in this order
+    Lines hasNot;  // lines standard error must not hold
+  };
+  const std::string named1113 = "termfit fit: 2001-11-13: 3 valid points, fewer than the 6 parameters of svensson";
+  const std::string named1114 = "termfit fit: 2001-11-14: 1 valid point, fewer than the 6 parameters of svensson";
+  const Case cases[] = {
+      {{"--model", "svensson", "--constraints", "none"},
+       {"termfit fit: 5 days with fewer than 6 quotes left out; --verbose names each"},
+       {named1113, named1114}},
+      {{"--model", "svensson", "--constraints", "none", "--verbose"},
+       {named1113, named1114, "termfit fit: 5 days with fewer than 6 quotes left out"},
+       {"termfit fit: 5 days with fewer than 6 quotes left out; --verbose names each"}},
+      {{"--model", "nelson-siegel"},
+       {"termfit fit: 4 days with fewer than 4 quotes left out; --verbose names each"},
+       {"termfit fit: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel needs (one more than its 3 "
+        "betas)"}},
+      {{"--model", "svensson", "--constraints", "none", "2001-11-13", "2001-11-14", "2001-11-09"},
+       {named1113, named1114},
+       {"termfit fit: 2 days with fewer than 6 quotes left out; --verbose names each"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandOutcome fit = Fit(c.args);
+    const Lines err = Split(fit.err, '\n');
+    auto at = err.begin();
+    for (const std::string& line : c.has) {
+      at = std::find(at, err.end(), line);
+      EXPECT_NE(at, err.end()) << line << "\nin\n" << fit.err;
+    }
+    for (const std::string& line : c.hasNot) EXPECT_EQ(std::find(err.begin(), err.end(), line), err.end()) << line;
+  }
+}
+
 // The fields of the CSV lines of `text` by the names of its header.
 std::vector<std::map<std::string, std::string>> NamedRows(const std::string& text) {
   std::vector<std::map<std::string, std::string>> rows;

@@ -686,6 +686,20 @@ TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
     EXPECT_TRUE(SameImage(few62, plain62));
     EXPECT_EQ(few62.text("Overlay").toStdString(), "");
   }
+  // The days of a span are counted, one line for the reason; --verbose names each as well.
+  const Lines span = {"--from",  "1962-01-01", "--to",     "1962-01-03",    "--out", "span/%Y-%m-%d.png",
+                      "--force", "--overlay",  "svensson", "--constraints", "none"};
+  const CommandOutcome counted = Render(span);
+  EXPECT_EQ(counted.status, 0);
+  EXPECT_EQ(counted.err,
+            "termfit render: 1 day with fewer than 6 quotes drawn without the overlay; --verbose names each\n");
+  Lines verbose = span;
+  verbose.push_back("--verbose");
+  const CommandOutcome named = Render(verbose);
+  EXPECT_NE(named.err.find("termfit render: 1962-01-02: no overlay: 4 valid points, fewer than the 6 parameters of "
+                           "svensson\ntermfit render: 1 day with fewer than 6 quotes drawn without the overlay\n"),
+            std::string::npos)
+      << named.err;
 }
 
 // Every form of asking for help gives the same text: "help COMMAND",

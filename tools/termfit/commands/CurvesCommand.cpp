@@ -300,6 +300,17 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   return exitOk;
 }
 
+// Counts day `i` of `span` in `unfitted` when the model of its view cannot
+// fit it for too few points, and with `verbose` says so on `err`.
+void NoteUnfitted(const PlayerSpan& span, std::size_t i, bool verbose, DaysLeftOut& unfitted, std::ostream& err) {
+  const CurvesView& view = span.View();
+  if (!view.model) return;
+  const int fewest = FewestPoints(*view.model, {}, view.constraints);
+  if (span.Days()[i].valid.size() >= static_cast<std::size_t>(fewest)) return;
+  unfitted.Add(fewest);
+  if (verbose) err << "termfit curves: " << IsoText(span.Days()[i].date) << ": " << span.Drawing(i).note << '\n';
+}
+
 // Plays the span of `request`: one file a frame, named by the pattern of
 // --out, each the player's frame of its day with the days of --date fixed
 // on top. The span's days are fitted once, ahead, on the jobs' threads;
@@ -337,8 +348,10 @@ int Frames(const CurvesRequest& request, const CommandStreams& streams) {
   const PlayerSpan span(std::move(days), first, request.view, request.path, request.jobs);
   const FrameScene scene = SceneOf(span, request.trail, std::move(fixed));
   const ImageSize size = request.size;
+  DaysLeftOut unfitted;
   for (std::size_t f = 0; f < frames.size(); ++f) {
     const std::size_t i = frames[f];
+    NoteUnfitted(span, i, request.verbose, unfitted, streams.err);
     const std::string bytes = EncodeChart(
         size.width, size.height, format,
         [&](QPainter& painter) { PaintPlayerFrame(painter, span, i, scene, size.width, size.height); },
@@ -346,6 +359,7 @@ int Frames(const CurvesRequest& request, const CommandStreams& streams) {
         size.Ratio());
     WriteOutput(targets[f], bytes, streams.out, request.force);
   }
+  streams.err << unfitted.Summary("termfit curves: ", "drawn without the fit", request.verbose);
   return exitOk;
 }
 

@@ -162,6 +162,7 @@ struct DayFit {
   int rowCount = 0;
   bool hasData = false;  // its data set was read and not empty
   std::string problem;
+  int fewest = 0;    // with a problem of too few points: the fewest the fit takes
   std::string note;  // for standard error besides its rows
 };
 
@@ -279,6 +280,9 @@ void AddCurveRow(const std::string& iso, const DataPoints& raw, const FitRequest
   const std::optional<CurveFit> curve = FitCurve(*request.curve, points, request.decays, request.constraints);
   if (!curve) {
     fit.problem = NoFitReason(points.size(), *request.curve, request.constraints);
+    if (const int fewest = FewestPoints(*request.curve, {}, request.constraints);
+        points.size() < static_cast<std::size_t>(fewest))
+      fit.fewest = fewest;
     return;
   }
   std::string more = request.residuals ? ResidualFields(*curve, points) : std::string();
@@ -440,6 +444,7 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
   int rows = 0;
   std::size_t daysWithData = 0;
   std::size_t problems = 0;
+  DaysLeftOut leftOut;
   // Over the whole file the bar follows the bytes read, as the number of
   // days is known only at its end.
   std::size_t bytesRead = 0;
@@ -464,8 +469,10 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
     csv.Add(fit.rows);
     rows += fit.rowCount;
     if (fit.hasData) ++daysWithData;
-    if (!fit.problem.empty()) {
-      ++problems;
+    if (!fit.problem.empty()) ++problems;
+    // Over the whole file the days of too few points are counted, and named only with --verbose.
+    if (fit.fewest > 0 && request.named.empty()) leftOut.Add(fit.fewest);
+    if (!fit.problem.empty() && (fit.fewest == 0 || !request.named.empty() || request.verbose)) {
       progress.Break();
       err << "termfit fit: " + iso + ": " + fit.problem + '\n';
     }
@@ -491,6 +498,10 @@ int FitDays(const FitRequest& request, CsvOutput& csv, const CommandStreams& str
     for (DayToFit& day : NamedDays(request)) take(std::move(day));
   }
   ordered.Finish();
+  if (const std::string summary = leftOut.Summary("termfit fit: ", "left out", request.verbose); !summary.empty()) {
+    progress.Break();
+    err << summary;
+  }
   // A run over the whole file that found nothing to fit says so; named
   // days without data have said why each.
   if (request.named.empty() && daysWithData == 0 && problems == 0) {

@@ -157,6 +157,10 @@ std::string TargetOf(const RenderRequest& request, const Day& day) {
   return request.pattern ? OutputName(request.target, day) : request.target;
 }
 
+// True when each day without an overlay gets a line of its own: days named
+// by --date, or any day with --verbose; those of a span are counted.
+bool SaysEachDay(const RenderRequest& request) { return request.named || request.verbose; }
+
 // A day without a data set, the message saying why.
 class NoDataSet : public PlatformError {
  public:
@@ -165,11 +169,13 @@ class NoDataSet : public PlatformError {
 
 // Draws the plot of `day` that `request` asks for on `image`, with `shade`
 // the bitmap of its shading, and gives the PNG text chunks that say what it
-// shows; a note on a cut line on `err`. Throws NoDataSet when the day has no
+// shows; a note on a cut line on `err`, and on a day of too few points for
+// the overlay its line, unless `overlayFewest` is to count it: it is set to
+// the fewest points the overlay takes. Throws NoDataSet when the day has no
 // data.
 std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderRequest& request, const Day& day,
-                                                               DrawingSurface& image, Bitmap& shade,
-                                                               std::ostream& err) {
+                                                               DrawingSurface& image, Bitmap& shade, std::ostream& err,
+                                                               int& overlayFewest) {
   const PlotFrame frame = StartPlot(image, shade);
   // The one lookup of the day's key, which also says why it has no data or
   // where a character 26 cut its line. Its key line goes on the console
@@ -206,8 +212,12 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
       texts.emplace_back("Overlay", CurveModelName(fit->model));
       texts.emplace_back("Overlay fit", OverlayText(*fit));
     } else {
-      err << "termfit render: " << day.iso
-          << ": no overlay: " << NoFitReason(points.size(), *request.overlay, request.constraints) << '\n';
+      const int fewest = FewestPoints(*request.overlay, {}, request.constraints);
+      const bool tooFew = points.size() < static_cast<std::size_t>(fewest);
+      if (tooFew) overlayFewest = fewest;
+      if (!tooFew || SaysEachDay(request))
+        err << "termfit render: " << day.iso
+            << ": no overlay: " << NoFitReason(points.size(), *request.overlay, request.constraints) << '\n';
     }
   }
   return texts;
@@ -218,6 +228,7 @@ std::vector<std::pair<std::string, std::string>> DrawRequested(const RenderReque
 struct DrawnDay {
   std::optional<std::string> encoded;
   std::string messages;
+  int overlayFewest = 0;  // drawn without its overlay: the fewest points that takes
 };
 
 // Draws `day` on a surface and a shade bitmap of its own, as a run of one
@@ -231,7 +242,8 @@ DrawnDay DrawDay(const RenderRequest& request, const Day& day, const std::string
   OffscreenSurface image(plotImageWidth, plotImageHeight);
   Bitmap shade;
   try {
-    const std::vector<std::pair<std::string, std::string>> texts = DrawRequested(request, day, image, shade, err);
+    const std::vector<std::pair<std::string, std::string>> texts =
+        DrawRequested(request, day, image, shade, err, drawn.overlayFewest);
     drawn.encoded = image.Picture()->Encoded(format, texts);
   } catch (const IoError&) {
     throw;
@@ -277,6 +289,7 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
   std::vector<DrawnDay> drawn(std::min(daysPerJob * request.jobs, request.days.size()));
   std::size_t written = 0;
   std::size_t next = 0;  // the day delivered next
+  DaysLeftOut withoutOverlay;
   const auto drawDay = [&](std::size_t i) { drawn[i % drawn.size()] = DrawDay(request, request.days[i], format); };
   const auto deliver = [&](std::size_t i) {
     const DrawnDay day = std::move(drawn[i % drawn.size()]);
@@ -289,6 +302,7 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
       progress.Break();
       err << day.messages;
     }
+    if (day.overlayFewest > 0) withoutOverlay.Add(day.overlayFewest);
     progress.Step(i + 1);
     next = i + 1;
   };
@@ -298,6 +312,14 @@ int Render(const RenderRequest& request, const CommandStreams& streams) {
     progress.Break();
     err << "termfit render: " << request.days[next].iso << ": " << error.what() << '\n';
     return exitFailure;
+  }
+  if (!request.named) {
+    if (const std::string summary =
+            withoutOverlay.Summary("termfit render: ", "drawn without the overlay", request.verbose);
+        !summary.empty()) {
+      progress.Break();
+      err << summary;
+    }
   }
   return written > 0 && (!request.named || written == request.days.size()) ? exitOk : exitFailure;
 }

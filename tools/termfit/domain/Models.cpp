@@ -99,6 +99,28 @@ CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<st
   throw UsageError("--constraints: unknown constraints " + Quoted(text) + " (economic or none)");
 }
 
+namespace {
+
+// `count` with its thousands set apart by commas: "1,870".
+std::string GroupedCount(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+}  // namespace
+
+void DaysLeftOut::Add(int fewest) { ++days_[fewest]; }
+
+std::string DaysLeftOut::Summary(std::string_view lineStart, std::string_view outcome, bool named) const {
+  std::string lines;
+  for (const auto& [fewest, days] : days_)
+    lines += std::string(lineStart) + GroupedCount(days) + (days == 1 ? " day" : " days") + " with fewer than " +
+             std::to_string(fewest) + " quotes " + std::string(outcome) + (named ? "" : "; --verbose names each") +
+             '\n';
+  return lines;
+}
+
 std::string NoFitReason(std::size_t points, CurveModel model, CurveConstraints constraints) {
   const CurveModelInfo& info = InfoOf(model);
   const std::string counted = CountOf(points, "valid point") + ", fewer than the ";

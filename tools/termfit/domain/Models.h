@@ -2,6 +2,7 @@
 // The models termfit fits, by their names on the command line: the lifetime
 // kinds of the window, the curve models and none; the readers of --model,
 // --overlay, --tau and --constraints; the CSV row of a curve model's fit.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,23 @@ CurveConstraints ConstraintsOf(const ParsedArgs& parsed, const OptionalOption<st
 // it falls back)"; with points enough, that no fit keeps within the
 // economic constraints.
 std::string NoFitReason(std::size_t points, CurveModel model, CurveConstraints constraints);
+
+// The days of a run over many days left out because they had fewer valid
+// points (quotes) than the fit takes, counted by that fewest number, for one
+// summary line each instead of a line a day.
+class DaysLeftOut {
+ public:
+  // Counts a day with fewer than `fewest` valid points.
+  void Add(int fewest);
+  // One line per fewest number, from the smallest, each started by
+  // `lineStart`: "1,870 days with fewer than 5 quotes left out; --verbose
+  // names each", `outcome` in place of "left out" (without the hint when
+  // `named`, the days named already); "" when no day was left out.
+  std::string Summary(std::string_view lineStart, std::string_view outcome, bool named) const;
+
+ private:
+  std::map<int, std::size_t> days_;  // by the fewest points, the days
+};
 
 // The parameters of `fit` for the text chunk of a plot it is drawn over:
 // "b0=..., b1=..., b2=..., t1=..., rmse_bp=..." (b3 and t2 too for
