@@ -2,6 +2,7 @@
 #include "analysis/Components.h"
 
 #include <Eigen/Eigenvalues>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,13 +82,17 @@ Components ComponentsOf(const SquareMatrix& covariance) {
   Components components;
   // Eigen gives the eigenvalues in increasing order.
   for (Eigen::Index c = k; c-- > 0;) {
-    components.eigenvalues.push_back(solver.eigenvalues()(c));
+    const double eigenvalue = std::max(0.0, solver.eigenvalues()(c));
+    components.eigenvalues.push_back(eigenvalue);
     std::vector<double> vector(static_cast<std::size_t>(k));
     for (Eigen::Index j = 0; j < k; ++j) vector[static_cast<std::size_t>(j)] = solver.eigenvectors()(j, c);
     components.loadings.push_back(std::move(vector));
-    components.trace += solver.eigenvalues()(c);
+    components.trace += eigenvalue;
   }
   SignLoadings(components.loadings);
+  // Adding 0 turns a -0 into 0.
+  for (std::vector<double>& vector : components.loadings)
+    for (double& value : vector) value += 0.0;
   return components;
 }
 
@@ -97,6 +102,12 @@ void SignLoadings(SquareMatrix& loadings) {
 
 double ExplainedShare(const Components& components, std::size_t component) {
   return components.eigenvalues[component] / components.trace;
+}
+
+double CumulativeShare(const Components& components, std::size_t component) {
+  double sum = 0.0;
+  for (std::size_t c = 0; c <= component; ++c) sum += components.eigenvalues[c];
+  return sum / components.trace;
 }
 
 SampleRows ScoresOf(const SampleRows& rows, const std::vector<double>& mean, const SquareMatrix& loadings) {

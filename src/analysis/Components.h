@@ -35,7 +35,9 @@ struct Components {
 
 // The eigenvalues and unit eigenvectors of the symmetric `covariance`
 // (Eigen's SelfAdjointEigenSolver), largest first, each signed by
-// SignLoadings.
+// SignLoadings. A covariance has no negative variance: an eigenvalue that
+// the solver's rounding puts below 0 (of a singular matrix) is 0, and no
+// loading is -0.
 Components ComponentsOf(const SquareMatrix& covariance);
 
 // Signs each of `loadings` (one per component, largest first; the terms in
@@ -49,6 +51,11 @@ void SignLoadings(SquareMatrix& loadings);
 
 // The share of the total variance of each component: eigenvalue / trace.
 double ExplainedShare(const Components& components, std::size_t component);
+
+// The share of the total variance of the components up to `component`
+// (from 0): the sum of their eigenvalues over the trace, so exactly 1 at
+// the last.
+double CumulativeShare(const Components& components, std::size_t component);
 
 // The scores of `rows`: for each row, its difference from `mean` times each
 // of `loadings` (a dot product), component by component.

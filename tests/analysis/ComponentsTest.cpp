@@ -48,6 +48,44 @@ TEST(ComponentsTest, KnownEigenvectorsComeBackSigned) {
   EXPECT_NEAR(ExplainedShare(components, 0), 4 / 7.5, 1e-12);
 }
 
+// Samples whose covariance is singular (terms that move together, a term
+// that does not move): the variances are the squared lengths of the one
+// common move and 0 for the others, never below 0 however the solver
+// rounds, the shares add up to exactly 1, and no loading is -0.
+TEST(ComponentsTest, ASingularCovarianceHasNoNegativeVariance) {
+  const std::vector<double> levels = {5.12, 4.87, 5.31, 5.02, 4.66, 4.95, 5.48, 5.2, 4.79, 5.05};
+  struct Case {
+    const char* name;
+    Vector move;  // each row is the level times this, plus a constant
+  };
+  const Case cases[] = {
+      {"three terms in step", {1, 1, 1}},
+      {"two in step, one fixed", {1, 0, 1}},
+      {"four at different scales", {1, 2, -0.5, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleRows rows;
+    for (const double level : levels) {
+      Vector row;
+      for (std::size_t j = 0; j < c.move.size(); ++j) row.push_back(level * c.move[j] + 0.3 * static_cast<double>(j));
+      rows.push_back(row);
+    }
+    double mean = 0, squares = 0, length = 0;
+    for (const double level : levels) mean += level / static_cast<double>(levels.size());
+    for (const double level : levels) squares += (level - mean) * (level - mean);
+    for (const double m : c.move) length += m * m;
+    const Components components = ComponentsOf(CovarianceOf(rows));
+    EXPECT_NEAR(components.eigenvalues[0], squares / static_cast<double>(levels.size() - 1) * length, 1e-12);
+    for (std::size_t k = 0; k < components.eigenvalues.size(); ++k) {
+      EXPECT_GE(components.eigenvalues[k], 0.0) << k;
+      EXPECT_GE(ExplainedShare(components, k), 0.0) << k;
+      for (const double loading : components.loadings[k]) EXPECT_FALSE(loading == 0 && std::signbit(loading)) << k;
+    }
+    EXPECT_EQ(CumulativeShare(components, components.eigenvalues.size() - 1), 1.0);
+  }
+}
+
 TEST(ComponentsTest, TheSignRuleFlipsWholeVectors) {
   struct Case {
     const char* what;

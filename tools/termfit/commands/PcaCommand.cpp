@@ -192,12 +192,9 @@ std::string SampleName(const PcaRequest& request) {
 
 std::string ComponentsCsv(const PcaSample& sample, const Components& components) {
   std::string csv = "component,eigenvalue,explained,cumulative," + TermNames(sample.terms, ",") + '\n';
-  double cumulative = 0.0;
   for (std::size_t c = 0; c < components.eigenvalues.size(); ++c) {
-    const double explained = ExplainedShare(components, c);
-    cumulative += explained;
-    csv += std::to_string(c + 1) + ',' + SeventeenDigits(components.eigenvalues[c]) + ',' + SeventeenDigits(explained) +
-           ',' + SeventeenDigits(cumulative);
+    csv += std::to_string(c + 1) + ',' + SeventeenDigits(components.eigenvalues[c]) + ',' +
+           SeventeenDigits(ExplainedShare(components, c)) + ',' + SeventeenDigits(CumulativeShare(components, c));
     for (const double loading : components.loadings[c]) csv += ',' + SeventeenDigits(loading);
     csv += '\n';
   }
@@ -298,9 +295,7 @@ int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) co
                {{"Title", chart.title}, {"Source", QuotedName(request.path)}, {"Software", "termfit"}}, request.figure,
                request.force, streams.out);
   }
-  double firstThree = 0.0;
-  for (std::size_t c = 0; c < std::min<std::size_t>(3, components.eigenvalues.size()); ++c)
-    firstThree += ExplainedShare(components, c);
+  const double firstThree = CumulativeShare(components, std::min<std::size_t>(3, components.eigenvalues.size()) - 1);
   streams.err << "termfit pca: " + CountOf(sample.rows.size(), "vector") + " of " + SampleName(request) + " at " +
                      TermNames(sample.terms, ",") + ", " + SpanText(sample) + "; the first " +
                      std::to_string(std::min<std::size_t>(3, components.eigenvalues.size())) + " components explain " +
