@@ -4,8 +4,8 @@
 // every kind (fit's CSV, one with a value of 1e308, one saved with CR LF
 // and a byte order mark, a FRED table, a dates file). A "/" in an argument
 // becomes "_", so that nothing is read or written outside the folder, and
-// an input that names --size is passed over (a picture of 10000 x 10000
-// pixels is slow, not wrong); fetch asks a local port where nothing
+// an input that names --size or --dpi is passed over (a picture of 10000 x
+// 10000 pixels is slow, not wrong); fetch asks a local port where nothing
 // listens, never the network. Every run ends with 0, 1 or 2; what the
 // command says on its error stream holds no control character, whatever
 // the arguments hold, and a bad argument (2) comes with the usage. The
@@ -27,8 +27,11 @@
 #include "CurvesCommand.h"
 #include "FetchCommand.h"
 #include "FitCommand.h"
+#include "ForecastCommand.h"
 #include "FuzzSupport.h"
 #include "ImportCommand.h"
+#include "InversionsCommand.h"
+#include "PcaCommand.h"
 #include "RenderCommand.h"
 #include "platform/Console.h"
 #include "termdata/TermDataLayout.h"
@@ -37,8 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Command* const commands[] = {&fetchCommand,  &importCommand, &fitCommand,
-                                   &renderCommand, &chartCommand,  &curvesCommand};
+const Command* const commands[] = {&fetchCommand,  &importCommand, &fitCommand,      &renderCommand,    &chartCommand,
+                                   &curvesCommand, &pcaCommand,    &forecastCommand, &inversionsCommand};
 
 // The scratch folder, made once, and the working directory from then on.
 const fs::path& Folder() {
@@ -91,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string word(rest.substr(0, end));
     for (char& c : word)
       if (c == '/') c = '_';
-    if (word.find("size") != std::string::npos) return 0;
+    if (word.find("size") != std::string::npos || word.find("dpi") != std::string::npos) return 0;
     words.push_back(std::move(word));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
