@@ -35,8 +35,7 @@ class InversionsCommand final : public Command {
   const ValuedOption<std::string> data_ = Declare(DataOption());
   const ValuedOption<std::string> spread_ =
       Declare(Valued("--spread", ValueKind::Word, "LONG-SHORT",
-                     "the terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360 (default 120-3: 10 years less "
-                     "3 months)")
+                     "the terms in months, " + std::string(termList) + " (default 120-3: 10 years less 3 months)")
                   .Fallback("120-3"));
   const ValuedOption<int> gap_ =
       Declare(Valued("--gap", ValueKind::Whole, "N",

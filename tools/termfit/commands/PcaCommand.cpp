@@ -44,8 +44,8 @@ class PcaCommand final : public Command {
   const ValuedOption<std::string> data_ = Declare(DataOption());
   const OptionalOption<std::string> terms_ =
       Declare(Valued("--terms", ValueKind::Word, "M,M...",
-                     "the terms in months, 1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360 (default: those quoted on at "
-                     "least 99 % of the span's days with any quote)"));
+                     "the terms in months, " + std::string(termList) +
+                         " (default: those quoted on at least 99 % of the span's days with any quote)"));
   const FlagOption levels_ = Declare(Flag("--levels", "the yields themselves instead of their changes"));
   const ValuedOption<int> step_ =
       Declare(Valued("--step", ValueKind::Whole, "N",

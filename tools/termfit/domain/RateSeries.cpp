@@ -20,8 +20,6 @@ std::optional<std::size_t> ColumnOfTerm(int months) {
   return std::nullopt;
 }
 
-const std::string termList = "1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360";
-
 std::optional<int> TermOf(std::string_view text) {
   if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
@@ -76,7 +74,8 @@ Checked<std::vector<RateLine>> ParseTerms(std::string_view text) {
   std::vector<RateLine> lines;
   for (const std::string_view field : SplitAt(text, ',')) {
     const std::optional<int> term = TermOf(field);
-    if (!term) return {std::nullopt, "--terms takes terms in months, " + termList + ", not " + Quoted(field)};
+    if (!term)
+      return {std::nullopt, "--terms takes terms in months, " + std::string(termList) + ", not " + Quoted(field)};
     if (Named(lines, {*term, 0})) return {std::nullopt, "--terms names " + Quoted(field) + " twice"};
     lines.push_back({*term, 0});
   }
@@ -90,8 +89,8 @@ Checked<std::vector<RateLine>> ParseSpreads(std::string_view text) {
     const std::optional<int> term = dash == std::string_view::npos ? std::nullopt : TermOf(field.substr(0, dash));
     const std::optional<int> minus = dash == std::string_view::npos ? std::nullopt : TermOf(field.substr(dash + 1));
     if (!term || !minus || *term == *minus)
-      return {std::nullopt,
-              "--spread takes LONG-SHORT, two different terms in months (" + termList + "), not " + Quoted(field)};
+      return {std::nullopt, "--spread takes LONG-SHORT, two different terms in months (" + std::string(termList) +
+                                "), not " + Quoted(field)};
     if (Named(lines, {*term, *minus})) return {std::nullopt, "--spread names " + Quoted(field) + " twice"};
     lines.push_back({*term, *minus});
   }

@@ -19,6 +19,10 @@ struct RateLine {
   std::string Name() const;   // Terms() and " months"
 };
 
+// The terms in months that --terms and --spread take, as their help and
+// their problems list them.
+inline constexpr std::string_view termList = "1, 3, 6, 12, 24, 36, 60, 84, 120, 240 or 360";
+
 // The terms of --terms ("24,120": months as the window lists them: 3, 6,
 // 12, 24, 36, 60, 84, 120, 240, 360; and 1, the 1-month column, which the
 // window leaves out), or the problem (a term named twice is one).
