@@ -49,11 +49,7 @@ class ChartCommand final : public Command {
   // do not go together or a value the chart cannot read.
   ChartRequest RequestOf(const ParsedArgs& parsed) const;
 
-  const ValuedOption<std::string> out_ =
-      Declare(Valued("--out", ValueKind::Path, "FILE",
-                     "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
-                     "them")
-                  .Required());
+  const ValuedOption<std::string> out_ = Declare(PictureOutOption());
   const FlagOption force_ = Declare(ForceOption(out_));
   const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());
   const OptionalOption<int> dpi_ = Declare(DpiOption());

@@ -88,11 +88,7 @@ class CurvesCommand final : public Command {
   const OptionalOption<std::string> datesFrom_ =
       Declare(Valued("--dates-from", ValueKind::Path, "FILE",
                      "more days, one YYYY-MM-DD a line (blank lines and lines beginning with \"#\" are passed over)"));
-  const ValuedOption<std::string> out_ =
-      Declare(Valued("--out", ValueKind::Path, "FILE",
-                     "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes "
-                     "them")
-                  .Required());
+  const ValuedOption<std::string> out_ = Declare(PictureOutOption());
   const FlagOption force_ = Declare(ForceOption(out_));
   const ValuedOption<std::string> data_ = Declare(DataOption());
   const ValuedOption<ImageSize> size_ = Declare(FigureSizeOption());

@@ -27,6 +27,12 @@ OptionDeclaration<std::string, OptionShape::Optional> CsvOutOption() {
                 "write the CSV to FILE, whole or not at all (\"-\": standard output, the default)");
 }
 
+OptionDeclaration<std::string, OptionShape::Always> PictureOutOption() {
+  return Valued("--out", ValueKind::Path, "FILE",
+                "the picture to write; its suffix names the format: svg, pdf, or png, bmp, jpg ... as Qt writes them")
+      .Required();
+}
+
 OptionDeclaration<void, OptionShape::Flag> VerboseOption() {
   return Flag("--verbose", "the window's console record on standard error");
 }

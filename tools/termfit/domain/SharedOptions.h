@@ -20,6 +20,10 @@ OptionDeclaration<Date, OptionShape::Optional> DaysToOption();
 // standard output without it or for "-".
 OptionDeclaration<std::string, OptionShape::Optional> CsvOutOption();
 
+// "--out FILE", which must be given: the picture a command draws, in the
+// format its suffix names.
+OptionDeclaration<std::string, OptionShape::Always> PictureOutOption();
+
 // "--verbose": the window's console record on the command's error stream.
 OptionDeclaration<void, OptionShape::Flag> VerboseOption();
 
