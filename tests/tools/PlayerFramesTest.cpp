@@ -180,8 +180,8 @@ TEST_F(PlayerFramesTest, SpansAreRefusedWithTheirReason) {
   const Case cases[] = {
       {{"--from", "2002-01-02", "--out", "frames.png"},
        2,
-       "termfit curves: --out \"frames.png\" names one file for many days: give a pattern with %Y, %m and %d, such "
-       "as plots/%Y-%m-%d.png\n"},
+       "termfit curves: --out \"frames.png\" names one file, \"frames.png\", for 2002-01-02 and 2002-01-03: give a "
+       "pattern that names a file for each day, such as plots/%Y-%m-%d.png\n"},
       {{"--from", "2002-01-02", "--trail", "2y", "--out", "f/%Y-%m-%d.png"},
        2,
        "termfit curves: --trail takes none, 1w, 1m or 1y, not \"2y\"\n"},

@@ -406,6 +406,22 @@ TEST_F(RenderFailureTest, ManyDaysInOneRunWriteTheFilesOfSingleRuns) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"09.11.2001.png", "13.11.2001.png"}));
+  // A pattern is taken when it gives each day a file of its own: %d alone
+  // for days of one month, %m-%d for days of one year.
+  const std::pair<std::string, Lines> patterns[] = {
+      {"two/%d.png", {"09.png", "13.png"}},
+      {"%m-%d/plot.png", {"11-09", "11-13"}},
+  };
+  for (const auto& [pattern, files] : patterns) {
+    SCOPED_TRACE(pattern);
+    const CommandOutcome taken = Render({"--from", "2001-11-01", "--to", "2001-11-13", "--out", pattern});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    for (const std::string& file : files) {
+      const std::filesystem::path written =
+          pattern.starts_with("two/") ? dir_.Path() / "two" / file : dir_.Path() / file / "plot.png";
+      EXPECT_TRUE(std::filesystem::exists(written)) << written;
+    }
+  }
 }
 
 // Many days on several jobs, their drawing finished in or out of their
@@ -546,11 +562,14 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
        "give --date, or --from and --to, not both"},
       {{"--date", "2001-11-09", "--date", "2001-11-09", "--out", "%Y-%m-%d.png"}, "2001-11-09 named twice"},
       {{"--date", "2001-11-09", "--date", "2001-11-13", "--out", "plot.png"},
-       "--out \"plot.png\" names one file for many days: give a pattern with %Y, %m and %d, such as "
-       "plots/%Y-%m-%d.png"},
+       "--out \"plot.png\" names one file, \"plot.png\", for 2001-11-09 and 2001-11-13: give a pattern that names a "
+       "file for each day, such as plots/%Y-%m-%d.png"},
       {{"--from", "2001-11-01", "--out", "%Y-%m.png"},
-       "--out \"%Y-%m.png\" names one file for many days: give a pattern with %Y, %m and %d, such as "
-       "plots/%Y-%m-%d.png"},
+       "--out \"%Y-%m.png\" names one file, \"2001-11.png\", for 2001-11-09 and 2001-11-12: give a pattern that names "
+       "a file for each day, such as plots/%Y-%m-%d.png"},
+      {{"--date", "2001-11-09", "--date", "2001-11-13", "--date", "1962-11-09", "--out", "%m-%d.png"},
+       "--out \"%m-%d.png\" names one file, \"11-09.png\", for 2001-11-09 and 1962-11-09: give a pattern that names "
+       "a file for each day, such as plots/%Y-%m-%d.png"},
       {{"--date", "2001-11-09", "--out", "%Y-%j.png"}, "--out \"%Y-%j.png\": a % in a pattern begins %Y, %m, %d or %%"},
       {{"--date", "2001-11-09"}, "missing --out FILE"},
       {{"--date", "2001-11-31", "--out", "plot.png"}, "--date: \"2001-11-31\" is not a calendar day"},

@@ -59,7 +59,8 @@ class CurvesCommand final : public Command {
                 "line at zero.",
                 "A day without data gets a line on standard error; the others are drawn. With --from or --to, --out "
                 "is a pattern in which %Y, %m and %d stand for each frame's year, month and day (%% for a %), such "
-                "as frames/%Y-%m-%d.png, whose folders are made as they are needed; each frame is the comparison "
+                "as frames/%Y-%m-%d.png, taken when it names a file for each frame, whose folders are made as they "
+                "are needed; each frame is the comparison "
                 "window's player at that day.") {}
 
  private:
@@ -238,7 +239,7 @@ CurvesRequest CurvesCommand::RequestOf(const ParsedArgs& parsed) const {
     throw UsageError("--title and --y-range draw one figure; the frames of --from and --to take theirs from the span");
   if (request.view.change) throw UsageError("--show change draws one figure of its days, not the frames of a span");
   request.span = SpanOf(parsed, from_, to_);
-  const std::string problem = PatternProblem(request.target, true);
+  const std::string problem = PatternProblem(request.target);
   if (!problem.empty()) throw UsageError(problem);
   return request;
 }
@@ -336,8 +337,12 @@ int Frames(const CurvesRequest& request, const CommandStreams& streams) {
     throw PlatformError("no day with data" + span + " in " + QuotedName(request.path));
   }
   const std::vector<std::size_t> frames = FrameDays(days, first, days.size() - 1, request.every);
+  std::vector<Day> frameDays;
+  for (const std::size_t i : frames) frameDays.push_back(DayOfDate(days[i].date));
+  if (const std::string problem = SharedFileProblem(request.target, frameDays); !problem.empty())
+    throw UsageError(problem);
   std::vector<std::string> targets;
-  for (const std::size_t i : frames) targets.push_back(OutputName(request.target, DayOfDate(days[i].date)));
+  for (const Day& day : frameDays) targets.push_back(OutputName(request.target, day));
   for (const std::string& target : targets) MakeFolders(target);
   const std::string format = CheckedChartOutput(targets.front(), request.force, request.size);
   for (const std::string& target : targets) RefuseToReplace(target, request.force);

@@ -67,7 +67,8 @@ class RenderCommand final : public Command {
       Declare(Valued("--out", ValueKind::Path, "FILE",
                      "the image to write; its suffix names the format (png, bmp, jpg ... as Qt writes them); for "
                      "many days a pattern in which %Y, %m and %d stand for the day's year, month and day (%% for a "
-                     "%), such as plots/%Y-%m-%d.png")
+                     "%), such as plots/%Y-%m-%d.png, taken when it names a file for each day (%d alone for days of "
+                     "one month) and refused, naming two days, when they would share one")
                   .Required());
   const FlagOption force_ = Declare(ForceOption(out_));
   const ValuedOption<std::string> data_ = Declare(DataOption());
@@ -144,11 +145,15 @@ RenderRequest RenderCommand::RequestOf(const ParsedArgs& parsed) const {
   const bool many = !request.named || request.days.size() > 1;
   request.pattern = many || request.target.find('%') != std::string::npos;
   if (request.pattern) {
-    const std::string problem = PatternProblem(request.target, many);
+    const std::string problem = PatternProblem(request.target);
     if (!problem.empty()) throw UsageError(problem);
   }
   request.span = SpanOf(parsed, from_, to_);
   if (!request.named) request.days = DaysOfSpan(request.path, request.span, request.char26Line);
+  if (request.pattern) {
+    const std::string problem = SharedFileProblem(request.target, request.days);
+    if (!problem.empty()) throw UsageError(problem);
+  }
   return request;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "platform/Quoted.h"
 #include "termdata/TermData.h"
@@ -96,20 +97,25 @@ std::string OutputName(const std::string& pattern, const Day& day) {
   return name;
 }
 
-std::string PatternProblem(const std::string& pattern, bool many) {
-  bool year = false, month = false, day = false;
+std::string PatternProblem(const std::string& pattern) {
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '%') continue;
     const char field = i + 1 < pattern.size() ? pattern[++i] : '\0';
     if (field != 'Y' && field != 'm' && field != 'd' && field != '%')
       return "--out " + Quoted(pattern) + ": a % in a pattern begins %Y, %m, %d or %%";
-    year = year || field == 'Y';
-    month = month || field == 'm';
-    day = day || field == 'd';
   }
-  if (many && !(year && month && day))
-    return "--out " + Quoted(pattern) +
-           " names one file for many days: give a pattern with %Y, %m and %d, such as plots/%Y-%m-%d.png";
+  return "";
+}
+
+std::string SharedFileProblem(const std::string& pattern, const std::vector<Day>& days) {
+  std::unordered_map<std::string, const Day*> owners;
+  for (const Day& day : days) {
+    std::string name = OutputName(pattern, day);
+    const auto [owner, added] = owners.emplace(name, &day);
+    if (!added)
+      return "--out " + Quoted(pattern) + " names one file, " + Quoted(name) + ", for " + owner->second->iso + " and " +
+             day.iso + ": give a pattern that names a file for each day, such as plots/%Y-%m-%d.png";
+  }
   return "";
 }
 

@@ -121,10 +121,14 @@ extern const KindOf<::Date> Day;
 // the day's year (four digits), month and day (two), %% a %.
 std::string OutputName(const std::string& pattern, const Day& day);
 
-// The problem of the pattern `pattern` of --out for `many` days, or "":
-// a % must begin %Y, %m, %d or %%, and names for many days need all three
-// fields.
-std::string PatternProblem(const std::string& pattern, bool many);
+// The problem of the pattern `pattern` of --out, or "": a % must begin %Y,
+// %m, %d or %%.
+std::string PatternProblem(const std::string& pattern);
+
+// The problem of the pattern `pattern` of --out for `days`, or "": it must
+// give every day a file of its own, and the message names the first two
+// days that would share one.
+std::string SharedFileProblem(const std::string& pattern, const std::vector<Day>& days);
 
 // The folders that `target` names before its file, made as mkdir -p makes
 // them. Throws IoError naming the folder when one cannot be made.
