@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "ChartOutput.h"
@@ -28,6 +30,7 @@
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/NumberDialog.h"
 #include "platform/NumberText.h"
 #include "platform/Quoted.h"
 #include "termdata/TermData.h"
@@ -555,6 +558,12 @@ void ComparisonWindow::SaveFigureTo(const std::string& path, double dotsPerInch)
   ImageSize size{figure->width(), figure->height()};
   if (player->ShowsFrame()) size = {playerView->width(), playerView->height()};
   size.dotsPerInch = dotsPerInch;
+  if (!size.Drawable())
+    throw IoError("cannot save the figure as " + QuotedName(path) + " at " +
+                  QString::number(dotsPerInch).toStdString() + " dpi: it would be " +
+                  std::to_string(size.DrawnWidth()) + " x " + std::to_string(size.DrawnHeight()) +
+                  " pixels; a raster figure has at most " + std::to_string(mostRasterSide) + " a side and " +
+                  std::to_string(mostRasterPixels) + " in all");
   const std::string bytes =
       player->ShowsFrame() ? player->EncodedFrame(format, size) : EncodeChart(figure->Chart(), size, format, Texts());
   SaveWhole(path, bytes, "the figure");
@@ -647,11 +656,16 @@ void ComparisonWindow::OnSaveFigure() {
     }
     const std::string path = AskSaveFileName("Save Figure", SuggestedFileName(),
                                              {"PNG image (*.png)", "SVG image (*.svg)", "PDF document (*.pdf)"}, this);
-    // A raster picture at the screen's density, as the figure shows.
-    if (!path.empty())
-      SaveFigureTo(path, FileSuffix(path) == "svg" || FileSuffix(path) == "pdf"
-                             ? layoutDotsPerInch
-                             : layoutDotsPerInch * figure->devicePixelRatioF());
+    if (path.empty()) return;
+    if (FileSuffix(path) == "svg" || FileSuffix(path) == "pdf") {
+      SaveFigureTo(path);
+      return;
+    }
+    // A raster picture at the resolution chosen, the screen's density first.
+    const int screen = static_cast<int>(std::lround(layoutDotsPerInch * figure->devicePixelRatioF()));
+    const std::optional<int> dotsPerInch =
+        AskWholeNumber("Save Figure", "Resolution in dots per inch:", screen, fewestDotsPerInch, mostDotsPerInch, this);
+    if (dotsPerInch) SaveFigureTo(path, *dotsPerInch);
   });
 }
 

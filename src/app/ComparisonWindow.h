@@ -156,8 +156,9 @@ class ComparisonWindow : public QWidget {
   // `termfit curves` writes for the same days, view and size (a raster one
   // at `dotsPerInch`, as its --dpi; svg and pdf take 96 only). The file is
   // replaced whole or left as it was. Throws IoError for another suffix,
-  // nothing drawn (no day, or one day in the change view), or a file that
-  // cannot be written.
+  // nothing drawn (no day, or one day in the change view), a raster picture
+  // too large to draw (ImageSize::Drawable), or a file that cannot be
+  // written.
   void SaveFigureTo(const std::string& path, double dotsPerInch = layoutDotsPerInch) const;
   // Why there is no figure to save ("" when there is one).
   std::string NothingToSave() const;
@@ -187,9 +188,10 @@ class ComparisonWindow : public QWidget {
   std::string StatusAtPoint(std::size_t series, std::size_t point) const;
 
  public slots:
-  // "Save Figure…" (Ctrl+S): asks for a file (PNG by default) and writes the
-  // figure there, a raster one at the screen's density (96 dots an inch
-  // times its device pixel ratio); nothing when the user cancels.
+  // "Save Figure…" (Ctrl+S): asks for a file (PNG by default) and, for a
+  // raster one, its resolution (24 to 2400 dots an inch, the screen's
+  // density first: 96 times its device pixel ratio), and writes the figure
+  // there; nothing when the user cancels either.
   void OnSaveFigure();
   // "Copy Data" (Ctrl+C): DataText on the clipboard, left alone without a
   // day.

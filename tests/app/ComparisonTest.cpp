@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "CurvesCommand.h"
 #include "FitCommand.h"
@@ -17,6 +19,7 @@
 #include "calendar/Date.h"
 #include "platform/Errors.h"
 #include "platform/FileDialog.h"
+#include "platform/NumberDialog.h"
 #include "platform/NumberText.h"
 #include "platform/Window.h"
 
@@ -66,11 +69,16 @@ class ComparisonTest : public WindowFixture {
       asked_.push_back(title + ": " + suggested);
       return answer_;
     });
+    SetWholeNumberInterceptor([this](const std::string& title, const std::string& label, int value) {
+      askedNumbers_.push_back(title + ": " + label + " " + std::to_string(value));
+      return dpiAnswer_(value);
+    });
     Open(Days());
     Console();
   }
   void TearDown() override {
     SetSaveFileNameInterceptor({});
+    SetWholeNumberInterceptor({});
     WindowFixture::TearDown();
   }
 
@@ -102,6 +110,10 @@ class ComparisonTest : public WindowFixture {
 
   std::string answer_;
   std::vector<std::string> asked_;
+  // The resolution dialog's answer to the value it offers (that value by
+  // default; nothing for Cancel), and what it was asked.
+  std::function<std::optional<int>(int offered)> dpiAnswer_ = [](int offered) { return offered; };
+  std::vector<std::string> askedNumbers_;
 };
 
 const std::vector<std::string> three = {"2001-11-02", "2001-11-07", "2001-11-12"};
@@ -540,6 +552,55 @@ TEST_F(ComparisonTest, SaveFigureSaysWhyWithoutADayAndOffersANameOfWhatItShows) 
   EXPECT_EQ(asked_, (std::vector<std::string>{"Save Figure: curves-zero-2001-11-02-2001-11-12.png",
                                               "Save Figure: curves-nelson-siegel-change-2001-11-02-2001-11-12.png"}));
   EXPECT_TRUE(messages_.empty());
+}
+
+// Save Figure asks a raster file's resolution, the screen's first: at 192
+// dots an inch the PNG has twice the figure's pixels each way and says so in
+// its pHYs chunk (192 / 0.0254 dots a metre); Cancel there writes nothing;
+// SVG and PDF, free of resolution, are not asked, nor a file not chosen.
+TEST_F(ComparisonTest, SaveFigureAsksTheResolutionOfARasterFile) {
+  Add("2001-11-09");
+  SizeFigure(500, 360);
+  answer_ = "print.png";
+  dpiAnswer_ = [](int) { return 192; };
+  Comparison().saveButton->click();
+  EXPECT_EQ(askedNumbers_, std::vector<std::string>{"Save Figure: Resolution in dots per inch: 96"});
+  const QImage print(QString::fromStdString((dir_.Path() / "print.png").string()));
+  EXPECT_EQ(print.size(), QSize(1000, 720));
+  EXPECT_EQ(print.dotsPerMeterX(), 7559);
+  EXPECT_EQ(print.dotsPerMeterY(), 7559);
+  askedNumbers_.clear();
+  answer_ = "cancelled.png";
+  dpiAnswer_ = [](int) { return std::nullopt; };
+  Comparison().saveButton->click();
+  EXPECT_EQ(askedNumbers_.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "cancelled.png"));
+  askedNumbers_.clear();
+  for (const std::string vector : {"figure.svg", "figure.pdf", ""}) {
+    answer_ = vector;
+    Comparison().saveButton->click();
+    if (!vector.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(dir_.Path() / vector)) << vector;
+    }
+  }
+  EXPECT_TRUE(askedNumbers_.empty());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A resolution at which the figure would be too large to draw is refused
+// with the reason, and nothing is written.
+TEST_F(ComparisonTest, SaveFigureRefusesAResolutionTooLargeToDraw) {
+  Add("2001-11-09");
+  SizeFigure(1000, 700);
+  try {
+    Comparison().SaveFigureTo("huge.png", 2400);
+    ADD_FAILURE() << "saved";
+  } catch (const IoError& error) {
+    EXPECT_STREQ(error.what(),
+                 "cannot save the figure as \"huge.png\" at 2400 dpi: it would be 25000 x 17500 pixels; a raster "
+                 "figure has at most 32767 a side and 268435456 in all");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "huge.png"));
 }
 
 // The size is kept for the next start; the place is beside the main

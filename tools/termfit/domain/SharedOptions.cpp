@@ -5,6 +5,7 @@
 
 #include "DayJobs.h"
 #include "FileOutput.h"
+#include "platform/ImageSize.h"
 #include "platform/NumberText.h"
 #include "termdata/TermData.h"
 
@@ -59,25 +60,19 @@ OptionDeclaration<int, OptionShape::Optional> DpiOption() {
                 "for a raster image: its resolution, 24 to 2400 dots an inch (default 96); the figure is laid out "
                 "at --size as at 96 and drawn at N/96 times its pixels, so 6x4in at 300 gives 1800x1200, at most 32767 "
                 "pixels a side and 2^28 in all")
-      .Range(24, 2400);
+      .Range(fewestDotsPerInch, mostDotsPerInch);
 }
-
-// The most pixels a side of a raster figure has (the painter's coordinates
-// reach that far) and in all (1 GiB at 4 bytes a pixel).
-constexpr long mostRasterSide = 32767;
-constexpr long mostRasterPixels = 1L << 28;
 
 ImageSize FigureSizeOf(const ParsedArgs& parsed, const ValuedOption<ImageSize>& size, const OptionalOption<int>& dpi) {
   ImageSize sized = parsed[size];
   const std::optional<int> given = parsed[dpi];
   if (!given) return sized;
   sized.dotsPerInch = *given;
-  const long wide = std::lround(sized.width * sized.Ratio());
-  const long high = std::lround(sized.height * sized.Ratio());
-  if (wide > mostRasterSide || high > mostRasterSide || wide * high > mostRasterPixels)
+  if (!sized.Drawable())
     throw UsageError("--size " + Quoted(parsed.Text(size)) + " at --dpi " + std::to_string(*given) + " is " +
-                     std::to_string(wide) + " x " + std::to_string(high) + " pixels; a raster figure has at most " +
-                     std::to_string(mostRasterSide) + " a side and " + std::to_string(mostRasterPixels) + " in all");
+                     std::to_string(sized.DrawnWidth()) + " x " + std::to_string(sized.DrawnHeight()) +
+                     " pixels; a raster figure has at most " + std::to_string(mostRasterSide) + " a side and " +
+                     std::to_string(mostRasterPixels) + " in all");
   return sized;
 }
 
