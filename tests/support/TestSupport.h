@@ -117,6 +117,10 @@ std::filesystem::path SharedDataFile(const std::string& name);
   GTEST_SKIP() << "real data file ../shared/data/" << (name)   \
                << " is absent; this test runs only in a checkout beside shared/"
 
+// The first line of `text` without its line feed; all of `text` when it has
+// none.
+inline std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 // The Nelson-Siegel yield at `months` of the factors `b` at the decay `tau`
 // years, written out from the formula, apart from the curves library that
 // the tests check against it.

@@ -240,7 +240,7 @@ TEST_F(ChartTest, BadArgumentsGiveTheUsage) {
     const CommandOutcome chart = Chart(c.args);
     EXPECT_EQ(chart.status, 2);
     // The first line; that of a refused --out goes on with the formats Qt writes.
-    const std::string first = chart.err.substr(0, chart.err.find('\n'));
+    const std::string first = FirstLine(chart.err);
     const std::string expected = "termfit chart: " + c.problem;
     EXPECT_TRUE(first == expected || first.starts_with(expected + " (")) << first;
     EXPECT_EQ(chart.err.substr(chart.err.size() - usage.size()), usage);
@@ -374,8 +374,7 @@ TEST_F(ChartTest, EveryPeriodDrawsItsMeanAndItsRange) {
 
   const CommandOutcome bad = Chart({"months.csv", "--every", "fortnight", "--out", "x.png"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
-            "termfit chart: --every takes day, week, month, quarter or year, not \"fortnight\"");
+  EXPECT_EQ(FirstLine(bad.err), "termfit chart: --every takes day, week, month, quarter or year, not \"fortnight\"");
 }
 
 // Three days of the data file: 24 months 2.00, none, 6.00; 120 months 4.00,
@@ -556,7 +555,7 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
     SCOPED_TRACE(c.problem);
     const CommandOutcome refused = Chart(c.args);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "termfit chart: " + c.problem);
+    EXPECT_EQ(FirstLine(refused.err), "termfit chart: " + c.problem);
   }
   const CommandOutcome none = Chart({"--data", "rates.txt", "--terms", "3", "--out", "x.png"});
   EXPECT_EQ(none.status, 1);
@@ -600,8 +599,7 @@ TEST_F(ChartTest, InversionsShadeTheEpisodes) {
         Lines{"--spread", "120-24,60-24", "--inversions", "--out", "x.png"}}) {
     const CommandOutcome refused = Chart(args);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
-              "termfit chart: --inversions shades the episodes of one --spread");
+    EXPECT_EQ(FirstLine(refused.err), "termfit chart: --inversions shades the episodes of one --spread");
   }
 }
 

@@ -455,7 +455,7 @@ TEST_F(CurvesTest, ARasterFigureAtADpiIsTheFigureWithMorePixels) {
   for (const char* vector : {"svg", "pdf"}) {
     const CommandOutcome refused = curves({"--dpi", "192", "--out", std::string("figure.") + vector});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+    EXPECT_EQ(FirstLine(refused.err),
               std::string("termfit curves: --dpi is for raster images; ") + vector + " is resolution-free");
   }
 }

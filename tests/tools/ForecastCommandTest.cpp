@@ -216,7 +216,7 @@ TEST_F(ForecastTest, RefusalsSayWhy) {
     SCOPED_TRACE(c.problem);
     const CommandOutcome refused = RunCommand(forecastCommand, c.args);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "termfit forecast: " + c.problem);
+    EXPECT_EQ(FirstLine(refused.err), "termfit forecast: " + c.problem);
     EXPECT_EQ(refused.out, "");
   }
 }

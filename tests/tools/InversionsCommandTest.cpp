@@ -100,7 +100,7 @@ TEST_F(InversionsTest, RefusalsSayWhy) {
     SCOPED_TRACE(c.problem);
     const CommandOutcome refused = RunCommand(inversionsCommand, c.args);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "termfit inversions: " + c.problem);
+    EXPECT_EQ(FirstLine(refused.err), "termfit inversions: " + c.problem);
     EXPECT_EQ(refused.out, "");
   }
   const CommandOutcome none = RunCommand(inversionsCommand, {"--spread", "360-3"});

@@ -170,7 +170,7 @@ TEST_F(PcaTest, RefusalsSayWhy) {
     const CommandOutcome refused = RunCommand(pcaCommand, c.args);
     EXPECT_EQ(refused.status, 2);
     // The line of the problem; the image formats Qt writes depend on its plugins.
-    const std::string line = refused.err.substr(0, refused.err.find('\n'));
+    const std::string line = FirstLine(refused.err);
     EXPECT_EQ(line.substr(0, std::min(line.size(), 13 + c.problem.size())), "termfit pca: " + c.problem);
     EXPECT_EQ(refused.out, "");
   }
