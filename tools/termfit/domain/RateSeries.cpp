@@ -68,7 +68,9 @@ std::string RateLine::Terms() const {
   return minus == 0 ? std::to_string(term) : std::to_string(term) + " - " + std::to_string(minus);
 }
 
-std::string RateLine::Name() const { return Terms() + " months"; }
+std::string RateLine::Name() const {
+  return minus == 0 ? TermName(term) : TermName(term) + " \u2212 " + TermName(minus);
+}
 
 Checked<std::vector<RateLine>> ParseTerms(std::string_view text) {
   std::vector<RateLine> lines;
