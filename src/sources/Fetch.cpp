@@ -304,7 +304,7 @@ FetchOutcome FetchTermData(const FetchRequest& request, const FetchWatch& watch)
   }
   TermDataImport fetched;
   try {
-    fetched = ImportTables(sources, {request.from, std::nullopt}, CalendarDays::only);
+    fetched = ImportTables(sources, {request.from, std::nullopt});
   } catch (ImportError& error) {
     throw ImportError("the tables from " + QuotedName(source.Address()) + " cannot be imported: " + error.what());
   }

@@ -510,10 +510,8 @@ void AppendDay(std::string& text, const CombinedDays::Day& day) {
 
 // The notes for standard error, one a line, when the dates written go
 // beyond what the window can show: `afterSpan` of them, `firstAfter` to
-// `last`, after the last day the window steps to, and `outside` of them
-// outside the years termfit reaches. None when they do not.
-std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& firstAfter, const std::string& last,
-                                    std::size_t outside) {
+// `last`, after the last day the window steps to. None when they do not.
+std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& firstAfter, const std::string& last) {
   std::vector<std::string> notes;
   if (afterSpan > 0) {
     notes.push_back(
@@ -521,10 +519,6 @@ std::vector<std::string> ReachNotes(std::size_t afterSpan, const std::string& fi
         (afterSpan == 1 ? "lies" : "lie") +
         " after 22 November 2002, where the window's Previous and Next stop in a file whose days all lie in "
         "2002 or before; typed into its date fields they are read, and termfit fit and render reach them");
-  }
-  if (outside > 0) {
-    notes.push_back("note: " + std::to_string(outside) + " of the dates written " + (outside == 1 ? "lies" : "lie") +
-                    " outside 1962 to 2061, which neither the window nor termfit reaches");
   }
   return notes;
 }
@@ -599,7 +593,6 @@ struct DatesSurvey {
   Date last;
   std::size_t afterSpan = 0;  // after the last day the window steps to
   Date firstAfter;
-  std::size_t outside = 0;  // outside the years termfit reaches, written
   std::size_t leftOut = 0;  // outside the years termfit reaches, left out
   std::size_t valued = 0;   // with a value
 };
@@ -608,9 +601,10 @@ struct DatesSurvey {
 bool OutsideCalendar(const Date& date) { return date.year < firstCalendarYear || date.year > lastCalendarYear; }
 
 // A first walk over the dates of `tables`, which hold those within `span`:
-// their survey. Throws ImportError for the first conflict of any date, and
-// when no date lies within the span (naming it).
-DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& span, CalendarDays keep) {
+// their survey, those outside the years termfit reaches left out. Throws
+// ImportError for the first conflict of any date, and when no date is left
+// (naming the span).
+DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& span) {
   const Date spanEnd = DateOfCalendarDay(fixedSpanEnd);
   DatesSurvey survey;
   FirstConflict conflict(tables);
@@ -619,15 +613,13 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& 
                                 const Decimal& value) { conflict.Take(at, series, t, row, column, value); };
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, take);) {
-    const bool outside = OutsideCalendar(day.date);
-    if (outside && keep == CalendarDays::only) {
+    if (OutsideCalendar(day.date)) {
       ++survey.leftOut;
       continue;
     }
     if (survey.count++ == 0) survey.first = day.date;
     survey.last = day.date;
     if (day.date > spanEnd && survey.afterSpan++ == 0) survey.firstAfter = day.date;
-    if (outside) ++survey.outside;
     if (std::any_of(day.values.begin(), day.values.end(), [](const Decimal& v) { return v.shape != 0; }))
       ++survey.valued;
   }
@@ -646,8 +638,7 @@ DatesSurvey SurveyDates(const std::vector<SourceTable>& tables, const DateSpan& 
 
 // The term data file of the dates of `tables`, surveyed as `survey`, put
 // piece by piece: the header, then a line a date, some at a time.
-void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& survey, CalendarDays keep,
-                 const PutText& put) {
+void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& survey, const PutText& put) {
   std::string text;
   AppendHeader(text, HeaderLines(tables, IsoText(survey.first), IsoText(survey.last), survey.count));
   constexpr std::size_t pieceSize = 64 * 1024;
@@ -655,7 +646,7 @@ void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& surv
   };
   CombinedDays::Day day;
   for (CombinedDays walk(tables); walk.Next(day, ignore);) {
-    if (keep == CalendarDays::only && OutsideCalendar(day.date)) continue;
+    if (OutsideCalendar(day.date)) continue;
     AppendDay(text, day);
     if (text.size() >= pieceSize) {
       put(text);
@@ -671,16 +662,14 @@ void PutTermData(const std::vector<SourceTable>& tables, const DatesSurvey& surv
 // survey of their dates.
 struct TableImport::Read {
   std::vector<SourceTable> tables;
-  CalendarDays keep;
   DatesSurvey survey;
 };
 
-TableImport::TableImport(const std::vector<ImportSource>& sources, const DateSpan& span, CalendarDays keep)
+TableImport::TableImport(const std::vector<ImportSource>& sources, const DateSpan& span)
     : read_(std::make_unique<Read>()) {
-  read_->keep = keep;
   std::vector<bool> seen(datePlaces);
   for (const ImportSource& source : sources) read_->tables.push_back(ParseTable(source, span, seen));
-  read_->survey = SurveyDates(read_->tables, span, keep);
+  read_->survey = SurveyDates(read_->tables, span);
 }
 
 TableImport::~TableImport() = default;
@@ -688,8 +677,8 @@ TableImport::~TableImport() = default;
 TermDataImport TableImport::Imported() const {
   const DatesSurvey& survey = read_->survey;
   TermDataImport imported{"", survey.count, survey.valued, survey.first, survey.last, LeftOutNotes(read_->tables)};
-  const std::vector<std::string> reach = ReachNotes(
-      survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last), survey.outside);
+  const std::vector<std::string> reach =
+      ReachNotes(survey.afterSpan, survey.afterSpan > 0 ? IsoText(survey.firstAfter) : "", IsoText(survey.last));
   imported.notes.insert(imported.notes.end(), reach.begin(), reach.end());
   // The file would hold a line that its next reading could not place.
   if (survey.leftOut > 0)
@@ -701,15 +690,15 @@ TermDataImport TableImport::Imported() const {
   return imported;
 }
 
-void TableImport::Put(const PutText& put) const { PutTermData(read_->tables, read_->survey, read_->keep, put); }
+void TableImport::Put(const PutText& put) const { PutTermData(read_->tables, read_->survey, put); }
 
 std::string TermDataImport::Summary(const std::string& target) const {
   return "wrote " + CountOf(dates, "date") + " (" + IsoText(first) + " to " + IsoText(last) + ") to " +
          QuotedName(target);
 }
 
-TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span, CalendarDays keep) {
-  const TableImport read(sources, span, keep);
+TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span) {
+  const TableImport read(sources, span);
   TermDataImport imported = read.Imported();
   read.Put([&](std::string_view piece) { imported.text += piece; });
   return imported;

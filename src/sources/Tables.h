@@ -53,23 +53,18 @@ struct TermDataImport {
   std::string Summary(const std::string& target) const;
 };
 
-// Which of the days of the tables a term data file holds.
-enum class CalendarDays {
-  all,   // every one, those outside the years termfit reaches with a note
-  only,  // those within the years termfit reaches, which it can read back; the others are counted in a note
-};
-
 // Where a piece of the text of a file goes as it is made.
 using PutText = std::function<void(std::string_view piece)>;
 
 // Tables read and checked, ready to be written as a term data file.
 class TableImport {
  public:
-  // Reads `sources` and keeps the rows of their dates within `span`. Throws
-  // ImportError for a table that cannot be read, a conflict between two of
-  // them and when no date lies within the span, and the errors of
-  // LineReader when a file cannot be read.
-  TableImport(const std::vector<ImportSource>& sources, const DateSpan& span, CalendarDays keep = CalendarDays::all);
+  // Reads `sources` and keeps the rows of their dates within `span` and
+  // within the years termfit reaches, so that the file can be read back;
+  // the others are counted in a note. Throws ImportError for a table that
+  // cannot be read, a conflict between two of them and when no date is
+  // kept, and the errors of LineReader when a file cannot be read.
+  TableImport(const std::vector<ImportSource>& sources, const DateSpan& span);
   ~TableImport();
   TableImport(const TableImport&) = delete;
   TableImport& operator=(const TableImport&) = delete;
@@ -87,10 +82,9 @@ class TableImport {
 };
 
 // The one making of a term data file from tables, of `termfit import` and
-// `termfit fetch`: TableImport of `sources`, `span` and `keep`, its text
-// held whole.
-TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span,
-                            CalendarDays keep = CalendarDays::all);
+// `termfit fetch`: TableImport of `sources` and `span`, its text held
+// whole.
+TermDataImport ImportTables(const std::vector<ImportSource>& sources, const DateSpan& span);
 
 // The line of the header that gives the span of the dates and their count:
 // "Dates 2001-11-09 to 2001-11-13, 3 lines.".

@@ -1140,7 +1140,8 @@ TEST_P(ImportMemoryTest, FollowsTheOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     LargeSources, ImportMemoryTest,
-    testing::Values(ImportMemoryCase{"Whole", {}, 2.0, 730000},
+    // The whole import reads every day and writes those from 1962 on.
+    testing::Values(ImportMemoryCase{"Whole", {}, 2.0, 13760},
                     ImportMemoryCase{"Span", {"--from", "1990-01-01", "--to", "1990-12-31"}, 0.125, 365}),
     [](const testing::TestParamInfo<ImportMemoryCase>& caseInfo) { return std::string(caseInfo.param.name); });
 

@@ -347,6 +347,7 @@ TEST_F(ImportTest, FromAndToKeepTheDaysBetweenThemInclusive) {
 TEST_F(ImportTest, NoDateInTheRangeIsRefused) {
   dir.Write("s.csv", "DATE,DGS10\n1962-01-02,4.06\n");
   dir.Write("empty.csv", "DATE,DGS10\n");
+  dir.Write("outside.csv", "DATE,DGS10\n1850-01-01,4.10\n9999-12-31,4.20\n");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -355,6 +356,9 @@ TEST_F(ImportTest, NoDateInTheRangeIsRefused) {
       {{"--from", "1962-01-03", "s.csv"}, "no dates to write from 1962-01-03"},
       {{"--from", "1961-01-01", "--to", "1961-12-31", "s.csv"}, "no dates to write from 1961-01-01 to 1961-12-31"},
       {{"empty.csv"}, "no dates to write"},
+      // Days that termfit cannot read back are left out, so none is left.
+      {{"outside.csv"}, "no dates to write"},
+      {{"--to", "1961-12-31", "s.csv", "outside.csv"}, "no dates to write to 1961-12-31"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -503,8 +507,8 @@ TEST_F(ImportTest, DaysBeyondTheWindowsReachGetANoteOnStandardError) {
       "window's Previous and Next stop in a file whose days all lie in 2002 or before; typed into its date fields "
       "they are read, and termfit fit and render reach them\n";
   const std::string outside =
-      "termfit import: note: 1 of the dates written lies outside 1962 to 2061, which neither the window nor termfit "
-      "reaches\n";
+      "termfit import: 1 date at the source lies outside 1962 to 2061, which neither the window nor termfit "
+      "reaches; it is left out\n";
   struct Case {
     std::vector<std::string> range;
     std::string err;
