@@ -206,6 +206,12 @@ std::string MeaningText(const Meaning& m, std::size_t rows) {
 }
 
 TEST(CurveFitsTest, EconomicFitsOfTheFredImportHaveMeaningAtLittleCost) {
+#if defined(__SANITIZE_THREAD__)
+  // Four fits of the whole import held as parsed rows take more than 20 GB
+  // under ThreadSanitizer's shadow memory; the fit's threads are checked
+  // by the smaller runs of the jobs' tests.
+  GTEST_SKIP() << "the whole import's rows take too much memory under ThreadSanitizer";
+#endif
   SKIP_WITHOUT_SHARED(table, "fred-treasury-daily.tsv");
   const TempWorkDir dir;
   ImportFred(table);
