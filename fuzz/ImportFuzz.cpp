@@ -103,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& date = fields[0];
     const std::string key =
         treasury ? TreasuryKey(date) : date.substr(0, 4) + date.substr(5, 2) + "." + date.substr(8, 2);
+    const int year = std::atoi(key.substr(0, 4).c_str());
+    if (year < 1962 || year > 2061) {
+      Check(FindDataLine(key, outPath).empty(), "a day outside 1962 to 2061 is left out");
+      continue;
+    }
     const std::string line = FindDataLine(key, outPath);
     Check(!line.empty(), "every date has its line");
     const LinePieces pieces = DataFields(line);
