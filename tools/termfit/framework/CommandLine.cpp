@@ -173,10 +173,10 @@ std::string HelpEntry(const std::string& label, std::string_view help) {
 }  // namespace
 
 OptionDeclaration<void, OptionShape::Flag> Flag(std::string_view name, std::string help) {
-  OptionSpec spec;
-  spec.name = name;
-  spec.help = std::move(help);
-  return {std::move(spec)};
+  OptionSpec described;
+  described.name = name;
+  described.help = std::move(help);
+  return {std::move(described)};
 }
 
 OptionDeclaration<void, OptionShape::Flag> ForceOption(const OptionName& out) {

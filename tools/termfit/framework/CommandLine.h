@@ -138,43 +138,43 @@ using RepeatedOption = Option<T, OptionShape::Repeated>;
 // shape `S`, refined by the members that give a copy with one more trait.
 template <class T, OptionShape S>
 struct OptionDeclaration {
-  OptionSpec spec;
+  OptionSpec described;
 
   // Whole and Size: the number from `from` to `to`.
   OptionDeclaration Range(int from, int to) const {
     OptionDeclaration copy = *this;
-    copy.spec.lowest = from;
-    copy.spec.highest = to;
+    copy.described.lowest = from;
+    copy.described.highest = to;
     return copy;
   }
   // Goes with `option`: refused without it, shown after it.
   OptionDeclaration Within(const OptionName& option) const {
     OptionDeclaration copy = *this;
-    copy.spec.within = option.Name();
+    copy.described.within = option.Name();
     return copy;
   }
   // Left out of the usage lines; --help and the man page's synopsis show it.
   OptionDeclaration Unlisted() const {
     OptionDeclaration copy = *this;
-    copy.spec.unlisted = true;
+    copy.described.unlisted = true;
     return copy;
   }
   // Refused when not given.
   OptionDeclaration<T, OptionShape::Always> Required() const requires(S == OptionShape::Optional) {
-    OptionDeclaration<T, OptionShape::Always> copy{spec};
-    copy.spec.required = true;
+    OptionDeclaration<T, OptionShape::Always> copy{described};
+    copy.described.required = true;
     return copy;
   }
   // The value taken when it is not given, as its text.
   OptionDeclaration<T, OptionShape::Always> Fallback(std::string_view text) const requires(S == OptionShape::Optional) {
-    OptionDeclaration<T, OptionShape::Always> copy{spec};
-    copy.spec.fallback = text;
+    OptionDeclaration<T, OptionShape::Always> copy{described};
+    copy.described.fallback = text;
     return copy;
   }
   // May be given more than once, each value kept.
   OptionDeclaration<T, OptionShape::Repeated> Repeated() const requires(S == OptionShape::Optional) {
-    OptionDeclaration<T, OptionShape::Repeated> copy{spec};
-    copy.spec.repeated = true;
+    OptionDeclaration<T, OptionShape::Repeated> copy{described};
+    copy.described.repeated = true;
     return copy;
   }
 };
@@ -184,12 +184,12 @@ OptionDeclaration<void, OptionShape::Flag> Flag(std::string_view name, std::stri
 template <class T>
 OptionDeclaration<T, OptionShape::Optional> Valued(std::string_view name, const KindOf<T>& kind, std::string_view value,
                                                    std::string help) {
-  OptionSpec spec;
-  spec.name = name;
-  spec.kind = kind;
-  spec.value = value;
-  spec.help = std::move(help);
-  return {std::move(spec)};
+  OptionSpec described;
+  described.name = name;
+  described.kind = kind;
+  described.value = value;
+  described.help = std::move(help);
+  return {std::move(described)};
 }
 
 // The option that every command writing a file shares: "--force", which
@@ -217,24 +217,24 @@ class Operands {
 // members that give a copy with one more trait.
 template <class T>
 struct OperandDeclaration {
-  OperandSpec spec;
+  OperandSpec described;
 
   // At least one.
   OperandDeclaration Required() const {
     OperandDeclaration copy = *this;
-    copy.spec.optional = false;
+    copy.described.optional = false;
     return copy;
   }
   // Any number of them.
   OperandDeclaration Repeated() const {
     OperandDeclaration copy = *this;
-    copy.spec.repeated = true;
+    copy.described.repeated = true;
     return copy;
   }
   // A fixed text shown in their place as well: "-" shows "[FITS.csv | -]".
   OperandDeclaration Or(std::string_view text) const {
     OperandDeclaration copy = *this;
-    copy.spec.alternative = text;
+    copy.described.alternative = text;
     return copy;
   }
 };
@@ -242,11 +242,11 @@ struct OperandDeclaration {
 // Operands called `name` of `kind`.
 template <class T>
 OperandDeclaration<T> OperandsOf(std::string_view name, const KindOf<T>& kind, std::string_view help) {
-  OperandSpec spec;
-  spec.name = name;
-  spec.kind = kind;
-  spec.help = help;
-  return {spec};
+  OperandSpec described;
+  described.name = name;
+  described.kind = kind;
+  described.help = help;
+  return {described};
 }
 
 // The declaration of one command. Every command also takes "--help".
@@ -387,12 +387,12 @@ class Command {
   // its handle. Throws std::logic_error for a name declared twice.
   template <class T, OptionShape S>
   Option<T, S> Declare(const OptionDeclaration<T, S>& option) {
-    return Option<T, S>(Add(option.spec));
+    return Option<T, S>(Add(option.described));
   }
   // Declares the command's operands and gives their handle.
   template <class T>
   Operands<T> Declare(const OperandDeclaration<T>& operands) {
-    declared_.operands = operands.spec;
+    declared_.operands = operands.described;
     return {};
   }
 
