@@ -74,7 +74,7 @@ void BM_PlayerFramesASecond(benchmark::State& state) {
   }
   // The still figure of the comparison of one day, as its window paints it.
   std::ostringstream notes;
-  CurvesFigure still(view.view, FredImport());
+  CurvesFigure still(view.view);
   still.AddDay("2007-03-01", 0, days[first].valid, notes, "");
   const ChartSpec chart = still.Chart();
   const auto start = std::chrono::steady_clock::now();

@@ -485,7 +485,7 @@ void ComparisonWindow::SetView(const CurvesView& view) {
 
 std::string ComparisonWindow::Rebuild() {
   const CurvesView view = View();
-  CurvesFigure built(view, dataFile_);
+  CurvesFigure built(view);
   std::ostringstream notes;
   curves_.clear();
   const int row = dayList->currentRow();

@@ -65,6 +65,38 @@ bool PaintOn(QPaintDevice& device, const std::function<void(QPainter&)>& paint) 
   return true;
 }
 
+// The texts other than the title as lines "Key: value", each value as an
+// XML element's content (XmlText).
+std::string XmlDescription(const Texts& texts) {
+  std::string description;
+  for (const auto& [key, value] : texts)
+    if (key != "Title") description += (description.empty() ? "" : "\n") + key + ": " + XmlText(value);
+  return description;
+}
+
+// A PDF's XMP metadata: its title, the other texts as its description
+// (XmlDescription) and termfit as the tool that made it, where Qt would
+// write the title alone.
+QByteArray PdfMetadata(const Texts& texts) {
+  const auto alternative = [](const char* element, const std::string& text) {
+    return std::string("   <dc:") + element + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" + text +
+           "</rdf:li></rdf:Alt></dc:" + element + ">\n";
+  };
+  const std::string xmp =
+      "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+      " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+      "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+      "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n" +
+      alternative("title", XmlText(TextOf(texts, "Title"))) + alternative("description", XmlDescription(texts)) +
+      "   <xmp:CreatorTool>termfit</xmp:CreatorTool>\n"
+      "  </rdf:Description>\n"
+      " </rdf:RDF>\n"
+      "</x:xmpmeta>\n"
+      "<?xpacket end=\"w\"?>";
+  return QByteArray(xmp.data(), static_cast<qsizetype>(xmp.size()));
+}
+
 // `svg` with the width and height of its root element given as `points`
 // in inches, or millimetres when they are not whole hundredths of an inch.
 std::string WithPhysicalSize(std::string svg, QSizeF points) {
@@ -95,10 +127,7 @@ std::string Svg(int width, int height, const std::function<void(QPainter&)>& pai
   svg.setViewBox(QRect(0, 0, width, height));
   // Qt's generator writes the title and the description as they are.
   svg.setTitle(QString::fromStdString(XmlText(TextOf(texts, "Title"))));
-  std::string description;
-  for (const auto& [key, value] : texts)
-    if (key != "Title") description += (description.empty() ? "" : "\n") + key + ": " + XmlText(value);
-  svg.setDescription(QString::fromStdString(description));
+  svg.setDescription(QString::fromStdString(XmlDescription(texts)));
   if (!PaintOn(svg, paint)) throw PlatformError("cannot encode the chart as svg");
   return points.isEmpty() ? BytesOf(buffer) : WithPhysicalSize(BytesOf(buffer), points);
 }
@@ -114,6 +143,7 @@ std::string Pdf(int width, int height, const std::function<void(QPainter&)>& pai
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   pdf.setTitle(QString::fromStdString(Printable(TextOf(texts, "Title"))));
   pdf.setCreator("termfit");
+  pdf.setDocumentXmpMetadata(PdfMetadata(texts));
   const auto scaled = [&](QPainter& painter) {
     painter.scale(page.width() / width, page.height() / height);  // the layout's pixels over the page
     paint(painter);

@@ -262,7 +262,7 @@ namespace {
 // fixed days (unnamed, the day; the fixed days dashed), the trail's days
 // before them, the value axis fixed.
 ChartSpec FrameChart(const PlayerSpan& span, std::size_t at, const FrameScene& scene) {
-  CurvesFigure figure(span.View(), span.Path());
+  CurvesFigure figure(span.View());
   const std::vector<PlayerDay>& days = span.Days();
   figure.AddDrawing(IsoText(days[at].date), 0, span.Drawing(at), NoNotes(), "");
   for (const FixedDay& day : scene.fixed)
@@ -292,7 +292,7 @@ ChartSpec FrameChart(const PlayerSpan& span, std::size_t at, const FrameScene& s
 ChartSpec StripChart(const PlayerSpan& span, std::size_t at) {
   const std::vector<PlayerDay>& days = span.Days();
   ChartSpec strip;
-  strip.valueTitle = "10-year less 3-month spread in %";
+  strip.valueTitle = "Spread 10y \u2212 3m in percentage points";
   strip.timeAxis = true;
   strip.xFirst = DaysSinceEpoch(days[span.FirstPlayed()].date);
   strip.xLast = std::max(strip.xFirst + 1, static_cast<double>(DaysSinceEpoch(days.back().date)));

@@ -3,7 +3,6 @@
 #include "figures/CurvesFigure.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -48,11 +47,10 @@ std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t days) 
 
 const char* ViewName(const CurvesView& view) { return view.change ? "change" : NameOf(view.show); }
 
-CurvesFigure::CurvesFigure(const CurvesView& view, const std::string& path)
-    : view_(view), fileName_(std::filesystem::path(path).filename().string()) {
+CurvesFigure::CurvesFigure(const CurvesView& view) : view_(view) {
   if (view_.change) view_.show = CurveSeries::par;
   const SeriesInfo& shown = InfoOf(view_.show);
-  chart_.title = shown.title + (", " + fileName_);
+  chart_.title = shown.title;
   if (!view_.model && view_.show != CurveSeries::par) chart_.title += ", bootstrapped from the observed yields";
   chart_.valueTitle = shown.valueTitle;
   // A change view names its first day in Chart(), once it has one.
@@ -123,9 +121,7 @@ DayDrawing DrawChange(const CurvesView& view, const std::vector<CurvePoint>& fir
   for (const CurvePoint& point : valid) {
     const auto before = std::find_if(first.begin(), first.end(),
                                      [&](const CurvePoint& earlier) { return earlier.years == point.years; });
-    if (before != first.end())
-      drawing.points.push_back(
-          {point.years, ofTheFits ? drawing.value(point.years) : (point.rate - before->rate) * 100});
+    if (before != first.end()) drawing.points.push_back({point.years, (point.rate - before->rate) * 100});
   }
   if (drawing.points.empty()) {
     drawing.note = "no term in common with the first day, so no change from it";
@@ -163,14 +159,15 @@ void CurvesFigure::AddDrawing(const std::string& iso, std::size_t index, const D
                               std::string_view lineStart, std::optional<Dash> dash) {
   if (!drawing.note.empty()) err << lineStart << iso << ": " << drawing.note << '\n';
   // The day's points, unjoined under a curve of its own in the same colour
-  // and dash.
+  // and dash. Only observed values are marked: the quoted yields and their
+  // changes, never the zero, forward or discount values at their terms.
   ChartSeries points;
   points.name = iso;
   if (view_.show != CurveSeries::par) points.name += std::string(" ") + NameOf(view_.show);
   if (!drawing.fitted) points.name += " (points)";
   points.colour = SeriesColour(index);
   points.dash = dash.value_or(SeriesDash(index));
-  points.marker = SeriesMarker(index);
+  points.marker = view_.show == CurveSeries::par ? SeriesMarker(index) : Marker::none;
   points.points = drawing.points;
   points.line = drawing.curve.empty();
   points.legendLine = !points.line;
@@ -192,7 +189,7 @@ ChartSpec CurvesFigure::Chart() const {
   // The days drawn: with a change view, those measured from the first.
   const std::size_t drawn = view_.change && days_ > 0 ? days_ - 1 : days_;
   if (view_.change) {
-    chart.title = "Yield curve changes from " + firstIso_ + ", " + fileName_;
+    chart.title = "Yield curve changes from " + firstIso_;
     chart.valueTitle = "Change from " + firstIso_ + " in bp";
   }
   if (view_.model && drawn > 0) {

@@ -6,7 +6,8 @@
 // (par) or as the zero-coupon yields, instantaneous forward rates or
 // discount factors of its discount function, or as the change of each later
 // day's yield curve from the first day's in basis points; a legend of the
-// dates and a title naming the data file.
+// dates and a title naming the curve shown (the data file is named in the
+// picture's texts, CurvesTexts).
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -70,7 +71,8 @@ DayDrawing DrawDay(const CurvesView& view, const std::vector<CurvePoint>& valid)
 // by lines, without a model or when the model cannot fit either day
 // (`fitted` false, the note saying so when it is this day's fault); with a
 // model, the change of the two fits as the smooth curve over the terms both
-// days span, the points on it. No shared term: no points, and the note.
+// days span, the observed changes beside it. No shared term: no points, and
+// the note.
 DayDrawing DrawChange(const CurvesView& view, const std::vector<CurvePoint>& first,
                       const std::vector<CurvePoint>& valid);
 
@@ -78,17 +80,19 @@ DayDrawing DrawChange(const CurvesView& view, const std::vector<CurvePoint>& fir
 class CurvesFigure {
  public:
   // The figure for `view` before any day: its title names the curve shown
-  // and the file name of `path` (and "bootstrapped from the observed
-  // yields" for a curve other than par without a model); the value axis's
-  // title; the term axis from 0 to 30 years.
-  CurvesFigure(const CurvesView& view, const std::string& path);
+  // (and "bootstrapped from the observed yields" for a curve other than par
+  // without a model); the value axis's title; the term axis from 0 to 30
+  // years.
+  explicit CurvesFigure(const CurvesView& view);
 
   // Adds the series of the day `iso`, the `index`-th of the figure, from its
   // valid points `valid` (CurvePointsOf, in term order): its points; with a
   // par view and a model, the model's fitted curve as a smooth series in the
   // same colour and dash (the points then unjoined); with another view, the
   // curve of its discount function (from the model's fit, or the observed
-  // yields) with the points moved onto it. A day too short for the model
+  // yields) with the points moved onto it and unmarked (only observed
+  // values carry a marker: the yields and their changes). A day too short
+  // for the model
   // gets a line "<lineStart><iso>: ..." on `err` and keeps its lines, or its
   // curve from the observed yields, and its legend "(points)".
   // With a change view, the first day added is the day the others are
@@ -120,7 +124,6 @@ class CurvesFigure {
 
  private:
   CurvesView view_;
-  std::string fileName_;  // of the data file, for the title
   ChartSpec chart_;
   // The change view's first day: its date and its valid points.
   std::string firstIso_;

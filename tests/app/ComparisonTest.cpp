@@ -517,7 +517,7 @@ TEST_F(ComparisonTest, TheChangeViewGivesTheChangeFromTheFirstDayInBasisPoints) 
             "2001-11-09, 10 years: -20.0 bp   \u2014   joined change at 10.00 years: -20.0 bp");
   const ChartSpec& chart = Comparison().figure->Chart();
   EXPECT_TRUE(chart.zeroLine);
-  EXPECT_EQ(chart.title, "Yield curve changes from 2001-11-07, termdata.txt");
+  EXPECT_EQ(chart.title, "Yield curve changes from 2001-11-07");
   // With a model: the change of the two fits, the difference of their par
   // yields at each term (those of the par view, to 4 decimals in %).
   Comparison().SetView({CurveModel::NelsonSiegel});

@@ -391,7 +391,7 @@ TEST_F(ChartTest, RatesOfTermsLeaveGapsForMissingDays) {
   ASSERT_EQ(chart.status, 0) << chart.err;
   EXPECT_EQ(chart.err, "");
   const QImage image = Read("terms.png");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 2y and 10y, 2001-11-05 to 2001-11-07");
   // The value axis runs from 2 to 6 %: 120 months from 4 % through 4.5 % to 5 %.
   const Frame frame = PlotFrameOf(image);
   const QRgb first = SeriesColour(0);
@@ -415,7 +415,7 @@ TEST_F(ChartTest, TheOneMonthRateIsDrawnWhereTheFileHasIt) {
   const CommandOutcome chart = Chart({"--terms", "1,120", "--out", "terms.png"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("terms.png");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 1 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 1m and 10y, 2001-11-05 to 2001-11-07");
   // The 1-month rate from 2 % to 6 %, a gap on the middle day; 120 months as before.
   const Frame frame = PlotFrameOf(image);
   EXPECT_TRUE(Passes(image, frame.X(0) + 1, frame.Y(0), SeriesColour(0)));
@@ -432,7 +432,7 @@ TEST_F(ChartTest, ACharacter26EndsTheRatesAndIsNoted) {
   const CommandOutcome chart = Chart({"--data", "a\"b.txt", "--terms", "120", "--out", "cut.png"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   EXPECT_EQ(chart.err, "termfit chart: \"a\\\"b.txt\": the data ends at a character 26 in line 44\n");
-  EXPECT_EQ(Read("cut.png").text("Title").toStdString(), "Yields at 120 months, a\"b.txt, 2001-11-05 to 2001-11-06");
+  EXPECT_EQ(Read("cut.png").text("Title").toStdString(), "Yields at 10y, 2001-11-05 to 2001-11-06");
 }
 
 // A line too long for the reader is the reason of its day, which stands as
@@ -450,7 +450,7 @@ TEST_F(ChartTest, ALineTooLongIsTheReasonOfItsDay) {
   EXPECT_EQ(chart.status, 0);
   EXPECT_EQ(chart.err, "termfit chart: 2001-11-06: \"termdata.txt\", line 43 is longer than 1048576 bytes\n");
   const QImage image = Read("long.png");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 24 and 120 months, termdata.txt, 2001-11-05 to 2001-11-07");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 2y and 10y, 2001-11-05 to 2001-11-07");
   // On an axis of 2 to 6 %: 24 months at 2 and 6 %, 120 months at 4 and 5 %,
   // each day a dot with nothing between them.
   const Frame frame = PlotFrameOf(image);
@@ -497,7 +497,7 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("spread.png");
   // The axis and the title begin on the spread's first day, not on --from.
-  EXPECT_EQ(image.text("Title").toStdString(), "Spreads of 120 - 24 months, rates.txt, 2001-11-05 to 2001-11-07");
+  EXPECT_EQ(image.text("Title").toStdString(), "Spreads of 10y \u2212 2y, 2001-11-05 to 2001-11-07");
   // Spreads of 2 and -1 points on an axis of -1 to 2: the zero line, grey,
   // at a third of the height, across the frame.
   const Frame frame = PlotFrameOf(image);
@@ -559,7 +559,7 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
   }
   const CommandOutcome none = Chart({"--data", "rates.txt", "--terms", "3", "--out", "x.png"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, "termfit chart: \"rates.txt\" holds no rate of 3 months on the days chosen\n");
+  EXPECT_EQ(none.err, "termfit chart: \"rates.txt\" holds no rate of 3m on the days chosen\n");
 }
 
 // --inversions shades each episode of the spread from half a day before
@@ -857,8 +857,7 @@ TEST_F(ChartTest, APeriodAloneShowsItsBand) {
     EXPECT_TRUE(bluish(frame.X(share), frame.Y(0.1)));
     EXPECT_TRUE(bluish(frame.X(share), frame.Y(0.9)));
   }
-  EXPECT_EQ(image.text("Title").toStdString(),
-            "Yields at 120 months, termdata.txt, 2001-11-05 to 2001-11-07, yearly means");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yields at 10y, 2001-11-05 to 2001-11-07, yearly means");
 }
 
 // A cell of a surface of eleven rows expected in a colour: `across` (0 to
@@ -894,7 +893,7 @@ TEST_F(ChartTest, ASurfaceColoursEachDayAndTermByItsRate) {
   const CommandOutcome chart = Chart({"--surface", "--out", "surface.png", "--size", "600x400"});
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("surface.png");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yield surface, termdata.txt, 2001-11-05 to 2001-11-07");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield surface, 2001-11-05 to 2001-11-07");
   // Eleven rows, 1 month to 30 years; the middle day's 3 years (row 5) at
   // 5 %, its 10 years (row 8) missing; the first day's 1 month at 0 %.
   ExpectCells(image, {
@@ -926,7 +925,7 @@ TEST_F(ChartTest, TheResidualSurfaceIsCentredOnZero) {
   ASSERT_EQ(chart.status, 0) << chart.err;
   const QImage image = Read("resid.png");
   EXPECT_EQ(image.text("Title").toStdString(),
-            "Residuals of nelson-siegel, observed less fitted par yield, resid.csv, 2001-11-05 to 2001-11-07");
+            "Residuals of nelson-siegel, observed less fitted par yield, 2001-11-05 to 2001-11-07");
   ExpectCells(image, {
                          {"1 month on the first day, no quote", 0.1, 0, divergingBlank},
                          {"20 years on the first day, -8 bp", 0.1, 9, DivergingColour(0)},

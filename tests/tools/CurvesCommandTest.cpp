@@ -48,7 +48,7 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
   EXPECT_EQ(curves.err, "");
   const QImage image = Read("curves.png");
   ASSERT_EQ(image.size(), QSize(1200, 600));
-  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, termdata.txt");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves");
   EXPECT_EQ(image.text("Dates").toStdString(), "2001-11-09,2001-11-13");
   // The term axis runs from 0 to 30 years, the rate axis from 1.5 to 6 %
   // (1.83 to 6 in steps of 0.5).
@@ -87,7 +87,7 @@ TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
             "termfit curves: 2001-11-10: not in \"termdata.txt\": it has no line 200111.10\n"
             "termfit curves: 2001-11-12: no data on that day: line 200111.12 of \"termdata.txt\" holds no rate\n");
   const std::string svg = ReadFile(dir_.Path() / "c.svg");
-  EXPECT_NE(svg.find("<title>Yield curves, termdata.txt</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Yield curves</title>"), std::string::npos);
   EXPECT_NE(svg.find(">2001-11-13</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">2001-11-12</text>"), std::string::npos);
 
@@ -191,12 +191,13 @@ TEST_F(CurvesTest, AnUnreadableDatesFileFailsWithoutTheUsage) {
 }
 
 // A data file's name that holds an escape sequence and XML's own
-// characters: the SVG parses and names it escaped, the PNG's text chunks
-// hold no control character.
+// characters: the SVG and the PDF's metadata parse and name it escaped, the
+// PNG's text chunks hold no control character. The title names the curve,
+// not the file.
 TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
   const std::string name = "a<b&c\033]0;x\007.txt";
   dir_.Write(name, data);
-  for (const char* out : {"hostile.svg", "hostile.png"}) {
+  for (const char* out : {"hostile.svg", "hostile.png", "hostile.pdf"}) {
     SCOPED_TRACE(out);
     const CommandOutcome curves = RunCommand(curvesCommand, {"--data", name, "--date", "2001-11-09", "--out", out});
     ASSERT_EQ(curves.status, 0) << curves.err;
@@ -205,10 +206,23 @@ TEST_F(CurvesTest, AHostileFileNameReachesNoPictureRaw) {
   QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
   while (!xml.atEnd()) xml.readNext();
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_NE(svg.find("<title>Yield curves, a&lt;b&amp;c\\x1B]0;x\\x07.txt</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Yield curves</title>"), std::string::npos);
+  EXPECT_NE(svg.find("Data file: a&lt;b&amp;c\\x1B]0;x\\x07.txt"), std::string::npos);
   const QImage image = Read("hostile.png");
   EXPECT_EQ(image.text("Data file").toStdString(), "a<b&c\\x1B]0;x\\x07.txt");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, a<b&c\\x1B]0;x\\x07.txt");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves");
+  // The PDF's metadata packet, an XML document of its own.
+  const std::string pdf = ReadFile(dir_.Path() / "hostile.pdf");
+  const std::size_t start = pdf.find("<x:xmpmeta");
+  const std::size_t end = pdf.find("</x:xmpmeta>");
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string packet = pdf.substr(start, end + 12 - start);
+  QXmlStreamReader xmp(QByteArray(packet.data(), static_cast<qsizetype>(packet.size())));
+  while (!xmp.atEnd()) xmp.readNext();
+  EXPECT_FALSE(xmp.hasError()) << xmp.errorString().toStdString();
+  EXPECT_NE(packet.find(">Yield curves</rdf:li>"), std::string::npos) << packet;
+  EXPECT_NE(packet.find("Data file: a&lt;b&amp;c\\x1B]0;x\\x07.txt"), std::string::npos) << packet;
 }
 
 // --y-range sets the rate axis and --title the title: the same points on
@@ -249,15 +263,14 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   ASSERT_EQ(curves.status, 0) << curves.err;
   const QImage image = Read("model.png");
   // The title and the legend say which day was drawn as its points joined.
-  EXPECT_EQ(image.text("Title").toStdString(),
-            "Yield curves, termdata.txt, Nelson-Siegel fits, the points joined for 1 day");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, Nelson-Siegel fits, the points joined for 1 day");
   EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");
   const struct {
     Lines days;
     std::string title;
   } drawn[] = {
-      {{"--date", "2001-11-15"}, "Yield curves, termdata.txt, Nelson-Siegel fits"},
-      {{"--date", "2001-11-13"}, "Yield curves, termdata.txt, the points joined, too few for Nelson-Siegel fits"},
+      {{"--date", "2001-11-15"}, "Yield curves, Nelson-Siegel fits"},
+      {{"--date", "2001-11-13"}, "Yield curves, the points joined, too few for Nelson-Siegel fits"},
   };
   for (const auto& [days, title] : drawn) {
     Lines args = days;
@@ -295,6 +308,53 @@ double RowOfColour(const QImage& image, QRgb colour, int x) {
   return count == 0 ? -1 : sum / count;
 }
 
+// The rows of `image` in the column `x`, from `top` to `bottom`, near
+// `colour`.
+int RowsOfColour(const QImage& image, QRgb colour, int x, int top, int bottom) {
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) count += Near(image.pixel(x, y), colour) ? 1 : 0;
+  return count;
+}
+
+// A marker stands only where its value was observed: the quoted yields
+// beside their fit and the changes of the quoted yields; a zero or forward
+// curve is a line alone, though it passes the observed terms.
+TEST_F(CurvesTest, MarkersStandOnlyWhereTheValueWasObserved) {
+  // Flat days, the 10-year yield at 5 % and then at 3 %: every curve is
+  // flat, its line at most 3 pixels thick at 10 years, a marker 5 or more.
+  dir_.Write("flat.txt", TermFile({"200111.16   5.00 5.00 5.00 5.00 5.00 5.00 5.00 5.00 5.00 ND 5.00 5.00",
+                                   "200111.19   ND 3.00 3.00 3.00 3.00 3.00 3.00 3.00 3.00 ND 3.00 3.00"}));
+  struct Case {
+    Lines args;
+    bool marked;
+  };
+  const Case cases[] = {
+      {{"--show", "par"}, true},
+      {{"--show", "par", "--model", "nelson-siegel"}, true},
+      {{"--show", "zero"}, false},
+      {{"--show", "forward", "--model", "nelson-siegel"}, false},
+      {{"--show", "change", "--model", "nelson-siegel"}, true},
+  };
+  for (const Case& c : cases) {
+    Lines args = {"--data", "flat.txt", "--date", "2001-11-16", "--date", "2001-11-19", "--out", "m.png", "--force"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args[9] + " " + args[10]);
+    const CommandOutcome curves = RunCommand(curvesCommand, args);
+    ASSERT_EQ(curves.status, 0) << curves.err;
+    const QImage image = Read("m.png");
+    const Frame frame = PlotFrameOf(image);
+    // The change view draws the second day alone, in its colour.
+    const QRgb colour = SeriesColour(c.args[1] == "change" ? 1 : 0);
+    const int rows = RowsOfColour(image, colour, frame.X(10.0 / 30), frame.box.top() + 1, frame.box.bottom() - 1);
+    ASSERT_GT(rows, 0);
+    if (c.marked) {
+      EXPECT_GE(rows, 5);
+    } else {
+      EXPECT_LE(rows, 3);
+    }
+  }
+}
+
 TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
   // Two flat days, at 5 % and at 3 %: their zero and forward curves are flat
   // at 200 ln(1 + c/200), their discount functions fall.
@@ -310,15 +370,15 @@ TEST_F(CurvesTest, ShowDrawsTheZeroForwardOrDiscountCurveItNames) {
   const Case cases[] = {
       {{},
        "zero",
-       "Zero-coupon yield curves, flat.txt, bootstrapped from the observed yields",
+       "Zero-coupon yield curves, bootstrapped from the observed yields",
        "Zero-coupon yield in %, continuously compounded",
        true},
       {{"--model", "nelson-siegel"},
        "forward",
-       "Instantaneous forward rate curves, flat.txt, Nelson-Siegel fits",
+       "Instantaneous forward rate curves, Nelson-Siegel fits",
        "Forward rate in %, continuously compounded",
        true},
-      {{}, "discount", "Discount functions, flat.txt, bootstrapped from the observed yields", "Discount factor", false},
+      {{}, "discount", "Discount functions, bootstrapped from the observed yields", "Discount factor", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.show);
@@ -379,7 +439,7 @@ TEST_F(CurvesTest, ShowChangeDrawsTheLaterDaysLessTheFirst) {
   ASSERT_EQ(change.status, 0) << change.err;
   EXPECT_EQ(change.err, "");
   const QImage image = Read("change.png");
-  EXPECT_EQ(image.text("Title").toStdString(), "Yield curve changes from 2001-11-09, termdata.txt");
+  EXPECT_EQ(image.text("Title").toStdString(), "Yield curve changes from 2001-11-09");
   EXPECT_EQ(image.text("Curve").toStdString(), "change");
   const Frame frame = PlotFrameOf(image);
   const int top = frame.box.top(), bottom = frame.box.bottom();

@@ -137,7 +137,7 @@ TEST_F(PcaTest, TheFigureDrawsTheFirstThreeLoadings) {
   const QImage image = ReadRgb(dir_.Path() / "loadings.png");
   EXPECT_EQ(image.size(), QSize(600, 400));
   EXPECT_EQ(image.text("Title").toStdString(),
-            "Loadings of the principal components of yields, termdata.txt, 1990-01-02 to 1990-01-05");
+            "Loadings of the principal components of yields, 1990-01-02 to 1990-01-05");
   const Frame frame = PlotFrameOf(image);
   for (std::size_t c = 0; c < 3; ++c)
     EXPECT_GT(

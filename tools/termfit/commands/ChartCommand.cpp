@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -363,16 +362,17 @@ std::vector<DaySeries> RateSeries(const ChartRequest& request, std::ostream& err
   return series;
 }
 
-// "24 and 120 months", "3, 24 and 120 months"; more than three as their
-// count ("10 terms", "4 spreads"), the legend naming them.
+// The lines as a reader names them: "2y and 10y", "3m, 2y and 10y",
+// "10y − 3m"; more than three as their count ("10 terms", "4 spreads"), the
+// legend naming them.
 std::string TermsText(const std::vector<RateLine>& lines) {
   if (lines.size() > 3) return CountOf(lines.size(), lines.front().minus == 0 ? "term" : "spread");
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
-    text += lines[i].Terms();
+    text += lines[i].Name();
   }
-  return text + " months";
+  return text;
 }
 
 bool AnyValue(std::span<const DaySeries> series) {
@@ -507,14 +507,12 @@ int ChartRates(const ChartRequest& request, const std::string& format, const Com
   if (!AnyValue(series))
     throw ChartInputError(source + " holds no rate of " + TermsText(request.rates) + " on the days chosen");
   const bool spread = request.rates.front().minus != 0;
-  const std::string name = std::filesystem::path(request.dataPath).filename().string();
   std::vector<std::string> terms;
   for (const RateLine& rate : request.rates) terms.push_back(TermName(rate.term));
-  ChartSpec chart =
-      request.surface
-          ? SurfaceOf(request, {series, terms, "Yield surface, " + name, "Yield in %", false})
-          : ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates) + ", " + name,
-                    {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
+  ChartSpec chart = request.surface
+                        ? SurfaceOf(request, {series, terms, "Yield surface", "Yield in %", false})
+                        : ChartOf(request, series, (spread ? "Spreads of " : "Yields at ") + TermsText(request.rates),
+                                  {spread ? "Spread in percentage points" : "Yield in %", false}, spread);
   if (request.inversions) ShadeInversions(series.front(), chart);
   DrawAndWrite(chart, request, format, source, streams.out);
   return exitOk;
@@ -525,7 +523,7 @@ int ChartRates(const ChartRequest& request, const std::string& format, const Com
 // day of any of them within the span, grey where the day has no value; the
 // rows of one model alone.
 ChartSpec ResidualSurface(const ChartRequest& request, const std::vector<ColumnValues>& columns,
-                          const std::string& source, const std::string& name) {
+                          const std::string& source) {
   std::map<int, std::size_t> days;  // the days of any column, in date order, and their places
   std::string model;
   for (const ColumnValues& column : columns)
@@ -540,8 +538,7 @@ ChartSpec ResidualSurface(const ChartRequest& request, const std::vector<ColumnV
   if (days.empty()) throw ChartInputError(source + " holds no residual on the days chosen");
   std::size_t place = 0;
   for (auto& [day, at] : days) at = place++;
-  SurfaceRows rows{
-      {}, {}, "Residuals of " + model + ", observed less fitted par yield, " + name, "Residual in bp", true};
+  SurfaceRows rows{{}, {}, "Residuals of " + model + ", observed less fitted par yield", "Residual in bp", true};
   for (const ColumnValues& column : columns) {
     DaySeries& line = rows.series.emplace_back();
     for (const auto& [day, at] : days) line.values.push_back({day, noValue});
@@ -557,9 +554,8 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
   const bool fromInput = request.source == standardOutputName;
   const std::string source = fromInput ? "standard input" : QuotedName(request.source);
   if (request.surface) {
-    const std::string name = fromInput ? source : std::filesystem::path(request.source).filename().string();
-    DrawAndWrite(ResidualSurface(request, ReadInput(request.source, streams.in, source, "", true), source, name),
-                 request, format, source, streams.out);
+    DrawAndWrite(ResidualSurface(request, ReadInput(request.source, streams.in, source, "", true), source), request,
+                 format, source, streams.out);
     return exitOk;
   }
   const std::vector<DaySeries> series = FitSeries(

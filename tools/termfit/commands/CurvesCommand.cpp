@@ -50,13 +50,14 @@ class CurvesCommand final : public Command {
       : Command("curves", "draw the yield curves of several days on one term axis",
                 "Draws the yield curves of up to 12 days on one term axis of 0 to 30 years: each day's valid rates "
                 "(its 1-month yield among them where the file has one) in a colour and a marker of its own, joined "
-                "by lines, a legend of the dates and a title naming the data file. With --show zero, forward or "
-                "discount it draws each day's zero-coupon yields, instantaneous forward rates or discount factors "
-                "instead, bootstrapped from the day's fitted curve of --model or, without it, from its observed "
-                "yields (a monotone cubic between their terms), with a marker at each observed term. With --show "
-                "change it draws how each later day's yield curve moved from the first day's, in basis points: at "
-                "the terms both days have, joined by lines, or with --model the change of the fitted curves, over a "
-                "line at zero.",
+                "by lines, a legend of the dates and a title naming the curve (the data file is named in the "
+                "picture's metadata). With --show zero, forward or discount it draws each day's zero-coupon yields, "
+                "instantaneous forward rates or discount factors instead, bootstrapped from the day's fitted curve "
+                "of --model or, without it, from its observed yields (a monotone cubic between their terms), as "
+                "lines without markers, since no such value is observed. With --show change it draws how each later "
+                "day's yield curve moved from the first day's, in basis points: at the terms both days have, joined "
+                "by lines, or with --model the change of the fitted curves beside the observed changes, over a line "
+                "at zero.",
                 "A day without data gets a line on standard error; the others are drawn. With --from or --to, --out "
                 "is a pattern in which %Y, %m and %d stand for each frame's year, month and day (%% for a %), such "
                 "as frames/%Y-%m-%d.png, taken when it names a file for each frame, whose folders are made as they "
@@ -274,7 +275,7 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
   const std::string format = CheckedChartOutput(request.target, request.force, request.size);
   NoteHeaderDataLine(streams.err, "curves", request.path);
   const ConsoleRecord console(request.verbose, streams.err);
-  CurvesFigure figure(request.view, request.path);
+  CurvesFigure figure(request.view);
   std::string drawn;
   for (std::size_t i = 0; i < request.days.size(); ++i) {
     const Day& day = request.days[i];

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -230,8 +229,7 @@ std::string SpanText(const PcaSample& sample) {
 // The figure of the first three loadings against the term in years.
 ChartSpec LoadingsFigure(const PcaRequest& request, const PcaSample& sample, const Components& components) {
   ChartSpec chart;
-  chart.title = "Loadings of the principal components of " + SampleName(request) + ", " +
-                std::filesystem::path(request.path).filename().string() + ", " + SpanText(sample);
+  chart.title = "Loadings of the principal components of " + SampleName(request) + ", " + SpanText(sample);
   chart.valueTitle = "Loading";
   chart.xTitle = "Term in years";
   chart.timeAxis = false;

@@ -64,10 +64,6 @@ bool Named(const std::vector<RateLine>& lines, const RateLine& line) {
 
 }  // namespace
 
-std::string RateLine::Terms() const {
-  return minus == 0 ? std::to_string(term) : std::to_string(term) + " - " + std::to_string(minus);
-}
-
 std::string RateLine::Name() const {
   return minus == 0 ? TermName(term) : TermName(term) + " \u2212 " + TermName(minus);
 }

@@ -14,9 +14,8 @@
 // the rate of `term` less that of `minus` months (a spread).
 struct RateLine {
   int term = 0;
-  int minus = 0;              // 0 for a rate
-  std::string Terms() const;  // "24", "120 - 24"
-  std::string Name() const;   // as a reader says it: "2y", "10y − 2y" (TermName)
+  int minus = 0;             // 0 for a rate
+  std::string Name() const;  // as a reader says it: "2y", "10y − 2y" (TermName)
 };
 
 // The terms in months that --terms and --spread take, as their help and
