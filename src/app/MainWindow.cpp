@@ -97,7 +97,8 @@ ArrowSpinBox::ArrowSpinBox(QWidget* parent) : QSpinBox(parent) {
   lineEdit()->setReadOnly(true);
 }
 
-TermStructureWindow::TermStructureWindow(std::string dataFile) : dataFile_(std::move(dataFile)) {
+TermStructureWindow::TermStructureWindow(std::string dataFile, std::string sampleFolder)
+    : dataFile_(std::move(dataFile)), sampleFolder_(std::move(sampleFolder)) {
   shownPlot_ = WhitePlot();
   console_ = new ConsoleWindow(this);
   setWindowTitle(caption);
@@ -403,7 +404,11 @@ DataPoints TermStructureWindow::ReadDataSetOf(const DateTexts& texts, const File
     const std::string folder = std::filesystem::absolute(DataFile(), noFolder).parent_path().string();
     error.Append("\nLooked in the folder " + (noFolder ? "." : folder) +
                  ". Start the window in the folder that holds termdata.txt, or give that folder or the file as its "
-                 "argument (termstructure FOLDER or termstructure FILE).");
+                 "argument (termstructure FOLDER or termstructure FILE)." +
+                 (sampleFolder_.empty() || sampleFolder_ == folder
+                      ? std::string()
+                      : " The sample data installed with the window is in " + sampleFolder_ + ": termstructure " +
+                            sampleFolder_ + " opens it."));
     throw;
   }
 }

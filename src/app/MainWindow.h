@@ -68,8 +68,9 @@ class TermStructureWindow : public QWidget {
   // enough to lie on the available screen, with the program's icon, reading
   // the data file `dataFile` (DataFile); makes its console window, which
   // from then on holds every console line, then runs the creation handler
-  // StartUp.
-  explicit TermStructureWindow(std::string dataFile = dataFileName);
+  // StartUp. `sampleFolder`, when not empty, is the installed sample data's
+  // folder, which the message of a data file that cannot be opened names.
+  explicit TermStructureWindow(std::string dataFile = dataFileName, std::string sampleFolder = "");
 
   // The controls, in the order of the layout. The plot image fills the left;
   // the labels "MTBF in % ", the "_" between the year and month fields and
@@ -134,7 +135,8 @@ class TermStructureWindow : public QWidget {
   // file's last day `fileLastDay` opens, as the window reads every date: the
   // walk of "Previous" and "Next" reads the dates it steps to without writing
   // them into the fields. When the file cannot be opened, the OpenError thrown
-  // names the folder looked in and how to point the window at data.
+  // names the folder looked in and how to point the window at data, and the
+  // installed sample data's folder when the window has one.
   DataPoints ReadDataSetOf(const DateTexts& texts, const FileLastDay& fileLastDay);
   // Whether DataFile() as it stands holds no data line: checked
   // (NoDataLineReason) once for each state of the file, its stamp, the reason
@@ -254,6 +256,7 @@ class TermStructureWindow : public QWidget {
 
   const Calendar dates_{};  // the date routines
   std::string dataFile_;
+  std::string sampleFolder_;  // of the installed sample data; empty without one
   DataPoints points_;
   PlotFrame frame_;
   Bitmap shade_;  // the off-screen bitmap of "Bleeding"

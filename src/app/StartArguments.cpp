@@ -73,3 +73,10 @@ std::string PointAtData(const std::string& argument, std::string& dataFile) {
   dataFile = file.string();
   return "";
 }
+
+std::optional<std::filesystem::path> InstalledSampleFolder(const std::filesystem::path& programFolder) {
+  const std::filesystem::path folder = (programFolder / TS_SAMPLE_FROM_PROGRAM).lexically_normal();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(folder / "termdata.txt", error)) return std::nullopt;
+  return folder;
+}

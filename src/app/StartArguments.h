@@ -1,6 +1,8 @@
 #pragma once
 // The command line of the window program: termstructure [FOLDER | FILE],
 // --help and --version, and pointing the window at the data it names.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,3 +40,9 @@ StartRequest ParseStartArguments(const std::vector<std::string>& args);
 // argument names neither ('no such file or folder: "x"', or what the system
 // said when it could not look), with nothing changed.
 std::string PointAtData(const std::string& argument, std::string& dataFile);
+
+// The folder of the sample data installed with the window, as the program
+// in `programFolder` finds it (the data folder of its installation:
+// ../share/termstructure beside a bin folder), when it holds termdata.txt;
+// nothing otherwise, as for a program run from its build tree.
+std::optional<std::filesystem::path> InstalledSampleFolder(const std::filesystem::path& programFolder);

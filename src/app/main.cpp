@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, qtArgv);
   // Names the menu entry, whose icon a Wayland task bar shows for the window.
   QGuiApplication::setDesktopFileName("termstructure");
-  TermStructureWindow window(dataFile);
+  const std::optional<std::filesystem::path> sample =
+      InstalledSampleFolder(QCoreApplication::applicationDirPath().toStdString());
+  TermStructureWindow window(dataFile, sample ? sample->string() : "");
   SetMainWindow(&window);
   window.ShowAtStart();
   return QApplication::exec();

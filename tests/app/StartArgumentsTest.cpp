@@ -121,6 +121,41 @@ TEST_F(StartArgumentsTest, AFileThatGoesMissingIsNamedWithItsFolder) {
   EXPECT_TRUE(Idle());
 }
 
+// An installed program finds its sample data in the data folder beside its
+// own; a program without one (as in its build tree) finds none.
+TEST_F(StartArgumentsTest, TheInstalledSampleDataIsFoundBesideTheProgram) {
+  std::filesystem::create_directories(dir_.Path() / "prefix/bin");
+  EXPECT_EQ(InstalledSampleFolder(dir_.Path() / "prefix/bin"), std::nullopt);
+  std::filesystem::create_directories(dir_.Path() / "prefix/share/termstructure/termdata.txt");
+  EXPECT_EQ(InstalledSampleFolder(dir_.Path() / "prefix/bin"), std::nullopt);  // a folder of that name
+  std::filesystem::remove(dir_.Path() / "prefix/share/termstructure/termdata.txt");
+  dir_.Write("prefix/share/termstructure/termdata.txt", TermFile({day1109}));
+  EXPECT_EQ(InstalledSampleFolder(dir_.Path() / "prefix/bin"), dir_.Path() / "prefix/share/termstructure");
+}
+
+// Started outside a data folder, the installed window's message points at
+// its sample data, which the folder named then opens; started in that
+// folder, it does not point at it again.
+TEST_F(StartArgumentsTest, AWindowWithoutDataPointsAtTheInstalledSample) {
+  const std::filesystem::path sample = std::filesystem::canonical(dir_.Path() / "yields");
+  const std::filesystem::path elsewhere = std::filesystem::canonical(dir_.Path() / "elsewhere");
+  Open(nullptr, dataFileName, sample.string());  // the window reads its data as it starts
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "cannot open \"termdata.txt\": No such file or directory" + DataFileHint(elsewhere) +
+                                   " The sample data installed with the window is in " + sample.string() +
+                                   ": termstructure " + sample.string() + " opens it.");
+  EXPECT_TRUE(Idle());
+  std::string dataFile = dataFileName;
+  ASSERT_EQ(PointAtData(sample.string(), dataFile), "");
+  Open(nullptr, dataFile, sample.string());
+  EXPECT_EQ(Console(), record1109);
+  std::filesystem::rename(sample / "termdata.txt", sample / "moved.txt");
+  messages_.clear();
+  form_->readDataButton->click();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "cannot open \"termdata.txt\": No such file or directory" + DataFileHint(sample));
+}
+
 TEST_F(StartArgumentsTest, AnArgumentThatNamesNothingChangesNothing) {
   std::string dataFile = dataFileName;
   EXPECT_EQ(PointAtData("../nowhere", dataFile), "no such file or folder: \"../nowhere\"");

@@ -44,12 +44,13 @@ class WindowFixture : public testing::Test {
   }
 
   // Writes `content` as termdata.txt (unless null) and opens the window on `dataFile`.
-  void Open(const std::string* content, const std::string& dataFile = dataFileName) {
+  void Open(const std::string* content, const std::string& dataFile = dataFileName,
+            const std::string& sampleFolder = "") {
     Close();
     if (content != nullptr) dir_.Write("termdata.txt", *content);
     seen_ = 0;
     console_ = std::make_unique<ConsoleCapture>();
-    form_ = std::make_unique<TermStructureWindow>(dataFile);
+    form_ = std::make_unique<TermStructureWindow>(dataFile, sampleFolder);
   }
   void Open(const std::string& content) { Open(&content); }
 

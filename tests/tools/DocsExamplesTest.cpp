@@ -5,7 +5,7 @@
 // on the PATH and a server of the test's own as the mirror of FRED and of
 // the Treasury. The server gives the sample data's days (1962 to 2002) as
 // the sources give them, and the folder begins with the tables a user would
-// download by hand (DGS*.csv, fred-treasury.tsv, fred-treasury-daily.tsv)
+// download by hand (DGS*.csv, fred-treasury-daily.tsv)
 // made from the same days. A command that ends with a status other than 0
 // fails the test, naming its document, its line and what it wrote on
 // standard error; the commands after it are not run. The set-up commands of
@@ -180,7 +180,6 @@ class DocsExamplesTest : public testing::Test {
     ASSERT_FALSE(examples.empty()) << name << " holds no termfit command";
     TempWorkDir dir;
     for (std::size_t s = 0; s < fredSeries.size(); ++s) dir.Write(fredSeries[s].first + ".csv", FredCsv(days_, s));
-    dir.Write("fred-treasury.tsv", FredTable(days_));
     dir.Write("fred-treasury-daily.tsv", FredTable(days_));
     const std::string path = fs::path(TS_TERMFIT).parent_path().string() + ":" + std::getenv("PATH");
     setenv("PATH", path.c_str(), 1);
