@@ -39,9 +39,10 @@ class InversionsCommand final : public Command {
                   .Fallback("120-3"));
   const ValuedOption<int> gap_ =
       Declare(Valued("--gap", ValueKind::Whole, "N",
-                     "join two runs fewer than N days at 0 or above apart, 0 to 10000 (default 20; 0 joins nothing)")
+                     "join two runs fewer than N days at 0 or above apart, 0 to 10000 (default " +
+                         std::to_string(defaultInversionGap) + "; 0 joins nothing)")
                   .Range(0, 10000)
-                  .Fallback("20"));
+                  .Fallback(std::to_string(defaultInversionGap)));
   const OptionalOption<Date> from_ = Declare(DaysFromOption());
   const OptionalOption<Date> to_ = Declare(DaysToOption());
   const OptionalOption<std::string> out_ = Declare(CsvOutOption());

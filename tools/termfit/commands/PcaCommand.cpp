@@ -249,18 +249,6 @@ ChartSpec LoadingsFigure(const PcaRequest& request, const PcaSample& sample, con
   return chart;
 }
 
-// The format of --figure, checked as every chart's output is; the checks
-// name the output --out, which here is --figure.
-std::string FigureFormatOf(const PcaRequest& request) {
-  try {
-    return CheckedChartOutput(request.figure, request.force, request.size);
-  } catch (const UsageError& error) {
-    std::string problem = error.what();
-    if (problem.starts_with("--out ")) problem.replace(0, 5, "--figure");
-    throw UsageError(problem);
-  }
-}
-
 int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
   const PcaRequest request = RequestOf(parsed);
   CheckOutputs({{"--out", request.target}, {"--scores", request.scores}, {"--figure", request.figure}}, request.force);
@@ -268,7 +256,7 @@ int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) co
   std::string format;
   if (!request.figure.empty()) {
     qt = StartOffscreenQt(streams.err);
-    format = FigureFormatOf(request);
+    format = CheckedChartOutput(request.figure, request.force, request.size, "--figure");
   }
   const PcaSample sample = SampleOf(request, streams.err);
   if (sample.left > 0)

@@ -7,10 +7,10 @@
 #include "OffscreenQt.h"
 #include "platform/Bitmap.h"
 
-Checked<std::string> ChartFormatOf(const std::string& file) {
+Checked<std::string> ChartFormatOf(const std::string& file, std::string_view option) {
   const std::string suffix = FileSuffix(file);
   if (suffix == "svg" || suffix == "pdf") return {suffix, ""};
-  Checked<std::string> raster = ImageFormatOf(file);
+  Checked<std::string> raster = ImageFormatOf(file, option);
   if (!raster.value) {
     const std::size_t list = raster.problem.rfind(" (");
     if (list != std::string::npos) raster.problem.insert(list + 2, "svg, pdf, ");
@@ -18,8 +18,8 @@ Checked<std::string> ChartFormatOf(const std::string& file) {
   return raster;
 }
 
-std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size) {
-  const Checked<std::string> format = ChartFormatOf(target);
+std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size, std::string_view option) {
+  const Checked<std::string> format = ChartFormatOf(target, option);
   if (!format.value) throw UsageError(format.problem);
   if (size.dotsPerInch != layoutDotsPerInch && (*format.value == "svg" || *format.value == "pdf"))
     throw UsageError("--dpi is for raster images; " + *format.value + " is resolution-free");

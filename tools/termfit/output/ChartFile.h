@@ -4,6 +4,7 @@
 // and the chart written there whole.
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,13 +16,15 @@
 // an image format Qt writes (as ImageFormatOf gives it; "png" for a stream
 // without such a suffix). Refused as ImageFormatOf refuses, the problem
 // listing svg and pdf as well. Needs a Qt application.
-Checked<std::string> ChartFormatOf(const std::string& file);
+Checked<std::string> ChartFormatOf(const std::string& file, std::string_view option = "--out");
 
-// The format of the chart output `target` of a command, checked before
-// anything is drawn: throws UsageError when ChartFormatOf refuses it or a
-// resolution other than 96 dots an inch is asked of svg or pdf, and IoError when
-// RefuseToReplace does (`force`: its --force). Needs a Qt application.
-std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size);
+// The format of the chart output `target` of a command, given as the value
+// of `option`, checked before anything is drawn: throws UsageError when
+// ChartFormatOf refuses it or a resolution other than 96 dots an inch is
+// asked of svg or pdf, and IoError when RefuseToReplace does (`force`: its
+// --force). Needs a Qt application.
+std::string CheckedChartOutput(const std::string& target, bool force, ImageSize size,
+                               std::string_view option = "--out");
 
 // `chart` laid out for `size`, painted and encoded in `format` with `texts`
 // (EncodeChart), then written whole to `target` (WriteOutput; standard

@@ -107,7 +107,7 @@ std::unique_ptr<QApplication> StartOffscreenQt(std::ostream& err) {
   return application;
 }
 
-Checked<std::string> ImageFormatOf(const std::string& file) {
+Checked<std::string> ImageFormatOf(const std::string& file, std::string_view option) {
   const std::string suffix = FileSuffix(file);
   std::string known;
   for (const std::string& format : WritableImageFormats()) {
@@ -119,7 +119,7 @@ Checked<std::string> ImageFormatOf(const std::string& file) {
   if (IsStream(file)) return {"png", ""};
   const std::string what = suffix.empty() ? "has no suffix naming an image format"
                                           : "has the suffix " + Quoted(suffix) + ", no image format Qt writes";
-  return {std::nullopt, "--out " + Quoted(file) + " " + what + " (" + known + ")"};
+  return {std::nullopt, std::string(option) + " " + Quoted(file) + " " + what + " (" + known + ")"};
 }
 
 std::string CheckedImageOutput(const std::string& target, bool force) {

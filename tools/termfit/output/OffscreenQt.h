@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/Checked.h"
 
@@ -28,11 +29,11 @@ void PrepareDrawing();
 
 // The image format that the suffix of `file` names, lower-cased ("jpg" for
 // "plot.JPG"), as FileSuffix reads it, when Qt can write it; "png" for a
-// stream (IsStream) without
-// such a suffix. Refused: a file without a suffix or with one that no writer
-// of Qt knows (the problem lists those it knows).
-// Needs a Qt application for the formats of Qt's plug-ins.
-Checked<std::string> ImageFormatOf(const std::string& file);
+// stream (IsStream) without such a suffix. Refused: a file without a suffix
+// or with one that no writer of Qt knows (the problem names the file as the
+// value of `option` and lists the formats Qt knows). Needs a Qt application
+// for the formats of Qt's plug-ins.
+Checked<std::string> ImageFormatOf(const std::string& file, std::string_view option = "--out");
 
 // The format of the image output `target` of a command, checked before
 // anything is drawn: throws UsageError when ImageFormatOf refuses it, and
