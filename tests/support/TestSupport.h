@@ -121,11 +121,18 @@ std::filesystem::path SharedDataFile(const std::string& name);
 // none.
 inline std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The Svensson yield of the factors `b` at the term over each decay time,
+// `x1` = years / t1 and `x2` = years / t2 (b[3] 0 for Nelson-Siegel),
+// written out from the formula as a reader of fit's CSV would, apart from
+// the curves library that the tests check against it.
+inline double SvenssonYieldAt(const std::array<double, 4>& b, double x1, double x2) {
+  const auto slope = [](double x) { return (1 - std::exp(-x)) / x; };
+  return b[0] + b[1] * slope(x1) + b[2] * (slope(x1) - std::exp(-x1)) + b[3] * (slope(x2) - std::exp(-x2));
+}
+
 // The Nelson-Siegel yield at `months` of the factors `b` at the decay `tau`
-// years, written out from the formula, apart from the curves library that
-// the tests check against it.
+// years (SvenssonYieldAt without its second hump).
 inline double NelsonSiegelYield(const std::array<double, 3>& b, int months, double tau) {
   const double x = months / 12.0 / tau;
-  const double slope = (1 - std::exp(-x)) / x;
-  return b[0] + b[1] * slope + b[2] * (slope - std::exp(-x));
+  return SvenssonYieldAt({b[0], b[1], b[2], 0}, x, x);
 }

@@ -738,9 +738,6 @@ TEST(FitSharedData, WholeFileAndPerDateRunsAgreeOverTheYear2001) {
 
 namespace {
 
-// L(x) = (1 - e^(-x)) / x, as a reader of the CSV would write it.
-double L(double x) { return (1 - std::exp(-x)) / x; }
-
 // The rows of a curve model's CSV, split into their twelve fields.
 std::vector<Lines> CurveRows(const std::string& text) {
   std::vector<Lines> rows;
@@ -840,7 +837,7 @@ TEST_F(FitCommandTest, CurveModelsGiveTheirParametersAndDistancesPerDay) {
     for (std::size_t i = 0; i < years.size(); ++i) {
       const double x1 = years[i] / t1;
       const double x2 = years[i] / t2;
-      const double model = b0 + b1 * L(x1) + b2 * (L(x1) - std::exp(-x1)) + b3 * (L(x2) - std::exp(-x2));
+      const double model = SvenssonYieldAt({b0, b1, b2, b3}, x1, x2);
       const double bp = (rates[i] - model) * 100;
       squares += bp * bp;
       largest = std::max(largest, std::abs(bp));
@@ -952,7 +949,7 @@ TEST_F(FitCommandTest, SeriesFollowFromTheFittedParCurve) {
       const double m = std::stod(term);
       // The par yield is the row's own curve.
       const double x1 = m / t1, x2 = m / t2;
-      const double par = b0 + b1 * L(x1) + b2 * (L(x1) - std::exp(-x1)) + b3 * (L(x2) - std::exp(-x2));
+      const double par = SvenssonYieldAt({b0, b1, b2, b3}, x1, x2);
       const std::string at = std::string("_") + term + "y";
       EXPECT_NEAR(std::stod(row.at("par" + at)), par, 1e-12);
       const double zero = std::stod(row.at("zero" + at));
@@ -1004,7 +1001,7 @@ TEST_F(FitCommandTest, TheResidualsGiveBackTheFitsErrors) {
           continue;
         }
         const double x1 = years[i] / t1, x2 = years[i] / t2;
-        const double curve = b0 + b1 * L(x1) + b2 * (L(x1) - std::exp(-x1)) + b3 * (L(x2) - std::exp(-x2));
+        const double curve = SvenssonYieldAt({b0, b1, b2, b3}, x1, x2);
         const double resid = std::stod(field);
         EXPECT_NEAR(resid, 100 * (std::stod(quote) - curve), 1e-9);
         squares += resid * resid;

@@ -617,9 +617,6 @@ TEST_F(RenderFailureTest, BadArgumentsGiveTheUsageAndWriteNoFile) {
 
 namespace {
 
-// L(x) = (1 - e^(-x)) / x, as a reader of fit's CSV would write it.
-double L(double x) { return (1 - std::exp(-x)) / x; }
-
 TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
   ASSERT_EQ(Render({"--date", "2001-11-09", "--out", "plain.png", "--fit"}).status, 0);
   const QImage plain(QString::fromStdString((dir_.Path() / "plain.png").string()));
@@ -656,8 +653,7 @@ TEST_F(RenderFailureTest, AnOverlayDrawsTheFittedCurveInsideTheFrameOnly) {
       const double m = 30.0 * (px - left) / (right - left);
       const double x1 = m / f[4];
       const double x2 = m / f[5];
-      double rate = f[0] + f[1] * L(x1) + f[2] * (L(x1) - std::exp(-x1));
-      if (svensson) rate += f[3] * (L(x2) - std::exp(-x2));
+      const double rate = SvenssonYieldAt({f[0], f[1], f[2], svensson ? f[3] : 0}, x1, x2);
       return bottom + (top - bottom) * (rate - lowest) / (highest - lowest);
     };
     // Every pixel that changed has the overlay's colour and lies inside

@@ -88,10 +88,10 @@ struct OptionSpec {
   bool required = false;
   int lowest = 0;  // Whole and Size: the range of the number
   int highest = 0;
-  std::string fallback;       // the value taken when it is not given, as its text ("" for none)
-  std::string_view within;    // the option it goes with: refused without it, shown after it
-  bool repeated = false;      // may be given more than once, each value kept
-  bool unlisted = false;      // left out of the usage lines; --help and the man page's synopsis show it
+  std::string fallback;     // the value taken when it is not given, as its text ("" for none)
+  std::string_view within;  // the option it goes with: refused without it, shown after it
+  bool repeated = false;    // may be given more than once, each value kept
+  bool unlisted = false;    // left out of the usage lines; --help and the man page's synopsis show it
 };
 
 // How an option's value is there after parsing, which decides what reading
