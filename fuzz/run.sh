@@ -5,17 +5,19 @@
 # sets it) is a failure too: a hang is reported, not waited for.
 # New inputs go to BUILD/fuzz-corpus/<target>; an input that makes a target
 # fail is left as BUILD/fuzz-artifacts/<target>-crash-... and the script
-# exits 1.
+# exits 1. It first installs clang and its libFuzzer runtime when they are
+# missing, and builds with warnings as errors, as CI does.
 #   fuzz/run.sh [BUILD [SECONDS]]     (defaults: build-fuzz, 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./tools/install-deps.sh clang libclang-rt-14-dev
 # Absolute paths: the command line target works in a scratch folder of its own.
 build=$(realpath -m "${1:-build-fuzz}")
 seconds=${2:-30}
 timeout=${TIMEOUT:-10}
 targets=(scanner datafile import dates chart commandline)
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTS_FUZZ=ON -DBUILD_TESTING=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTS_FUZZ=ON -DTS_WERROR=ON -DBUILD_TESTING=OFF \
   -DTS_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzzers
 

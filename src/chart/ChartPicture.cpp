@@ -499,8 +499,9 @@ ValueAxis RowAxis(std::size_t rows, double pixels, double spacing) {
   ValueAxis axis;
   axis.lowest = -0.5;
   axis.highest = static_cast<double>(rows) - 0.5;
+  constexpr std::size_t candidates[] = {1, 2, 3, 5, 10, 20, 50};
   std::size_t step = 1;
-  for (const std::size_t candidate : {1, 2, 3, 5, 10, 20, 50}) {
+  for (const std::size_t candidate : candidates) {
     step = candidate;
     if (pixels / static_cast<double>(rows) * static_cast<double>(step) >= spacing) break;
   }

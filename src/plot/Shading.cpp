@@ -24,14 +24,15 @@ void DrawShading(Bitmap& shade, DrawingSurface& image, const PlotFrame& f, const
 
   // Each row is coloured into `row`, then written into the bitmap at once.
   Canvas& canvas = shade.GetCanvas();
-  std::vector<Color> row(f.right >= f.left ? f.right - f.left + 1 : 0);
+  std::vector<Color> row(static_cast<std::size_t>(f.right >= f.left ? f.right - f.left + 1 : 0));
   for (int e = f.top; e <= f.bottom; ++e) {
     const double y = (f.bottom - e) * iy;
     for (int i = f.left; i <= f.right; ++i) {
+      const auto column = static_cast<std::size_t>(i - f.left);
       const double x = (i - f.left) * ix;
-      const double v = modelPerColumn ? LikelihoodOf(model[i - f.left], x, y, m.precision)
+      const double v = modelPerColumn ? LikelihoodOf(model[column], x, y, m.precision)
                                       : Likelihood(m.kind, m.tau, m.precision, x, y);
-      row[i - f.left] = ShadeColor(v);
+      row[column] = ShadeColor(v);
     }
     canvas.SetPixelRow(f.left, e, row.data(), static_cast<int>(row.size()));
   }
