@@ -1,6 +1,7 @@
 // Fixed-decay Nelson-Siegel factors, their autoregressions and the forecasts.
 #include "analysis/FactorForecast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -68,6 +69,28 @@ std::optional<std::array<FactorRegression, 3>> RegressionsAt(std::span<const Mon
   return regressions;
 }
 
+// A sum of squares kept as scale^2 * sum, scale the largest size added, so
+// that errors beyond the square root of the largest double still give their
+// root mean square.
+class SquareSum {
+ public:
+  void Add(double value) {
+    const double size = std::fabs(value);
+    if (size > scale_) {
+      sum_ = 1.0 + sum_ * (scale_ / size) * (scale_ / size);
+      scale_ = size;
+    } else if (size > 0) {
+      sum_ += (size / scale_) * (size / scale_);
+    }
+  }
+  // The root of the mean of the squares of `count` values.
+  double RootMean(std::size_t count) const { return scale_ * std::sqrt(sum_ / static_cast<double>(count)); }
+
+ private:
+  double scale_ = 0.0;
+  double sum_ = 0.0;
+};
+
 }  // namespace
 
 std::vector<CurvePoint> PointsOfDay(const DayYields& day) {
@@ -112,13 +135,24 @@ FactorRegression RegressionOf(std::span<const double> x, std::span<const double>
   }
   meanX /= n;
   meanY /= n;
+  // The sums over the deviations taken to their largest size, so that no
+  // square leaves the range of a double where the line lies within it.
+  double spreadX = 0.0;
+  double spreadY = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    spreadX = std::max(spreadX, std::fabs(x[i] - meanX));
+    spreadY = std::max(spreadY, std::fabs(y[i] - meanY));
+  }
+  if (!(spreadX > 0)) return {meanY, 0.0};
+  const double unitY = spreadY > 0 ? spreadY : 1.0;
   double sxy = 0.0;
   double sxx = 0.0;
   for (std::size_t i = 0; i < x.size(); ++i) {
-    sxy += (x[i] - meanX) * (y[i] - meanY);
-    sxx += (x[i] - meanX) * (x[i] - meanX);
+    const double dx = (x[i] - meanX) / spreadX;
+    sxy += dx * ((y[i] - meanY) / unitY);
+    sxx += dx * dx;
   }
-  const double gamma = sxx > 0 ? sxy / sxx : 0.0;
+  const double gamma = sxy / sxx * (unitY / spreadX);
   return {meanY - gamma * meanX, gamma};
 }
 
@@ -153,20 +187,19 @@ std::vector<Forecast> ForecastsOf(std::span<const MonthCurve> months, const Fore
 std::vector<ForecastScore> ScoresOf(std::span<const Forecast> forecasts) {
   struct Sums {
     std::size_t count = 0;
-    double model = 0.0;
-    double randomWalk = 0.0;
+    SquareSum model;
+    SquareSum randomWalk;
   };
   std::map<std::pair<int, int>, Sums> sums;
   for (const Forecast& f : forecasts) {
     Sums& s = sums[{f.horizon, f.months}];
     ++s.count;
-    s.model += (f.forecast - f.actual) * (f.forecast - f.actual);
-    s.randomWalk += (f.randomWalk - f.actual) * (f.randomWalk - f.actual);
+    s.model.Add(f.forecast - f.actual);
+    s.randomWalk.Add(f.randomWalk - f.actual);
   }
   std::vector<ForecastScore> scores;
-  for (const auto& [key, s] : sums) {
-    const double n = static_cast<double>(s.count);
-    scores.push_back({key.first, key.second, s.count, 100 * std::sqrt(s.model / n), 100 * std::sqrt(s.randomWalk / n)});
-  }
+  for (const auto& [key, s] : sums)
+    scores.push_back(
+        {key.first, key.second, s.count, 100 * s.model.RootMean(s.count), 100 * s.randomWalk.RootMean(s.count)});
   return scores;
 }

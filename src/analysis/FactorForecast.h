@@ -59,7 +59,10 @@ struct FactorRegression {
 };
 
 // The least-squares line through the pairs (x[i], y[i]), at least two of
-// them; where every x is the same, gamma is 0 and c the mean of y.
+// them; where every x is the same, gamma is 0 and c the mean of y. Its sums
+// run over the deviations from the means divided by their largest size, so
+// that values whose squares would leave the range of a double (a broken
+// file's yields of 1e200 %) still give their line.
 FactorRegression RegressionOf(std::span<const double> x, std::span<const double> y);
 
 // How forecasts are made and which are asked for.
@@ -106,5 +109,7 @@ struct ForecastScore {
 };
 
 // The score of `forecasts` for each horizon and term that they hold, by
-// horizon, then term.
+// horizon, then term; the sums of squares held on the scale of the largest
+// error, so that errors whose squares would overflow give their root mean
+// square.
 std::vector<ForecastScore> ScoresOf(std::span<const Forecast> forecasts);

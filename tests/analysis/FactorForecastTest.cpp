@@ -34,16 +34,17 @@ const std::vector<int> terms = {3, 12, 24, 60, 120};
 // 0 + 2 x; the second's has no spread in x, so gamma 0 and c its mean 0.5;
 // the third's pairs (3, 1) and (1, 2) give gamma (2 - 1) / (1 - 3) = -0.5
 // and c = 1.5 + 0.5 * 2 = 2.5. From the third month the forecast factors
-// are 8, 0.5 and 2.5 - 0.5 * 2 = 1.5.
+// are 8, 0.5 and 2.5 - 0.5 * 2 = 1.5. The first factor times 1e200, whose
+// squares a double cannot hold, has the same line times 1e200.
 TEST(FactorForecastTest, AThreeMonthSeriesByHand) {
-  const std::vector<double> b0 = {1, 2, 4}, b1 = {0.5, 0.5, 0.5}, b2 = {3, 1, 2};
+  const std::vector<double> b0 = {1, 2, 4}, b1 = {0.5, 0.5, 0.5}, b2 = {3, 1, 2}, huge = {1e200, 2e200, 4e200};
   struct Case {
     const std::vector<double>& factor;
     double c;
     double gamma;
     double forecast;
   };
-  const Case cases[] = {{b0, 0, 2, 8}, {b1, 0.5, 0, 0.5}, {b2, 2.5, -0.5, 1.5}};
+  const Case cases[] = {{b0, 0, 2, 8}, {b1, 0.5, 0, 0.5}, {b2, 2.5, -0.5, 1.5}, {huge, 0, 2, 8e200}};
   for (const Case& c : cases) {
     const std::vector<double> x(c.factor.begin(), c.factor.end() - 1);
     const std::vector<double> y(c.factor.begin() + 1, c.factor.end());
@@ -51,6 +52,26 @@ TEST(FactorForecastTest, AThreeMonthSeriesByHand) {
     EXPECT_DOUBLE_EQ(line.c, c.c);
     EXPECT_DOUBLE_EQ(line.gamma, c.gamma);
     EXPECT_DOUBLE_EQ(line.c + line.gamma * c.factor.back(), c.forecast);
+  }
+}
+
+// Each horizon and term's root mean square errors in basis points: model
+// errors 3 and -4 give 100 sqrt(12.5), the random walk's -4 and 0
+// 100 sqrt(8); as much at sizes whose squares a double cannot hold (1e200)
+// or rounds to 0 (1e-200), times that size.
+TEST(FactorForecastTest, ScoresAreRootMeanSquareErrorsAtAnySize) {
+  for (const double size : {1.0, 1e200, 1e-200}) {
+    SCOPED_TRACE(size);
+    const std::vector<Forecast> forecasts = {
+        {0, 31, 1, 12, 0, 3 * size, -4 * size}, {31, 59, 1, 12, 0, -4 * size, 0}, {0, 90, 3, 12, 0, size, size}};
+    const std::vector<ForecastScore> scores = ScoresOf(forecasts);
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[0].count, 2u);
+    EXPECT_DOUBLE_EQ(scores[0].rmse, 100 * std::sqrt(12.5) * size);
+    EXPECT_DOUBLE_EQ(scores[0].randomWalkRmse, 100 * std::sqrt(8.0) * size);
+    EXPECT_EQ(scores[1].horizon, 3);
+    EXPECT_DOUBLE_EQ(scores[1].rmse, 100 * size);
+    EXPECT_DOUBLE_EQ(scores[1].randomWalkRmse, 100 * size);
   }
 }
 
