@@ -201,6 +201,11 @@ TEST_F(PcaTest, FailuresWriteNoOutput) {
        {"--levels"},
        "termfit pca: \"termdata.txt\" holds 3 vectors of yields at 2y,10y on the days chosen, "
        "all the same: no variance for a component to explain"},
+      // A broken line of 1e200 %: changes whose squares no double holds.
+      {TermFile({Line(2, "1.00", "2.00"), Line(3, "1e200", "2.00"), Line(4, "1.00", "2.00")}),
+       {},
+       "termfit pca: \"termdata.txt\" holds 2 vectors of daily changes at 2y,10y on the days chosen, too large "
+       "for a covariance a double holds: the change at 2y to 1990-01-03 is 1e+200"},
       // A later output that cannot be made is found before the first is written.
       {threeDays,
        {"--scores", "missing/scores.csv"},

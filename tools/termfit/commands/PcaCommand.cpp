@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -226,6 +227,36 @@ std::string SpanText(const PcaSample& sample) {
          IsoText(DateOfDaysSinceEpoch(sample.days.back()));
 }
 
+// "holds 3 vectors of daily changes at 2y,10y on the days chosen": what the
+// sample of a run that cannot go on holds.
+std::string HoldsText(const PcaRequest& request, const PcaSample& sample) {
+  return " holds " + CountOf(sample.rows.size(), "vector") + " of " + SampleName(request) + " at " +
+         TermNames(sample.terms, ",") + " on the days chosen";
+}
+
+bool AllFinite(const SquareMatrix& matrix) {
+  for (const std::vector<double>& row : matrix)
+    if (!std::all_of(row.begin(), row.end(), [](double value) { return std::isfinite(value); })) return false;
+  return true;
+}
+
+// The value of the sample largest in size, to six digits, and where it
+// lies: "the change at 2y to 1990-01-03 is 1e+200", "the yield at 2y on 1990-01-03 is 1e+200".
+std::string LargestValueText(const PcaRequest& request, const PcaSample& sample) {
+  std::size_t row = 0;
+  std::size_t column = 0;
+  for (std::size_t k = 0; k < sample.rows.size(); ++k)
+    for (std::size_t j = 0; j < sample.rows[k].size(); ++j)
+      if (std::fabs(sample.rows[k][j]) > std::fabs(sample.rows[row][column])) {
+        row = k;
+        column = j;
+      }
+  char value[32];
+  std::snprintf(value, sizeof value, "%.6g", sample.rows[row][column]);
+  return std::string(request.levels ? "the yield at " : "the change at ") + TermName(sample.terms[column].term) +
+         (request.levels ? " on " : " to ") + IsoText(DateOfDaysSinceEpoch(sample.days[row])) + " is " + value;
+}
+
 // The figure of the first three loadings against the term in years.
 ChartSpec LoadingsFigure(const PcaRequest& request, const PcaSample& sample, const Components& components) {
   ChartSpec chart;
@@ -265,14 +296,15 @@ int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) co
   if (sample.terms.size() < 2)
     throw PlatformError(QuotedName(request.path) + " has fewer than two terms quoted on 99 % of the days chosen");
   if (sample.rows.size() < 2)
-    throw PlatformError(QuotedName(request.path) + " holds " + CountOf(sample.rows.size(), "vector") + " of " +
-                        SampleName(request) + " at " + TermNames(sample.terms, ",") +
-                        " on the days chosen; the covariance takes two or more");
-  const Components components = ComponentsOf(CovarianceOf(sample.rows));
+    throw PlatformError(QuotedName(request.path) + HoldsText(request, sample) + "; the covariance takes two or more");
+  const SquareMatrix covariance = CovarianceOf(sample.rows);
+  if (!AllFinite(covariance))
+    throw PlatformError(QuotedName(request.path) + HoldsText(request, sample) +
+                        ", too large for a covariance a double holds: " + LargestValueText(request, sample));
+  const Components components = ComponentsOf(covariance);
   if (!(components.trace > 0))
-    throw PlatformError(QuotedName(request.path) + " holds " + CountOf(sample.rows.size(), "vector") + " of " +
-                        SampleName(request) + " at " + TermNames(sample.terms, ",") +
-                        " on the days chosen, all the same: no variance for a component to explain");
+    throw PlatformError(QuotedName(request.path) + HoldsText(request, sample) +
+                        ", all the same: no variance for a component to explain");
   WriteOutput(request.target, ComponentsCsv(sample, components), streams.out, request.force);
   if (!request.scores.empty()) WriteOutput(request.scores, ScoresCsv(sample, components), streams.out, request.force);
   if (!request.figure.empty()) {
