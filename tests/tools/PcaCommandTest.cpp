@@ -201,6 +201,10 @@ TEST_F(PcaTest, FailuresWriteNoOutput) {
        {"--levels"},
        "termfit pca: \"termdata.txt\" holds 3 vectors of yields at 2y,10y on the days chosen, "
        "all the same: no variance for a component to explain"},
+      // No day in the span: no terms to default to, for want of any quote.
+      {threeDays,
+       {"--from", "1990-02-01"},
+       "termfit pca: \"termdata.txt\" holds no day with a quote on the days chosen"},
       // A broken line of 1e200 %: changes whose squares no double holds.
       {TermFile({Line(2, "1.00", "2.00"), Line(3, "1e200", "2.00"), Line(4, "1.00", "2.00")}),
        {},

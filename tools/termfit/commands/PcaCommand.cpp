@@ -116,8 +116,9 @@ PcaRequest PcaCommand::RequestOf(const ParsedArgs& parsed) const {
 struct PcaSample {
   std::vector<RateLine> terms;
   SampleRows rows;
-  std::vector<int> days;  // the day of each row (of a change, its later day)
-  std::size_t left = 0;   // the days with a quote that miss a chosen term
+  std::vector<int> days;   // the day of each row (of a change, its later day)
+  std::size_t left = 0;    // the days with a quote that miss a chosen term
+  std::size_t quoted = 0;  // the days with a quote
 };
 
 bool HasQuote(double rate) { return !std::isnan(rate); }
@@ -158,6 +159,7 @@ PcaSample SampleOf(const PcaRequest& request, std::ostream& err) {
   SampleRows levels;
   for (const RateDay& day : days) {
     if (std::none_of(day.values.begin(), day.values.end(), HasQuote)) continue;
+    ++sample.quoted;
     std::vector<double> row;
     for (const std::size_t place : places) row.push_back(day.values[place]);
     if (!std::all_of(row.begin(), row.end(), HasQuote)) {
@@ -294,7 +296,9 @@ int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) co
     streams.err << "termfit pca: " + CountOf(sample.left, "day") + " with a quote but none at some of " +
                        TermNames(sample.terms, ",") + " left out\n";
   if (sample.terms.size() < 2)
-    throw PlatformError(QuotedName(request.path) + " has fewer than two terms quoted on 99 % of the days chosen");
+    throw PlatformError(QuotedName(request.path) +
+                        (sample.quoted == 0 ? " holds no day with a quote on the days chosen"
+                                            : " has fewer than two terms quoted on 99 % of the days chosen"));
   if (sample.rows.size() < 2)
     throw PlatformError(QuotedName(request.path) + HoldsText(request, sample) + "; the covariance takes two or more");
   const SquareMatrix covariance = CovarianceOf(sample.rows);
