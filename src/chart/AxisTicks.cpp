@@ -86,11 +86,17 @@ std::vector<int> TickDays(const Candidate& candidate, int first, int last, std::
 }
 
 // The ticks of `days` with their labels centred on them, but for those
-// whose labels would leave `room`; nothing when two labels come closer than
-// room.gap.
+// whose labels would leave `room`: left out, or, at the span's first or
+// last day, moved into the room as long as they keep room.gap from their
+// neighbour (the span's ends are what a short axis must name); nothing when
+// two labels centred on their ticks come closer than room.gap.
 std::optional<std::vector<Tick>> Placed(const std::vector<int>& days, TimeUnit unit, int first, int last,
                                         const LabelRoom& room, const LabelWidth& width) {
   std::vector<Tick> ticks;
+  bool firstMoved = false;  // the first tick's label stands moved into the room
+  const auto crowds = [&](const Tick& before, const Tick& after) {
+    return before.left + before.width + room.gap > after.left + 1e-9;
+  };
   for (const int day : days) {
     Tick tick;
     tick.at = day;
@@ -98,9 +104,16 @@ std::optional<std::vector<Tick>> Placed(const std::vector<int>& days, TimeUnit u
     tick.width = width(tick.label);
     const double centre = DayPosition(day, first, last, room.pixels);
     tick.left = centre - tick.width / 2;
-    // A tick near an end whose label would stand outside the room is left out.
-    if (tick.left < room.lowest - 1e-9 || tick.left + tick.width > room.highest + 1e-9) continue;
-    if (!ticks.empty() && ticks.back().left + ticks.back().width + room.gap > tick.left + 1e-9) return std::nullopt;
+    const bool outside = tick.left < room.lowest - 1e-9 || tick.left + tick.width > room.highest + 1e-9;
+    const bool end = day == first || day == last;
+    if (outside && (!end || tick.width > room.highest - room.lowest)) continue;
+    if (outside) tick.left = std::clamp(tick.left, room.lowest, room.highest - tick.width);
+    if (!ticks.empty() && crowds(ticks.back(), tick)) {
+      if (outside) continue;
+      if (!firstMoved || ticks.size() != 1) return std::nullopt;
+      ticks.clear();
+    }
+    firstMoved = ticks.empty() && outside;
     ticks.push_back(std::move(tick));
   }
   return ticks;

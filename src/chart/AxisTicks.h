@@ -38,7 +38,8 @@ using LabelWidth = std::function<double(const std::string&)>;
 
 // Where the labels of an axis may stand, in pixels from the axis's start:
 // the axis is `pixels` long; a label, centred on its tick, lies within
-// `lowest` .. `highest` (a tick whose label would not is left out); labels
+// `lowest` .. `highest` (a tick whose label would not is left out, but for
+// one at an end of the span, whose label moves into the room); labels
 // keep at least `gap` apart, and ticks `spacing` apart on average (so that
 // they do not crowd a long axis).
 struct LabelRoom {
@@ -59,7 +60,11 @@ double DayPosition(double day, int first, int last, double pixels);
 // year, year, 2, 5, 10, 20, 50 and 100 years, the finest whose ticks within
 // the span number at least two once those whose labels do not fit `room`
 // are left out, none overlapping; failing that, the finest with one such
-// tick; failing that, one tick at `first`, its label moved into the room. Labels: "2008" for years, "Q1 2008" for
+// tick; failing that, one tick at `first`, its label moved into the room.
+// A tick on the span's first or last day whose centred label would leave
+// the room keeps it, moved just inside, unless it would then crowd its
+// neighbour (within room.gap), so that a span of a few days names its ends.
+// Labels: "2008" for years, "Q1 2008" for
 // quarters, "Mar 2008" for months and half years, "2008-03-17" for weeks and
 // days. Each tick's `left` and `width` give its label's place.
 TimeTicks ChooseTimeTicks(int first, int last, const LabelRoom& room, const LabelWidth& width);

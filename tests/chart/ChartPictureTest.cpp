@@ -128,7 +128,7 @@ TEST(ChartLayout, TicksOfKnownSpans) {
        Day(2008, 3, 9),
        TimeUnit::day,
        1,
-       {"2008-03-03", "2008-03-04", "2008-03-05", "2008-03-06", "2008-03-07", "2008-03-08"}},
+       {"2008-03-03", "2008-03-04", "2008-03-05", "2008-03-06", "2008-03-07", "2008-03-08", "2008-03-09"}},
       {"56 years by five years",
        Day(1962, 1, 2),
        Day(2018, 7, 25),
@@ -150,7 +150,7 @@ TEST(ChartLayout, TicksOfKnownSpans) {
         "1965-04-26"}},
   };
   // The last day of the week stands at 1000, where its label would end at
-  // 1030, beyond the room: it is left out.
+  // 1030, beyond the room: it is the span's last day, so its label moves in.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TimeTicks ticks = ChooseTimeTicks(c.first, c.last, room, width);
@@ -169,6 +169,77 @@ TEST(ChartLayout, TicksOfKnownSpans) {
   EXPECT_EQ(quarters.ticks[1].at, Day(2008, 4, 1));
   // Labels centred on their ticks: the tick of 1 April 2008 stands at 91 of 365 days.
   EXPECT_DOUBLE_EQ(quarters.ticks[1].left, 91.0 / 365 * 300 - 21);
+}
+
+TEST(ChartLayout, ShortSpansNameTheirEnds) {
+  // Labels of 6 pixels a character: an ISO date 60 wide, on an axis of 300
+  // whose room reaches 10 beyond either end, so that a label centred on an
+  // end leaves it by 20 and moves in to -10 or 250.
+  const auto width = [](const std::string& label) { return 6.0 * static_cast<double>(label.size()); };
+  const LabelRoom room{300, -10, 310, 10, 60};
+  const LabelRoom narrow{100, -10, 110, 10, 60};
+  struct Case {
+    const char* what;
+    int first;
+    int last;
+    LabelRoom room;
+    std::vector<std::string> labels;
+    std::vector<double> lefts;
+  };
+  const Case cases[] = {
+      {"one day, centred", Day(2008, 3, 3), Day(2008, 3, 3), room, {"2008-03-03"}, {120}},
+      {"two days", Day(2008, 3, 3), Day(2008, 3, 4), room, {"2008-03-03", "2008-03-04"}, {-10, 250}},
+      {"three days",
+       Day(2008, 3, 3),
+       Day(2008, 3, 5),
+       room,
+       {"2008-03-03", "2008-03-04", "2008-03-05"},
+       {-10, 120, 250}},
+      // Seven days are too many ticks for 300 pixels: every second day,
+      // from the even day number 13942 (2008-03-04).
+      {"a week", Day(2008, 3, 3), Day(2008, 3, 9), room, {"2008-03-04", "2008-03-06", "2008-03-08"}, {20, 120, 220}},
+      {"three weeks from a Monday",
+       Day(2008, 3, 3),
+       Day(2008, 3, 24),
+       room,
+       {"2008-03-03", "2008-03-10", "2008-03-17", "2008-03-24"},
+       {-10, 70, 170, 250}},
+      // The last day's label, moved in, would crowd the first's: left out.
+      {"two days on a narrow axis", Day(2008, 3, 3), Day(2008, 3, 4), narrow, {"2008-03-03"}, {-10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TimeTicks ticks = ChooseTimeTicks(c.first, c.last, c.room, width);
+    std::vector<std::string> labels;
+    std::vector<double> lefts;
+    for (const Tick& tick : ticks.ticks) {
+      labels.push_back(tick.label);
+      lefts.push_back(tick.left);
+    }
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(lefts, c.lefts);
+  }
+
+  // A surface of two days (no inset: the days at the frame's very ends) in
+  // small pictures names both days, inside the picture and apart.
+  ChartSpec surface;
+  surface.xFirst = Day(2002, 11, 21);
+  surface.xLast = Day(2002, 11, 22);
+  surface.surface.columns = {surface.xFirst, surface.xLast};
+  surface.surface.rowNames = {"1y", "10y"};
+  surface.surface.values = {1, 2, 3, 4};
+  surface.surface.barTitle = "Yield in %";
+  for (const auto& [pictureWidth, pictureHeight] : {std::pair{400, 300}, std::pair{200, 200}, std::pair{1200, 600}}) {
+    SCOPED_TRACE(std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight));
+    const ChartLayout layout = LayOutChart(surface, pictureWidth, pictureHeight);
+    ASSERT_EQ(layout.xLabels.size(), 2u);
+    EXPECT_EQ(layout.xLabels[0].text, "2002-11-21");
+    EXPECT_EQ(layout.xLabels[1].text, "2002-11-22");
+    EXPECT_TRUE(Inside(layout.xLabels[0].box, pictureWidth, pictureHeight));
+    EXPECT_TRUE(Inside(layout.xLabels[1].box, pictureWidth, pictureHeight));
+    EXPECT_LT(layout.xLabels[0].box.right(), layout.xLabels[1].box.left());
+    EXPECT_EQ(layout.xTicks, (std::vector<double>{layout.left + 0.5, layout.right + 0.5}));
+  }
 }
 
 TEST(ChartLayout, ValueAxesTakeRoundSteps) {
