@@ -577,6 +577,7 @@ void LayOutValueAxis(const ChartSpec& chart, ChartLayout& layout) {
     const auto [lowest, highest] = ValueRangeOf(chart);
     layout.values = ChooseValueAxis(lowest, highest, plotHeight, 2.2 * height, false);
   }
+  if (!chart.valueTicks) layout.values.ticks.clear();
   double widest = 0;
   for (const double value : layout.values.ticks)
     widest = std::max(widest, WidthOf(ValueLabel(chart, layout.values, value), text));
@@ -651,6 +652,23 @@ void PlaceXTitle(const XAxisRows& rows, ChartLayout& layout) {
   }
 }
 
+// The lines of the note of `chart` (wrapped into the plot area within its
+// pad, in at most three lines), the block of them centred in the plot area.
+// Needs the plot area's place.
+void PlaceNote(const ChartSpec& chart, ChartLayout& layout) {
+  const double pad = layout.style.pad;
+  const double width = std::max(1.0, layout.right - layout.left - 2 * pad);
+  std::vector<PlacedText> lines = FittedText(chart.note, 0, 0, width, layout.style.textPixels, false, 3);
+  if (lines.empty()) return;
+  const double height = lines.back().box.bottom();
+  const double top = (layout.top + layout.bottom + 1 - height) / 2;
+  for (PlacedText& line : lines) {
+    line.box.moveLeft((layout.left + layout.right + 1 - line.box.width()) / 2);
+    line.box.translate(0, top);
+  }
+  layout.note = std::move(lines);
+}
+
 }  // namespace
 
 ChartLayout LayOutChart(const ChartSpec& chart, int width, int height) {
@@ -673,6 +691,7 @@ ChartLayout LayOutChart(const ChartSpec& chart, int width, int height) {
   LayOutValueAxis(chart, layout);
   LayOutXAxis(chart, xRows.labelTop, layout);
   PlaceXTitle(xRows, layout);
+  PlaceNote(chart, layout);
   return layout;
 }
 
@@ -817,7 +836,7 @@ void PaintBar(QPainter& painter, const ChartSpec& chart, const ChartLayout& layo
 }
 
 // The frame `area`, its ticks outside it, and every text of the layout but
-// the legend's: the labels and the titles.
+// the legend's and the note's: the labels and the titles.
 void PaintFrame(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout, const QRectF& area) {
   const ChartStyle& style = layout.style;
   painter.setBrush(Qt::NoBrush);
@@ -833,6 +852,15 @@ void PaintFrame(QPainter& painter, const ChartSpec& chart, const ChartLayout& la
   for (const std::vector<PlacedText>* texts : {&layout.valueLabels, &layout.xLabels, &layout.xTitle, &layout.valueTitle,
                                                &layout.title, &layout.barLabels, &layout.barTitle})
     for (const PlacedText& text : *texts) DrawText(painter, text);
+}
+
+// The note's lines on white boxes, a pad wider than them on either side,
+// so that no line of the data runs through their letters.
+void PaintNote(QPainter& painter, const ChartLayout& layout) {
+  const double pad = layout.style.pad;
+  for (const PlacedText& line : layout.note) painter.fillRect(line.box.adjusted(-pad, 0, pad, 0), Qt::white);
+  painter.setPen(Qt::black);
+  for (const PlacedText& line : layout.note) DrawText(painter, line);
 }
 
 // The legend: for each entry a short line in its series' dash (when the
@@ -871,6 +899,7 @@ void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& la
   PaintData(painter, chart, layout, area);
   PaintBar(painter, chart, layout);
   PaintFrame(painter, chart, layout, area);
+  PaintNote(painter, layout);
   PaintLegend(painter, chart, layout);
 }
 

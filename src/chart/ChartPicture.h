@@ -115,6 +115,11 @@ struct ChartSpec {
   ChartSurface surface;            // drawn under the series when it has columns
   std::vector<ChartShade> shades;  // in shadeColour
   std::string shadeLegend;         // when there are shades: the legend's text for them
+  // A short text centred in the plot area, such as why it holds no line ("" for none).
+  std::string note;
+  // The value axis has ticks, labels and grid lines; false where the values
+  // would be made up (a chart without any), leaving the axis bare.
+  bool valueTicks = true;
 };
 
 // The colour of a chart's shades: a light tint of the palette's vermillion,
@@ -183,6 +188,7 @@ struct ChartLayout {
   std::vector<PlacedText> xLabels;      // one per x tick
   std::vector<double> xTicks;           // their columns (pixel centres)
   std::vector<PlacedText> xTitle;
+  std::vector<PlacedText> note;  // its lines centred in the plot area
   // The colour bar of a surface: its box, its axis, its labels right of it
   // and its title over it.
   QRectF bar;
@@ -212,8 +218,8 @@ ChartLayout LayOutChart(const ChartSpec& chart, int width, int height);
 
 // Paints `chart` laid out as `layout` on `painter`, background included:
 // white, the shades, the grid at the ticks, the zero line, the bands, the lines, the
-// markers and rings, the frame with its ticks, the labels, the titles and
-// the legend, in that order; antialiased.
+// markers and rings, the frame with its ticks, the labels, the titles, the
+// note on white and the legend, in that order; antialiased.
 void PaintChart(QPainter& painter, const ChartSpec& chart, const ChartLayout& layout);
 
 // The colour of `entry` of the palette (Palette.h), in the order

@@ -287,29 +287,29 @@ ChartSpec FrameChart(const PlayerSpan& span, std::size_t at, const FrameScene& s
   return chart;
 }
 
-// The strip of the spread over the days played, with the day `at`'s marker:
-// a line from the axis's bottom to its top and a dot at its spread.
-ChartSpec StripChart(const PlayerSpan& span, std::size_t at) {
+}  // namespace
+
+ChartSpec SpreadStripChart(const PlayerSpan& span, std::size_t at) {
   const std::vector<PlayerDay>& days = span.Days();
   ChartSpec strip;
   strip.valueTitle = "Spread 10y \u2212 3m in percentage points";
   strip.timeAxis = true;
   strip.xFirst = DaysSinceEpoch(days[span.FirstPlayed()].date);
   strip.xLast = std::max(strip.xFirst + 1, static_cast<double>(DaysSinceEpoch(days.back().date)));
-  strip.zeroLine = true;
   ChartSeries spread;
   spread.colour = 0x555555;
-  double lowest = 0;
-  double highest = 0;
+  ValueBounds bounds;
   for (std::size_t i = span.FirstPlayed(); i < days.size(); ++i) {
     spread.points.push_back({static_cast<double>(DaysSinceEpoch(days[i].date)), days[i].spread});
-    if (std::isfinite(days[i].spread)) {
-      lowest = std::min(lowest, days[i].spread);
-      highest = std::max(highest, days[i].spread);
-    }
+    bounds.Take(days[i].spread);
   }
+  const bool anySpread = bounds.lowest <= bounds.highest;
+  strip.zeroLine = anySpread;
+  strip.valueTicks = anySpread;
+  if (!anySpread) strip.note = "no 10y \u2212 3m spread on these days";
   strip.fixedValues = true;
-  std::tie(strip.lowest, strip.highest) = RoundedOut(lowest, highest);
+  std::tie(strip.lowest, strip.highest) =
+      anySpread ? RoundedOut(std::min(0.0, bounds.lowest), std::max(0.0, bounds.highest)) : std::pair{0.0, 1.0};
   const double now = DaysSinceEpoch(days[at].date);
   ChartSeries marker;
   marker.colour = SeriesColour(0);
@@ -322,6 +322,8 @@ ChartSpec StripChart(const PlayerSpan& span, std::size_t at) {
   strip.series = {std::move(spread), std::move(marker), std::move(dot)};
   return strip;
 }
+
+namespace {
 
 // The date `iso` large in the plot area of `layout`: in its bottom right
 // corner, or its top right one for discount factors (which fall to the
@@ -350,7 +352,7 @@ void PaintPlayerFrame(QPainter& painter, const PlayerSpan& span, std::size_t at,
   const ChartLayout layout = LayOutChart(chart, width, height - stripHeight);
   PaintChart(painter, chart, layout);
   PaintDate(painter, layout, IsoText(span.Days()[at].date), span.View().show == CurveSeries::discount, SeriesColour(0));
-  const ChartSpec strip = StripChart(span, at);
+  const ChartSpec strip = SpreadStripChart(span, at);
   painter.save();
   painter.translate(0, height - stripHeight);
   PaintChart(painter, strip, LayOutChart(strip, width, stripHeight));

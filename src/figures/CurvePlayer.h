@@ -150,6 +150,15 @@ struct FrameScene {
 // The scene of `trail` and `fixed` on `span`, its value axis FixedRange's.
 FrameScene SceneOf(const PlayerSpan& span, Trail trail, std::vector<FixedDay> fixed);
 
+// The strip under the frame of day `at` of `span`: the 10-year less 3-month
+// spread of the days played over time, a gap where a day lacks either
+// yield, a zero line, and the day's marker (a line across the strip and a
+// dot at its spread). The value axis runs over the spreads and 0, rounded
+// out; when no day played has a spread, the axis is bare (no made-up
+// values) and the note "no 10y − 3m spread on these days" stands in the
+// strip, with the day's marker still showing where the day lies.
+ChartSpec SpreadStripChart(const PlayerSpan& span, std::size_t at);
+
 // Paints the frame of day `at` of `span` (an index into its days) in
 // `scene`, `width` x `height` pixels of layout, background included: the
 // curves figure of the day (CurvesFigure, in SeriesColour(0)) over the

@@ -401,6 +401,59 @@ TEST(ChartPicture, SeriesOfOneColourDifferInTheirLines) {
   EXPECT_EQ(pattern(solid, layout.top, layout.left, layout.right).find('#'), std::string::npos);
 }
 
+// A chart whose values would be made up: a bare value axis (no tick, label
+// nor grid row) and its note centred in the plot area on white, so that a
+// line through the middle stops short of the letters, at every size.
+TEST(ChartPicture, ANoteStandsCentredOverABareValueAxis) {
+  ChartSpec chart = TimeChart(Day(2001, 1, 2), Day(2001, 1, 9));
+  chart.title.clear();
+  chart.series.resize(1);
+  chart.series[0].name.clear();
+  chart.series[0].colour = SeriesColour(0);
+  chart.series[0].points = {{static_cast<double>(Day(2001, 1, 2)), 50}, {static_cast<double>(Day(2001, 1, 9)), 50}};
+  chart.valueTicks = false;
+  chart.note = "no 10y \u2212 3m spread on these days";
+  for (const auto& [width, height] : {std::pair{1200, 150}, std::pair{200, 80}, std::pair{4000, 700}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const ChartLayout layout = LayOutChart(chart, width, height);
+    EXPECT_TRUE(layout.values.ticks.empty());
+    EXPECT_TRUE(layout.valueLabels.empty());
+    ASSERT_EQ(layout.note.size(), 1u);
+    const QRectF box = layout.note.front().box;
+    EXPECT_EQ(layout.note.front().text, chart.note);
+    EXPECT_EQ(layout.note.front().pixels, layout.style.textPixels);
+    EXPECT_DOUBLE_EQ(box.center().x(), (layout.left + layout.right + 1) / 2.0);
+    EXPECT_DOUBLE_EQ(box.center().y(), (layout.top + layout.bottom + 1) / 2.0);
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintChart(painter, chart, layout);
+    painter.end();
+    // The line's row: its colour left and right of the note's white box,
+    // none within it; the box holds the note's dark letters.
+    const int row = static_cast<int>(layout.At(layout.xFirst, 50).y());
+    const auto lineAt = [&](double x) {
+      return (image.pixel(static_cast<int>(x), row) & 0xFFFFFF) == (SeriesColour(0) & 0xFFFFFF);
+    };
+    const double pad = layout.style.pad;
+    EXPECT_TRUE(lineAt(box.left() - pad - 2));
+    EXPECT_TRUE(lineAt(box.right() + pad + 2));
+    int line = 0;
+    int dark = 0;
+    for (int y = static_cast<int>(box.top()); y < static_cast<int>(box.bottom()); ++y)
+      for (int x = static_cast<int>(box.left() - pad + 1); x < static_cast<int>(box.right() + pad - 1); ++x) {
+        line += (image.pixel(x, y) & 0xFFFFFF) == (SeriesColour(0) & 0xFFFFFF) ? 1 : 0;
+        dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+      }
+    EXPECT_EQ(line, 0);
+    EXPECT_GT(dark, 20);
+    // No value label nor tick left of the frame, beneath the value title.
+    int marks = 0;
+    for (int y = layout.top + 2; y < layout.bottom - 2; ++y)
+      for (int x = 0; x < layout.left - 1; ++x) marks += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_EQ(marks, 0);
+  }
+}
+
 // However many series, the legend stays in the picture and off the plot;
 // for as many as a command draws (12 days of curves, 11 terms) it takes
 // at most a fifth of the height above the plot, or stands beside it.

@@ -20,8 +20,10 @@ namespace {
 
 // The weekdays from `first` to `last`, each a data line of twelve columns
 // (the 1-month yield first, the unused slot ND) whose level and slope move
-// with the day, and `holidays` left without data.
-std::string Weekdays(const Date& first, const Date& last, const std::vector<Date>& holidays = {}) {
+// with the day, and `holidays` left without data; the 3-month yield only from
+// `threeMonthsFrom`.
+std::string Weekdays(const Date& first, const Date& last, const std::vector<Date>& holidays = {},
+                     const Date& threeMonthsFrom = {1962, 1, 1}) {
   std::vector<std::string> lines;
   const double terms[] = {1 / 12.0, 0.25, 0.5, 1, 2, 3, 5, 7, 10, 0, 20, 30};
   for (int d = DaysSinceEpoch(first); d <= DaysSinceEpoch(last); ++d) {
@@ -34,7 +36,8 @@ std::string Weekdays(const Date& first, const Date& last, const std::vector<Date
       const double level = 4 + std::sin(d / 50.0);
       const double slope = 1.5 * std::cos(d / 35.0);
       const double rate = level + slope * (1 - std::exp(-term / 2));
-      line += term == 0 || holiday ? " ND" : " " + QString::number(rate, 'f', 2).toStdString();
+      const bool unquoted = term == 0 || holiday || (term == 0.25 && date < threeMonthsFrom);
+      line += unquoted ? " ND" : " " + QString::number(rate, 'f', 2).toStdString();
     }
     lines.push_back(line);
   }
@@ -169,6 +172,77 @@ TEST_F(PlayerFramesTest, TermfitWritesEachFrameAsThePlayerDrawsItAlone) {
   ASSERT_EQ(weekly.status, 0) << weekly.err;
   EXPECT_EQ(ReadFile("weeks/2002-03-06.png"), ReadFile("frames/2002-03-06.png"));
   EXPECT_FALSE(std::filesystem::exists("weeks/2002-02-28.png"));
+}
+
+// The spread strip of spans without a 3-month yield on any day, on some
+// and on all: a bare axis and a note saying so, a gap over the days without
+// one, and the spreads; the day's marker across the strip in each.
+TEST_F(PlayerFramesTest, TheSpreadStripSaysWhenNoDayHasASpread) {
+  dir_.Write("termdata.txt", Weekdays(D("2002-01-01"), D("2002-01-31"), {}, D("2002-01-09")));
+  struct Case {
+    const char* first;
+    const char* last;
+    std::size_t gaps;  // days played without a spread
+    std::string note;
+  };
+  const Case cases[] = {
+      {"2002-01-02", "2002-01-08", 5, "no 10y \u2212 3m spread on these days"},
+      {"2002-01-07", "2002-01-11", 2, ""},
+      {"2002-01-09", "2002-01-15", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    const PlayerSpan span(ReadPlayerDays("termdata.txt", D(c.first), D(c.last)), 0, CurvesView{}, "termdata.txt", 1);
+    const std::size_t at = 1;
+    const ChartSpec strip = SpreadStripChart(span, at);
+    EXPECT_EQ(strip.note, c.note);
+    const bool bare = !c.note.empty();
+    EXPECT_EQ(strip.valueTicks, !bare);
+    EXPECT_EQ(strip.zeroLine, !bare);
+    ASSERT_EQ(strip.series.size(), 3u);
+    const std::vector<ChartPoint>& spreads = strip.series[0].points;
+    ASSERT_EQ(spreads.size(), span.Days().size());
+    std::size_t gaps = 0;
+    for (std::size_t i = 0; i < spreads.size(); ++i) {
+      gaps += std::isnan(spreads[i].y) ? 1 : 0;
+      // 10y less 3m of the file's own rates, where the day has both.
+      const PlayerDay& day = span.Days()[i];
+      const auto rate = [&](double years) {
+        for (const CurvePoint& point : day.valid)
+          if (point.years == years) return point.rate;
+        return noValue;
+      };
+      if (!std::isnan(spreads[i].y)) {
+        EXPECT_DOUBLE_EQ(spreads[i].y, rate(10) - rate(0.25));
+      }
+    }
+    EXPECT_EQ(gaps, c.gaps);
+    if (!bare) {
+      EXPECT_LE(strip.lowest, 0);
+      EXPECT_GE(strip.highest, 0);
+    }
+    // The day's marker: a line from the axis's bottom to its top at the day.
+    const double day = DaysSinceEpoch(span.Days()[at].date);
+    EXPECT_EQ(strip.series[1].points.size(), 2u);
+    EXPECT_EQ(strip.series[1].points.front().x, day);
+    EXPECT_EQ(strip.series[1].points.front().y, strip.lowest);
+    EXPECT_EQ(strip.series[1].points.back().y, strip.highest);
+    // The frame draws the strip laid out so: the note's letters in its
+    // lower part.
+    const int width = 600;
+    const int height = 400;
+    const QImage frame = PlayerFrameImage(span, at, SceneOf(span, Trail::none, {}), width, height);
+    const int stripTop = height - std::max(80, static_cast<int>(std::lround(height * 0.24)));
+    const ChartLayout layout = LayOutChart(strip, width, height - stripTop);
+    ASSERT_EQ(layout.note.size(), bare ? 1u : 0u);
+    if (bare) {
+      const QRect box = layout.note.front().box.toAlignedRect().translated(0, stripTop);
+      int dark = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(frame.pixel(x, y)) < 100 ? 1 : 0;
+      EXPECT_GT(dark, 20);
+    }
+  }
 }
 
 TEST_F(PlayerFramesTest, SpansAreRefusedWithTheirReason) {
