@@ -34,7 +34,7 @@ using Lines = std::vector<std::string>;
 
 const std::string kUsage =
     "usage: termfit fit [--data FILE] [--model MODEL [--tau T[,T2]]\n"
-    "                   [--constraints WHICH] [--series SERIES,...\n"
+    "                   [--constraints WHICH] [--residuals] [--series SERIES,...\n"
     "                   [--at YEARS,...]]] [--kind KIND,...] [--from YYYY-MM-DD]\n"
     "                   [--to YYYY-MM-DD] [--jobs N] [--out FILE [--force]]\n"
     "                   [--verbose] [DATE ...]\n";

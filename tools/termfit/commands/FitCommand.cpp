@@ -98,7 +98,7 @@ class FitCommand final : public Command {
   const OptionalOption<std::vector<double>> tau_ =
       Declare(Valued("--tau", ValueKind::Decays, "T[,T2]", tauHelp).Within(model_));
   const OptionalOption<std::string> constraints_ = Declare(ConstraintsOption(model_));
-  const FlagOption residuals_ = Declare(Flag("--residuals", residualsHelp).Within(model_).Unlisted());
+  const FlagOption residuals_ = Declare(Flag("--residuals", residualsHelp).Within(model_));
   const OptionalOption<std::vector<CurveSeries>> series_ =
       Declare(Valued("--series", ValueKind::Series, "SERIES,...", seriesHelp).Within(model_));
   const OptionalOption<std::vector<double>> at_ =

@@ -52,8 +52,7 @@ int LoadingAngleDegrees();
 // The option --constraints of the commands that fit a curve model, which
 // goes with the option `within` that names the model; its value is read
 // by ConstraintsOf. Its help states the numbers of the constraints from
-// their constants (Curves.h). Unlisted: the usage lines stay as they were; --help
-// and the man page show it.
+// their constants (Curves.h).
 OptionDeclaration<std::string, OptionShape::Optional> ConstraintsOption(const OptionName& within);
 
 // The constraints that the option `constraints` names in `parsed`:

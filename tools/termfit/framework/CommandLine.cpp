@@ -47,11 +47,11 @@ std::size_t MostOperands(const OperandSpec& declared) {
 }
 
 // The options of `declared` that go with `parent` ("" for those that go
-// with none), the unlisted ones only `withUnlisted`.
-std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& declared, std::string_view parent, bool withUnlisted) {
+// with none).
+std::vector<const OptionSpec*> OptionsWithin(const CommandSpec& declared, std::string_view parent) {
   std::vector<const OptionSpec*> options;
   for (const OptionSpec& option : declared.options)
-    if (option.within == parent && (withUnlisted || !option.unlisted)) options.push_back(&option);
+    if (option.within == parent) options.push_back(&option);
   return options;
 }
 
@@ -60,8 +60,7 @@ std::string UsagePiece(const CommandSpec& declared, const OptionSpec& option) {
   std::string piece(option.name);
   if (option.kind != ValueKind::Flag) piece += " " + std::string(option.value);
   if (option.repeated) piece += " ...";
-  for (const OptionSpec* child : OptionsWithin(declared, option.name, false))
-    piece += " " + UsagePiece(declared, *child);
+  for (const OptionSpec* child : OptionsWithin(declared, option.name)) piece += " " + UsagePiece(declared, *child);
   return option.required ? piece : "[" + piece + "]";
 }
 
@@ -92,7 +91,7 @@ std::string ManValue(std::string_view value) {
 // The man page's lines of one option and those that go with it; `closing`
 // brackets are added to the last line.
 std::vector<std::string> ManLines(const CommandSpec& declared, const OptionSpec& option, std::size_t closing) {
-  const std::vector<const OptionSpec*> children = OptionsWithin(declared, option.name, true);
+  const std::vector<const OptionSpec*> children = OptionsWithin(declared, option.name);
   const bool flag = option.kind == ValueKind::Flag;
   const std::size_t ownClosing = option.required ? 0 : 1;
   const std::string name = ManText(option.name);
@@ -287,7 +286,7 @@ std::string UsageText(const CommandSpec& declared) {
     if (start.size() + 1 + piece.size() <= usageWidth) return pieces.push_back(piece);
     for (std::string& part : PieceParts(piece)) pieces.push_back(std::move(part));
   };
-  for (const OptionSpec* option : OptionsWithin(declared, "", false)) add(UsagePiece(declared, *option));
+  for (const OptionSpec* option : OptionsWithin(declared, "")) add(UsagePiece(declared, *option));
   if (!declared.operands.name.empty()) add(OperandUsage(declared.operands));
   std::string usage = start;
   std::size_t column = usage.size();
@@ -316,7 +315,7 @@ std::string HelpText(const CommandSpec& declared) {
 
 std::string ManSynopsis(const CommandSpec& declared) {
   std::string synopsis = ".B termfit " + std::string(declared.name) + "\n";
-  for (const OptionSpec* option : OptionsWithin(declared, "", true))
+  for (const OptionSpec* option : OptionsWithin(declared, ""))
     for (const std::string& line : ManLines(declared, *option, 0)) synopsis += line + "\n";
   if (!declared.operands.name.empty()) synopsis += OperandManLine(declared.operands) + "\n";
   return synopsis;

@@ -91,7 +91,6 @@ struct OptionSpec {
   std::string fallback;     // the value taken when it is not given, as its text ("" for none)
   std::string_view within;  // the option it goes with: refused without it, shown after it
   bool repeated = false;    // may be given more than once, each value kept
-  bool unlisted = false;    // left out of the usage lines; --help and the man page's synopsis show it
 };
 
 // How an option's value is there after parsing, which decides what reading
@@ -151,12 +150,6 @@ struct OptionDeclaration {
   OptionDeclaration Within(const OptionName& option) const {
     OptionDeclaration copy = *this;
     copy.described.within = option.Name();
-    return copy;
-  }
-  // Left out of the usage lines; --help and the man page's synopsis show it.
-  OptionDeclaration Unlisted() const {
-    OptionDeclaration copy = *this;
-    copy.described.unlisted = true;
     return copy;
   }
   // Refused when not given.
@@ -326,8 +319,7 @@ Checked<ParsedArgs> ParseArgs(const CommandSpec& declared, const std::vector<std
 bool AsksForHelp(const std::vector<std::string>& args);
 
 // The usage lines of `declared`, "usage: termfit fit [--data FILE] ...", broken
-// before 80 columns, without a line end after the last; without the
-// unlisted options.
+// before 80 columns, without a line end after the last.
 std::string UsageText(const CommandSpec& declared);
 
 // What "termfit COMMAND --help" writes: the usage, an empty line, the
