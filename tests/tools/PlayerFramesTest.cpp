@@ -265,11 +265,16 @@ TEST_F(PlayerFramesTest, SpansAreRefusedWithTheirReason) {
       {{"--from", "2003-01-02", "--out", "f/%Y-%m-%d.png"},
        1,
        "termfit curves: no day with data from 2003-01-02 in \"termdata.txt\"\n"},
+      {{"--from", "2002-01-02", "--out", "f/%Y-%m-%d.txt"},
+       2,
+       "termfit curves: --out \"f/2002-01-02.txt\" has the suffix \"txt\", no image format Qt writes"},
   };
   for (const Case& c : cases) {
     const CommandOutcome outcome = RunCommand(curvesCommand, c.args);
     EXPECT_EQ(outcome.status, c.status) << c.args[0];
     EXPECT_THAT(outcome.err, testing::StartsWith(c.err));
+    // A refused span leaves no folder of its pattern behind.
+    EXPECT_FALSE(std::filesystem::exists("f")) << c.args[0];
   }
 }
 

@@ -313,7 +313,8 @@ void NoteUnfitted(const PlayerSpan& span, std::size_t i, bool verbose, DaysLeftO
 // --out, each the player's frame of its day with the days of --date fixed
 // on top. The span's days are fitted once, ahead, on the jobs' threads;
 // every output is checked before the first frame is drawn, and the frames
-// are written in the order of their days.
+// are written in the order of their days. The folders of the pattern are
+// made once the outputs pass, so that a refused run leaves none behind.
 int Frames(const CurvesRequest& request, const CommandStreams& streams) {
   const std::unique_ptr<QApplication> qt = StartOffscreenQt(streams.err);
   NoteHeaderDataLine(streams.err, "curves", request.path);
@@ -344,9 +345,9 @@ int Frames(const CurvesRequest& request, const CommandStreams& streams) {
     throw UsageError(problem);
   std::vector<std::string> targets;
   for (const Day& day : frameDays) targets.push_back(OutputName(request.target, day));
-  for (const std::string& target : targets) MakeFolders(target);
   const std::string format = CheckedChartOutput(targets.front(), request.force, request.size);
   for (const std::string& target : targets) RefuseToReplace(target, request.force);
+  for (const std::string& target : targets) MakeFolders(target);
   const PlayerSpan span(std::move(days), first, request.view, request.path, request.jobs);
   const FrameScene scene = SceneOf(span, request.trail, std::move(fixed));
   const ImageSize size = request.size;
