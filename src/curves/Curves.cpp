@@ -13,6 +13,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -737,6 +738,12 @@ int FewestPoints(CurveModel model, const FixedDecays&, CurveConstraints constrai
   // One point more than Nelson-Siegel's betas: its decay is held where
   // there are too few to search it, and Svensson falls back to it.
   return InfoOf(CurveModel::NelsonSiegel).Betas() + 1;
+}
+
+std::string EconomicNoFitReason(CurveModel model) {
+  return "no fit of " + std::string(InfoOf(model).name) +
+         " within the economic constraints: its level, short rate and forward rates cannot all keep near the day's "
+         "yields";
 }
 
 std::vector<CurvePoint> CurvePointsOf(const DataPoints& raw) {

@@ -4,6 +4,7 @@
 // their least-squares fit to a day's points. Free of Qt.
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "curves/CurveModels.h"
@@ -142,6 +143,12 @@ struct FixedDecays {
 // (Nelson-Siegel's decay is held where it cannot be searched, and Svensson
 // falls back to Nelson-Siegel).
 int FewestPoints(CurveModel model, const FixedDecays& fixed, CurveConstraints constraints);
+
+// Why FitCurve gives no fit of `model` under the economic constraints to a
+// day with at least FewestPoints points: "no fit of nelson-siegel within the
+// economic constraints: its level, short rate and forward rates cannot all
+// keep near the day's yields".
+std::string EconomicNoFitReason(CurveModel model);
 
 // The least-squares fit of `model` to `points` (terms >= 0, finite rates)
 // under `constraints`: the decay parameters that minimise sse, and for them

@@ -147,6 +147,7 @@ struct PlayerSpan::Slot {
   double shortest = 0;
   double longest = 0;
   bool fitted = true;
+  bool tooFew = false;
   std::string note;
   ValueBounds values;
   std::string problem;  // the message of an error that ended the drawing
@@ -188,6 +189,7 @@ const PlayerSpan::Slot& PlayerSpan::Drawn(std::size_t i) const {
       }
       slot.points = std::move(drawing.points);
       slot.fitted = drawing.fitted;
+      slot.tooFew = drawing.tooFew;
       slot.note = std::move(drawing.note);
     } catch (const std::exception& error) {
       slot.problem = IsoText(days_[i].date) + ": " + MessageOf(error);
@@ -207,6 +209,7 @@ DayDrawing PlayerSpan::Drawing(std::size_t i) const {
   DayDrawing drawing;
   drawing.points = slot.points;
   drawing.fitted = slot.fitted;
+  drawing.tooFew = slot.tooFew;
   drawing.note = slot.note;
   const int steps = static_cast<int>(slot.curve.size()) - 1;
   for (int step = 0; step <= steps; ++step) {

@@ -35,12 +35,40 @@ std::vector<ChartPoint> SmoothCurve(const std::vector<CurvePoint>& fitted,
 
 // What the title says was drawn with the model `model`: its fits, or the
 // observed points for the `unfitted` days of `days` (their legend marks
-// them "(points)"), or both.
-std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t days) {
+// them "(points)"), `tooFew` of them for too few points and the others for
+// the constraints, or both.
+std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t tooFew, std::size_t days) {
   const std::string fits = std::string(InfoOf(model).title) + " fits";
   if (unfitted == 0) return ", " + fits;
-  if (unfitted == days) return ", the points joined, too few for " + fits;
+  if (unfitted == days && tooFew == days) return ", the points joined, too few for " + fits;
+  if (unfitted == days) return ", the points joined, no " + fits + " within the economic constraints";
   return ", " + fits + ", the points joined for " + CountOf(unfitted, "day");
+}
+
+// True when `points` valid points are too few for the model of `view`.
+bool TooFewPoints(std::size_t points, const CurvesView& view) {
+  return points < static_cast<std::size_t>(FewestPoints(*view.model, {}, view.constraints));
+}
+
+// Why the model of `view` gives no fit of a day of `points` valid points,
+// and after "; " `outcome`, how the day is drawn instead: "3 valid points,
+// fewer than the 4 that nelson-siegel fits; <outcome>", or on a day of
+// enough points the economic constraints' reason.
+std::string NoFitNote(std::size_t points, const CurvesView& view, const std::string& outcome) {
+  const std::string reason = TooFewPoints(points, view)
+                                 ? CountOf(points, "valid point") + ", fewer than the " +
+                                       std::to_string(FewestPoints(*view.model, {}, view.constraints)) + " that " +
+                                       CurveModelName(*view.model) + " fits"
+                                 : EconomicNoFitReason(*view.model);
+  return reason + "; " + outcome;
+}
+
+// `drawing` marked as the day of `points` valid points that the model of
+// `view` cannot fit, with the note of NoFitNote.
+void MarkUnfitted(DayDrawing& drawing, std::size_t points, const CurvesView& view, const std::string& outcome) {
+  drawing.fitted = false;
+  drawing.tooFew = TooFewPoints(points, view);
+  drawing.note = NoFitNote(points, view, outcome);
 }
 
 }  // namespace
@@ -73,12 +101,7 @@ DayDrawing DrawDay(const CurvesView& view, const std::vector<CurvePoint>& valid)
     std::optional<CurveFit> fit;
     if (view.model) {
       fit = FitCurve(*view.model, valid, {}, view.constraints);
-      if (!fit) {
-        drawing.fitted = false;
-        drawing.note = CountOf(valid.size(), "valid point") + ", fewer than the " +
-                       std::to_string(ParameterCount(*view.model)) + " that " + CurveModelName(*view.model) +
-                       " fits; its curve comes from its observed yields";
-      }
+      if (!fit) MarkUnfitted(drawing, valid.size(), view, "its curve comes from its observed yields");
     }
     const auto curve = std::make_shared<const DiscountCurve>(fit ? DiscountCurve(FittedParCurve(*fit))
                                                                  : DiscountCurve(ObservedParCurve(valid)));
@@ -88,10 +111,7 @@ DayDrawing DrawDay(const CurvesView& view, const std::vector<CurvePoint>& valid)
   } else if (view.model) {
     const std::optional<CurveFit> fit = FitCurve(*view.model, valid, {}, view.constraints);
     if (!fit) {
-      drawing.fitted = false;
-      drawing.note = CountOf(valid.size(), "valid point") + ", fewer than the " +
-                     std::to_string(FewestPoints(*view.model, {}, view.constraints)) + " that " +
-                     CurveModelName(*view.model) + " fits; its points are joined by lines";
+      MarkUnfitted(drawing, valid.size(), view, "its points are joined by lines");
       return drawing;
     }
     drawing.value = [fit = *fit](double years) { return CurveRate(fit, years); };
@@ -107,11 +127,12 @@ DayDrawing DrawChange(const CurvesView& view, const std::vector<CurvePoint>& fir
   if (view.model) {
     firstFit = FitCurve(*view.model, first, {}, view.constraints);
     fit = FitCurve(*view.model, valid, {}, view.constraints);
-    drawing.fitted = firstFit && fit;
-    if (!fit)
-      drawing.note = CountOf(valid.size(), "valid point") + ", fewer than the " +
-                     std::to_string(FewestPoints(*view.model, {}, view.constraints)) + " that " +
-                     CurveModelName(*view.model) + " fits; its change is of the points joined";
+    if (!fit) {
+      MarkUnfitted(drawing, valid.size(), view, "its change is of the points joined");
+    } else if (!firstFit) {
+      drawing.fitted = false;
+      drawing.tooFew = TooFewPoints(first.size(), view);
+    }
   }
   const bool ofTheFits = view.model && drawing.fitted;
   if (ofTheFits)
@@ -142,9 +163,8 @@ std::function<double(double years)> CurvesFigure::AddDay(const std::string& iso,
   if (view_.change && days_ == 0) {
     // The day the others are measured from.
     if (view_.model && !FitCurve(*view_.model, valid, {}, view_.constraints))
-      err << lineStart << iso << ": " << CountOf(valid.size(), "valid point") << ", fewer than the "
-          << FewestPoints(*view_.model, {}, view_.constraints) << " that " << CurveModelName(*view_.model)
-          << " fits; the changes from it are of the points joined\n";
+      err << lineStart << iso << ": " << NoFitNote(valid.size(), view_, "the changes from it are of the points joined")
+          << '\n';
     firstIso_ = iso;
     firstValid_ = valid;
     ++days_;
@@ -182,6 +202,7 @@ void CurvesFigure::AddDrawing(const std::string& iso, std::size_t index, const D
   }
   ++days_;
   if (!drawing.fitted) ++unfitted_;
+  if (!drawing.fitted && drawing.tooFew) ++tooFew_;
 }
 
 ChartSpec CurvesFigure::Chart() const {
@@ -193,7 +214,7 @@ ChartSpec CurvesFigure::Chart() const {
     chart.valueTitle = "Change from " + firstIso_ + " in bp";
   }
   if (view_.model && drawn > 0) {
-    chart.title += DrawnText(*view_.model, unfitted_, drawn);
+    chart.title += DrawnText(*view_.model, unfitted_, tooFew_, drawn);
     // (A legend marks the days drawn otherwise only among days that differ.)
     if (unfitted_ == drawn)
       for (ChartSeries& series : chart.series) series.name = series.name.substr(0, series.name.find(" (points)"));

@@ -48,6 +48,7 @@ struct DayDrawing {
   std::vector<ChartPoint> points;  // term in years, value of the curve shown
   std::vector<ChartPoint> curve;   // the smooth curve; empty when the points are joined
   bool fitted = true;              // false: the view's model could not fit the day
+  bool tooFew = false;             // and that for too few points, not for its constraints
   std::string note;                // then why: "3 valid points, fewer than the 5 that ..."
   // The curve drawn as a function of the term in years: the fitted model's
   // yield (a par view with a model), the view's curve of the day's discount
@@ -130,6 +131,7 @@ class CurvesFigure {
   std::vector<CurvePoint> firstValid_;
   std::size_t days_ = 0;      // the days added
   std::size_t unfitted_ = 0;  // those of them the model could not fit
+  std::size_t tooFew_ = 0;    // those of them it could not fit for too few points
 };
 
 // The texts of the figure's picture (the PNG text chunks, the SVG

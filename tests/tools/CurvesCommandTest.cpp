@@ -265,17 +265,30 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   // The title and the legend say which day was drawn as its points joined.
   EXPECT_EQ(image.text("Title").toStdString(), "Yield curves, Nelson-Siegel fits, the points joined for 1 day");
   EXPECT_EQ(image.text("Model").toStdString(), "nelson-siegel");
+  // A day of enough points with a 3-month quote of 9999 % (a feed's mark
+  // for none), which no curve within the economic constraints can follow.
+  dir_.Write("broken.txt", TermFile({"200111.14   ND 9999 2.56 3.00 3.63 4.04 4.47 4.66 4.79 ND 4.90 4.93"}));
   const struct {
     Lines days;
     std::string title;
+    std::string err;
   } drawn[] = {
-      {{"--date", "2001-11-15"}, "Yield curves, Nelson-Siegel fits"},
-      {{"--date", "2001-11-13"}, "Yield curves, the points joined, too few for Nelson-Siegel fits"},
+      {{"--date", "2001-11-15"}, "Yield curves, Nelson-Siegel fits", ""},
+      {{"--date", "2001-11-13"},
+       "Yield curves, the points joined, too few for Nelson-Siegel fits",
+       "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its points are joined "
+       "by lines\n"},
+      {{"--date", "2001-11-14", "--data", "broken.txt"},
+       "Yield curves, the points joined, no Nelson-Siegel fits within the economic constraints",
+       "termfit curves: 2001-11-14: no fit of nelson-siegel within the economic constraints: its level, short rate "
+       "and forward rates cannot all keep near the day's yields; its points are joined by lines\n"},
   };
-  for (const auto& [days, title] : drawn) {
+  for (const auto& [days, title, err] : drawn) {
     Lines args = days;
     args.insert(args.end(), {"--model", "nelson-siegel", "--out", "drawn.png", "--force"});
-    ASSERT_EQ(RunCommand(curvesCommand, args).status, 0);
+    const CommandOutcome outcome = RunCommand(curvesCommand, args);
+    ASSERT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, err);
     EXPECT_EQ(Read("drawn.png").text("Title").toStdString(), title);
   }
   // The axis of 2 to 6 %; the fitted curve passes 15 years, where the day

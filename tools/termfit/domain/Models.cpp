@@ -126,10 +126,7 @@ std::string NoFitReason(std::size_t points, CurveModel model, CurveConstraints c
   const std::string counted = CountOf(points, "valid point") + ", fewer than the ";
   if (constraints == CurveConstraints::None)
     return counted + std::to_string(info.Parameters()) + " parameters of " + info.name;
-  if (points >= static_cast<std::size_t>(FewestPoints(model, {}, constraints)))
-    return "no fit of " + std::string(info.name) +
-           " within the economic constraints: its level, short rate and forward rates cannot all keep near the "
-           "day's yields";
+  if (points >= static_cast<std::size_t>(FewestPoints(model, {}, constraints))) return EconomicNoFitReason(model);
   // The economic fits hold Nelson-Siegel's decay where it cannot be
   // searched, and Svensson falls back to Nelson-Siegel.
   const CurveModelInfo& nelsonSiegel = InfoOf(CurveModel::NelsonSiegel);
