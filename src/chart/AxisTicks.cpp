@@ -204,9 +204,26 @@ ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double s
   axis.lowest = lowest;
   axis.highest = highest;
   axis.decimals = decimals;
+  // The digits of the largest tick before the point, and those of the step.
+  const double largest = std::max(std::fabs(lowest), std::fabs(highest));
+  const int largestPower = largest > 0 ? static_cast<int>(std::floor(std::log10(largest) + 1e-9)) : 0;
+  if (std::max(1, largestPower + 1) + decimals > longestFixedLabel) {
+    const int stepPower = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+    // One digit more than the step's power for a mantissa of 2.5.
+    axis.significant = std::clamp(largestPower - stepPower + 2, 1, 17);
+  }
   for (double k = std::ceil(lowest / step - 1e-9); k * step <= highest + step * 1e-9; ++k)
     axis.ticks.push_back(k * step);
   return axis;
+}
+
+std::string AxisLabel(const ValueAxis& axis, double value) {
+  if (axis.significant == 0) return TickLabel(value, axis.decimals);
+  if (value == 0) return "0";
+  char text[32];
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, axis.significant);
+  return std::string(text, result.ptr);
 }
 
 std::string TickLabel(double value, int decimals) {

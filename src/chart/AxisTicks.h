@@ -76,7 +76,14 @@ struct ValueAxis {
   double highest = 1;
   std::vector<double> ticks;
   int decimals = 0;
+  // 0: the labels as TickLabel writes them with `decimals`; else, where
+  // those would run beyond longestFixedLabel digits, in exponent form
+  // ("2.5e+200") with at most this many significant digits.
+  int significant = 0;
 };
+
+// The most digits a tick label of a value axis has in the fixed form.
+inline constexpr int longestFixedLabel = 12;
 
 // The largest magnitude of a value an axis takes: beyond it the range, its
 // widening and its steps could leave the range of a double. Readers refuse
@@ -93,10 +100,18 @@ inline constexpr double largestAxisValue = 1e300;
 // largestAxisValue are taken at it, so that the axis and its ticks are
 // always finite and found in a bounded number of steps.
 // `wholeSteps` leaves out the steps of 2.5 times a power of ten (for axes
-// whose ticks read best at 1, 2, 5 and 10, such as years).
+// whose ticks read best at 1, 2, 5 and 10, such as years). Labels whose
+// fixed form would have more than longestFixedLabel digits (values from
+// 1e12 on, steps finer than the decimals leave room for) are set to the
+// exponent form, for every tick of the axis alike.
 ValueAxis ChooseValueAxis(double lowest, double highest, double pixels, double spacing, bool fixed,
                           bool wholeSteps = false);
 
 // `value` written with `decimals` decimals, "." as the decimal mark, and no
 // "-0".
 std::string TickLabel(double value, int decimals);
+
+// The label of the tick `value` of `axis`: TickLabel with its decimals, or
+// with `significant` set the shortest exponent form to that many
+// significant digits ("2e+200", "2.5e-301"), 0 as "0".
+std::string AxisLabel(const ValueAxis& axis, double value);

@@ -512,7 +512,7 @@ ValueAxis RowAxis(std::size_t rows, double pixels, double spacing) {
 // The label of the value axis's tick `value`: a surface's row name, or the
 // value with the axis's decimals.
 std::string ValueLabel(const ChartSpec& chart, const ValueAxis& axis, double value) {
-  if (chart.surface.columns.empty()) return TickLabel(value, axis.decimals);
+  if (chart.surface.columns.empty()) return AxisLabel(axis, value);
   return chart.surface.rowNames[static_cast<std::size_t>(value)];
 }
 
@@ -543,13 +543,13 @@ double LayOutBar(const ChartSpec& chart, ChartLayout& layout) {
   layout.barValues = ChooseValueAxis(lowest, highest, layout.bottom - layout.top, 2.2 * height, false);
   double widest = 0;
   for (const double value : layout.barValues.ticks)
-    widest = std::max(widest, WidthOf(TickLabel(value, layout.barValues.decimals), text));
+    widest = std::max(widest, WidthOf(AxisLabel(layout.barValues, value), text));
   const double barWidth = std::max(8.0, std::round(14 * style.scale));
   const double labelsLeft = layout.width - style.pad - widest;
   const double barRight = labelsLeft - style.pad / 2 - style.tickLength;
   layout.bar = QRectF(barRight - barWidth, layout.top + 0.5, barWidth, layout.bottom - layout.top);
   for (const double value : layout.barValues.ticks) {
-    const std::string label = TickLabel(value, layout.barValues.decimals);
+    const std::string label = AxisLabel(layout.barValues, value);
     const double share = (value - layout.barValues.lowest) / (layout.barValues.highest - layout.barValues.lowest);
     const double row = layout.bar.bottom() - share * layout.bar.height();
     layout.barLabels.push_back(
@@ -602,7 +602,7 @@ std::vector<Tick> NumberTicks(double first, double last, const LabelRoom& room, 
   for (const double value : axis.ticks) {
     Tick tick;
     tick.at = value;
-    tick.label = TickLabel(value, axis.decimals);
+    tick.label = AxisLabel(axis, value);
     tick.width = WidthOf(tick.label, text);
     tick.left = std::clamp((value - first) / (last - first) * room.pixels - tick.width / 2, room.lowest,
                            room.highest - tick.width);

@@ -260,6 +260,13 @@ TEST(ChartLayout, ValueAxesTakeRoundSteps) {
       {0.12, 0.37, 120, false, 0.1, 0.4, {"0.1", "0.2", "0.3", "0.4"}},
       {4.0, 4.0, 200, false, 3, 5, {"3.0", "3.5", "4.0", "4.5", "5.0"}},
       {NAN, 2, 200, false, 0, 1, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+      // Labels beyond twelve digits take the exponent form, all of an axis
+      // alike; up to twelve they stay as they are.
+      {-1e300, 1e300, 200, false, -1e300, 1e300, {"-1e+300", "-5e+299", "0", "5e+299", "1e+300"}},
+      {0, 1e-300, 200, false, 0, 1e-300, {"0", "2e-301", "4e-301", "6e-301", "8e-301", "1e-300"}},
+      {0, 5e12, 200, false, 0, 5e12, {"0", "1e+12", "2e+12", "3e+12", "4e+12", "5e+12"}},
+      {0, 9e11, 160, false, 0, 1e12, {"0", "2.5e+11", "5e+11", "7.5e+11", "1e+12"}},
+      {0, 8e11, 120, true, 0, 8e11, {"0", "500000000000"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lowest) + " to " + std::to_string(c.highest));
@@ -267,7 +274,7 @@ TEST(ChartLayout, ValueAxesTakeRoundSteps) {
     EXPECT_DOUBLE_EQ(axis.lowest, c.axisLowest);
     EXPECT_DOUBLE_EQ(axis.highest, c.axisHighest);
     std::vector<std::string> labels;
-    for (const double tick : axis.ticks) labels.push_back(TickLabel(tick, axis.decimals));
+    for (const double tick : axis.ticks) labels.push_back(AxisLabel(axis, tick));
     EXPECT_EQ(labels, c.labels);
   }
   EXPECT_EQ(TickLabel(-0.0001, 1), "0.0");
@@ -310,7 +317,7 @@ TEST(ChartLayout, EveryValueAxisIsFinite) {
       EXPECT_TRUE(std::isfinite(tick));
       EXPECT_GE(tick, axis.lowest - (axis.highest - axis.lowest) * 1e-9);
       EXPECT_LE(tick, axis.highest + (axis.highest - axis.lowest) * 1e-9);
-      const std::string label = TickLabel(tick, axis.decimals);
+      const std::string label = AxisLabel(axis, tick);
       double read = 0;
       const std::from_chars_result result = std::from_chars(label.data(), label.data() + label.size(), read);
       EXPECT_EQ(result.ptr, label.data() + label.size()) << label;
