@@ -993,6 +993,10 @@ TEST_F(ChartTest, TheTitleSaysWhenDecaysWereFixed) {
        "2010-01-04,nelson-siegel,4.5,-4.5,-4.2,,2,,2.8,6.0,11,0\n"
        "2010-01-05,nelson-siegel,4.6,-4.4,-4.4,,2,,2.9,6.2,11,0\n",
        "Fitted b0, the level in %, nelson-siegel with its decay fixed at 2 years, 2010-01-04 to 2010-01-05"},
+      {"one of a year",
+       "2010-01-04,nelson-siegel,4.5,-4.5,-4.2,,1,,2.8,6.0,11,0\n"
+       "2010-01-05,nelson-siegel,4.6,-4.4,-4.4,,1,,2.9,6.2,11,0\n",
+       "Fitted b0, the level in %, nelson-siegel with its decay fixed at 1 year, 2010-01-04 to 2010-01-05"},
       {"free",
        "2010-01-04,svensson,4.5,-4.5,-4.2,2.4,1.29,11.1,2.8,6.0,11,0\n"
        "2010-01-05,svensson,4.6,-4.4,-4.4,2.3,1.31,10.9,2.9,6.2,11,0\n",

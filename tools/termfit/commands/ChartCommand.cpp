@@ -223,14 +223,14 @@ struct DaySeries {
 bool SameDecay(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 // ", svensson with its decays fixed at 1.5 and 8 years" for each model of
-// `series` whose decay times were fixed.
+// `series` whose decay times were fixed ("at 1 year" for one of 1).
 std::string FixedDecaysText(const std::vector<DaySeries>& series) {
   std::string text;
   for (const DaySeries& line : series) {
     if (std::isnan(line.t1)) continue;
     const auto years = [](double t) { return QString::number(t, 'g', 6).toStdString(); };
     text += ", " + line.name + " with its " +
-            (std::isnan(line.t2) ? "decay fixed at " + years(line.t1) + " years"
+            (std::isnan(line.t2) ? "decay fixed at " + years(line.t1) + (line.t1 == 1 ? " year" : " years")
                                  : "decays fixed at " + years(line.t1) + " and " + years(line.t2) + " years");
   }
   return text;
