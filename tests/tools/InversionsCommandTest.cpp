@@ -38,7 +38,10 @@ const std::string header = "start,end,days,inverted_days,min_spread,min_date\n";
 
 class InversionsTest : public testing::Test {
  protected:
-  void SetUp() override { dir_.Write("termdata.txt", file); }
+  void SetUp() override {
+    dir_.Write("termdata.txt", file);
+    dir_.Write("apart.txt", TermFile({Line("199001.02", "4.06", "406e-2"), Line("199001.03", "0.3", "3e-1")}));
+  }
   TempWorkDir dir_;
 };
 
@@ -56,6 +59,9 @@ TEST_F(InversionsTest, EpisodesJoinAcrossFewerThanTheGap) {
                 "1990-01-16,1990-01-16,1,1,-0.2,1990-01-16\n"},
       {{"--from", "1990-01-05"}, header + "1990-01-09,1990-01-16,5,2,-0.2,1990-01-16\n"},
       {{"--spread", "120-24", "--to", "1990-01-09"}, header + "1990-01-03,1990-01-09,5,4,-1,1990-01-08\n"},
+      // Quotes equal but written apart differ in their last bit: no day is
+      // inverted by that.
+      {{"--data", "apart.txt", "--spread", "3-120"}, header},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

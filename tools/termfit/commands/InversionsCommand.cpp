@@ -50,10 +50,10 @@ class InversionsCommand final : public Command {
 };
 
 // The spreads of `days`, the values of one spread (ReadRateDays), in date
-// order.
+// order, each a RoundedSpread.
 std::vector<SpreadDay> SpreadDaysOf(const std::vector<RateDay>& days) {
   std::vector<SpreadDay> spreads;
-  for (const RateDay& day : days) spreads.push_back({day.day, day.values.front()});
+  for (const RateDay& day : days) spreads.push_back({day.day, RoundedSpread(day.values.front())});
   return spreads;
 }
 
@@ -68,19 +68,13 @@ RateLine InversionsCommand::SpreadOf(const ParsedArgs& parsed) const {
 // "10y less 3m".
 std::string SpreadName(const RateLine& spread) { return TermName(spread.term) + " less " + TermName(spread.minus); }
 
-// A spread as the CSV writes it: the difference of two quotes holds the
-// rounding of the subtraction (4.06 - 5.02 is -0.96000000000000085), which
-// the hundred-millionth of a percentage point takes off, far below any
-// quote's digits.
-std::string SpreadText(double spread) { return FifteenDigits(std::round(spread * 1e8) / 1e8); }
-
 // The CSV of `episodes`, with its header.
 std::string EpisodesCsv(const std::vector<InversionEpisode>& episodes) {
   std::string csv = "start,end,days,inverted_days,min_spread,min_date\n";
   const auto iso = [](int day) { return IsoText(DateOfDaysSinceEpoch(day)); };
   for (const InversionEpisode& e : episodes)
     csv += iso(e.start) + ',' + iso(e.end) + ',' + std::to_string(e.days) + ',' + std::to_string(e.invertedDays) + ',' +
-           SpreadText(e.minSpread) + ',' + iso(e.minDay) + '\n';
+           FifteenDigits(e.minSpread) + ',' + iso(e.minDay) + '\n';
   return csv;
 }
 
@@ -109,3 +103,5 @@ const InversionsCommand instance;
 }  // namespace
 
 const Command& inversionsCommand = instance;
+
+double RoundedSpread(double spread) { return std::round(spread * 1e8) / 1e8 + 0.0; }
