@@ -171,7 +171,13 @@ std::string EncodeChart(int width, int height, const std::string& format, const 
   if (format == "svg") return Svg(width, height, paint, texts, points);
   if (format == "pdf") return Pdf(width, height, paint, texts, points);
   QImage image = ChartCanvas(width, height, ratio);
-  if (!PaintOn(image, paint)) throw PlatformError("cannot draw the chart image");
+  // Qt's painter takes an image's device pixel ratio from 1 up only: below
+  // it (a --dpi under 96) the layout's pixels are scaled down here.
+  const auto scaled = [&](QPainter& painter) {
+    if (ratio < 1) painter.scale(ratio, ratio);
+    paint(painter);
+  };
+  if (!PaintOn(image, scaled)) throw PlatformError("cannot draw the chart image");
   return EncodeImage(std::move(image), format, PrintableTexts(texts));
 }
 

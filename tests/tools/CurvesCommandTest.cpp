@@ -497,27 +497,35 @@ TEST_F(CurvesTest, ARasterFigureAtADpiIsTheFigureWithMorePixels) {
   };
   ASSERT_EQ(curves({"--size", "480x300", "--out", "at96.png"}).status, 0);
   ASSERT_EQ(curves({"--size", "480x300", "--dpi", "192", "--out", "at192.png"}).status, 0);
+  ASSERT_EQ(curves({"--size", "480x300", "--dpi", "48", "--out", "at48.png"}).status, 0);
   const QImage at96 = Read("at96.png");
   const QImage at192 = Read("at192.png");
+  const QImage at48 = Read("at48.png");
   ASSERT_EQ(at192.size(), QSize(960, 600));
-  // Each 2 x 2 block averaged against the pixel of the 96-dpi figure.
-  int far = 0;
-  long total = 0;
-  for (int y = 0; y < at96.height(); ++y)
-    for (int x = 0; x < at96.width(); ++x) {
-      int most = 0;
-      for (const int shift : {16, 8, 0}) {
-        const auto channel = [shift](QRgb pixel) { return static_cast<int>(pixel >> shift & 0xFF); };
-        const int sum = channel(at192.pixel(2 * x, 2 * y)) + channel(at192.pixel(2 * x + 1, 2 * y)) +
-                        channel(at192.pixel(2 * x, 2 * y + 1)) + channel(at192.pixel(2 * x + 1, 2 * y + 1));
-        const int difference = std::abs(sum / 4 - channel(at96.pixel(x, y)));
-        most = std::max(most, difference);
-        total += difference;
+  ASSERT_EQ(at48.size(), QSize(240, 150));
+  // Each 2 x 2 block of the finer figure averaged against the pixel of the
+  // coarser: at 192 dpi against 96, at 96 against 48 (the whole figure
+  // drawn smaller, not a corner of it).
+  for (const auto& [fine, coarse] : {std::pair{&at192, &at96}, std::pair{&at96, &at48}}) {
+    SCOPED_TRACE(coarse->width());
+    int far = 0;
+    long total = 0;
+    for (int y = 0; y < coarse->height(); ++y)
+      for (int x = 0; x < coarse->width(); ++x) {
+        int most = 0;
+        for (const int shift : {16, 8, 0}) {
+          const auto channel = [shift](QRgb pixel) { return static_cast<int>(pixel >> shift & 0xFF); };
+          const int sum = channel(fine->pixel(2 * x, 2 * y)) + channel(fine->pixel(2 * x + 1, 2 * y)) +
+                          channel(fine->pixel(2 * x, 2 * y + 1)) + channel(fine->pixel(2 * x + 1, 2 * y + 1));
+          const int difference = std::abs(sum / 4 - channel(coarse->pixel(x, y)));
+          most = std::max(most, difference);
+          total += difference;
+        }
+        far += most > 96 ? 1 : 0;
       }
-      far += most > 96 ? 1 : 0;
-    }
-  EXPECT_LT(far, at96.width() * at96.height() / 100) << "pixels far from the 96-dpi figure";
-  EXPECT_LT(static_cast<double>(total) / (3.0 * at96.width() * at96.height()), 4.0);
+    EXPECT_LT(far, coarse->width() * coarse->height() / 100) << "pixels far from the finer figure";
+    EXPECT_LT(static_cast<double>(total) / (3.0 * coarse->width() * coarse->height()), 4.0);
+  }
   EXPECT_EQ(PhysOf(ReadFile(dir_.Path() / "at96.png")), (std::array<unsigned, 3>{3780, 3780, 1}));
   EXPECT_EQ(PhysOf(ReadFile(dir_.Path() / "at192.png")), (std::array<unsigned, 3>{7559, 7559, 1}));
 
