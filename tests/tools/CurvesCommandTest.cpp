@@ -308,6 +308,25 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
   EXPECT_TRUE(bad.err.starts_with("termfit curves: --model: unknown model \"cubic\"\n"));
 }
 
+// Frames of a span with a model: the days of too few points counted in one
+// line, a day of enough points that the constraints cannot fit said on its
+// own, as fit says it.
+TEST_F(CurvesTest, FramesSayWhichDaysTheModelCannotFit) {
+  dir_.Write("mixed.txt", TermFile({"200111.13   ND ND ND 2.00 ND 3.00 ND ND ND ND ND 6.00",
+                                    "200111.14   ND 9999 2.56 3.00 3.63 4.04 4.47 4.66 4.79 ND 4.90 4.93",
+                                    "200111.15   ND 2.29 2.56 3.00 3.63 4.04 4.47 4.66 4.79 ND 4.90 4.93"}));
+  const CommandOutcome frames =
+      RunCommand(curvesCommand, {"--data", "mixed.txt", "--from", "2001-11-13", "--model", "nelson-siegel", "--size",
+                                 "400x300", "--out", "frames/%d.png"});
+  ASSERT_EQ(frames.status, 0) << frames.err;
+  EXPECT_EQ(frames.err,
+            "termfit curves: 2001-11-14: no fit of nelson-siegel within the economic constraints: its level, short "
+            "rate and forward rates cannot all keep near the day's yields; its points are joined by lines\n"
+            "termfit curves: 1 day with fewer than 4 quotes drawn without the fit; --verbose names each\n");
+  for (const char* frame : {"frames/13.png", "frames/14.png", "frames/15.png"})
+    EXPECT_TRUE(std::filesystem::exists(dir_.Path() / frame)) << frame;
+}
+
 // The rows of `image` where the colour `colour` tints the column `x`, top
 // to bottom, as their mean; -1 where it does not.
 double RowOfColour(const QImage& image, QRgb colour, int x) {

@@ -299,14 +299,17 @@ int Curves(const CurvesRequest& request, const CommandStreams& streams) {
 }
 
 // Counts day `i` of `span` in `unfitted` when the model of its view cannot
-// fit it for too few points, and with `verbose` says so on `err`.
+// fit it for too few points, and with `verbose` says so on `err`; a day of
+// enough points that the constraints leave without a fit is said on `err`
+// whatever `verbose` says, as fit says it.
 void NoteUnfitted(const PlayerSpan& span, std::size_t i, bool verbose, DaysLeftOut& unfitted, std::ostream& err) {
   const CurvesView& view = span.View();
   if (!view.model) return;
-  const int fewest = FewestPoints(*view.model, {}, view.constraints);
-  if (span.Days()[i].valid.size() >= static_cast<std::size_t>(fewest)) return;
-  unfitted.Add(fewest);
-  if (verbose) err << "termfit curves: " << IsoText(span.Days()[i].date) << ": " << span.Drawing(i).note << '\n';
+  const DayDrawing drawing = span.Drawing(i);
+  if (drawing.fitted) return;
+  if (drawing.tooFew) unfitted.Add(FewestPoints(*view.model, {}, view.constraints));
+  if (verbose || !drawing.tooFew)
+    err << "termfit curves: " << IsoText(span.Days()[i].date) << ": " << drawing.note << '\n';
 }
 
 // Plays the span of `request`: one file a frame, named by the pattern of
