@@ -6,13 +6,14 @@
 
 std::string SeventeenDigits(double v) {
   char text[32];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
+  // Adding 0 turns a -0 into 0.
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v + 0.0, std::chars_format::general, 17);
   return std::string(text, end.ptr);
 }
 
 std::string FifteenDigits(double v) {
   char text[32];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v + 0.0, std::chars_format::general, 15);
   return std::string(text, end.ptr);
 }
 

@@ -8,13 +8,15 @@
 #include <string_view>
 
 // `v` with 17 significant digits, as printf's %.17g writes it (enough to
-// read back the same double), with "." as the decimal mark whatever the locale.
+// read back the same double), with "." as the decimal mark whatever the
+// locale, and no "-0": a zero reads "0" (a fit's beta of -0, a zero rate).
 std::string SeventeenDigits(double v);
 
 // `v` with 15 significant digits and no trailing zeros, as printf's %.15g
 // writes it, with "." as the decimal mark whatever the locale: the decimal
 // text of up to 15 digits that `v` was read from ("1.82" also for the
-// 1.8199999999999998 that the number scanner makes of it, "3", "4.125").
+// 1.8199999999999998 that the number scanner makes of it, "3", "4.125"), and
+// no "-0".
 std::string FifteenDigits(double v);
 
 // The shortest text that reads back as `v` ("0.5", "10", "0.1"), with "."

@@ -197,7 +197,7 @@ TEST(ConsoleTest, AFailedWriteRaisesTheIoError) {
 }
 
 // The numbers of the outputs read back: 17 digits give the same double
-// back; 15 give the decimal text it was read from.
+// back; 15 give the decimal text it was read from; a zero has no sign.
 TEST(NumberTextTest, SeventeenAndFifteenDigits) {
   const struct {
     double v;
@@ -212,6 +212,7 @@ TEST(NumberTextTest, SeventeenAndFifteenDigits) {
       {-1.5, "-1.5", "-1.5"},
       {123456.789, "123456.789", "123456.789"},
       {1e-7, "9.9999999999999995e-08", "1e-07"},
+      {-0.0, "0", "0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SeventeenDigits(c.v), c.seventeen) << c.v;
