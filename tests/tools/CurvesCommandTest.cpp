@@ -79,7 +79,8 @@ TEST_F(CurvesTest, TwoDaysOnOneTermAxis) {
 }
 
 TEST_F(CurvesTest, ADayWithoutDataIsSaidAndTheOthersDrawn) {
-  dir_.Write("dates.txt", "# the days\n2001-11-12\n\n  2001-11-13\n");
+  // As an editor may save it: a byte order mark, lines ending in CR LF.
+  dir_.Write("dates.txt", "\xEF\xBB\xBF# the days\r\n2001-11-12\r\n\r\n  2001-11-13\r\n");
   const CommandOutcome curves =
       RunCommand(curvesCommand, {"--date", "2001-11-10", "--dates-from", "dates.txt", "--out", "c.svg"});
   EXPECT_EQ(curves.status, 0);

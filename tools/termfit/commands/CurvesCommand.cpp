@@ -129,6 +129,9 @@ Checked<std::vector<Day>> DaysOfFile(const std::string& path) {
   std::size_t number = 0;
   while (reader.Next(line)) {
     ++number;
+    // As an editor may save it: the first line may begin with a UTF-8 byte
+    // order mark.
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     const std::size_t last = line.find_last_not_of(" \t");
