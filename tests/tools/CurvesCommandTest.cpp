@@ -138,6 +138,7 @@ TEST_F(CurvesTest, AFaultOfADaysNumbersIsItsReasonALineTooLongEndsTheRun) {
 
 TEST_F(CurvesTest, BadDatesGiveTheUsage) {
   dir_.Write("bad.txt", "2001-11-09\n2001-13-01\n");
+  dir_.Write("comments.txt", "# no day yet\n\n");
   Lines thirteen;
   for (int day = 1; day <= 13; ++day)
     thirteen.insert(thirteen.end(), {"--date", "2001-10-" + std::string(day < 10 ? "0" : "") + std::to_string(day)});
@@ -153,6 +154,8 @@ TEST_F(CurvesTest, BadDatesGiveTheUsage) {
       {{"--date", "2001-11-09", "--date", "2001-11-09", "--out", "x.png"}, "2001-11-09 named twice"},
       {thirteen, "13 days, more than the 12 one picture shows"},
       {{"--dates-from", "bad.txt", "--out", "x.png"}, "\"bad.txt\", line 2: \"2001-13-01\" is not a calendar day"},
+      {{"--dates-from", "comments.txt", "--out", "x.png"},
+       "\"comments.txt\" names no day to draw (one YYYY-MM-DD a line)"},
       {{"--date", "2001-11-09", "--out", "x.xyz"},
        "--out \"x.xyz\" has the suffix \"xyz\", no image format Qt writes (svg, pdf,"},
   };

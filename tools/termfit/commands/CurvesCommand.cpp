@@ -151,7 +151,10 @@ std::vector<Day> CurvesCommand::DaysOf(const ParsedArgs& parsed, bool playing) c
     if (!listed.value) throw UsageError(listed.problem);
     days.insert(days.end(), listed.value->begin(), listed.value->end());
   }
-  if (days.empty() && !playing) throw UsageError("no day to draw (--date YYYY-MM-DD or --dates-from FILE)");
+  if (days.empty() && !playing)
+    throw UsageError(parsed[datesFrom_] ? Quoted(*parsed[datesFrom_], std::string::npos) +
+                                              " names no day to draw (one YYYY-MM-DD a line)"
+                                        : "no day to draw (--date YYYY-MM-DD or --dates-from FILE)");
   const std::size_t most = playing ? mostCurveDays - 1 : mostCurveDays;
   if (days.size() > most)
     throw UsageError(CountOf(days.size(), "day") + ", more than the " + std::to_string(most) +
