@@ -5,11 +5,12 @@
 // on the PATH and a server of the test's own as the mirror of FRED and of
 // the Treasury. The server gives the sample data's days (1962 to 2002) as
 // the sources give them, and the folder begins with the tables a user would
-// download by hand (DGS*.csv, fred-treasury-daily.tsv)
-// made from the same days. A command that ends with a status other than 0
-// fails the test, naming its document, its line and what it wrote on
-// standard error; the commands after it are not run. The set-up commands of
-// the README (make, cmake, apt) are not run here.
+// download by hand (DGS*.csv, fred-treasury-daily.tsv, the Treasury's
+// treasury-2001.csv and treasury-2002.csv) made from the same days. A
+// command that ends with a status other than 0 fails the test, naming its
+// document, its line and what it wrote on standard error; the commands
+// after it are not run. The set-up commands of the README (make, cmake,
+// apt) are not run here.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -181,6 +182,8 @@ class DocsExamplesTest : public testing::Test {
     TempWorkDir dir;
     for (std::size_t s = 0; s < fredSeries.size(); ++s) dir.Write(fredSeries[s].first + ".csv", FredCsv(days_, s));
     dir.Write("fred-treasury-daily.tsv", FredTable(days_));
+    for (const int year : {2001, 2002})
+      dir.Write("treasury-" + std::to_string(year) + ".csv", TreasuryCsv(days_, year));
     const std::string path = fs::path(TS_TERMFIT).parent_path().string() + ":" + std::getenv("PATH");
     setenv("PATH", path.c_str(), 1);
     setenv("TERMFIT_FRED_URL", server_.Url("/fred").c_str(), 1);
