@@ -309,6 +309,13 @@ TEST_F(ChartTest, AnyColumnOfEitherCsvByItsHeader) {
   // b3 is empty for nelson-siegel: only svensson is drawn.
   ASSERT_EQ(Chart({"models.csv", "--column", "b3", "--out", "b3.png"}).status, 0);
   EXPECT_EQ(CountColour(Read("b3.png"), 0x56B4E9, 0, 599), 0);
+  // Fits of nelson-siegel alone hold fits but no b3.
+  dir_.Write("ns.csv",
+             "date,model,b0,b1,b2,b3,t1,t2,rmse_bp,max_abs_bp,points,at_bound\n"
+             "2000-01-01,nelson-siegel,5,-2,1,,1.5,,4,8,10,0\n");
+  const CommandOutcome noB3 = Chart({"ns.csv", "--column", "b3", "--out", "ns.png"});
+  EXPECT_EQ(noB3.status, 1);
+  EXPECT_EQ(noB3.err, "termfit chart: \"ns.csv\" holds no value of b3 in the fits of the kinds and days chosen\n");
 
   const CommandOutcome missing = Chart({"models.csv", "--column", "tau", "--out", "tau.png"});
   EXPECT_EQ(missing.status, 1);

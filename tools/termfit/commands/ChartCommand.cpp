@@ -122,6 +122,7 @@ std::vector<std::string> ResidualColumnsOf(std::string_view line) {
 struct ColumnValues {
   std::string name;
   std::vector<FitValue> values;
+  std::size_t emptyRows = 0;  // the rows that leave it empty
 };
 
 // The values of the columns chosen in the CSV that `reader` reads, `source`
@@ -156,7 +157,8 @@ std::vector<ColumnValues> ReadFits(LineReader& reader, const std::string& source
   }
   if (number == 0) throw ChartInputError(source + " is empty, not the CSV of termfit fit");
   std::vector<ColumnValues> columns;
-  for (std::size_t i = 0; i < tables.size(); ++i) columns.push_back({names[i], std::move(tables[i].Values())});
+  for (std::size_t i = 0; i < tables.size(); ++i)
+    columns.push_back({names[i], std::move(tables[i].Values()), tables[i].EmptyRows()});
   return columns;
 }
 
@@ -558,8 +560,11 @@ int ChartFits(const ChartRequest& request, const std::string& format, const Comm
                  format, source, streams.out);
     return exitOk;
   }
-  const std::vector<DaySeries> series = FitSeries(
-      std::move(ReadInput(request.source, streams.in, source, request.column, false).front().values), request);
+  ColumnValues column = std::move(ReadInput(request.source, streams.in, source, request.column, false).front());
+  const std::vector<DaySeries> series = FitSeries(std::move(column.values), request);
+  if (series.empty() && column.emptyRows > 0)
+    throw ChartInputError(source + " holds no value of " + request.column +
+                          " in the fits of the kinds and days chosen");
   if (series.empty()) throw ChartInputError(source + " holds no fit of the kinds and days chosen");
   const ColumnMeaning meaning = MeaningOfColumn(request.column);
   const std::string title =

@@ -124,7 +124,10 @@ std::string FitsTableReader::Row(std::string_view line) {
     if (models_ && value && names_[i] == "t1") fit.t1 = *value;
     if (models_ && value && names_[i] == "t2") fit.t2 = *value;
   }
-  if (!chosen) return "";
+  if (!chosen) {
+    ++emptyRows_;
+    return "";
+  }
   fit.day = DaysSinceEpoch(day.value->date);
   fit.series = std::string(f[seriesIndex_]);
   fit.value = *chosen;

@@ -59,6 +59,8 @@ class FitsTableReader {
   std::string Row(std::string_view line);
   // The values read, in the order of the rows.
   std::vector<FitValue>& Values() { return values_; }
+  // The rows read whose column chosen is empty (b3 of a Nelson-Siegel fit).
+  std::size_t EmptyRows() const { return emptyRows_; }
 
  private:
   std::string column_;
@@ -68,4 +70,5 @@ class FitsTableReader {
   std::size_t boundIndex_ = std::string::npos;
   bool models_ = false;
   std::vector<FitValue> values_;
+  std::size_t emptyRows_ = 0;
 };
