@@ -144,6 +144,26 @@ TEST_F(PcaTest, TheFigureDrawsTheFirstThreeLoadings) {
         CountTinted(image, SeriesColour(c), frame.box.left(), frame.box.top(), frame.box.right(), frame.box.bottom()),
         20)
         << c;
+  // The legend above the frame lists them in reading order, PC1, PC2, PC3,
+  // each sample in its line's colour: the middles of the pixels of each
+  // colour there follow row by row, left to right.
+  std::vector<QPointF> samples;
+  for (std::size_t c = 0; c < 3; ++c) {
+    QPointF sum;
+    int count = 0;
+    for (int y = 0; y < frame.box.top(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (SeriesColour(c) & 0xFFFFFF)) {
+          sum += QPointF(x, y);
+          ++count;
+        }
+    ASSERT_GT(count, 10) << c;
+    samples.push_back(sum / count);
+  }
+  for (std::size_t c = 1; c < 3; ++c) {
+    const bool sameRow = std::abs(samples[c].y() - samples[c - 1].y()) < 4;
+    EXPECT_TRUE(sameRow ? samples[c - 1].x() < samples[c].x() : samples[c - 1].y() < samples[c].y()) << c;
+  }
 }
 
 TEST_F(PcaTest, RefusalsSayWhy) {
