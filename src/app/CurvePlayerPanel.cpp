@@ -3,6 +3,7 @@
 #include "app/CurvePlayerPanel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -102,8 +103,11 @@ void CurvePlayerPanel::BuildLayout() {
   trailBox = new QComboBox(this);
   for (const char* item : trailItems) trailBox->addItem(item);
   statusLabel = new QLabel(this);
-  // A long status is cut at the edge rather than widening the window.
-  statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Right of the slider, as wide as its longest texts, so that the day, the
+  // fitting's progress and why nothing plays are read whole.
+  const QFontMetrics metrics = statusLabel->fontMetrics();
+  statusLabel->setMinimumWidth(std::max(metrics.horizontalAdvance("Fitting the span: 00000 of 00000 days"),
+                                        metrics.horizontalAdvance("No day with data from 0000-00-00 to 0000-00-00")));
 
   const QSettings settings = Settings();
   const int speed = speedBox->findText(settings.value(speedKey).toString());
@@ -112,8 +116,8 @@ void CurvePlayerPanel::BuildLayout() {
   for (int i = 0; i < static_cast<int>(std::size(trailNames)); ++i)
     if (trail == trailNames[i]) trailBox->setCurrentIndex(i);
 
-  // The slider over the whole width; under it Play, the span, the speed,
-  // the trail and the status.
+  // The slider and the status; under them Play, the span, the speed and
+  // the trail.
   const auto labelled = [this](const char* text, QWidget* buddy) {
     auto* label = new QLabel(text, this);
     label->setBuddy(buddy);
@@ -129,10 +133,13 @@ void CurvePlayerPanel::BuildLayout() {
   controls->addWidget(speedBox);
   controls->addWidget(labelled("Tra&il", trailBox));
   controls->addWidget(trailBox);
-  controls->addWidget(statusLabel, 1);
+  controls->addStretch(1);
+  auto* sliderRow = new QHBoxLayout;
+  sliderRow->addWidget(slider, 1);
+  sliderRow->addWidget(statusLabel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(slider);
+  layout->addLayout(sliderRow);
   layout->addLayout(controls);
 }
 

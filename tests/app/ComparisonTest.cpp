@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QSettings>
 #include <QTest>
 #include <filesystem>
@@ -839,6 +840,23 @@ TEST_F(ComparisonTest, TheFigureIsDrawnAtTheScreensPixelRatio) {
 }  // namespace
 
 namespace {
+
+// The player's status beside its slider is read whole at the window's
+// first size: the day shown, and the longest it says, the fitting's
+// progress over the sample file and why a span plays nothing.
+TEST_F(ComparisonTest, ThePlayersStatusIsReadWhole) {
+  Add("2001-11-09");
+  ComparisonWindow& window = Comparison();
+  window.playerBox->setChecked(true);
+  CurvePlayerPanel& player = *window.player;
+  player.WaitForSpan();
+  const QLabel& label = *player.statusLabel;
+  EXPECT_EQ(label.text().toStdString(), "2001-11-01");
+  EXPECT_TRUE(label.isVisible());
+  for (const char* text :
+       {"2001-11-01", "Fitting the span: 10710 of 10710 days", "No day with data from 1962-01-02 to 2002-11-22"})
+    EXPECT_GE(label.width(), label.fontMetrics().horizontalAdvance(text)) << text;
+}
 
 // The player's speed and trail are kept for the next player.
 TEST_F(ComparisonTest, ThePlayerKeepsItsSpeedAndTrail) {
