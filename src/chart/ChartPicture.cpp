@@ -672,10 +672,14 @@ void PlaceNote(const ChartSpec& chart, ChartLayout& layout) {
 }  // namespace
 
 ChartLayout LayOutChart(const ChartSpec& chart, int width, int height) {
+  return LayOutChart(chart, width, height, StyleOfSize(width, height));
+}
+
+ChartLayout LayOutChart(const ChartSpec& chart, int width, int height, const ChartStyle& style) {
   ChartLayout layout;
   layout.width = width;
   layout.height = height;
-  layout.style = StyleOfSize(width, height);
+  layout.style = style;
   layout.timeAxis = chart.timeAxis;
   layout.xFirst = chart.xFirst;
   layout.xLast = chart.xLast;

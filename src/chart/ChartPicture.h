@@ -215,6 +215,9 @@ struct ChartLayout {
 // The layout of `chart` in a picture of `width` x `height` pixels, the text
 // measured in the plot face (PlotFontFamily) at whole pixel sizes.
 ChartLayout LayOutChart(const ChartSpec& chart, int width, int height);
+// The same in `style` rather than that of its size: for a chart that is a
+// part of a larger picture, in the picture's text sizes and line widths.
+ChartLayout LayOutChart(const ChartSpec& chart, int width, int height, const ChartStyle& style);
 
 // Paints `chart` laid out as `layout` on `painter`, background included:
 // white, the shades, the grid at the ticks, the zero line, the bands, the lines, the

@@ -330,14 +330,24 @@ namespace {
 
 // The date `iso` large in the plot area of `layout`: in its bottom right
 // corner, or its top right one for discount factors (which fall to the
-// right), in `colour`.
+// right), in `colour`; at 2.2 times the title's size, smaller in a small
+// plot area (down to the labels' size) so that it takes at most 40 % of
+// its width and 30 % of its height.
 void PaintDate(QPainter& painter, const ChartLayout& layout, const std::string& iso, bool discount, QRgb colour) {
   QFont font(PlotFontFamily());
-  font.setPixelSize(static_cast<int>(std::lround(2.2 * layout.style.titlePixels)));
   font.setBold(true);
   static QImage device(1, 1, QImage::Format_RGB32);  // metrics the same for every paint device
-  const QFontMetricsF metrics(font, &device);
   const QString text = QString::fromStdString(iso);
+  const auto fits = [&](int pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetricsF sized(font, &device);
+    return sized.horizontalAdvance(text) <= 0.4 * (layout.right - layout.left) &&
+           sized.height() <= 0.3 * (layout.bottom - layout.top);
+  };
+  int pixels = static_cast<int>(std::lround(2.2 * layout.style.titlePixels));
+  while (pixels > layout.style.textPixels && !fits(pixels)) --pixels;
+  font.setPixelSize(pixels);
+  const QFontMetricsF metrics(font, &device);
   const double margin = layout.inset + layout.style.pad;
   const double x = layout.right - margin - metrics.horizontalAdvance(text);
   const double y = discount ? layout.top + margin + metrics.ascent() : layout.bottom - margin - metrics.descent();
@@ -358,7 +368,7 @@ void PaintPlayerFrame(QPainter& painter, const PlayerSpan& span, std::size_t at,
   const ChartSpec strip = SpreadStripChart(span, at);
   painter.save();
   painter.translate(0, height - stripHeight);
-  PaintChart(painter, strip, LayOutChart(strip, width, stripHeight));
+  PaintChart(painter, strip, LayOutChart(strip, width, stripHeight, layout.style));
   painter.restore();
 }
 

@@ -164,8 +164,9 @@ ChartSpec SpreadStripChart(const PlayerSpan& span, std::size_t at);
 // curves figure of the day (CurvesFigure, in SeriesColour(0)) over the
 // trail's days, each a line in the day's colour faded toward white with its
 // age, the fixed days on top with dashed lines, the value axis fixed, the
-// date large in a corner of the plot area; under it the strip of the
-// spread of the days played with the day's marker.
+// date large in a corner of the plot area (smaller in a small one); under
+// it the strip of the spread of the days played with the day's marker
+// (SpreadStripChart), in the plot's text sizes and line widths.
 void PaintPlayerFrame(QPainter& painter, const PlayerSpan& span, std::size_t at, const FrameScene& scene, int width,
                       int height);
 

@@ -227,21 +227,77 @@ TEST_F(PlayerFramesTest, TheSpreadStripSaysWhenNoDayHasASpread) {
     EXPECT_EQ(strip.series[1].points.front().x, day);
     EXPECT_EQ(strip.series[1].points.front().y, strip.lowest);
     EXPECT_EQ(strip.series[1].points.back().y, strip.highest);
-    // The frame draws the strip laid out so: the note's letters in its
-    // lower part.
-    const int width = 600;
-    const int height = 400;
+    // The frame draws the strip laid out so, in the plot's style above it:
+    // the note's letters in its lower part.
+    const int width = 1200;
+    const int height = 600;
     const QImage frame = PlayerFrameImage(span, at, SceneOf(span, Trail::none, {}), width, height);
     const int stripTop = height - std::max(80, static_cast<int>(std::lround(height * 0.24)));
-    const ChartLayout layout = LayOutChart(strip, width, height - stripTop);
+    const ChartLayout layout = LayOutChart(strip, width, height - stripTop, StyleOfSize(width, stripTop));
     ASSERT_EQ(layout.note.size(), bare ? 1u : 0u);
     if (bare) {
+      // Its dark letters span the note's box, at the plot's text size (11
+      // pixels here, where the strip's own size would give 9).
+      ASSERT_EQ(layout.note.front().pixels, 11);
       const QRect box = layout.note.front().box.toAlignedRect().translated(0, stripTop);
-      int dark = 0;
+      QRect letters;
       for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(frame.pixel(x, y)) < 100 ? 1 : 0;
-      EXPECT_GT(dark, 20);
+        for (int x = box.left() - 4; x <= box.right() + 4; ++x)
+          if (qGray(frame.pixel(x, y)) < 100) letters |= QRect(x, y, 1, 1);
+      EXPECT_NEAR(letters.width(), box.width(), 3);
+      EXPECT_NEAR(letters.center().x(), box.center().x(), 2);
     }
+  }
+}
+
+// The date of a frame stands large in the plot's corner, within 40 % of
+// its width and 30 % of its height: smaller in a small frame. (The value
+// axis is set above the day's yields, so that the plot holds the date alone.)
+TEST_F(PlayerFramesTest, TheDateKeepsToItsCornerOfThePlot) {
+  const PlayerSpan span(ReadPlayerDays("termdata.txt", D("2002-01-02"), D("2002-01-31")), 0, CurvesView{},
+                        "termdata.txt", 2);
+  FrameScene scene = SceneOf(span, Trail::none, {});
+  scene.values = {50, 100};
+  struct Case {
+    int width;
+    int height;
+    bool full;  // at its full size, 2.2 times the title's
+  };
+  for (const Case& c : {Case{200, 200, false}, Case{480, 320, true}, Case{1200, 600, true}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const QImage frame = PlayerFrameImage(span, 3, scene, c.width, c.height);
+    // The plot's black frame above the strip: its top and bottom rows the
+    // first and the last there with a black run over half the width, its
+    // sides that run's ends.
+    const int above = c.height - std::max(80, static_cast<int>(std::lround(c.height * 0.24)));
+    int top = -1;
+    int bottom = -1;
+    int left = 0;
+    int right = 0;
+    for (int y = 0; y < above; ++y) {
+      int run = 0;
+      for (int x = 0; x < c.width; ++x) {
+        run = (frame.pixel(x, y) & 0xFFFFFF) == 0 ? run + 1 : 0;
+        if (run < c.width / 2) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        right = x;
+        left = x - run + 1;
+      }
+    }
+    ASSERT_GT(bottom, top + 10);
+    // The date: the pixels of the day's colour inside the frame.
+    QRect date;
+    for (int y = top + 1; y < bottom; ++y)
+      for (int x = left + 1; x < right; ++x)
+        if (Near(frame.pixel(x, y), SeriesColour(0))) date |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(date.isEmpty());
+    EXPECT_GT(date.left(), (left + right) / 2);
+    EXPECT_LE(date.width(), 0.4 * (right - left));
+    EXPECT_LE(date.height(), 0.3 * (bottom - top));
+    // Digits stand some 0.73 of the size high.
+    const int title = StyleOfSize(c.width, above).titlePixels;
+    EXPECT_EQ(date.height() >= 0.65 * 2.2 * title, c.full) << date.height() << " for a title of " << title;
   }
 }
 
