@@ -33,7 +33,10 @@
 #include "FileOutput.h"
 #include "FitCommand.h"
 #include "FitsTable.h"
+#include "ForecastCommand.h"
 #include "ImportCommand.h"
+#include "InversionsCommand.h"
+#include "PcaCommand.h"
 #include "RenderCommand.h"
 #include "WindowFixture.h"
 #include "calendar/Date.h"
@@ -971,6 +974,22 @@ TEST_P(ShortHeaderTest, TermfitNamesADataLineInTheHeaderOnce) {
     const CommandOutcome outcome = RunCommand(run.entry, run.args);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, note.empty() ? "" : std::string("termfit ") + run.command + ": " + note);
+  }
+  // The analyses name it first too, whatever they make of the days left.
+  const Run analyses[] = {
+      {"pca", pcaCommand, {"--levels", "--out", "pca.csv", "--force"}},
+      {"forecast", forecastCommand, {"--out", "forecast.csv", "--force"}},
+      {"inversions", inversionsCommand, {"--out", "inversions.csv", "--force"}},
+  };
+  for (const Run& run : analyses) {
+    SCOPED_TRACE(run.command);
+    const std::string err = RunCommand(run.entry, run.args).err;
+    if (note.empty()) {
+      EXPECT_EQ(err.find("has the form of a data line"), std::string::npos) << err;
+    } else {
+      EXPECT_TRUE(err.starts_with(std::string("termfit ") + run.command + ": " + note)) << err;
+      EXPECT_EQ(err.find("has the form", err.find('\n')), std::string::npos) << err;
+    }
   }
   // The window's reading stays: a day within the header is not found.
   if (c.lines == headerLines) return;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "Days.h"
 #include "FileOutput.h"
 #include "Models.h"
 #include "RateSeries.h"
@@ -167,6 +168,7 @@ std::string SummaryTable(const std::vector<ForecastScore>& scores) {
 int ForecastCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) const {
   const ForecastRequest request = RequestOf(parsed);
   CheckOutputs({{"--out", request.target}, {"--summary", request.summary}}, request.force);
+  NoteHeaderDataLine(streams.err, "forecast", request.path);
   const std::vector<MonthCurve> months = MonthCurvesOf(DayYieldsOfFile(request.path, streams.err), request.plan.tau);
   const std::vector<Forecast> forecasts = ForecastsOf(months, request.plan);
   if (forecasts.empty())

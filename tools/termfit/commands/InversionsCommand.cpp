@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Days.h"
 #include "FileOutput.h"
 #include "RateSeries.h"
 #include "SharedOptions.h"
@@ -85,6 +86,7 @@ int InversionsCommand::Body(const ParsedArgs& parsed, const CommandStreams& stre
   const std::string target = parsed[out_].value_or(std::string(standardOutputName));
   const bool force = parsed[force_];
   RefuseToReplace(target, force);
+  NoteHeaderDataLine(streams.err, "inversions", path);
   const std::vector<SpreadDay> days = SpreadDaysOf(ReadRateDays(path, {spread}, span, "inversions", streams.err));
   const std::size_t quoted = static_cast<std::size_t>(
       std::count_if(days.begin(), days.end(), [](const SpreadDay& day) { return !std::isnan(day.spread); }));

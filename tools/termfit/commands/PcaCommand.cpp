@@ -9,6 +9,7 @@
 
 #include "ChartFile.h"
 #include "ChartPicture.h"
+#include "Days.h"
 #include "FileOutput.h"
 #include "OffscreenQt.h"
 #include "RateSeries.h"
@@ -291,6 +292,7 @@ int PcaCommand::Body(const ParsedArgs& parsed, const CommandStreams& streams) co
     qt = StartOffscreenQt(streams.err);
     format = CheckedChartOutput(request.figure, request.force, request.size, "--figure");
   }
+  NoteHeaderDataLine(streams.err, "pca", request.path);
   const PcaSample sample = SampleOf(request, streams.err);
   if (sample.left > 0)
     streams.err << "termfit pca: " + CountOf(sample.left, "day") + " with a quote but none at some of " +
