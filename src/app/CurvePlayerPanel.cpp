@@ -206,7 +206,12 @@ void CurvePlayerPanel::SetActive(bool active) {
       fromEdit->setDate(QDateOf(fileDays_.front().date));
       toEdit->setDate(QDateOf(fileDays_.back().date));
     }
-    if (!span_) StartSpan();
+    // A span kept from before draws its frame afresh: days may have been
+    // added and the view resized while the player was off.
+    if (span_)
+      DrawFrame();
+    else
+      StartSpan();
   });
 }
 

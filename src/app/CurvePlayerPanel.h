@@ -73,7 +73,9 @@ class CurvePlayerPanel : public QWidget {
   QComboBox* trailBox;
   QLabel* statusLabel;
 
-  // Starts the player (reads the file, fits the span) or stops it.
+  // Starts the player (reads the file, fits the span; a span kept from
+  // before draws the frame afresh, with the days and the size of now) or
+  // stops it.
   void SetActive(bool active);
   bool Active() const { return active_; }
   // The view of the comparison; a new one fits the span afresh.

@@ -841,6 +841,31 @@ TEST_F(ComparisonTest, TheFigureIsDrawnAtTheScreensPixelRatio) {
 
 namespace {
 
+// A day added while the player is off is on its frame when it is on again,
+// as termfit curves --from --to draws that frame, and so is a new size.
+TEST_F(ComparisonTest, ThePlayerOnAgainDrawsTheDaysAddedMeanwhile) {
+  Add("2001-11-09");
+  ComparisonWindow& window = Comparison();
+  window.playerBox->setChecked(true);
+  window.player->WaitForSpan();
+  const QImage before = window.playerView->Frame();
+  window.playerBox->setChecked(false);
+  Add("2001-11-12");
+  window.resize(window.size() + QSize(120, 80));
+  window.playerBox->setChecked(true);
+  window.player->WaitForSpan();
+  ASSERT_EQ(window.player->CurrentDay(), "2001-11-01");
+  const QImage& frame = window.playerView->Frame();
+  ASSERT_EQ(frame.size(), window.playerView->size());
+  EXPECT_NE(frame.size(), before.size());
+  Curves({"2001-11-09", "2001-11-12"},
+         {"--from", "2001-11-01", "--to", "2001-11-30", "--size",
+          std::to_string(frame.width()) + "x" + std::to_string(frame.height())},
+         "frames/%Y-%m-%d.png");
+  EXPECT_EQ(QImage("frames/2001-11-01.png").convertToFormat(QImage::Format_RGB32),
+            frame.convertToFormat(QImage::Format_RGB32));
+}
+
 // The player's status beside its slider is read whole at the window's
 // first size: the day shown, and the longest it says, the fitting's
 // progress over the sample file and why a span plays nothing.
