@@ -513,7 +513,8 @@ TEST(OutsideText, HostileNamesAreShownEscaped) {
 }
 
 // termfit itself, started as a process of its own: standard input from
-// `input`, standard output to `output` (opened with `outputFlags`), its
+// `input`, standard output to `output` (opened with `outputFlags`; either
+// left closed for ""), its
 // standard error captured; its data (heap, stacks, private mappings)
 // limited to `dataLimit` bytes when that is not 0, so that a program that
 // holds more fails (or its whole address space, with `limited`
@@ -532,9 +533,11 @@ class Program {
     pid_ = ::fork();
     if (pid_ == 0) {
       // Only calls that are safe after a fork of a program with threads.
-      const int in = ::open(input.c_str(), O_RDONLY);
-      const int out = ::open(output.c_str(), outputFlags, 0644);
-      if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err_[1], 2) < 0) ::_exit(126);
+      const int in = input.empty() ? -1 : ::open(input.c_str(), O_RDONLY);
+      const int out = output.empty() ? -1 : ::open(output.c_str(), outputFlags, 0644);
+      if ((in < 0 && !input.empty()) || (out < 0 && !output.empty()) || ::dup2(err_[1], 2) < 0) ::_exit(126);
+      if (in < 0 ? ::close(0) < 0 && errno != EBADF : ::dup2(in, 0) < 0) ::_exit(126);
+      if (out < 0 ? ::close(1) < 0 && errno != EBADF : ::dup2(out, 1) < 0) ::_exit(126);
       const rlimit limit{dataLimit, dataLimit};
       if (dataLimit != 0 && ::setrlimit(limited, &limit) != 0) ::_exit(126);
       if (seconds != 0) ::alarm(seconds);  // kept across the exec
@@ -1281,6 +1284,37 @@ TEST(ShortAddressSpace, FitsTheSameOnFewerJobs) {
   const std::string written = ReadFile(dir.Path() / "free.csv");
   EXPECT_GT(written.size(), 1000u);
   EXPECT_EQ(ReadFile(dir.Path() / "limited.csv"), written);
+}
+
+// Standard streams the caller closed: no file the command opens takes
+// their place (the offscreen Qt of chart opens some before it reads its
+// input), so that reading a closed standard input, or writing a closed
+// standard output, fails and says so.
+TEST(ClosedStandardStreams, AreNeitherReadNorWrittenThroughAnotherFile) {
+  TempWorkDir dir;
+  fs::copy_file(TS_SAMPLE_DATA_FILE, dir.Path() / "termdata.txt");
+  struct Case {
+    Lines args;
+    std::string input;
+    std::string output;
+    std::string err;  // the last line on standard error
+  };
+  const Case cases[] = {
+      {{"chart", "--out", "chart.png"},
+       "",
+       "/dev/null",
+       "termfit chart: cannot read standard input: Bad file descriptor"},
+      {{"pca", "--levels"}, "/dev/null", "", "termfit pca: cannot write standard output"},
+      {{"inversions"}, "/dev/null", "", "termfit inversions: cannot write standard output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    Program program(c.args, c.input, c.output);
+    const Program::Outcome outcome = program.Wait();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.ends_with(c.err + "\n")) << outcome.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.Path() / "chart.png"));
 }
 
 // The names of standard output as outputs: written to the descriptor where

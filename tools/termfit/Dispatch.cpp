@@ -2,9 +2,11 @@
 // Run function takes the arguments after it.
 #include "Dispatch.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -34,7 +36,25 @@ std::string ProgramHelp(std::span<const Command* const> subcommands) {
   return help + "\"termfit help COMMAND\" (or \"termfit COMMAND --help\") describes the arguments of a command.\n";
 }
 
-int Dispatch(const std::vector<std::string>& args, std::span<const Command* const> subcommands) {
+// True when the caller left standard input closed. The numbers of the
+// standard streams left closed are taken by /dev/null, opened for reading,
+// so that no file a command opens (one of Qt's, an output) takes them and
+// is read as standard input or written as standard output; writing to
+// them fails as writing to a closed stream does.
+bool HoldClosedStreams() {
+  bool inputClosed = false;
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    inputClosed = inputClosed || stream == STDIN_FILENO;
+    // The lowest free number: the stream's own, the lower ones being open.
+    (void)::open("/dev/null", O_RDONLY);
+  }
+  return inputClosed;
+}
+
+// Runs the command of `args`, its standard input read from `in` (-1 for
+// one the caller closed).
+int Dispatch(const std::vector<std::string>& args, std::span<const Command* const> subcommands, int in) {
   if (args.empty()) {
     std::cerr << ProgramUsage(subcommands) << '\n';
     return exitUsage;
@@ -49,7 +69,7 @@ int Dispatch(const std::vector<std::string>& args, std::span<const Command* cons
       std::cerr << "termfit help: one command at most\n" << ProgramUsage(subcommands) << '\n';
       return exitUsage;
     }
-    return Dispatch({args[1], "--help"}, subcommands);
+    return Dispatch({args[1], "--help"}, subcommands, in);
   }
   if (args[0] == "--version") {
     std::cout << "termfit " << PROJECT_VERSION << '\n';
@@ -58,7 +78,7 @@ int Dispatch(const std::vector<std::string>& args, std::span<const Command* cons
   for (const Command* subcommand : subcommands) {
     if (args[0] != subcommand->Declared().name) continue;
     return subcommand->Run(std::vector<std::string>(args.begin() + 1, args.end()),
-                           {STDIN_FILENO, std::cout, std::cerr, isatty(STDERR_FILENO) != 0});
+                           {in, std::cout, std::cerr, isatty(STDERR_FILENO) != 0});
   }
   std::cerr << "termfit: unknown command " << Quoted(args[0]) << '\n' << ProgramUsage(subcommands) << '\n';
   return exitUsage;
@@ -67,13 +87,14 @@ int Dispatch(const std::vector<std::string>& args, std::span<const Command* cons
 }  // namespace
 
 int RunTermfit(int argc, char** argv, std::span<const Command* const> subcommands) {
+  const int in = HoldClosedStreams() ? -1 : STDIN_FILENO;
   int status = exitFailure;
   try {
     // A program started with no words at all, not even its name, has no
     // arguments either.
     const std::vector<std::string> args =
         argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
-    status = Dispatch(args, subcommands);
+    status = Dispatch(args, subcommands, in);
   } catch (const std::exception& error) {
     std::cerr << "termfit: " << MessageOf(error) << '\n';
   }
