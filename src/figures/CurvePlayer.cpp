@@ -298,7 +298,7 @@ ChartSpec SpreadStripChart(const PlayerSpan& span, std::size_t at) {
   strip.valueTitle = "Spread 10y \u2212 3m in percentage points";
   strip.timeAxis = true;
   strip.xFirst = DaysSinceEpoch(days[span.FirstPlayed()].date);
-  strip.xLast = std::max(strip.xFirst + 1, static_cast<double>(DaysSinceEpoch(days.back().date)));
+  strip.xLast = DaysSinceEpoch(days.back().date);
   ChartSeries spread;
   spread.colour = 0x555555;
   ValueBounds bounds;

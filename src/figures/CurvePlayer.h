@@ -151,9 +151,10 @@ struct FrameScene {
 FrameScene SceneOf(const PlayerSpan& span, Trail trail, std::vector<FixedDay> fixed);
 
 // The strip under the frame of day `at` of `span`: the 10-year less 3-month
-// spread of the days played over time, a gap where a day lacks either
-// yield, a zero line, and the day's marker (a line across the strip and a
-// dot at its spread). The value axis runs over the spreads and 0, rounded
+// spread of the days played over time (from the first played to the last,
+// a span of one day in the middle), a gap where a day lacks either yield, a
+// zero line, and the day's marker (a line across the strip and a dot at its
+// spread). The value axis runs over the spreads and 0, rounded
 // out; when no day played has a spread, the axis is bare (no made-up
 // values) and the note "no 10y − 3m spread on these days" stands in the
 // strip, with the day's marker still showing where the day lies.

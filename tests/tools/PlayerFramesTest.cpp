@@ -248,6 +248,17 @@ TEST_F(PlayerFramesTest, TheSpreadStripSaysWhenNoDayHasASpread) {
       EXPECT_NEAR(letters.center().x(), box.center().x(), 2);
     }
   }
+  // A span of one day: its strip's time axis is that day alone, its one
+  // label under the marker in the middle, no day beyond the span named.
+  const PlayerSpan one(ReadPlayerDays("termdata.txt", D("2002-01-09"), D("2002-01-09")), 0, CurvesView{},
+                       "termdata.txt", 1);
+  const ChartSpec strip = SpreadStripChart(one, 0);
+  EXPECT_EQ(strip.xFirst, DaysSinceEpoch(D("2002-01-09")));
+  EXPECT_EQ(strip.xLast, strip.xFirst);
+  const ChartLayout layout = LayOutChart(strip, 600, 96, StyleOfSize(600, 304));
+  ASSERT_EQ(layout.xLabels.size(), 1u);
+  EXPECT_EQ(layout.xLabels.front().text, "2002-01-09");
+  EXPECT_DOUBLE_EQ(layout.xLabels.front().box.center().x(), layout.At(strip.xFirst, 0).x());
 }
 
 // The date of a frame stands large in the plot's corner, within 40 % of
