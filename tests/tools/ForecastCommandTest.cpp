@@ -197,6 +197,42 @@ TEST_F(ForecastTest, NoRatioToARandomWalkWithoutError) {
       << run.err;
 }
 
+// A broken file's yields near 1e200 %: the errors, whose squares a double
+// cannot hold, are finite numbers in the summary, and the table keeps its
+// six columns on every line.
+TEST_F(ForecastTest, YieldsNear1e200GiveFiniteErrorsOnWholeLines) {
+  std::vector<std::string> lines;
+  for (int m = 0; m < 38; ++m) {
+    std::vector<std::string> fields(12, "ND");
+    for (const int months : terms) fields[columns.at(months)] = std::to_string(1 + (7 * m + months) % 9) + "e199";
+    std::string line = KeyOf(m, 15) + "  ";
+    for (const std::string& field : fields) line += " " + field;
+    lines.push_back(line);
+  }
+  dir_.Write("termdata.txt", TermFile(lines));
+  const CommandOutcome run = RunCommand(forecastCommand, {"--horizons", "1", "--summary", "summary.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::vector<std::string>> summary = Fields(ReadFile(dir_.Path() / "summary.csv"));
+  ASSERT_EQ(summary.size(), terms.size());
+  for (const std::vector<std::string>& row : summary) {
+    EXPECT_GT(FiniteNumberOf(row[3]).value_or(0), 1e155) << row[3];
+    EXPECT_GT(FiniteNumberOf(row[4]).value_or(0), 1e155) << row[4];
+  }
+  std::istringstream err(run.err);
+  std::string line;
+  std::getline(err, line);  // the count of forecasts
+  std::getline(err, line);  // the table's header
+  std::size_t rows = 0;
+  while (std::getline(err, line)) {
+    std::istringstream words(line);
+    std::size_t count = 0;
+    for (std::string word; words >> word;) ++count;
+    EXPECT_EQ(count, 6u) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, terms.size());
+}
+
 TEST_F(ForecastTest, RefusalsSayWhy) {
   dir_.Write("termdata.txt", MonthsFile(3));
   struct Case {

@@ -145,22 +145,28 @@ std::string SummaryCsv(const std::vector<ForecastScore>& scores) {
   return csv;
 }
 
+// `value` right-aligned in `width` characters with `decimals` decimals, or
+// from 1e9 on (the errors of a broken file's yields) in the exponent form to
+// three digits, so that a line of the table keeps its columns.
+std::string TableNumber(double value, int width, int decimals) {
+  char text[48];
+  if (std::fabs(value) < 1e9)
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+  else
+    std::snprintf(text, sizeof text, "%*.3g", width, value);
+  return text;
+}
+
 // The summary as a table for people: a line a horizon and term, the errors
 // in basis points to one decimal and their ratio to three ("-" where the
 // random walk made no error).
 std::string SummaryTable(const std::vector<ForecastScore>& scores) {
   std::string table = "horizon  term  forecasts  rmse_bp  random_walk_rmse_bp  ratio\n";
   for (const ForecastScore& s : scores) {
-    char line[128];
-    std::snprintf(line, sizeof line, "%7d  %4s  %9zu  %7.1f  %19.1f  ", s.horizon, TermName(s.months).c_str(), s.count,
-                  s.rmse, s.randomWalkRmse);
-    table += line;
-    if (s.randomWalkRmse > 0) {
-      std::snprintf(line, sizeof line, "%5.3f\n", s.rmse / s.randomWalkRmse);
-      table += line;
-    } else {
-      table += "    -\n";
-    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%7d  %4s  %9zu  ", s.horizon, TermName(s.months).c_str(), s.count);
+    table += line + TableNumber(s.rmse, 7, 1) + "  " + TableNumber(s.randomWalkRmse, 19, 1) + "  " +
+             (s.randomWalkRmse > 0 ? TableNumber(s.rmse / s.randomWalkRmse, 5, 3) : std::string("    -")) + '\n';
   }
   return table;
 }
