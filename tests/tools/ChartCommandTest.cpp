@@ -541,6 +541,8 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
        "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"5,1\""},
       {{"--terms", "24", "--y-range", "1,nan", "--out", "x.png"},
        "--y-range takes LOW,HIGH, two numbers, the low under the high, not \"1,nan\""},
+      {{"--terms", "24", "--y-range", "-1e308,1e308", "--out", "x.png"},
+       "--y-range \"-1e308,1e308\" lies beyond -1e300 to 1e300, the values a chart can draw"},
       {{"--surface", "--y-range", "1,5", "--out", "x.png"}, "--y-range goes with lines, not with --surface"},
       {{"--terms", "24", "--every", "fortnight", "--out", "x.png"},
        "--every takes day, week, month, quarter or year, not \"fortnight\""},
