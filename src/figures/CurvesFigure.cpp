@@ -33,16 +33,18 @@ std::vector<ChartPoint> SmoothCurve(const std::vector<CurvePoint>& fitted,
   return curve;
 }
 
-// What the title says was drawn with the model `model`: its fits, or the
-// observed points for the `unfitted` days of `days` (their legend marks
-// them "(points)"), `tooFew` of them for too few points and the others for
-// the constraints, or both.
-std::string DrawnText(CurveModel model, std::size_t unfitted, std::size_t tooFew, std::size_t days) {
+// What the title says was drawn with the model `model`: its fits, or for
+// the `unfitted` days of `days` (their legend marks them "(points)") the
+// observed points joined, or with `bootstrapped` (a view other than par)
+// the curve bootstrapped from the observed yields, `tooFew` of them for
+// too few points and the others for the constraints, or both.
+std::string DrawnText(CurveModel model, bool bootstrapped, std::size_t unfitted, std::size_t tooFew, std::size_t days) {
   const std::string fits = std::string(InfoOf(model).title) + " fits";
+  const std::string instead = bootstrapped ? "bootstrapped from the observed yields" : "the points joined";
   if (unfitted == 0) return ", " + fits;
-  if (unfitted == days && tooFew == days) return ", the points joined, too few for " + fits;
-  if (unfitted == days) return ", the points joined, no " + fits + " within the economic constraints";
-  return ", " + fits + ", the points joined for " + CountOf(unfitted, "day");
+  if (unfitted == days && tooFew == days) return ", " + instead + ", too few for " + fits;
+  if (unfitted == days) return ", " + instead + ", no " + fits + " within the economic constraints";
+  return ", " + fits + ", " + instead + " for " + CountOf(unfitted, "day");
 }
 
 // True when `points` valid points are too few for the model of `view`.
@@ -214,7 +216,7 @@ ChartSpec CurvesFigure::Chart() const {
     chart.valueTitle = "Change from " + firstIso_ + " in bp";
   }
   if (view_.model && drawn > 0) {
-    chart.title += DrawnText(*view_.model, unfitted_, tooFew_, drawn);
+    chart.title += DrawnText(*view_.model, view_.show != CurveSeries::par, unfitted_, tooFew_, drawn);
     // (A legend marks the days drawn otherwise only among days that differ.)
     if (unfitted_ == drawn)
       for (ChartSeries& series : chart.series) series.name = series.name.substr(0, series.name.find(" (points)"));

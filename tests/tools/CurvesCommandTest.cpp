@@ -282,6 +282,10 @@ TEST_F(CurvesTest, AModelDrawsEachDaysFittedCurve) {
        "Yield curves, the points joined, too few for Nelson-Siegel fits",
        "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its points are joined "
        "by lines\n"},
+      {{"--date", "2001-11-13", "--show", "zero"},
+       "Zero-coupon yield curves, bootstrapped from the observed yields, too few for Nelson-Siegel fits",
+       "termfit curves: 2001-11-13: 3 valid points, fewer than the 4 that nelson-siegel fits; its curve comes from "
+       "its observed yields\n"},
       {{"--date", "2001-11-14", "--data", "broken.txt"},
        "Yield curves, the points joined, no Nelson-Siegel fits within the economic constraints",
        "termfit curves: 2001-11-14: no fit of nelson-siegel within the economic constraints: its level, short rate "
