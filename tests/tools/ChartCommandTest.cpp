@@ -559,6 +559,9 @@ TEST_F(ChartTest, SpreadsHaveAZeroLine) {
       {{"--terms", "24", "--size", "9000x8000", "--dpi", "192", "--out", "x.png"},
        "--size \"9000x8000\" at --dpi 192 is 18000 x 16000 pixels; a raster figure has at most 32767 a side and "
        "268435456 in all"},
+      {{"--terms", "24", "--dpi", "2400", "--out", "x.png"},
+       "the default size 1200x600 at --dpi 2400 is 30000 x 15000 pixels; a raster figure has at most 32767 a side "
+       "and 268435456 in all"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);

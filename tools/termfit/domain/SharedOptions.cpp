@@ -70,10 +70,11 @@ ImageSize FigureSizeOf(const ParsedArgs& parsed, const ValuedOption<ImageSize>& 
   if (!given) return sized;
   sized.dotsPerInch = *given;
   if (!sized.Drawable())
-    throw UsageError("--size " + Quoted(parsed.Text(size)) + " at --dpi " + std::to_string(*given) + " is " +
-                     std::to_string(sized.DrawnWidth()) + " x " + std::to_string(sized.DrawnHeight()) +
-                     " pixels; a raster figure has at most " + std::to_string(mostRasterSide) + " a side and " +
-                     std::to_string(mostRasterPixels) + " in all");
+    throw UsageError(
+        (parsed.Has(size) ? "--size " + Quoted(parsed.Text(size)) : "the default size " + parsed.Text(size)) +
+        " at --dpi " + std::to_string(*given) + " is " + std::to_string(sized.DrawnWidth()) + " x " +
+        std::to_string(sized.DrawnHeight()) + " pixels; a raster figure has at most " + std::to_string(mostRasterSide) +
+        " a side and " + std::to_string(mostRasterPixels) + " in all");
   return sized;
 }
 

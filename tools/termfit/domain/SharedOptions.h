@@ -44,7 +44,8 @@ OptionDeclaration<int, OptionShape::Optional> DpiOption();
 // The size of the option `size` in `parsed` at the resolution of `dpi` (96
 // without it): a raster figure laid out at its size in pixels at 96 dots an
 // inch and drawn at dpi / 96 times that many. Throws UsageError for a
-// drawn figure of more than 32767 pixels a side or 2^28 in all.
+// drawn figure of more than 32767 pixels a side or 2^28 in all, naming
+// --size as given or the default size.
 ImageSize FigureSizeOf(const ParsedArgs& parsed, const ValuedOption<ImageSize>& size, const OptionalOption<int>& dpi);
 
 // "--title TEXT": the title of a figure instead of the one made for it.
