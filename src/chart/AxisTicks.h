@@ -5,6 +5,7 @@
 // a range of values. No Qt: the width of a label comes from the caller.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/Date.h"
@@ -89,6 +90,10 @@ inline constexpr int longestFixedLabel = 12;
 // widening and its steps could leave the range of a double. Readers refuse
 // values beyond it; ChooseValueAxis holds its bounds within it.
 inline constexpr double largestAxisValue = 1e300;
+// What a reader's refusal of a value beyond largestAxisValue says after the
+// value's name.
+inline constexpr std::string_view beyondAxisText = "lies beyond -1e300 to 1e300, the values a chart can draw";
+static_assert(largestAxisValue == 1e300, "beyondAxisText names it");
 
 // The axis for the values `lowest` to `highest` over `pixels` pixels, its
 // ticks at least `spacing` pixels apart: the step the smallest of 1, 2, 2.5

@@ -92,10 +92,9 @@ class CurvesFigure {
   // same colour and dash (the points then unjoined); with another view, the
   // curve of its discount function (from the model's fit, or the observed
   // yields) with the points moved onto it and unmarked (only observed
-  // values carry a marker: the yields and their changes). A day too short
-  // for the model
-  // gets a line "<lineStart><iso>: ..." on `err` and keeps its lines, or its
-  // curve from the observed yields, and its legend "(points)".
+  // values carry a marker: the yields and their changes). A day the model
+  // cannot fit gets a line "<lineStart><iso>: ..." on `err` and keeps its
+  // lines, or its curve from the observed yields, and its legend "(points)".
   // With a change view, the first day added is the day the others are
   // measured from and gets no series of its own (a line on `err` when the
   // model cannot fit it); each later one is drawn as DrawChange gives it.

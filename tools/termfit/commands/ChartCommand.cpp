@@ -493,7 +493,7 @@ ChartSpec SurfaceOf(const ChartRequest& request, SurfaceRows surfaceRows) {
 // order) as the chart's shades, and their legend.
 void ShadeInversions(const DaySeries& series, ChartSpec& chart) {
   std::vector<SpreadDay> days;
-  for (const DayValue& value : series.values) days.push_back({value.day, RoundedSpread(value.value)});
+  for (const DayValue& value : series.values) days.push_back({value.day, value.value});
   const std::vector<InversionEpisode> episodes = InversionEpisodes(days, defaultInversionGap);
   for (const InversionEpisode& episode : episodes)
     if (episode.end >= chart.xFirst && episode.start <= chart.xLast)

@@ -51,10 +51,10 @@ class InversionsCommand final : public Command {
 };
 
 // The spreads of `days`, the values of one spread (ReadRateDays), in date
-// order, each a RoundedSpread.
+// order.
 std::vector<SpreadDay> SpreadDaysOf(const std::vector<RateDay>& days) {
   std::vector<SpreadDay> spreads;
-  for (const RateDay& day : days) spreads.push_back({day.day, RoundedSpread(day.values.front())});
+  for (const RateDay& day : days) spreads.push_back({day.day, day.values.front()});
   return spreads;
 }
 
@@ -105,5 +105,3 @@ const InversionsCommand instance;
 }  // namespace
 
 const Command& inversionsCommand = instance;
-
-double RoundedSpread(double spread) { return std::round(spread * 1e8) / 1e8 + 0.0; }

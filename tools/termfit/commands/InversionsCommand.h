@@ -8,14 +8,6 @@
 // episode.
 inline constexpr int defaultInversionGap = 20;
 
-// The spread `spread` (a difference of two quotes, in percentage points)
-// to the hundred-millionth, as the episodes take it: far below any quote's
-// digits, it takes off the rounding of the subtraction (4.06 - 5.02 is
-// -0.96000000000000085) and of quotes that are equal but written apart
-// ("4.06", "406e-2"), which would make a day inverted by a hair. NaN stays
-// NaN, and no spread is -0.
-double RoundedSpread(double spread);
-
 // `termfit inversions`: its run with the words after "inversions"
 // reads the rates of the two terms of --spread LONG-SHORT (120-3 by
 // default) of each day of the data file (--data) within --from and --to,

@@ -16,8 +16,6 @@
 
 namespace {
 
-static_assert(largestAxisValue == 1e300, "the message of a value beyond it names it");
-
 // True for the columns whose values are sizes, times or errors: tau, the
 // decay parameters (t1, t2), rmse_bp and max_abs_bp.
 bool CannotBeNegative(std::string_view name) {
@@ -61,7 +59,7 @@ std::string FieldProblem(std::string_view name, std::string_view text, std::opti
   value = FiniteNumberOf(text);
   const std::string field = ColumnText(name) + " " + Quoted(text);
   if (!value) return field + " is no number";
-  if (std::fabs(*value) > largestAxisValue) return field + " lies beyond -1e300 to 1e300, the values a chart can draw";
+  if (std::fabs(*value) > largestAxisValue) return field + " " + std::string(beyondAxisText);
   if (*value < 0 && CannotBeNegative(name)) return field + " cannot be negative";
   return "";
 }

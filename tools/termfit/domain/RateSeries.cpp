@@ -2,6 +2,7 @@
 #include "RateSeries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -10,6 +11,13 @@
 #include "termdata/TermDataLayout.h"
 
 namespace {
+
+// The spread `spread` (a difference of two quotes, in percentage points)
+// to the hundred-millionth: far below any quote's digits, it takes off the
+// rounding of the subtraction (4.06 - 5.02 is -0.96000000000000085) and of
+// quotes that are equal but written apart ("4.06", "406e-2"), which would
+// make a day inverted by a hair. NaN stays NaN, and no spread is -0.
+double RoundedSpread(double spread) { return std::round(spread * 1e8) / 1e8 + 0.0; }
 
 // The column of a data line that holds the rate of `months`, or nothing
 // when none does (the unused column, the first of the two 240s, is never
@@ -51,7 +59,8 @@ std::string ReadValues(const DataLine& line, const std::string& path, const std:
     DataPoints points = PointsOfDataLine(line.text, KeyOfLine(line.text), path);
     if (NeedsOneMonth(lines)) points[0] = OneMonthPoint(line.text);
     for (std::size_t i = 0; i < lines.size(); ++i)
-      values[i] = RateOf(points, lines[i].term) - (lines[i].minus == 0 ? 0.0 : RateOf(points, lines[i].minus));
+      values[i] = lines[i].minus == 0 ? RateOf(points, lines[i].term)
+                                      : RoundedSpread(RateOf(points, lines[i].term) - RateOf(points, lines[i].minus));
   });
 }
 

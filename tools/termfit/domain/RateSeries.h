@@ -40,7 +40,10 @@ std::vector<RateLine> LayoutTerms();
 std::string TermName(int months);
 
 // The values of each line on one day; NaN where the day has no rate for a
-// term the line needs.
+// term the line needs. A spread is taken to the hundred-millionth of a
+// percentage point, far below any quote's digits, so that the rounding of
+// the subtraction, or two equal quotes written apart ("4.06", "406e-2"),
+// leave no spread a hair from its value (nor -0).
 struct RateDay {
   int day = 0;  // days since 1970-01-01
   std::vector<double> values;

@@ -98,9 +98,8 @@ std::optional<std::pair<double, double>> YRangeOf(const ParsedArgs& parsed, cons
   if (!low || !high || !(*low < *high))
     throw UsageError("--y-range takes LOW,HIGH, two numbers, the low under the high, not " + Quoted(text));
   // Beyond them the axis would be drawn at them, not as asked.
-  static_assert(largestAxisValue == 1e300, "the message of a range beyond it names it");
   if (std::fabs(*low) > largestAxisValue || std::fabs(*high) > largestAxisValue)
-    throw UsageError("--y-range " + Quoted(text) + " lies beyond -1e300 to 1e300, the values a chart can draw");
+    throw UsageError("--y-range " + Quoted(text) + " " + std::string(beyondAxisText));
   return std::pair{*low, *high};
 }
 
